@@ -1,0 +1,133 @@
+// The halvek executable: reads the launcher's options, opens the window (or runs headless), and drives
+// the frame loop until the window closes or the requested number of frames has run.
+
+#include "engine/core/Log.h"
+#include "engine/launch/LaunchOptions.h"
+#include "engine/render/FontLocator.h"
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr double kFixedDt = 1.0 / 60.0;
+
+std::atomic<bool> g_quitRequested{false};
+
+void OnSignal(int) { g_quitRequested = true; }
+
+void DrawFirstScreen(Engine::Renderer& r)
+{
+    using Engine::Color;
+    r.Clear(Color{24, 20, 18, 255});
+    r.FillRect({90, 820, 900, 280}, Color{64, 48, 36, 255});
+    const std::string title = "取经之路，自此向西";
+    Engine::RectI size = r.MeasureText(title, 64);
+    r.DrawText(title, (Engine::Renderer::kCanvasWidth - size.w) / 2, 900, 64, Color{240, 220, 180, 255});
+}
+
+int Fail(const std::string& message)
+{
+    std::fprintf(stderr, "halvek: %s\n", message.c_str());
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    namespace fs = std::filesystem;
+    Engine::LaunchParse parse = Engine::ParseLaunchOptions(argc, argv);
+    if (!parse.Ok()) {
+        std::fprintf(stderr, "halvek: %s\n%s", parse.error.c_str(), Engine::LaunchUsage());
+        return 2;
+    }
+    const Engine::LaunchOptions& options = parse.options;
+    if (options.help) {
+        std::fputs(Engine::LaunchUsage(), stdout);
+        return 0;
+    }
+
+    std::error_code ec;
+    const fs::path contentDir = Engine::ResolveContentDir(options);
+    if (!fs::is_directory(contentDir, ec)) return Fail("content folder not found: " + contentDir.string());
+
+    const fs::path dataDir = Engine::ResolveDataDir(options);
+    fs::create_directories(dataDir, ec);
+    if (!fs::is_directory(dataDir, ec)) return Fail("cannot create the data folder " + dataDir.string());
+    if (!Engine::Log::OpenFile(dataDir / "log.txt"))
+        Engine::Log::Warning("cannot write the log file in " + dataDir.string());
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    const auto font = Engine::FindCjkFont();
+    if (!font) Engine::Log::Error("no CJK font found (install fonts-wqy-microhei)");
+
+    SDL_Window* window = nullptr;
+    std::unique_ptr<Engine::Renderer> screen;
+    bool headless = options.headless;
+    if (!headless) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            Engine::Log::Warning(std::string("no display (") + SDL_GetError() + "): running headless");
+            headless = true;
+        } else {
+            window = SDL_CreateWindow("Halvek", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+            if (window) screen = Engine::Renderer::ForWindow(window);
+            if (!screen) {
+                Engine::Log::Warning(std::string("cannot open a window (") + SDL_GetError() + "): running headless");
+                headless = true;
+            }
+        }
+    }
+    if (screen && font) screen->SetFontPath(*font);
+    Engine::Log::Info(headless ? "Halvek started headless" : "Halvek started");
+
+    long frame = 0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!g_quitRequested && (!options.frames || frame < *options.frames)) {
+        double dt = kFixedDt;
+        if (!headless) {
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) {
+                if (event.type == SDL_QUIT) g_quitRequested = true;
+            }
+            Uint64 now = SDL_GetPerformanceCounter();
+            dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+            last = now;
+            DrawFirstScreen(*screen);
+            screen->Present();
+        } else if (!options.frames) {
+            SDL_Delay(static_cast<Uint32>(kFixedDt * 1000)); // an endless headless run keeps real pace
+        }
+        (void)dt;
+        ++frame;
+    }
+
+    int exitCode = 0;
+    if (options.screenshot) {
+        auto canvas = Engine::Renderer::Offscreen();
+        if (!canvas) {
+            exitCode = 1;
+        } else {
+            if (font) canvas->SetFontPath(*font);
+            DrawFirstScreen(*canvas);
+            if (!canvas->SavePng(*options.screenshot)) exitCode = 1;
+        }
+    }
+
+    screen.reset();
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+    Engine::Log::Info("Halvek stopped");
+    Engine::Log::CloseFile();
+    return exitCode;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+const char* LogLevelName(LogLevel level);
+
+// The engine's log: every line goes to stderr and, once a file is opened, to the log file in the data
+// folder. Safe to call from any thread.
+class Log {
+public:
+    static void Info(std::string_view message);
+    static void Warning(std::string_view message);
+    static void Error(std::string_view message);
+    static void Write(LogLevel level, std::string_view message);
+
+    // Starts a new log file (the previous one is replaced); false when it cannot be opened.
+    static bool OpenFile(const std::filesystem::path& path);
+    static void CloseFile();
+
+    // Tests and tools may silence stderr; the file and captures still receive every line.
+    static void SetStderrEnabled(bool enabled);
+};
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+// Records every line logged while it is alive (captures nest; each sees every line).
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<LogLine> Lines() const;
+    bool Contains(std::string_view text) const;
+    bool Contains(LogLevel level, std::string_view text) const;
+    std::size_t Count(LogLevel level) const;
+    void Clear();
+
+private:
+    friend class Log;
+    void Record(LogLevel level, std::string_view text);
+
+    std::vector<LogLine> lines_;
+};
+
+} // namespace Engine

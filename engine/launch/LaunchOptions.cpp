@@ -1,0 +1,105 @@
+#include "engine/launch/LaunchOptions.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace Engine {
+
+const char* LaunchUsage()
+{
+    return "usage: halvek [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR] [--content DIR]\n"
+           "              [--settings FILE] [--check-content] [--help]\n"
+           "  --headless       run without a window\n"
+           "  --frames N       run N frames, then quit\n"
+           "  --screenshot F   write a PNG of the last frame drawn to F\n"
+           "  --data-dir DIR   keep saves, preferences and the log in DIR\n"
+           "  --content DIR    play the content pack in DIR\n"
+           "  --settings FILE  read hosts, accounts and keys from FILE\n"
+           "  --check-content  validate the content pack and exit\n";
+}
+
+LaunchParse ParseLaunchOptions(const std::vector<std::string>& args)
+{
+    LaunchParse result;
+    LaunchOptions& o = result.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                result.error = "option " + arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--check-content") {
+            o.checkContent = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--frames") {
+            if (!value(v)) return result;
+            long n = 0;
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (ec != std::errc() || end != v.data() + v.size() || n <= 0) {
+                result.error = "--frames needs a positive whole number, not '" + v + "'";
+                return result;
+            }
+            o.frames = n;
+        } else if (arg == "--screenshot") {
+            if (!value(v)) return result;
+            o.screenshot = v;
+        } else if (arg == "--data-dir") {
+            if (!value(v)) return result;
+            o.dataDir = v;
+        } else if (arg == "--content") {
+            if (!value(v)) return result;
+            o.contentDir = v;
+        } else if (arg == "--settings") {
+            if (!value(v)) return result;
+            o.settingsFile = v;
+        } else {
+            result.error = "unknown option '" + arg + "'";
+            return result;
+        }
+    }
+    return result;
+}
+
+LaunchParse ParseLaunchOptions(int argc, char** argv)
+{
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return ParseLaunchOptions(args);
+}
+
+std::filesystem::path ResolveDataDir(const LaunchOptions& options)
+{
+    if (options.dataDir) return *options.dataDir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "halvek";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "halvek";
+    return std::filesystem::current_path() / ".halvek";
+}
+
+std::filesystem::path ResolveContentDir(const LaunchOptions& options)
+{
+    if (options.contentDir) return *options.contentDir;
+    std::error_code ec;
+    if (std::filesystem::is_directory("content", ec)) return std::filesystem::absolute("content", ec);
+#ifdef HALVEK_DEFAULT_CONTENT_DIR
+    return HALVEK_DEFAULT_CONTENT_DIR;
+#else
+    return "content";
+#endif
+}
+
+std::filesystem::path ResolveSettingsFile(const LaunchOptions& options, const std::filesystem::path& dataDir)
+{
+    if (options.settingsFile) return *options.settingsFile;
+    return dataDir / "settings.json";
+}
+
+} // namespace Engine

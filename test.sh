@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds Halvek with AddressSanitizer and UndefinedBehaviorSanitizer, runs every test, then checks the
+# default content. Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/setup.sh
+generator=()
+command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
+cmake -S . -B build/asan "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DHALVEK_SANITIZE=ON -DHALVEK_WERROR=ON >/dev/null
+cmake --build build/asan -j "$(nproc)"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd build/asan && ctest --output-on-failure -j "$(nproc)" --timeout 600)
+if build/asan/halvek --help 2>/dev/null | grep -q -- '--check-content'; then
+  build/asan/halvek --check-content --content content
+fi

@@ -1,0 +1,97 @@
+// Runs the real executable headless, as a person or CI would.
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int exitCode;
+    std::string output;
+};
+
+RunResult RunHalvek(const std::string& args)
+{
+    std::string command = std::string("\"") + HALVEK_EXE + "\" " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    RunResult run{-1, {}};
+    if (!pipe) return run;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
+    int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class Shell : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("halvek-e2e-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+} // namespace
+
+TEST_F(Shell, HeadlessRunWritesAScreenshotOfTheCanvasWithText)
+{
+    fs::path shot = dir / "shot.png";
+    RunResult run = RunHalvek("--headless --frames 10 --screenshot \"" + shot.string() + "\" --data-dir \"" +
+                        (dir / "data").string() + "\"");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_TRUE(fs::exists(shot));
+
+    SDL_Surface* loaded = IMG_Load(shot.string().c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->w, 1080);
+    EXPECT_EQ(image->h, 1920);
+
+    // The title band sits in the middle of the canvas: its text must have put bright pixels there.
+    int bright = 0;
+    for (int y = 880; y < 1000; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(image->pixels) + y * image->pitch);
+        for (int x = 0; x < image->w; ++x) {
+            Uint8 r, g, b;
+            SDL_GetRGB(row[x], image->format, &r, &g, &b);
+            if (r > 200 && g > 180) ++bright;
+        }
+    }
+    SDL_FreeSurface(image);
+    EXPECT_GT(bright, 500);
+    EXPECT_TRUE(fs::exists(dir / "data" / "log.txt"));
+}
+
+TEST_F(Shell, CommandLineErrorsExitWithCodeTwoAndSayWhy)
+{
+    struct Case {
+        std::string args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"--no-such-option", "unknown option '--no-such-option'"},
+        {"--frames", "needs a value"},
+        {"--headless --frames 3 --content \"" + (dir / "missing").string() + "\"", "content folder not found"},
+    };
+    for (const Case& c : cases) {
+        RunResult run = RunHalvek(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.args;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    }
+}
