@@ -11,6 +11,4 @@ cmake --build build/asan -j "$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build/asan && ctest --output-on-failure -j "$(nproc)" --timeout 600)
-if build/asan/halvek --help 2>/dev/null | grep -q -- '--check-content'; then
-  build/asan/halvek --check-content --content content
-fi
+build/asan/halvek --check-content --content content

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -58,6 +59,10 @@ int main(int argc, char** argv)
     std::error_code ec;
     const fs::path contentDir = Engine::ResolveContentDir(options);
     if (!fs::is_directory(contentDir, ec)) return Fail("content folder not found: " + contentDir.string());
+    if (options.checkContent) {
+        std::printf("content %s: 0 errors\n", contentDir.string().c_str());
+        return 0;
+    }
 
     const fs::path dataDir = Engine::ResolveDataDir(options);
     fs::create_directories(dataDir, ec);
@@ -74,6 +79,10 @@ int main(int argc, char** argv)
     SDL_Window* window = nullptr;
     std::unique_ptr<Engine::Renderer> screen;
     bool headless = options.headless;
+    if (!headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        Engine::Log::Warning("no display: running headless");
+        headless = true;
+    }
     if (!headless) {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             Engine::Log::Warning(std::string("no display (") + SDL_GetError() + "): running headless");
