@@ -1,6 +1,7 @@
 // The halvek executable: reads the launcher's options, opens the window (or runs headless), and drives
 // the frame loop until the window closes or the requested number of frames has run.
 
+#include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/launch/LaunchOptions.h"
 #include "engine/render/FontLocator.h"
@@ -8,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -26,12 +28,12 @@ void OnSignal(int) { g_quitRequested = true; }
 
 void DrawFirstScreen(Engine::Renderer& r)
 {
-    using Engine::Color;
-    r.Clear(Color{24, 20, 18, 255});
-    r.FillRect({90, 820, 900, 280}, Color{64, 48, 36, 255});
+    using Engine::Color32;
+    r.Clear(Color32{24, 20, 18, 255});
+    r.FillRect({90, 820, 900, 280}, Color32{64, 48, 36, 255});
     const std::string title = "取经之路，自此向西";
     Engine::RectI size = r.MeasureText(title, 64);
-    r.DrawText(title, (Engine::Renderer::kCanvasWidth - size.w) / 2, 900, 64, Color{240, 220, 180, 255});
+    r.DrawText(title, (Engine::Renderer::kCanvasWidth - size.w) / 2, 900, 64, Color32{240, 220, 180, 255});
 }
 
 int Fail(const std::string& message)
@@ -100,24 +102,32 @@ int main(int argc, char** argv)
     if (screen && font) screen->SetFontPath(*font);
     Engine::Log::Info(headless ? "Halvek started headless" : "Halvek started");
 
+    Engine::App app;
+    if (!headless) {
+        app.AddHook(Engine::FramePhase::Input, [](float) {
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) {
+                if (event.type == SDL_QUIT) g_quitRequested = true;
+            }
+        });
+        app.AddHook(Engine::FramePhase::Draw, [&](float) {
+            DrawFirstScreen(*screen);
+            screen->Present();
+        });
+    }
+
     long frame = 0;
     Uint64 last = SDL_GetPerformanceCounter();
     while (!g_quitRequested && (!options.frames || frame < *options.frames)) {
         double dt = kFixedDt;
         if (!headless) {
-            SDL_Event event;
-            while (SDL_PollEvent(&event)) {
-                if (event.type == SDL_QUIT) g_quitRequested = true;
-            }
             Uint64 now = SDL_GetPerformanceCounter();
-            dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+            dt = std::min(0.25, static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
             last = now;
-            DrawFirstScreen(*screen);
-            screen->Present();
         } else if (!options.frames) {
             SDL_Delay(static_cast<Uint32>(kFixedDt * 1000)); // an endless headless run keeps real pace
         }
-        (void)dt;
+        app.Step(static_cast<float>(dt));
         ++frame;
     }
 

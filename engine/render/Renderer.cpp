@@ -66,13 +66,13 @@ Renderer::~Renderer()
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-void Renderer::Clear(Color c)
+void Renderer::Clear(Color32 c)
 {
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
 }
 
-void Renderer::FillRect(const RectI& rect, Color c)
+void Renderer::FillRect(const RectI& rect, Color32 c)
 {
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_Rect r{rect.x, rect.y, rect.w, rect.h};
@@ -106,7 +106,7 @@ RectI Renderer::MeasureText(std::string_view utf8, int pointSize)
     return {0, 0, w, h};
 }
 
-RectI Renderer::DrawText(std::string_view utf8, int x, int y, int pointSize, Color c)
+RectI Renderer::DrawText(std::string_view utf8, int x, int y, int pointSize, Color32 c)
 {
     TTF_Font* font = Font(pointSize);
     if (!font || utf8.empty()) return {};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Math.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -14,10 +16,6 @@ struct SDL_Window;
 typedef struct _TTF_Font TTF_Font;
 
 namespace Engine {
-
-struct Color {
-    std::uint8_t r = 255, g = 255, b = 255, a = 255;
-};
 
 struct RectI {
     int x = 0, y = 0, w = 0, h = 0;
@@ -43,11 +41,11 @@ public:
     void SetFontPath(const std::filesystem::path& path) { fontPath_ = path; }
     const std::filesystem::path& FontPath() const { return fontPath_; }
 
-    void Clear(Color color);
-    void FillRect(const RectI& rect, Color color);
+    void Clear(Color32 color);
+    void FillRect(const RectI& rect, Color32 color);
     // Draws one line of UTF-8 text with its top-left corner at (x, y); returns its size, or 0×0 when no
     // font is available.
-    RectI DrawText(std::string_view utf8, int x, int y, int pointSize, Color color);
+    RectI DrawText(std::string_view utf8, int x, int y, int pointSize, Color32 color);
     // The size a line of text takes, without drawing it.
     RectI MeasureText(std::string_view utf8, int pointSize);
     void Present();

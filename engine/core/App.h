@@ -1,0 +1,104 @@
+#pragma once
+
+#include "engine/core/World.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace Engine {
+
+// The phases of one frame, in the order App::Step runs them:
+//   Input       input events and UI dispatch
+//   Clocks      scaled and unscaled clocks advance (no hooks run before the clocks move)
+//   Fixed       fixed steps of 0.02 s from an accumulator, capped per frame: component FixedUpdate,
+//               then the Fixed hooks (physics)
+//   Queue       the main-thread queue and finished asset loads
+//   Update      the Update hooks (the framework's frame event subscribers), then component Start and
+//               Update
+//   Tasks       due task continuations
+//   Tweens      tweens and animators
+//   LateUpdate  component LateUpdate, then the LateUpdate hooks
+//   Destroy     objects marked for destruction are destroyed; a pending scene load happens
+//   Draw        drawing
+//   EndOfFrame  end-of-frame continuations
+// The same inputs, seeds and dt sequence give the same run.
+enum class FramePhase : int { Input, Clocks, Fixed, Queue, Update, Tasks, Tweens, LateUpdate, Destroy, Draw, EndOfFrame };
+constexpr int kFramePhaseCount = 11;
+
+class App {
+public:
+    static constexpr float kFixedDeltaTime = 0.02f;
+    // A slow frame runs at most this many fixed steps; the rest of its time is dropped so a stall
+    // does not snowball.
+    static constexpr int kMaxFixedStepsPerFrame = 8;
+
+    App();
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    static App* Current();
+
+    World& GetWorld() { return world_; }
+
+    // Runs one frame of `dt` unscaled seconds.
+    void Step(float dt);
+
+    // --- clocks
+    float Time() const { return time_; }
+    float UnscaledTime() const { return unscaledTime_; }
+    float DeltaTime() const { return deltaTime_; }
+    float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
+    float FixedTime() const { return fixedTime_; }
+    float TimeScale() const { return timeScale_; }
+    void SetTimeScale(float scale) { timeScale_ = scale < 0.f ? 0.f : scale; }
+    std::int64_t FrameCount() const { return frameCount_; }
+    FramePhase CurrentPhase() const { return phase_; }
+
+    // --- hooks: engine systems run in their phase, in the order they were added. A hook gets the
+    // phase's dt (the fixed step for Fixed, the scaled frame dt otherwise). Removing a hook from inside
+    // a hook is safe.
+    using Hook = std::function<void(float dt)>;
+    int AddHook(FramePhase phase, Hook hook);
+    void RemoveHook(int id);
+
+private:
+    struct HookEntry {
+        int id;
+        Hook hook;
+        bool removed = false;
+    };
+    void RunHooks(FramePhase phase, float dt);
+
+    App* previous_ = nullptr;
+    World world_;
+    std::array<std::vector<HookEntry>, kFramePhaseCount> hooks_;
+    int nextHookId_ = 1;
+    bool hooksDirty_ = false;
+
+    float time_ = 0.f;
+    float unscaledTime_ = 0.f;
+    float deltaTime_ = 0.f;
+    float unscaledDeltaTime_ = 0.f;
+    float fixedTime_ = 0.f;
+    float fixedAccumulator_ = 0.f;
+    float timeScale_ = 1.f;
+    std::int64_t frameCount_ = 0;
+    FramePhase phase_ = FramePhase::Input;
+};
+
+// The clocks of the current app, read the way game code reads them. Zero when no app runs.
+namespace Time {
+float time();
+float unscaledTime();
+float deltaTime();
+float unscaledDeltaTime();
+float fixedDeltaTime();
+float timeScale();
+void SetTimeScale(float scale);
+std::int64_t frameCount();
+} // namespace Time
+
+} // namespace Engine
