@@ -44,6 +44,34 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
+// A 2D affine transform: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
+struct Matrix2D {
+    float a = 1.f, b = 0.f, c = 0.f, d = 1.f, tx = 0.f, ty = 0.f;
+
+    static Matrix2D Translate(Vector2 t) { return {1.f, 0.f, 0.f, 1.f, t.x, t.y}; }
+    // Translation, then rotation by `degrees` (counter-clockwise), then scale, applied to a local point
+    // in reverse order (scale first).
+    static Matrix2D TRS(Vector2 t, float degrees, Vector2 s)
+    {
+        const float rad = degrees * 3.14159265358979f / 180.f;
+        const float cs = std::cos(rad), sn = std::sin(rad);
+        return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
+    }
+    Matrix2D operator*(const Matrix2D& m) const
+    {
+        return {a * m.a + c * m.b, b * m.a + d * m.b, a * m.c + c * m.d, b * m.c + d * m.d,
+                a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
+    }
+    Vector2 Apply(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    Matrix2D Inverse() const
+    {
+        const float det = a * d - b * c;
+        if (det == 0.f) return {};
+        const float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+        return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
+    }
+};
+
 // A colour with float channels in [0, 1].
 struct Color {
     float r = 1.f, g = 1.f, b = 1.f, a = 1.f;

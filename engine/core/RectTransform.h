@@ -8,6 +8,10 @@ namespace Engine {
 // Placement of an object inside its parent's rectangle: anchors (fractions of the parent's rectangle),
 // a pivot (fraction of its own), the anchored position of the pivot, the size delta, scale and rotation
 // (degrees about the screen's normal). Every game object has one, as its first component.
+//
+// Coordinates are canvas units with the origin at the bottom-left of the 1080 x 1920 canvas and y up.
+// A root object's parent rectangle is the whole canvas. The local frame of an object has its pivot at
+// the origin.
 class RectTransform final : public ComponentOf<RectTransform> {
 public:
     Vector2 AnchorMin() const { return anchorMin; }
@@ -24,6 +28,24 @@ public:
     void SetLocalScale(Vector2 v) { localScale = v; }
     float LocalRotation() const { return localRotation; }
     void SetLocalRotation(float degrees) { localRotation = degrees; }
+
+    // --- computed placement
+    // This object's rectangle in its own local frame (the pivot at the origin).
+    Rect LocalRect() const;
+    // The parent's rectangle in the parent's local frame (the canvas for a root).
+    Rect ParentRect() const;
+    // The pivot's position in the parent's local frame.
+    Vector2 LocalPosition() const;
+    void SetLocalPosition(Vector2 position);
+    // Local frame to canvas.
+    Matrix2D LocalToWorld() const;
+    // The pivot's position on the canvas.
+    Vector2 Position() const;
+    void SetPosition(Vector2 canvasPosition);
+    // Canvas positions of the corners: bottom-left, top-left, top-right, bottom-right.
+    void GetWorldCorners(Vector2 corners[4]) const;
+    // The rotation on the canvas, degrees.
+    float WorldRotation() const;
 
     std::string TypeName() const override { return "RectTransform"; }
 

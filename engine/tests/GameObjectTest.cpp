@@ -234,3 +234,35 @@ TEST_F(Objects, HooksMayRemoveThemselves)
     app.Step(0.016f);
     EXPECT_EQ(runs, 1);
 }
+
+TEST_F(Objects, PlacementFollowsAnchorsPivotsAndParents)
+{
+    GameObject* panel = GameObject::Create("Panel");
+    RectTransform* p = panel->Transform();
+    // Stretched over the whole canvas, 100 units in from each side.
+    p->SetAnchorMin({0, 0});
+    p->SetAnchorMax({1, 1});
+    p->SetSizeDelta({-200, -200});
+    EXPECT_EQ(p->LocalRect(), (Rect{-440, -860, 880, 1720}));
+    EXPECT_EQ(p->Position(), (Vector2{540, 960}));
+
+    GameObject* button = GameObject::Create("Button", panel);
+    RectTransform* b = button->Transform();
+    // Anchored at the panel's top-right corner, pivot at its own top-right, 20 units in.
+    b->SetAnchorMin({1, 1});
+    b->SetAnchorMax({1, 1});
+    b->SetPivot({1, 1});
+    b->SetSizeDelta({200, 80});
+    b->SetAnchoredPosition({-20, -20});
+    EXPECT_EQ(b->Position(), (Vector2{960, 1800}));
+    Vector2 corners[4];
+    b->GetWorldCorners(corners);
+    EXPECT_EQ(corners[0], (Vector2{760, 1720}));
+    EXPECT_EQ(corners[2], (Vector2{960, 1800}));
+
+    p->SetLocalScale({0.5f, 0.5f});
+    EXPECT_EQ(b->Position(), (Vector2{750, 1380}));
+    b->SetPosition({540, 960});
+    EXPECT_EQ(b->Position(), (Vector2{540, 960}));
+    EXPECT_EQ(b->AnchoredPosition(), (Vector2{-440, -860}));
+}

@@ -1,0 +1,83 @@
+#include "engine/core/RectTransform.h"
+
+#include "engine/core/GameObject.h"
+
+namespace Engine {
+
+namespace {
+constexpr Rect kCanvasRect{0.f, 0.f, 1080.f, 1920.f};
+
+const RectTransform* ParentTransform(const RectTransform& t)
+{
+    const GameObject* o = t.GetGameObject();
+    return o && o->Parent() ? o->Parent()->Transform() : nullptr;
+}
+
+Vector2 AnchorReference(const RectTransform& t, const Rect& parent)
+{
+    const Vector2 min{parent.x + t.anchorMin.x * parent.width, parent.y + t.anchorMin.y * parent.height};
+    const Vector2 max{parent.x + t.anchorMax.x * parent.width, parent.y + t.anchorMax.y * parent.height};
+    return {min.x + (max.x - min.x) * t.pivot.x, min.y + (max.y - min.y) * t.pivot.y};
+}
+} // namespace
+
+Rect RectTransform::ParentRect() const
+{
+    const RectTransform* parent = ParentTransform(*this);
+    return parent ? parent->LocalRect() : kCanvasRect;
+}
+
+Rect RectTransform::LocalRect() const
+{
+    const Rect parent = ParentRect();
+    const float w = (anchorMax.x - anchorMin.x) * parent.width + sizeDelta.x;
+    const float h = (anchorMax.y - anchorMin.y) * parent.height + sizeDelta.y;
+    return {-pivot.x * w, -pivot.y * h, w, h};
+}
+
+Vector2 RectTransform::LocalPosition() const
+{
+    return AnchorReference(*this, ParentRect()) + anchoredPosition;
+}
+
+void RectTransform::SetLocalPosition(Vector2 position)
+{
+    anchoredPosition = position - AnchorReference(*this, ParentRect());
+}
+
+Matrix2D RectTransform::LocalToWorld() const
+{
+    const Matrix2D local = Matrix2D::TRS(LocalPosition(), localRotation, localScale);
+    const RectTransform* parent = ParentTransform(*this);
+    return parent ? parent->LocalToWorld() * local : local;
+}
+
+Vector2 RectTransform::Position() const
+{
+    return LocalToWorld().Apply({0.f, 0.f});
+}
+
+void RectTransform::SetPosition(Vector2 canvasPosition)
+{
+    const RectTransform* parent = ParentTransform(*this);
+    SetLocalPosition(parent ? parent->LocalToWorld().Inverse().Apply(canvasPosition) : canvasPosition);
+}
+
+void RectTransform::GetWorldCorners(Vector2 corners[4]) const
+{
+    const Rect r = LocalRect();
+    const Matrix2D m = LocalToWorld();
+    corners[0] = m.Apply({r.x, r.y});
+    corners[1] = m.Apply({r.x, r.YMax()});
+    corners[2] = m.Apply({r.XMax(), r.YMax()});
+    corners[3] = m.Apply({r.XMax(), r.y});
+}
+
+float RectTransform::WorldRotation() const
+{
+    float degrees = localRotation;
+    for (const RectTransform* p = ParentTransform(*this); p; p = ParentTransform(*p)) degrees += p->localRotation;
+    return degrees;
+}
+
+} // namespace Engine
