@@ -297,4 +297,14 @@ std::vector<std::string> SmtpTestServer::Messages() const
     return out;
 }
 
+nlohmann::json SmtpTestServer::Summary(int n) const
+{
+    return nlohmann::json::parse(ReadFile(dir_ / "smtp" / ("message-" + std::to_string(n) + ".json")), nullptr, false);
+}
+
+std::string SmtpTestServer::Attachment(int n, int k) const
+{
+    return ReadFile(dir_ / "smtp" / ("message-" + std::to_string(n) + "-" + std::to_string(k) + ".bin"));
+}
+
 } // namespace Engine::Testing

@@ -122,6 +122,10 @@ public:
     std::vector<std::string> Commands() const;
     // The raw bytes of every message received, in order.
     std::vector<std::string> Messages() const;
+    // The server's decoded view of message n (from 1): mailFrom, rcptTos, subject, from, to, date,
+    // body, attachments (file names); and the decoded bytes of its attachment k (from 1).
+    nlohmann::json Summary(int n) const;
+    std::string Attachment(int n, int k) const;
     void Stop() { process_.Stop(); }
 
 private:
