@@ -72,6 +72,8 @@ void App::Step(float dt)
     }
     if (fixedAccumulator_ >= kFixedDeltaTime) fixedAccumulator_ = 0.f;
 
+    phase_ = FramePhase::Queue;
+    mainQueue_.Drain();
     RunHooks(FramePhase::Queue, deltaTime_);
 
     RunHooks(FramePhase::Update, deltaTime_);

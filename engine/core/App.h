@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/World.h"
+#include "engine/thread/MainThreadQueue.h"
 
 #include <array>
 #include <cstdint>
@@ -42,6 +43,8 @@ public:
     static App* Current();
 
     World& GetWorld() { return world_; }
+    // Work posted here from any thread runs at the start of the Queue phase, in order.
+    MainThreadQueue& MainQueue() { return mainQueue_; }
 
     // Runs one frame of `dt` unscaled seconds.
     void Step(float dt);
@@ -74,6 +77,7 @@ private:
 
     App* previous_ = nullptr;
     World world_;
+    MainThreadQueue mainQueue_;
     std::array<std::vector<HookEntry>, kFramePhaseCount> hooks_;
     int nextHookId_ = 1;
     bool hooksDirty_ = false;

@@ -142,14 +142,14 @@ void AdSimulator::DrawOverlay(Renderer& renderer) const
     if (!state.showing) return;
     constexpr int w = Renderer::kCanvasWidth;
     constexpr int h = Renderer::kCanvasHeight;
-    renderer.FillRect({0, 0, w, h}, Color{12, 12, 16, 255});
-    renderer.FillRect({140, 760, w - 280, 400}, Color{48, 44, 40, 255});
+    renderer.FillRect({0, 0, w, h}, Color32{12, 12, 16, 255});
+    renderer.FillRect({140, 760, w - 280, 400}, Color32{48, 44, 40, 255});
     const std::string title = "广告播放中";
     const RectI titleSize = renderer.MeasureText(title, 72);
-    renderer.DrawText(title, (w - titleSize.w) / 2, 830, 72, Color{240, 220, 180, 255});
+    renderer.DrawText(title, (w - titleSize.w) / 2, 830, 72, Color32{240, 220, 180, 255});
     const std::string left = "剩余 " + std::to_string(static_cast<int>(std::ceil(state.secondsLeft))) + " 秒";
     const RectI leftSize = renderer.MeasureText(left, 48);
-    renderer.DrawText(left, (w - leftSize.w) / 2, 990, 48, Color{200, 190, 170, 255});
+    renderer.DrawText(left, (w - leftSize.w) / 2, 990, 48, Color32{200, 190, 170, 255});
 }
 
 } // namespace Engine

@@ -149,7 +149,7 @@ TEST_F(AdSimulatorTest, TheOverlayCoversTheWholeCanvas)
     auto canvas = Renderer::Offscreen();
     ASSERT_TRUE(canvas);
     if (auto font = FindCjkFont()) canvas->SetFontPath(*font);
-    canvas->Clear(Color{255, 0, 0, 255});
+    canvas->Clear(Color32{255, 0, 0, 255});
     ads.DrawOverlay(*canvas); // nothing showing: nothing drawn
     auto pixel = [&](int x, int y) {
         SDL_Surface* s = canvas->Surface();

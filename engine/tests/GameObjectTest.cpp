@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Engine;
@@ -265,4 +266,16 @@ TEST_F(Objects, PlacementFollowsAnchorsPivotsAndParents)
     b->SetPosition({540, 960});
     EXPECT_EQ(b->Position(), (Vector2{540, 960}));
     EXPECT_EQ(b->AnchoredPosition(), (Vector2{-440, -860}));
+}
+
+TEST_F(Objects, WorkPostedFromAnotherThreadRunsInTheQueuePhase)
+{
+    std::vector<std::string> order;
+    app.AddHook(FramePhase::Fixed, [&](float) { order.push_back("fixed"); });
+    app.AddHook(FramePhase::Update, [&](float) { order.push_back("update"); });
+    std::thread worker([&] { app.MainQueue().Post([&] { order.push_back("posted"); }); });
+    worker.join();
+    EXPECT_TRUE(order.empty());
+    app.Step(0.02f);
+    EXPECT_EQ(order, (std::vector<std::string>{"fixed", "posted", "update"}));
 }
