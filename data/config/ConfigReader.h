@@ -119,7 +119,8 @@ void ConfigReader::ReadObject(const Json& json, T& record)
     }
     const Json* savedObject = object_;
     std::vector<std::string>* savedConsumed = consumed_;
-    std::vector<std::string> consumed;
+    // A list of one concrete class may still carry "$type" on its entries.
+    std::vector<std::string> consumed{"$type"};
     object_ = &json;
     consumed_ = &consumed;
     record.Read(*this);

@@ -1,7 +1,9 @@
 #include "data/mgr/ConfigChecker.h"
+#include "data/mgr/ConfigDataMgr.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 using Halvek::Config::ContentError;
@@ -46,5 +48,41 @@ TEST(ConfigChecker, TheDefaultPackIsClean)
     const auto errors = Halvek::Mgr::ConfigChecker::CheckFolder(std::string(HALVEK_CONTENT_DIR) + "/Config");
     for (const auto& e : errors) {
         ADD_FAILURE() << e.file << " " << e.pointer << ": " << e.message;
+    }
+}
+
+TEST(ConfigChecker, TheDefaultPackHoldsTheLeastContent)
+{
+    Halvek::Mgr::ResMgr res;
+    res.LoadConfig(std::string(HALVEK_CONTENT_DIR) + "/Config");
+    Halvek::Mgr::ConfigDataMgr mgr(res);
+    for (int role = 0; role < 4; ++role) {
+        EXPECT_NE(mgr.GetCharTempDataById(role), nullptr) << role;
+    }
+    for (int id : {1, 5, 9, 13, 70}) {
+        ASSERT_NE(mgr.GetPartnerDataById(id), nullptr) << id;
+        EXPECT_TRUE(mgr.GetPartnerDataById(id)->CanBePartner);
+    }
+    EXPECT_FALSE(mgr.GetPartnerDataById(70)->SpecialName.empty());
+    std::set<Halvek::Config::ItemQuality> qualities;
+    for (const auto& talent : mgr.GetTalentConfig()->BaseItemList) {
+        qualities.insert(talent.ItemQuality);
+    }
+    EXPECT_EQ(qualities.size(), 5u);
+    std::set<Halvek::Config::TravelItemType> travelKinds;
+    for (const auto& travel : mgr.GetTravelConfig()->BaseItemList) {
+        travelKinds.insert(travel.TravelItemType);
+    }
+    EXPECT_EQ(travelKinds.size(), 5u);
+    for (int terrain : {0, 1, 3, 5}) {
+        EXPECT_NE(mgr.GetTerrainDataById(0, terrain), nullptr) << terrain;
+    }
+    EXPECT_GE(mgr.GetContinentDataById(0)->TerrainDatas.size(), 6u);
+    EXPECT_NE(mgr.GetAimRouletteEquipDataById(1), nullptr);
+    EXPECT_NE(mgr.GetFormulaItemById(0), nullptr);
+    EXPECT_EQ(mgr.GetWorkshopConfig()->LvDatas.size(), 3u);
+    EXPECT_EQ(mgr.GetTravelConfig()->WeatherWeights.size(), 6u);
+    for (int kind = 0; kind < 39; ++kind) {
+        EXPECT_NE(mgr.GetConfigObj(static_cast<Halvek::Mgr::ConfigType>(kind)), nullptr) << kind;
     }
 }
