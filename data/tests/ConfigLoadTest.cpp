@@ -85,7 +85,8 @@ TEST(ConfigLoad, PolymorphicEntriesFollowTheirTypeAndAnUnknownOneIsDropped)
     EXPECT_EQ(emotion->EmotionType, Logic::EmotionType::Anger);
     EXPECT_EQ(emotion->EmoValue, 4);
     EXPECT_FALSE(emotion->IsAdd);
-    EXPECT_EQ(typeid(*effects[1]), typeid(EffectData));
+    const EffectData& plain = *effects[1];
+    EXPECT_EQ(typeid(plain), typeid(EffectData));
     EXPECT_EQ(effects[1]->EffectType, EffectType::TitleAddGetItemCountRate);
     EXPECT_TRUE(HasError(errors, "/BaseItemList/0/Effects/2/$type", "unknown class \"NoSuchEffect\""));
 
