@@ -1,0 +1,25 @@
+#include "data/config/CommonRecords.h"
+
+#include "data/config/RunStateBridge.h"
+#include "data/mgr/ConfigDataMgr.h"
+#include "data/mgr/RandomSource.h"
+
+namespace Halvek::Config {
+
+std::string ItemNeedData::GetIcon() const
+{
+    const auto* record = Mgr::ConfigDataMgr::Instance().GetBaseItemData(ItemTypeData.Type, ItemTypeData.Id);
+    return record != nullptr ? record->Icon : std::string();
+}
+
+float RangeValue::RandValue() const
+{
+    return Mgr::GameRandom::Engine().Range(MinValue, MaxValue);
+}
+
+bool AttrNeedData::JudgeValue(const Logic::CharacterLogic* c) const
+{
+    return c != nullptr && RunStateBridge::Current().GetFightAttr(*c, AttrType) >= Value;
+}
+
+} // namespace Halvek::Config

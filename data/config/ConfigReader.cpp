@@ -1,0 +1,153 @@
+#include "data/config/ConfigReader.h"
+
+#include <algorithm>
+
+namespace Halvek::Config {
+
+ConfigReader::ConfigReader(std::string file, std::vector<ContentError>& errors)
+    : file_(std::move(file)), errors_(errors)
+{
+}
+
+ConfigReader::Scope::Scope(ConfigReader& reader, std::string_view token)
+    : reader_(reader), length_(reader.pointer_.size())
+{
+    reader_.pointer_ += '/';
+    reader_.pointer_ += EscapePointerToken(token);
+}
+
+ConfigReader::Scope::Scope(ConfigReader& reader, std::size_t index)
+    : reader_(reader), length_(reader.pointer_.size())
+{
+    reader_.pointer_ += '/';
+    reader_.pointer_ += std::to_string(index);
+}
+
+ConfigReader::Scope::~Scope()
+{
+    reader_.pointer_.resize(length_);
+}
+
+void ConfigReader::IgnoreRemainingFields()
+{
+    if (object_ == nullptr || consumed_ == nullptr) {
+        return;
+    }
+    for (auto it = object_->begin(); it != object_->end(); ++it) {
+        consumed_->push_back(it.key());
+    }
+}
+
+void ConfigReader::Error(std::string message)
+{
+    errors_.push_back({file_, pointer_, std::move(message)});
+}
+
+std::string ConfigReader::Pointer() const
+{
+    return pointer_;
+}
+
+std::string ConfigReader::EscapePointerToken(std::string_view token)
+{
+    std::string escaped;
+    escaped.reserve(token.size());
+    for (char c : token) {
+        if (c == '~') {
+            escaped += "~0";
+        } else if (c == '/') {
+            escaped += "~1";
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+void ConfigReader::ReadInt(const Json& json, int& value)
+{
+    if (json.is_number_integer()) {
+        const auto wide = json.get<std::int64_t>();
+        if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) {
+            Error("integer out of range");
+            return;
+        }
+        value = static_cast<int>(wide);
+        return;
+    }
+    Error("expected an integer");
+}
+
+void ConfigReader::ReadFloat(const Json& json, float& value)
+{
+    if (!json.is_number()) {
+        Error("expected a number");
+        return;
+    }
+    const double wide = json.get<double>();
+    if (!std::isfinite(wide) || std::fabs(wide) > std::numeric_limits<float>::max()) {
+        Error("number out of range");
+        return;
+    }
+    value = static_cast<float>(wide);
+}
+
+void ConfigReader::ReadBool(const Json& json, bool& value)
+{
+    if (!json.is_boolean()) {
+        Error("expected true or false");
+        return;
+    }
+    value = json.get<bool>();
+}
+
+void ConfigReader::ReadString(const Json& json, std::string& value)
+{
+    if (json.is_null()) {
+        value.clear();
+        return;
+    }
+    if (!json.is_string()) {
+        Error("expected a string");
+        return;
+    }
+    value = json.get<std::string>();
+}
+
+bool ConfigReader::ReadEnumIndex(const Json& json, std::string_view typeName, const std::vector<std::string>& names,
+                                 int& index)
+{
+    if (json.is_string()) {
+        const auto& name = json.get_ref<const std::string&>();
+        const auto it = std::find(names.begin(), names.end(), name);
+        if (it == names.end()) {
+            Error("unknown " + std::string(typeName) + " \"" + name + "\"");
+            return false;
+        }
+        index = static_cast<int>(it - names.begin());
+        return true;
+    }
+    if (json.is_number_integer()) {
+        const auto wide = json.get<std::int64_t>();
+        if (wide < 0 || wide >= static_cast<std::int64_t>(names.size())) {
+            Error("no " + std::string(typeName) + " has the value " + std::to_string(wide));
+            return false;
+        }
+        index = static_cast<int>(wide);
+        return true;
+    }
+    Error("expected a " + std::string(typeName) + " name");
+    return false;
+}
+
+void ConfigReader::CheckUnknownMembers(const Json& json, const std::vector<std::string>& consumed)
+{
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        if (std::find(consumed.begin(), consumed.end(), it.key()) == consumed.end()) {
+            Scope scope(*this, it.key());
+            Error("unknown field");
+        }
+    }
+}
+
+} // namespace Halvek::Config

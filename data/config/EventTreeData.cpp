@@ -1,0 +1,44 @@
+#include "data/config/EventTreeData.h"
+
+#include "data/config/RunStateBridge.h"
+#include "data/mgr/GameMgr.h"
+
+#include <algorithm>
+
+namespace Halvek::Config {
+
+bool EvePreCondition::CheckResult() const
+{
+    return true;
+}
+
+bool PartnerCondition::CheckResult() const
+{
+    const auto& bridge = RunStateBridge::Current();
+    if (bridge.Player() == nullptr) {
+        return false;
+    }
+    const auto partners = bridge.Partners();
+    switch (PartnerConType) {
+    case PartnerConType::Count:
+        return Mgr::GameMgr::JudgeValue(static_cast<int>(partners.size()), NeedCount, CompareType);
+    case PartnerConType::AimGroup:
+        return std::all_of(NeedPartners.begin(), NeedPartners.end(), [&](int id) {
+            return std::any_of(partners.begin(), partners.end(),
+                               [&](const Logic::PartnerLogic* p) { return p != nullptr && bridge.PartnerId(*p) == id; });
+        });
+    }
+    return false;
+}
+
+bool EventTreeData::JudgeConditions() const
+{
+    for (const auto& condition : Conditions) {
+        if (condition && !condition->CheckResult()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace Halvek::Config

@@ -1,0 +1,275 @@
+#include "data/config/TrainSkillRecords.h"
+
+#include "data/config/RunStateBridge.h"
+#include "data/mgr/GameMgr.h"
+#include "data/mgr/RandomSource.h"
+
+#include <algorithm>
+
+namespace Halvek::Config {
+
+namespace {
+
+int Signed(int value, bool isOn)
+{
+    return isOn ? value : -value;
+}
+
+// Stored attribute with effectNormal, fight-only extra without.
+void ApplyFightAmount(Logic::CharacterLogic& c, Logic::FightAttrType type, int amount, bool effectNormal)
+{
+    auto& bridge = RunStateBridge::Current();
+    if (effectNormal) {
+        bridge.SetFightAttr(c, type, amount, true, false);
+    } else {
+        bridge.SetExtraFightAttr(c, type, amount, true);
+    }
+}
+
+} // namespace
+
+void MonsterTrainData::TakeEffect(Logic::CharacterLogic*, bool, bool) const {}
+
+void FightSkillData::TakeEffect(Logic::CharacterLogic* c, bool isOn, bool) const
+{
+    if (c != nullptr) {
+        ApplyFightAmount(*c, FightAttrType, Signed(Value, isOn), EffectNormal);
+    }
+}
+
+void ExpSkillData::TakeEffect(Logic::CharacterLogic* c, bool isOn, bool) const
+{
+    auto& bridge = RunStateBridge::Current();
+    if (auto* partner = bridge.AsPartner(c)) {
+        bridge.SetExpAttr(*partner, ExpSkillType, static_cast<float>(Signed(Value, isOn)), true);
+    }
+}
+
+bool GetAttrSkillData::CheckDistance(int val, Logic::CharacterLogic* c, int count) const
+{
+    const int threshold = Distance != 0 ? val / Distance : 0;
+    if (count < threshold) {
+        TakeEffect(c, true, true);
+        return true;
+    }
+    return false;
+}
+
+void GetAttrSkillData::TakeEffect(Logic::CharacterLogic* c, bool isOn, bool) const
+{
+    if (c != nullptr) {
+        RunStateBridge::Current().SetAttr(*c, AttrType, Signed(Value, isOn), true);
+    }
+}
+
+int MonsTypeSkillData::ComputeAmount() const
+{
+    auto& bridge = RunStateBridge::Current();
+    int primary = 0;
+    int high = 0;
+    for (const auto* partner : bridge.Partners()) {
+        if (partner == nullptr) {
+            continue;
+        }
+        const auto kind = bridge.PartnerMonsterType(*partner);
+        primary += kind == MonsterType::Primary ? 1 : 0;
+        high += kind == MonsterType::High ? 1 : 0;
+    }
+    int amount = Value;
+    if (ExtraRateByType) {
+        if (type == MonsterType::High) {
+            amount *= high;
+        } else if (type == MonsterType::Primary) {
+            amount *= primary;
+        }
+    }
+    if (NeedSameType) {
+        bool counts = false;
+        if (type == MonsterType::Primary) {
+            counts = high == 0;
+        } else if (type == MonsterType::High) {
+            counts = primary == 0;
+        } else {
+            counts = primary == 0 || high == 0;
+        }
+        if (!counts) {
+            amount = 0;
+        }
+    }
+    return amount;
+}
+
+void MonsTypeSkillData::TakeEffect(Logic::CharacterLogic* c, bool isOn, bool) const
+{
+    if (c == nullptr || RunStateBridge::Current().Partners().empty()) {
+        return;
+    }
+    ApplyFightAmount(*c, FightAttrType, Signed(ComputeAmount(), isOn), EffectNormal);
+}
+
+void TravelSkillData::TakeEffect(Logic::CharacterLogic* c, bool isOn, bool) const
+{
+    auto& bridge = RunStateBridge::Current();
+    if (auto* player = bridge.AsPlayer(c)) {
+        bridge.SetExtraTravelAttr(*player, TravelAttrType, static_cast<float>(Signed(Value, isOn)), true);
+    }
+}
+
+bool LimitCondition::JudgeCondition(int count, Logic::CharacterLogic* c) const
+{
+    auto& bridge = RunStateBridge::Current();
+    switch (ConditionType) {
+    case LimitConditionType::OnlyPartner: {
+        const Logic::PartnerLogic* alive = nullptr;
+        int aliveCount = 0;
+        for (const auto* partner : bridge.Partners()) {
+            if (partner != nullptr && !bridge.PartnerIsDead(*partner)) {
+                alive = partner;
+                ++aliveCount;
+            }
+        }
+        return aliveCount == 1 && bridge.PartnerId(*alive) == AimPartnerId;
+    }
+    case LimitConditionType::LimitAttr: {
+        if (c == nullptr) {
+            return false;
+        }
+        const int a = FightAttrType == Logic::FightAttrType::Hp ? bridge.CurFightHp(*c)
+                                                                : bridge.GetFightAttr(*c, FightAttrType);
+        const int limit = bridge.GetFightAttrLimit(*c, FightAttrType);
+        if (limit < 1) {
+            return false;
+        }
+        const float percent = static_cast<float>(a) / static_cast<float>(limit) * 100.0f;
+        return Mgr::GameMgr::JudgeValue(percent, Value, CompareType);
+    }
+    case LimitConditionType::Rate: return Mgr::GameRandom::Engine().Range(0.0f, 100.0f) <= Rate;
+    case LimitConditionType::Atk:
+    case LimitConditionType::TurnDamage: return bridge.IsInFight();
+    case LimitConditionType::DuraRound: return bridge.IsInFight() && Round >= count;
+    case LimitConditionType::EnemiesCount:
+        return bridge.IsFightPanelOpen() && static_cast<int>(bridge.Partners().size()) < bridge.FightEnemyCount();
+    default: return false;
+    }
+}
+
+bool LimitCondition::JudgeTriggerOnce() const
+{
+    return ConditionType == LimitConditionType::OnlyPartner || ConditionType == LimitConditionType::LimitAttr ||
+           ConditionType == LimitConditionType::DuraRound || ConditionType == LimitConditionType::EnemiesCount;
+}
+
+void FightAttrEffectData::TakeEffect(Logic::CharacterLogic* c, bool isOn) const
+{
+    if (c == nullptr) {
+        return;
+    }
+    auto& bridge = RunStateBridge::Current();
+    int amount = Signed(Value, isOn);
+    if (HasExtraRate) {
+        if (IsPartnerExtra) {
+            const int partners = static_cast<int>(bridge.Partners().size());
+            if (partners < 2) {
+                return;
+            }
+            amount *= partners - 1;
+        } else if (bridge.IsFightPanelOpen()) {
+            amount *= bridge.FightEnemyCount();
+        }
+    }
+    bridge.SetExtraFightAttr(*c, AttrType, amount, true);
+}
+
+bool FightLimitSkillData::JudgeTriggerOnce() const
+{
+    return Conditions.empty() ||
+           std::any_of(Conditions.begin(), Conditions.end(), [](const auto& c) { return c.JudgeTriggerOnce(); });
+}
+
+bool FightLimitSkillData::JudgeHasAimCondition(LimitConditionType conditionType) const
+{
+    return std::any_of(Conditions.begin(), Conditions.end(),
+                       [&](const auto& c) { return c.ConditionType == conditionType; });
+}
+
+bool FightLimitSkillData::JudgeCondition(int count, Logic::CharacterLogic* c) const
+{
+    return std::all_of(Conditions.begin(), Conditions.end(),
+                       [&](const auto& condition) { return condition.JudgeCondition(count, c); });
+}
+
+std::vector<Logic::CharacterLogic*> FightLimitSkillData::GetAimRole(Logic::CharacterLogic* c) const
+{
+    auto& bridge = RunStateBridge::Current();
+    std::vector<Logic::CharacterLogic*> targets;
+    switch (EffectRole) {
+    case EffectRole::Self: targets.push_back(c); break;
+    case EffectRole::AllPartner:
+        for (auto* partner : bridge.Partners()) {
+            auto* character = bridge.AsCharacter(partner);
+            if (character != c) {
+                targets.push_back(character);
+            }
+        }
+        break;
+    case EffectRole::AimPartner:
+        for (auto* partner : bridge.Partners()) {
+            if (partner != nullptr &&
+                std::find(AimPartnerId.begin(), AimPartnerId.end(), bridge.PartnerId(*partner)) != AimPartnerId.end()) {
+                targets.push_back(bridge.AsCharacter(partner));
+            }
+        }
+        break;
+    case EffectRole::AllEnemies:
+        if (bridge.IsFightPanelOpen()) {
+            targets = bridge.FightAimEnemies(c);
+        }
+        break;
+    case EffectRole::AtkAim:
+    case EffectRole::AtkSelf:
+        if (const auto* partner = bridge.AsPartner(c)) {
+            if (auto* last = bridge.LastAtkCharacter(*partner)) {
+                targets.push_back(last);
+            }
+        }
+        break;
+    }
+    return targets;
+}
+
+void FightLimitSkillData::TakeEffect(Logic::CharacterLogic* c, bool isOn, bool check) const
+{
+    if (isOn && check && !JudgeCondition(0, c)) {
+        return;
+    }
+    const auto targets = GetAimRole(c);
+    auto& bridge = RunStateBridge::Current();
+    for (auto* target : targets) {
+        if (!IsSpecialEffect) {
+            for (const auto& data : FightAttrDatas) {
+                data.TakeEffect(target, isOn);
+            }
+            continue;
+        }
+        if (target == nullptr) {
+            continue;
+        }
+        if (isOn) {
+            bridge.SetSpecialEffect(*target, SpecialFightAttr);
+            if (SpecialFightAttr == SpecialFightAttr::GetDef) {
+                bridge.SetGetDefValue(*target, GetDefValue);
+            } else if (SpecialFightAttr == SpecialFightAttr::ActPartner) {
+                bridge.SetActPartnerId(*target, ActPartnerId);
+            }
+        } else {
+            bridge.RemoveSpecialEffect(*target, SpecialFightAttr);
+            if (SpecialFightAttr == SpecialFightAttr::GetDef) {
+                bridge.SetGetDefValue(*target, 0);
+            } else if (SpecialFightAttr == SpecialFightAttr::ActPartner) {
+                bridge.RecoverBaseSkeleton(target);
+            }
+        }
+    }
+}
+
+} // namespace Halvek::Config

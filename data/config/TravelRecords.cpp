@@ -1,0 +1,210 @@
+#include "data/config/TravelRecords.h"
+
+#include "data/config/RunStateBridge.h"
+#include "data/mgr/ConfigDataMgr.h"
+#include "data/mgr/GameMgr.h"
+#include "data/mgr/RandomSource.h"
+
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace Halvek::Config {
+
+namespace {
+
+constexpr float TravelTipOffsetY = -700.0f;
+
+} // namespace
+
+bool TravelEveData::JudgeHasOccurOver(const std::vector<std::string>* occuredEve) const
+{
+    auto& bridge = RunStateBridge::Current();
+    if (occuredEve == nullptr && bridge.Player() == nullptr) {
+        return false;
+    }
+    return std::all_of(Events.begin(), Events.end(), [&](const EventTreeData& event) {
+        if (occuredEve != nullptr) {
+            return std::find(occuredEve->begin(), occuredEve->end(), event.Guid) != occuredEve->end();
+        }
+        return bridge.HasTraveledEvent(event.Guid);
+    });
+}
+
+int TravelEveData::GetRandUsefulEveIndex() const
+{
+    auto& bridge = RunStateBridge::Current();
+    if (bridge.Player() == nullptr) {
+        return -1;
+    }
+    std::vector<int> useful;
+    for (std::size_t i = 0; i < Events.size(); ++i) {
+        if (!bridge.HasTraveledEvent(Events[i].Guid) && Events[i].JudgeConditions()) {
+            useful.push_back(static_cast<int>(i));
+        }
+    }
+    return useful.empty() ? -1 : Mgr::GameMgr::GetRandData(useful);
+}
+
+float TravelEveData::GetRealWeight() const
+{
+    return GetTestWeight(RunStateBridge::Current().GetFinishedEveCount());
+}
+
+float TravelEveData::GetTestWeight(int finishCount) const
+{
+    return std::max(Weight + ExtraWeight * static_cast<float>(finishCount), 0.0f);
+}
+
+void TravelEveData::TakeEffect(std::function<void()> ac, int index) const
+{
+    auto& bridge = RunStateBridge::Current();
+    auto finish = [&ac] {
+        if (ac) {
+            ac();
+        }
+    };
+    switch (TravelItemType) {
+    case TravelItemType::Npc:
+        Engine::Log::Info("Npc Over");
+        finish();
+        return;
+    case TravelItemType::Branch: {
+        const EventTreeData* event = nullptr;
+        if (index >= 0 && index < static_cast<int>(Events.size())) {
+            event = &Events[static_cast<std::size_t>(index)];
+        } else if (!Events.empty()) {
+            std::vector<const EventTreeData*> holding;
+            std::vector<const EventTreeData*> all;
+            for (const auto& candidate : Events) {
+                all.push_back(&candidate);
+                if (candidate.JudgeConditions()) {
+                    holding.push_back(&candidate);
+                }
+            }
+            event = Mgr::GameMgr::GetRandData(holding.empty() ? all : holding);
+        }
+        if (event == nullptr) {
+            finish();
+            return;
+        }
+        bridge.SetTravelPause(true);
+        bridge.OccurEvent(*event, [ac] {
+            if (ac) {
+                ac();
+            }
+            auto& current = RunStateBridge::Current();
+            current.SetTravelPause(false);
+            current.AddAchieveCount(AchieveActionType::FinishEvent_Travel, 1);
+        });
+        return;
+    }
+    case TravelItemType::Item: {
+        if (bridge.Player() == nullptr) {
+            return;
+        }
+        const ItemTypeData* found = nullptr;
+        if (index >= 0 && index < static_cast<int>(ItemsData.size())) {
+            found = &ItemsData[static_cast<std::size_t>(index)];
+        } else if (!ItemsData.empty()) {
+            const int pick = Mgr::GameRandom::Shared().Range(0, static_cast<int>(ItemsData.size()));
+            found = &ItemsData[static_cast<std::size_t>(pick)];
+        }
+        if (found == nullptr) {
+            finish();
+            return;
+        }
+        const int count = Mgr::GameRandom::Engine().Range(0, 100) < bridge.TitleAddGetItemCountRate() ? 2 : 1;
+        std::string effectDesc;
+        const bool hasEntry = bridge.GiveFoundItem(found->Type, found->Id, count, effectDesc);
+        const bool eaten = found->Type == ItemType::Food || found->Type == ItemType::MedicinalMat;
+        if (eaten) {
+            const std::string text = hasEntry && !effectDesc.empty() ? effectDesc : std::string("似乎没什么效果");
+            bridge.ShowTip(text, TravelTipOffsetY, [ac] {
+                if (ac) {
+                    ac();
+                }
+                auto& current = RunStateBridge::Current();
+                const auto [chance, amount] = current.AttrIncByFood();
+                if (amount == 0 || Mgr::GameRandom::Engine().Range(0, 100) >= chance) {
+                    return;
+                }
+                auto* player = current.PlayerAsCharacter();
+                if (player == nullptr) {
+                    return;
+                }
+                current.SetAttr(*player, Logic::AttrType::Fatigue, amount, true);
+                const auto* equip = Mgr::ConfigDataMgr::Instance().GetAimRouletteEquipDataById(1);
+                const std::string name = equip != nullptr ? equip->Name : std::string();
+                const std::string tip = name + "生效，" + (amount > 0 ? "额外获得" : "失去") +
+                                        std::to_string(std::abs(amount)) + "点" +
+                                        current.GetAttrTypeName(Logic::AttrType::Fatigue);
+                current.ShowTip(tip, TravelTipOffsetY, nullptr);
+                current.Save();
+            });
+        }
+        if (hasEntry) {
+            bridge.UseFoundItem(found->Type, found->Id, count);
+        }
+        if (!eaten) {
+            finish();
+        }
+        return;
+    }
+    default: finish(); return;
+    }
+}
+
+bool TerrainData::JudgeHasOccured() const
+{
+    auto& bridge = RunStateBridge::Current();
+    if (bridge.Player() == nullptr) {
+        return false;
+    }
+    for (const auto& group : EventGroups) {
+        for (const auto& event : group.MainEventGroup) {
+            if (bridge.HasOccuredEvent(event.Guid)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A missing continent gives no terrain rather than failing.
+const TerrainData* EveLvData::GetTerrainData() const
+{
+    return Mgr::ConfigDataMgr::Instance().GetTerrainDataById(ContinentId, TerId);
+}
+
+bool EveLvData::CheckCondition() const
+{
+    return std::all_of(Conditions.begin(), Conditions.end(),
+                       [](const auto& condition) { return !condition || condition->CheckResult(); });
+}
+
+bool DialogCondition::JudgeResult() const
+{
+    auto& bridge = RunStateBridge::Current();
+    if (bridge.Player() == nullptr) {
+        return false;
+    }
+    const auto partners = bridge.Partners();
+    switch (ConditionType) {
+    case DialogConditionType::PartnerCount: return static_cast<int>(partners.size()) >= Value;
+    case DialogConditionType::AimPartner:
+        return std::all_of(PartnerId.begin(), PartnerId.end(), [&](int id) {
+            return std::any_of(partners.begin(), partners.end(),
+                               [&](const Logic::PartnerLogic* p) { return p != nullptr && bridge.PartnerId(*p) == id; });
+        });
+    }
+    return true;
+}
+
+bool PartnerDialogData::JudgeCondition() const
+{
+    return std::all_of(Conditions.begin(), Conditions.end(), [](const auto& c) { return c.JudgeResult(); });
+}
+
+} // namespace Halvek::Config

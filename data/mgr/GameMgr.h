@@ -1,0 +1,181 @@
+#pragma once
+
+#include "data/config/ConfigEnums.h"
+#include "data/config/MetaRecords.h"
+#include "data/mgr/RandomSource.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace Halvek::Mgr {
+
+// The game manager's shared helpers: random picks, shuffles, list tests, enum helpers, comparisons and
+// Chinese display names. Each random helper draws from one fixed source (see RandomSource.h).
+class GameMgr {
+public:
+    // A uniformly random element (shared source); the type's default for a missing or empty list.
+    template <class T>
+    static T GetRandData(const std::vector<T>* lst)
+    {
+        if (lst == nullptr || lst->empty()) {
+            return T{};
+        }
+        const int index = GameRandom::Shared().Range(0, static_cast<int>(lst->size()));
+        return (*lst)[static_cast<std::size_t>(index)];
+    }
+    template <class T>
+    static T GetRandData(const std::vector<T>& lst)
+    {
+        return GetRandData(&lst);
+    }
+
+    // Up to count elements in draw order (engine source); distinct positions unless isRep.
+    template <class T>
+    static std::vector<T> GetRandDatasList(int count, const std::vector<T>* tList, bool isRep)
+    {
+        std::vector<T> result;
+        if (tList == nullptr || tList->empty()) {
+            return result;
+        }
+        std::vector<int> pool(tList->size());
+        for (std::size_t i = 0; i < pool.size(); ++i) {
+            pool[i] = static_cast<int>(i);
+        }
+        count = std::min(count, static_cast<int>(tList->size()));
+        for (int drawn = 0; drawn < count; ++drawn) {
+            const int a = GameRandom::Engine().Range(0, static_cast<int>(pool.size()));
+            const int position = pool[static_cast<std::size_t>(a)];
+            result.push_back((*tList)[static_cast<std::size_t>(position)]);
+            if (!isRep) {
+                pool.erase(pool.begin() + a);
+            }
+        }
+        return result;
+    }
+    template <class T>
+    static std::vector<T> GetRandDatasList(int count, const std::vector<T>& tList, bool isRep)
+    {
+        return GetRandDatasList(count, &tList, isRep);
+    }
+
+    // Index drawn by weight (engine source). A weight of 0 is never chosen while another weight is
+    // positive; 0 for a missing or empty list or when every weight is 0.
+    static int RandValueBaseWeightHelp(const std::vector<float>* weight);
+    static int RandValueBaseWeightHelp(const std::vector<float>& weight) { return RandValueBaseWeightHelp(&weight); }
+
+    // The quality drawn by the entries' weights; callers pass a non-empty list.
+    static Config::ItemQuality GetRandTalentQua(const std::vector<Config::QualityWeight>& qw);
+
+    // Shuffles in place (Fisher-Yates on the shared source) and returns the same list.
+    template <class T>
+    static std::vector<T>& OutOfOrder(std::vector<T>& lst)
+    {
+        for (std::size_t i = lst.size(); i > 1; --i) {
+            const int j = GameRandom::Shared().Range(0, static_cast<int>(i));
+            if (static_cast<std::size_t>(j) != i - 1) {
+                std::swap(lst[i - 1], lst[static_cast<std::size_t>(j)]);
+            }
+        }
+        return lst;
+    }
+
+    // Every value of E in ascending order, except a member named "None".
+    template <Config::ConfigEnum E>
+    static std::vector<E> GetFullEnum()
+    {
+        std::vector<E> values;
+        const auto& names = Config::EnumNames<E>();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i] != "None") {
+                values.push_back(static_cast<E>(i));
+            }
+        }
+        return values;
+    }
+
+    template <Config::ConfigEnum E>
+    static E GetRandEnum()
+    {
+        return GetRandData(GetFullEnum<E>());
+    }
+
+    // Exact-case member name; an unknown name is a programming error and throws.
+    template <Config::ConfigEnum E>
+    static E ToEnum(std::string_view str)
+    {
+        E value{};
+        if (!Config::TryParseEnum(str, value)) {
+            throw std::invalid_argument("no " + std::string(Config::EnumTraits<E>::typeName) + " named " +
+                                        std::string(str));
+        }
+        return value;
+    }
+
+    template <class T>
+    static bool JudgeListHasIntersection(const std::vector<T>* first, const std::vector<T>* second)
+    {
+        if (first == nullptr || second == nullptr) {
+            return false;
+        }
+        for (const auto& element : *first) {
+            if (std::find(second->begin(), second->end(), element) != second->end()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Whether every element of less is in more, counted as distinct common elements (a less with a
+    // repeated element never passes).
+    template <class T>
+    static bool JudgeListIntersect(const std::vector<T>* more, const std::vector<T>* less)
+    {
+        if (less == nullptr) {
+            return true;
+        }
+        if (more == nullptr) {
+            return false;
+        }
+        std::vector<T> common;
+        for (const auto& element : *more) {
+            if (std::find(less->begin(), less->end(), element) != less->end() &&
+                std::find(common.begin(), common.end(), element) == common.end()) {
+                common.push_back(element);
+            }
+        }
+        return common.size() == less->size();
+    }
+
+    template <class T>
+    static void ClearList(std::vector<T>* lst)
+    {
+        if (lst != nullptr) {
+            lst->clear();
+        }
+    }
+
+    static bool JudgeValue(int baseValue, int compareValue, Config::CompareType type);
+    // Equal means an absolute difference below 0.01.
+    static bool JudgeValue(float baseValue, float compareValue, Config::CompareType type);
+
+    // Index of the smallest value, the first on ties; callers pass a non-empty list.
+    static int GetMinValueIndex(const std::vector<float>& values);
+
+    // refDic becomes dic's pairs in ascending order of value; equal values keep dic's order.
+    static void DictonarySort(const std::vector<std::pair<std::string, int>>& dic,
+                              std::vector<std::pair<std::string, int>>& refDic);
+
+    static std::string GetItemTypeName(Config::ItemType type);
+    static std::string GetCharacterTypeName(Config::CharacterType type);
+    static std::string GetEquipTypeName(Config::EquipType type);
+    static std::string GetAchieveActionTypeName(Config::AchieveActionType type);
+
+    std::string GetChineseNumName(int digit) const;
+    std::string GetChineseUnitName(int index) const;
+};
+
+} // namespace Halvek::Mgr
