@@ -1,5 +1,8 @@
 #include "engine/core/App.h"
 
+#include "engine/core/Scheduler.h"
+#include "engine/tween/TweenManager.h"
+
 #include <algorithm>
 
 namespace Engine {
@@ -8,9 +11,19 @@ namespace {
 App* g_app = nullptr;
 }
 
-App::App() : previous_(g_app) { g_app = this; }
+App::App() : previous_(g_app)
+{
+    g_app = this;
+    scheduler_ = std::make_unique<Scheduler>(*this);
+    tweens_ = std::make_unique<TweenManager>(*this);
+}
 
-App::~App() { g_app = previous_; }
+App::~App()
+{
+    tweens_.reset();
+    scheduler_.reset();
+    g_app = previous_;
+}
 
 App* App::Current() { return g_app; }
 
