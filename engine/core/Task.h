@@ -196,6 +196,8 @@ struct TaskAwaiter {
 // (EndOfFrame waits in the EndOfFrame phase). Awaiting one task from another resumes the awaiter as soon
 // as the awaited one ends; its exception is rethrown at the co_await. Dropping or forgetting a Task
 // leaves the coroutine running; an exception nobody observed is logged as an error when it ends.
+// As with every C++ coroutine, a capturing lambda that is a coroutine must outlive it: keep the lambda
+// in a variable (or pass what it needs as parameters) rather than calling a temporary lambda.
 template <class T>
 class [[nodiscard]] Task : public Detail::TaskBase {
 public:
