@@ -27,6 +27,15 @@ void StripLeadingZeros(Decimal& d)
     if (d.digits.empty()) d.point = 0;
 }
 
+std::string Signed(bool negative, const std::string& body)
+{
+    std::string out;
+    out.reserve(body.size() + 1);
+    if (negative) out.push_back('-');
+    out.append(body);
+    return out;
+}
+
 // Parses "d.ddde+XX" as printed by to_chars or printf.
 Decimal FromScientific(const char* text)
 {
@@ -137,7 +146,7 @@ std::string Grouped(const std::string& digits)
 std::string Fixed(const Decimal& d, int fraction, bool group)
 {
     std::string whole = IntegerPart(d);
-    if (whole.empty()) whole = "0";
+    if (whole.empty()) whole.push_back('0');
     std::string out = group ? Grouped(whole) : whole;
     if (fraction > 0) {
         out.push_back('.');
@@ -153,7 +162,10 @@ std::string General(const Decimal& d, int maxDigits)
     const int count = static_cast<int>(d.digits.size());
     if (d.point > std::max(count, maxDigits) || d.point < -3) {
         std::string out(1, d.digits[0]);
-        if (count > 1) out += "." + d.digits.substr(1);
+        if (count > 1) {
+            out.push_back('.');
+            out.append(d.digits, 1, std::string::npos);
+        }
         const int exponent = d.point - 1;
         char buf[16];
         std::snprintf(buf, sizeof buf, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
@@ -258,28 +270,27 @@ std::string FormatFloating(double value, bool isFloat, std::string_view spec)
     if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
     const bool negative = std::signbit(value);
     const double magnitude = std::fabs(value);
-    const std::string sign = negative ? "-" : "";
     StandardSpec s;
     if (ParseStandard(spec, s)) {
         switch (s.letter) {
         case 0:
         case 'R':
-            return sign + General(Shortest(magnitude, isFloat), isFloat ? 7 : 15);
+            return Signed(negative, General(Shortest(magnitude, isFloat), isFloat ? 7 : 15));
         case 'G':
-            if (s.precision <= 0) return sign + General(Shortest(magnitude, isFloat), isFloat ? 7 : 15);
-            return sign + General(Significant(magnitude, s.precision), s.precision);
+            if (s.precision <= 0) return Signed(negative, General(Shortest(magnitude, isFloat), isFloat ? 7 : 15));
+            return Signed(negative, General(Significant(magnitude, s.precision), s.precision));
         case 'F':
         case 'N': {
             const int places = s.precision < 0 ? 2 : s.precision;
             Decimal d = Exact(magnitude, places);
             RoundAtFraction(d, places);
-            return sign + Fixed(d, places, s.letter == 'N');
+            return Signed(negative, Fixed(d, places, s.letter == 'N'));
         }
         case 'P': {
             const int places = s.precision < 0 ? 2 : s.precision;
             Decimal d = Exact(magnitude * 100.0, places);
             RoundAtFraction(d, places);
-            return sign + Fixed(d, places, true) + " %";
+            return Signed(negative, Fixed(d, places, true) + " %");
         }
         default:
             throw FormatError("unknown number format \"" + std::string(spec) + "\"");
@@ -295,21 +306,20 @@ std::string FormatInteger(std::int64_t value, bool isUnsigned, std::uint64_t uns
     const bool negative = !isUnsigned && value < 0;
     const std::uint64_t magnitude =
         isUnsigned ? unsignedValue : (negative ? static_cast<std::uint64_t>(-(value + 1)) + 1 : static_cast<std::uint64_t>(value));
-    const std::string sign = negative ? "-" : "";
     StandardSpec s;
     if (ParseStandard(spec, s)) {
         switch (s.letter) {
         case 0:
         case 'G':
-            return sign + std::to_string(magnitude);
+            return Signed(negative, std::to_string(magnitude));
         case 'D': {
             std::string digits = std::to_string(magnitude);
             if (s.precision > static_cast<int>(digits.size())) digits.insert(0, static_cast<std::size_t>(s.precision) - digits.size(), '0');
-            return sign + digits;
+            return Signed(negative, digits);
         }
         case 'F':
         case 'N':
-            return sign + Fixed(FromInteger(magnitude), s.precision < 0 ? 2 : s.precision, s.letter == 'N');
+            return Signed(negative, Fixed(FromInteger(magnitude), s.precision < 0 ? 2 : s.precision, s.letter == 'N'));
         case 'X': {
             std::uint64_t bits = isUnsigned ? unsignedValue : static_cast<std::uint64_t>(value);
             if (!isUnsigned && value >= INT32_MIN && value <= INT32_MAX) bits &= 0xFFFFFFFFull;
