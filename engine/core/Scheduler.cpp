@@ -33,10 +33,13 @@ Scheduler::~Scheduler()
     Scheduler* expected = this;
     g_scheduler.compare_exchange_strong(expected, nullptr);
 
+    // Thrown-away posts free the coroutines they carry; that may post again, so not under the lock.
+    std::vector<std::function<void()>> unrun;
     {
         std::lock_guard lock(postedMutex_);
-        posted_.clear();
+        unrun.swap(posted_);
     }
+    unrun.clear();
     // Drop every suspended task. Freeing one frame may free or release others, so sweep until a pass
     // finds nothing left; finished tasks stay with their Task objects.
     for (bool progress = true; progress;) {

@@ -68,9 +68,12 @@ void TaskBase::Release()
     if (!promise_) return;
     PromiseBase* p = promise_;
     promise_ = nullptr;
-    p->taskObject = nullptr;
-    p->continuation = {};
-    p->awaiter = nullptr;
+    // Written only when set: a task made on a worker may already be running on the main thread.
+    if (p->taskObject) p->taskObject = nullptr;
+    if (p->continuation) {
+        p->continuation = {};
+        p->awaiter = nullptr;
+    }
     if (p->refs.fetch_sub(1) == 1) p->handle.destroy();
 }
 

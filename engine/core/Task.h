@@ -282,7 +282,9 @@ inline Detail::UntilAwaiter WaitUntil(std::function<bool()> predicate) { return 
 inline Detail::UntilAwaiter WaitWhile(std::function<bool()> predicate) { return {std::move(predicate), false}; }
 // Resumes once the object is destroyed (at once when it already is).
 Detail::UntilAwaiter WaitUntilDestroyed(const Ref<Object>& object);
-// Continues on the main thread: at once there, else in the main thread's next Tasks phase.
+// Continues on the main thread: at once there, else in the main thread's next Tasks phase. A task
+// started on a worker thread should be forgotten at once (`Work().Forget()`) and switch before it waits
+// on anything else.
 inline Detail::MainThreadAwaiter SwitchToMainThread() { return {}; }
 
 // Completes when every task has completed. The first failure in argument order is rethrown afterwards

@@ -1,6 +1,7 @@
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Task.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
@@ -206,6 +207,20 @@ TEST_F(Tweens, ShakeStaysWithinItsStrengthAndComesBackExactly)
     EXPECT_EQ(position, (Vector2{100.f, 50.f}));
 }
 
+TEST_F(Tweens, ATaskCanAwaitATween)
+{
+    std::vector<std::string> steps;
+    auto fadeThenAct = [&]() -> Task<> {
+        co_await Tween::Create().To(get, set, 1.f, 0.3f).WaitForCompletion();
+        steps.push_back("faded");
+    };
+    Task<> task = fadeThenAct();
+    Frames(3);
+    EXPECT_TRUE(steps.empty()) << "the tween ends in the Tweens phase, after this frame's tasks ran";
+    Frames(1);
+    EXPECT_EQ(steps, (std::vector<std::string>{"faded"}));
+}
+
 namespace {
 
 struct EaseCase {
@@ -228,6 +243,7 @@ TEST_P(Eases, StartAtZeroEndAtOneAndPassTheirMidpoint)
     EXPECT_NEAR(c.ease(0.5f), c.atHalf, 1e-5f);
     EXPECT_EQ(c.ease(-0.5f), 0.f);
     EXPECT_EQ(c.ease(1.5f), 1.f);
+    EXPECT_EQ(Ease::FromName(c.name), c.ease);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,7 @@
 #include "engine/tween/Ease.h"
 
 #include <cmath>
+#include <utility>
 
 namespace Engine::Ease {
 
@@ -138,6 +139,24 @@ float InOutBounce(float t)
     return Pinned(t, [](float x) {
         return x < 0.5f ? (1.f - Bounce(1.f - 2.f * x)) / 2.f : (1.f + Bounce(2.f * x - 1.f)) / 2.f;
     });
+}
+
+EaseFunction FromName(std::string_view name)
+{
+    static constexpr std::pair<std::string_view, EaseFunction> kNames[] = {
+        {"Linear", Linear},       {"InQuad", InQuad},         {"OutQuad", OutQuad},       {"InOutQuad", InOutQuad},
+        {"InCubic", InCubic},     {"OutCubic", OutCubic},     {"InOutCubic", InOutCubic}, {"InQuart", InQuart},
+        {"OutQuart", OutQuart},   {"InOutQuart", InOutQuart}, {"InQuint", InQuint},       {"OutQuint", OutQuint},
+        {"InOutQuint", InOutQuint}, {"InSine", InSine},       {"OutSine", OutSine},       {"InOutSine", InOutSine},
+        {"InExpo", InExpo},       {"OutExpo", OutExpo},       {"InOutExpo", InOutExpo},   {"InCirc", InCirc},
+        {"OutCirc", OutCirc},     {"InOutCirc", InOutCirc},   {"InBack", InBack},         {"OutBack", OutBack},
+        {"InOutBack", InOutBack}, {"InElastic", InElastic},   {"OutElastic", OutElastic}, {"InOutElastic", InOutElastic},
+        {"InBounce", InBounce},   {"OutBounce", OutBounce},   {"InOutBounce", InOutBounce},
+    };
+    for (const auto& [n, f] : kNames) {
+        if (n == name) return f;
+    }
+    return nullptr;
 }
 
 } // namespace Engine::Ease

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace Engine {
 
 // An ease maps a step's progress t in [0, 1] to the eased progress. Every ease is pure and gives
@@ -50,6 +52,9 @@ float InOutElastic(float t);
 float InBounce(float t);
 float OutBounce(float t);
 float InOutBounce(float t);
+
+// The ease of a name as content writes it ("Linear", "OutBack", "InOutQuad", ...); null when unknown.
+EaseFunction FromName(std::string_view name);
 
 } // namespace Ease
 

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Task.h"
 #include "engine/tween/Ease.h"
 
 #include <cmath>
@@ -152,6 +153,12 @@ public:
     bool IsValid() const;
     bool IsRunning() const { return IsValid(); }
     void Kill();
+    // For a task: `co_await tween.WaitForCompletion();` resumes in the Tasks phase after the tween has
+    // finished, been killed or died.
+    Detail::UntilAwaiter WaitForCompletion() const
+    {
+        return WaitUntil([tween = *this] { return !tween.IsValid(); });
+    }
 
     // --- steps
     // Tweens a property from its value when the step begins to `end`. Getter and setter are member
