@@ -66,18 +66,27 @@ Decimal Significant(double magnitude, int digits)
     return FromScientific(buf);
 }
 
-// The exact binary value to `fraction` places and some beyond, so rounding sees the true tail.
-Decimal Exact(double magnitude, int fraction)
+// The value correctly rounded to `places` decimals, ties to even: what .NET Core 3 and later print for
+// "F" and "N", and what glibc's printf gives.
+Decimal FixedPlaces(double magnitude, int places)
 {
     std::string text(400, '\0');
-    const int n = std::snprintf(text.data(), text.size(), "%.*f", fraction + 20, magnitude);
-    text.resize(static_cast<std::size_t>(n));
+    const int n = std::snprintf(text.data(), text.size(), "%.*f", places, magnitude);
+    text.resize(static_cast<std::size_t>(std::max(n, 0)));
     Decimal d;
     const std::size_t dot = text.find('.');
     d.digits = text.substr(0, dot) + (dot == std::string::npos ? "" : text.substr(dot + 1));
     d.point = static_cast<int>(dot == std::string::npos ? text.size() : dot);
     StripLeadingZeros(d);
     return d;
+}
+
+// Enough exact digits that rounding them half up equals rounding the true value half up.
+Decimal ManyDigits(double magnitude)
+{
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%.40e", magnitude);
+    return FromScientific(buf);
 }
 
 Decimal FromInteger(std::uint64_t magnitude)
@@ -282,15 +291,11 @@ std::string FormatFloating(double value, bool isFloat, std::string_view spec)
         case 'F':
         case 'N': {
             const int places = s.precision < 0 ? 2 : s.precision;
-            Decimal d = Exact(magnitude, places);
-            RoundAtFraction(d, places);
-            return Signed(negative, Fixed(d, places, s.letter == 'N'));
+            return Signed(negative, Fixed(FixedPlaces(magnitude, places), places, s.letter == 'N'));
         }
         case 'P': {
             const int places = s.precision < 0 ? 2 : s.precision;
-            Decimal d = Exact(magnitude * 100.0, places);
-            RoundAtFraction(d, places);
-            return Signed(negative, Fixed(d, places, true) + " %");
+            return Signed(negative, Fixed(FixedPlaces(magnitude * 100.0, places), places, true) + " %");
         }
         default:
             throw FormatError("unknown number format \"" + std::string(spec) + "\"");
@@ -298,7 +303,14 @@ std::string FormatFloating(double value, bool isFloat, std::string_view spec)
     }
     bool percent = false;
     const double scaled = spec.find('%') != std::string_view::npos ? magnitude * 100.0 : magnitude;
-    return Custom(spec, negative, [&](int) { return scaled == 0.0 ? Decimal{} : Significant(scaled, isFloat ? 7 : 15); }, percent);
+    // Custom patterns keep the older rule: 7 (float) or 15 (double) significant digits, then the
+    // pattern's places, each rounded half away from zero.
+    return Custom(spec, negative, [&](int) {
+        if (scaled == 0.0) return Decimal{};
+        Decimal d = ManyDigits(scaled);
+        RoundAtFraction(d, (isFloat ? 7 : 15) - d.point);
+        return d;
+    }, percent);
 }
 
 std::string FormatInteger(std::int64_t value, bool isUnsigned, std::uint64_t unsignedValue, std::string_view spec)

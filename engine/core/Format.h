@@ -44,8 +44,9 @@ private:
 // .NET composite formatting: "{0}", "{1:F1}", "{0:0}", "{0:N0}", "{0,5}", "{0,-5:D2}", "{{" and "}}".
 // Numbers format as .NET Core 3 and later do with the invariant culture: floats and doubles in the
 // shortest text that reads back to the same value ("1.5", "2", "-5", "1E+15"), "F"/"N" on the exact
-// value rounded half away from zero, custom patterns ("0", "0.0", "#.##", "0,0") on 7 (float) or 15
-// (double) significant digits first. Throws FormatError on a bad format.
+// value correctly rounded (ties to even), custom patterns ("0", "0.0", "#.##", "0,0") on 7 (float) or
+// 15 (double) significant digits first, rounded half away from zero. A negative value keeps its sign
+// even when it rounds to zero ("-0.0"). Throws FormatError on a bad format.
 std::string FormatList(std::string_view format, std::initializer_list<FormatArg> args);
 
 template <class... Args>
