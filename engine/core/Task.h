@@ -177,10 +177,11 @@ template <class T>
 struct TaskAwaiter {
     bool await_ready() const noexcept { return task.IsDone(); }
     template <class P>
-    void await_suspend(std::coroutine_handle<P> h) noexcept
+    void await_suspend(std::coroutine_handle<P> h)
     {
         static_assert(std::is_base_of_v<PromiseBase, P>, "a Task is awaited from another Engine::Task");
         PromiseBase* awaited = task.promise_;
+        if (awaited->continuation) throw std::logic_error("a task is awaited by two tasks at once");
         awaited->continuation = h;
         awaited->awaiter = AsEnginePromise(h);
         if (awaited->awaiter) awaited->awaiter->running = false;

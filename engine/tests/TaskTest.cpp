@@ -173,6 +173,23 @@ TEST_F(Tasks, AwaitingATaskGivesItsResultAndRethrowsItsException)
     EXPECT_TRUE(task.IsDone());
 }
 
+TEST_F(Tasks, ASecondConcurrentAwaiterFailsInsteadOfStealingTheFirst)
+{
+    auto slow = []() -> Task<int> {
+        co_await DelayFrame(2);
+        co_return 5;
+    };
+    Task<int> shared = slow();
+    auto waiter = [&]() -> Task<int> { co_return co_await shared; };
+    Task<int> first = waiter();
+    Task<int> second = waiter();
+    ASSERT_TRUE(second.IsDone());
+    EXPECT_THROW(second.Result(), std::logic_error);
+    Frames(2);
+    ASSERT_TRUE(first.IsDone());
+    EXPECT_EQ(first.Result(), 5);
+}
+
 TEST_F(Tasks, WhenAllCollectsResultsAndRethrowsTheFirstFailureAfterAllEnd)
 {
     auto value = [](int frames, int v) -> Task<int> {

@@ -91,10 +91,13 @@ TEST_F(Tweens, EndValuesAreExactWhateverTheEase)
     Fader* fader = object->AddComponent<Fader>();
     fader->alpha = 0.1f;
     Tween::Create(fader).To(&Fader::Alpha, &Fader::SetAlpha, 0.7f, 0.3f).SetEase(Ease::OutBack);
-    Tween::Create(fader).To(&Fader::Scale, &Fader::SetScale, Vector2{0.3f, 0.9f}, 0.35f).SetEase(Ease::InOutElastic);
+    Tween::Create(fader).To(&Fader::Scale, &Fader::SetScale, {0.3f, 0.9f}, 0.35f).SetEase(Ease::InOutElastic);
+    float whole = 0.f;
+    Tween::Create().To([&] { return whole; }, [&](float v) { whole = v; }, 1, 0.2f); // an int end still tweens a float
     Frames(4);
     EXPECT_EQ(fader->alpha, 0.7f);
     EXPECT_EQ(fader->scale, (Vector2{0.3f, 0.9f}));
+    EXPECT_EQ(whole, 1.f);
 }
 
 TEST_F(Tweens, CompletionRunsOnceAndNeverAfterAKillOrADeath)

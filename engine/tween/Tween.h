@@ -128,6 +128,17 @@ struct MemberClass<R (C::*)(A...) const noexcept> {
     using type = C;
 };
 
+// The value type a getter gives, so `To(&Image::Alpha, &Image::SetAlpha, 1, 0.2f)` tweens a float and
+// `To(&RectTransform::LocalScale, &RectTransform::SetLocalScale, {1.f, 1.f}, 0.2f)` a Vector2.
+template <class Get, bool Member = std::is_member_function_pointer_v<Get>>
+struct GetterValue {
+    using type = std::decay_t<std::invoke_result_t<Get>>;
+};
+template <class Get>
+struct GetterValue<Get, true> {
+    using type = std::decay_t<std::invoke_result_t<Get, typename MemberClass<Get>::type*>>;
+};
+
 struct TweenData;
 
 } // namespace Detail
@@ -163,9 +174,10 @@ public:
     // --- steps
     // Tweens a property from its value when the step begins to `end`. Getter and setter are member
     // functions of the target's class, or callables.
-    template <class Get, class Set, class V>
-    Tween& To(Get get, Set set, V end, float duration)
+    template <class Get, class Set>
+    Tween& To(Get get, Set set, typename Detail::GetterValue<Get>::type end, float duration)
     {
+        using V = typename Detail::GetterValue<Get>::type;
         auto step = std::make_unique<Detail::PropertyTweener<V>>();
         if (!BindAccessors(get, set, step->get, step->set)) return *this;
         step->target = end;
