@@ -1,5 +1,8 @@
 #include "engine/core/App.h"
 
+#include "engine/core/Scheduler.h"
+#include "engine/tween/TweenManager.h"
+
 #include <algorithm>
 
 namespace Engine {
@@ -8,9 +11,21 @@ namespace {
 App* g_app = nullptr;
 }
 
-App::App() : previous_(g_app) { g_app = this; }
+App::App() : previous_(g_app)
+{
+    g_app = this;
+    scheduler_ = std::make_unique<Scheduler>(*this);
+    // Tasks that switch to the main thread resume through the same queue as every other worker result.
+    scheduler_->SetMainThreadPoster([this](std::function<void()> work) { mainQueue_.Post(std::move(work)); });
+    tweens_ = std::make_unique<TweenManager>(*this);
+}
 
-App::~App() { g_app = previous_; }
+App::~App()
+{
+    tweens_.reset();
+    scheduler_.reset();
+    g_app = previous_;
+}
 
 App* App::Current() { return g_app; }
 

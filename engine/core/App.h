@@ -6,9 +6,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace Engine {
+
+class Scheduler;
+class TweenManager;
 
 // The phases of one frame, in the order App::Step runs them:
 //   Input       input events and UI dispatch
@@ -45,6 +49,9 @@ public:
     World& GetWorld() { return world_; }
     // Work posted here from any thread runs at the start of the Queue phase, in order.
     MainThreadQueue& MainQueue() { return mainQueue_; }
+    // The task scheduler and the tween runner of this app; both live as long as the app.
+    Scheduler& GetScheduler() { return *scheduler_; }
+    TweenManager& GetTweens() { return *tweens_; }
 
     // Runs one frame of `dt` unscaled seconds.
     void Step(float dt);
@@ -81,6 +88,10 @@ private:
     std::array<std::vector<HookEntry>, kFramePhaseCount> hooks_;
     int nextHookId_ = 1;
     bool hooksDirty_ = false;
+    // Made after the hooks they register in, dropped before the world so no task or tween outlives
+    // the objects it touches.
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<TweenManager> tweens_;
 
     float time_ = 0.f;
     float unscaledTime_ = 0.f;

@@ -128,6 +128,18 @@ void GameObject::DontDestroyOnLoad(GameObject* object)
     persistent.roots_.push_back(std::move(owned));
 }
 
+int GameObject::AddDestroyedListener(std::function<void(GameObject&)> listener)
+{
+    const int id = nextListenerId_++;
+    destroyedListeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void GameObject::RemoveDestroyedListener(int id)
+{
+    std::erase_if(destroyedListeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
 bool GameObject::ActiveInHierarchy() const
 {
     const GameObject* o = this;

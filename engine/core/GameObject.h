@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,6 +49,12 @@ public:
     bool ActiveInHierarchy() const;
     void SetActive(bool active);
     bool IsDestroyPending() const { return destroyPending_; }
+
+    // --- destroyed notice: runs once when the object is destroyed, after its components' OnDestroy
+    // and while it still exists. It goes to the listeners subscribed when it began; adding or removing
+    // listeners from inside it is safe.
+    int AddDestroyedListener(std::function<void(GameObject&)> listener);
+    void RemoveDestroyedListener(int id);
 
     // --- hierarchy
     GameObject* Parent() const { return parent_; }
@@ -153,6 +160,8 @@ private:
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::pair<int, std::function<void(GameObject&)>>> destroyedListeners_;
+    int nextListenerId_ = 1;
 };
 
 } // namespace Engine

@@ -222,6 +222,12 @@ void World::CallOnDestroy(GameObject* object)
         c->destroyPending_ = true;
         if (c->awoken_) c->OnDestroy();
     }
+    // Each listener hears the notice once; the list is taken first so listeners may unsubscribe.
+    auto listeners = std::move(object->destroyedListeners_);
+    object->destroyedListeners_.clear();
+    for (auto& [id, listener] : listeners) {
+        if (listener) listener(*object);
+    }
     for (std::size_t i = 0; i < object->children_.size(); ++i) CallOnDestroy(object->children_[i].get());
 }
 
