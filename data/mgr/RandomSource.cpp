@@ -1,43 +1,33 @@
 #include "data/mgr/RandomSource.h"
 
-#include <random>
+#include "engine/core/Random.h"
 
 namespace Halvek::Mgr {
 
 namespace {
 
-class StandInRandom final : public RandomSource {
+// Draws from one of the engine's random sources.
+class EngineRandomSource final : public RandomSource {
 public:
-    explicit StandInRandom(std::uint32_t seed) : engine_(seed) {}
+    explicit EngineRandomSource(Engine::Random& random) : random_(random) {}
 
-    void Seed(std::uint32_t seed) { engine_.seed(seed); }
-
-    int Range(int minInclusive, int maxExclusive) override
-    {
-        if (maxExclusive <= minInclusive) {
-            return minInclusive;
-        }
-        std::uniform_int_distribution<int> dist(minInclusive, maxExclusive - 1);
-        return dist(engine_);
-    }
-
-    float Range(float minInclusive, float maxInclusive) override
-    {
-        if (!(maxInclusive > minInclusive)) {
-            return minInclusive;
-        }
-        // Both ends reachable: scale a 24-bit integer over [0, 2^24].
-        std::uniform_int_distribution<std::uint32_t> dist(0, 1u << 24);
-        const float t = static_cast<float>(dist(engine_)) / static_cast<float>(1u << 24);
-        return minInclusive + (maxInclusive - minInclusive) * t;
-    }
+    void Seed(std::uint32_t seed) { random_.SetSeed(seed); }
+    int Range(int minInclusive, int maxExclusive) override { return random_.Range(minInclusive, maxExclusive); }
+    float Range(float minInclusive, float maxInclusive) override { return random_.Range(minInclusive, maxInclusive); }
 
 private:
-    std::mt19937 engine_;
+    Engine::Random& random_;
 };
 
-StandInRandom engineStandIn(0x5eed1u);
-StandInRandom sharedStandIn(0x5eed2u);
+// The framework's shared source is a second instance, seeded from the clock like the engine's.
+Engine::Random& SharedInstance()
+{
+    static Engine::Random shared(Engine::Random::TimeSeed());
+    return shared;
+}
+
+EngineRandomSource engineStandIn(Engine::Random::Global());
+EngineRandomSource sharedStandIn(SharedInstance());
 RandomSource* engineSource = &engineStandIn;
 RandomSource* sharedSource = &sharedStandIn;
 

@@ -12,8 +12,8 @@ public:
     virtual float Range(float minInclusive, float maxInclusive) = 0;
 };
 
-// The two sources the configuration rules draw from. Until the game installs its own, each is a small
-// seeded stand-in, so draws are reproducible in tools and tests.
+// The two sources the configuration rules draw from: by default the engine's global random and a second,
+// shared instance. Tests install scripted sources or reseed both.
 class GameRandom {
 public:
     // The engine's global random: picks of several elements, weighted picks, percentage rolls.
@@ -24,7 +24,7 @@ public:
     // nullptr restores the stand-in. The caller keeps ownership.
     static void SetEngine(RandomSource* source);
     static void SetShared(RandomSource* source);
-    // Reseeds both stand-ins.
+    // Reseeds both default sources.
     static void SeedStandIns(std::uint32_t seed);
 };
 
