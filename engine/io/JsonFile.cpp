@@ -2,6 +2,8 @@
 
 #include "engine/io/AtomicFile.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 namespace {
@@ -9,11 +11,11 @@ namespace {
 std::string LineAndColumn(std::string_view text, std::size_t byte)
 {
     std::size_t line = 1;
-    std::size_t column = 1;
+    std::size_t column = 0;
     for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
         if (text[i] == '\n') {
             ++line;
-            column = 1;
+            column = 0;
         } else {
             ++column;
         }
@@ -29,11 +31,13 @@ JsonFile JsonFile::Parse(std::string_view text, const std::string& name)
     try {
         file.root = nlohmann::ordered_json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::parse_error& e) {
-        // nlohmann counts the byte after the fault; point at the fault itself.
-        const std::size_t at = e.byte > 0 ? e.byte - 1 : 0;
+        // nlohmann's position is the end of the token it could not take, as its own message says.
         std::string what = e.what();
-        const std::size_t colon = what.find("error: ");
-        if (colon != std::string::npos) what = what.substr(colon + 7);
+        const std::size_t detail = what.find(": ", what.find("parse error"));
+        if (detail != std::string::npos) what = what.substr(detail + 2);
+        // A token cut by the end of a line belongs to that line, not to the next one.
+        std::size_t at = std::min<std::size_t>(e.byte, text.size());
+        while (at > 0 && text[at - 1] == '\n') --at;
         file.error = DataError{name, LineAndColumn(text, at), "bad JSON: " + what};
     }
     return file;
