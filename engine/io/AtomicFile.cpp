@@ -20,8 +20,13 @@ std::string Describe(const std::string& what, const std::filesystem::path& path,
 std::filesystem::path TemporaryPath(const std::filesystem::path& path)
 {
     static std::atomic<unsigned> counter{0};
-    return path.parent_path() /
-           ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::string name = ".";
+    name += path.filename().string();
+    name += ".tmp-";
+    name += std::to_string(::getpid());
+    name += '-';
+    name += std::to_string(counter++);
+    return path.parent_path() / name;
 }
 
 // The rename is durable only once the folder's entry is on the disk too.

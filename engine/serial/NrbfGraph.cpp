@@ -11,9 +11,12 @@ std::string GenericArguments(const std::vector<NrbfType>& types)
     std::string out = "[";
     for (std::size_t i = 0; i < types.size(); ++i) {
         if (i > 0) out += ",";
-        out += "[" + types[i].QualifiedName() + "]";
+        out += '[';
+        out += types[i].QualifiedName();
+        out += ']';
     }
-    return out + "]";
+    out += ']';
+    return out;
 }
 
 // The comparer EqualityComparer<T>.Default gives for a key type, as the framework serializes it.
@@ -50,6 +53,21 @@ std::int64_t GetPrime(std::int64_t min)
         if (IsPrime(i) && (i - 1) % 101 != 0) return i;
     }
     return min;
+}
+
+std::string ShapeKey(char shape, const NrbfType& a, const NrbfType* b = nullptr)
+{
+    std::string key(1, shape);
+    for (const NrbfType* t : {&a, b}) {
+        if (!t) break;
+        key += static_cast<char>(t->binary);
+        key += static_cast<char>(t->primitive);
+        key += t->className;
+        key += '\x1f';
+        key += t->library;
+        key += '\x1e';
+    }
+    return key;
 }
 
 } // namespace
@@ -94,11 +112,11 @@ NrbfArray* NrbfGraph::NewArray(NrbfType element, std::vector<NrbfValue> items)
 
 NrbfValue NrbfGraph::List(const NrbfType& element, std::vector<NrbfValue> items)
 {
-    const NrbfType listType = NrbfType::ListOf(element);
-    auto layout = Layout(listType.className, "",
-                         {{"_items", NrbfType::ArrayOf(element)},
-                          {"_size", NrbfType::Int32()},
-                          {"_version", NrbfType::Int32()}});
+    auto& layout = shapeLayouts_[ShapeKey('L', element)];
+    if (!layout) {
+        layout = Layout(NrbfType::ListOf(element).className, "",
+                        {{"_items", NrbfType::ArrayOf(element)}, {"_size", NrbfType::Int32()}, {"_version", NrbfType::Int32()}});
+    }
     NrbfClass* list = NewClass(layout);
     const auto size = static_cast<std::int32_t>(items.size());
     list->At(0) = NrbfValue::Object(NewArray(element, std::move(items)));
@@ -142,8 +160,11 @@ NrbfValue NrbfGraph::Dictionary(const NrbfType& key, const NrbfType& value,
 
 NrbfValue NrbfGraph::Enum(const NrbfType& enumType, std::int32_t value)
 {
-    auto layout = Layout(enumType.className, enumType.binary == NrbfBinaryType::Class ? enumType.library : "",
-                         {{"value__", NrbfType::Int32()}}, true);
+    auto& layout = shapeLayouts_[ShapeKey('E', enumType)];
+    if (!layout) {
+        layout = Layout(enumType.className, enumType.binary == NrbfBinaryType::Class ? enumType.library : "",
+                        {{"value__", NrbfType::Int32()}}, true);
+    }
     NrbfClass* e = NewClass(layout);
     e->At(0) = NrbfValue::Int32(value);
     return NrbfValue::Object(e);

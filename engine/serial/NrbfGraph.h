@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -60,6 +61,9 @@ private:
     NrbfValue root_;
     std::vector<std::unique_ptr<NrbfObject>> objects_;
     std::map<std::string, std::shared_ptr<const NrbfLayout>> layouts_;
+    // Shape layouts by a short key of their type arguments, so that building a save does not spell
+    // out generic type names for every list and enum.
+    std::unordered_map<std::string, std::shared_ptr<const NrbfLayout>> shapeLayouts_;
 };
 
 // Readers of the collection shapes above, for graphs from any writer. Each answers nullopt when the

@@ -8,6 +8,8 @@ namespace Engine {
 
 namespace {
 
+constexpr int kMaxDepth = 48;
+
 class Printer {
 public:
     std::string Run(const NrbfValue& root)
@@ -45,6 +47,11 @@ private:
         case NrbfValue::Kind::String: out_ << '"' << *v.AsString() << '"'; return;
         case NrbfValue::Kind::Primitive: Primitive(v); return;
         case NrbfValue::Kind::Object: break;
+        }
+        // Chains of references can be as long as the graph; deeper levels are elided, not recursed.
+        if (depth >= kMaxDepth) {
+            out_ << "...";
+            return;
         }
         auto [it, added] = numbers_.try_emplace(v.AsObject(), static_cast<int>(numbers_.size()) + 1);
         if (!added) {

@@ -115,7 +115,9 @@ NrbfType NrbfType::ValueTupleOf(const std::vector<NrbfType>& items)
     std::string name = "System.ValueTuple`" + std::to_string(items.size()) + "[";
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i > 0) name += ",";
-        name += "[" + items[i].QualifiedName() + "]";
+        name += '[';
+        name += items[i].QualifiedName();
+        name += ']';
     }
     name += "]";
     return SystemClass(std::move(name), Flavor::Struct);

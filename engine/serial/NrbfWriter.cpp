@@ -20,7 +20,8 @@ public:
     NrbfWriteResult Run()
     {
         NrbfWriteResult result;
-        out_.reserve(4096);
+        out_.reserve(4096 + graph_.ObjectCount() * 24);
+        ids_.reserve(graph_.ObjectCount());
         const NrbfValue& root = graph_.Root();
         if (!root.IsObject() && !root.IsString()) {
             result.error = "the root of a graph must be an object or a string";

@@ -31,9 +31,13 @@ public:
     static constexpr std::size_t kMaxFileBytes = 32u << 20;
     static constexpr std::size_t kMaxGraphBytes = 64u << 20;
 
+    // zlib's fastest level: saves are written after every event step, and the smallest level
+    // buys only a few percent on these graphs for four times the time.
+    static constexpr int kGzipLevel = 1;
+
     // Header plus the gzip of `graph`; the error is set only when compression fails.
     static GzipResult Encode(std::int32_t mainVersion, std::int32_t subVersion, std::span<const std::uint8_t> graph,
-                             int gzipLevel = -1);
+                             int gzipLevel = kGzipLevel);
     // A wrong signature is reported in signatureOk, not as an error: the file is still read.
     static SaveContainerDecode Decode(std::span<const std::uint8_t> file, std::size_t maxGraphBytes = kMaxGraphBytes);
     // Only the header, for probing a file's versions.

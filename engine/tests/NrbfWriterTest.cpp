@@ -76,7 +76,7 @@ TEST(NrbfWriter, SendsEachClassAndLibraryOnceAndSharedObjectsOnce)
     ASSERT_EQ(equips.size(), 2u);
     EXPECT_EQ(&equips[0].AsClass()->Layout(), &equips[1].AsClass()->Layout());
     // The library record: its name behind its length (61 bytes, '=').
-    EXPECT_EQ(Occurrences(written.bytes, "=" + std::string(Engine::kNrbfGameLibrary)), 1u);
+    EXPECT_EQ(Occurrences(written.bytes, std::string("=").append(Engine::kNrbfGameLibrary)), 1u);
     EXPECT_EQ(Occurrences(written.bytes, "葫芦"), 1u);
 }
 
