@@ -1,5 +1,6 @@
 #include "engine/assets/AssetCatalog.h"
 
+#include "engine/io/DataFolder.h"
 #include "engine/io/JsonFile.h"
 
 #include <algorithm>
@@ -13,13 +14,7 @@ bool AssetEntry::HasLabel(const std::string& label) const
 
 bool AssetCatalog::IsSafeRelativePath(const std::string& file)
 {
-    if (file.empty() || file.find('\0') != std::string::npos || file.find('\\') != std::string::npos) return false;
-    const std::filesystem::path p(file);
-    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
-    for (const auto& part : p) {
-        if (part == "..") return false;
-    }
-    return true;
+    return DataFolder::IsSafeRelativePath(file);
 }
 
 AssetCatalog AssetCatalog::Load(const std::filesystem::path& contentDir, std::vector<DataError>& errors)

@@ -88,6 +88,19 @@ FileResult AtomicFile::Write(const std::filesystem::path& path, std::string_view
     return Write(path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
+bool AtomicFile::KeepAside(const std::filesystem::path& path, std::filesystem::path* aside)
+{
+    std::filesystem::path target = path;
+    target += ".damaged";
+    if (aside) *aside = target;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    std::filesystem::rename(path, target, ec);
+    if (ec) return false;
+    SyncFolder(path.parent_path());
+    return true;
+}
+
 FileReadResult AtomicFile::Read(const std::filesystem::path& path, std::size_t maxBytes)
 {
     FileReadResult result;

@@ -34,6 +34,10 @@ public:
     static FileResult Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
     static FileResult Write(const std::filesystem::path& path, std::string_view text);
 
+    // Moves a damaged file out of the way as <path>.damaged (replacing an older one), so that it is
+    // kept for a look and never overwritten by the next write. False when it cannot be moved.
+    static bool KeepAside(const std::filesystem::path& path, std::filesystem::path* aside = nullptr);
+
     // Reads a whole file, refusing one larger than maxBytes.
     static FileReadResult Read(const std::filesystem::path& path, std::size_t maxBytes);
 };

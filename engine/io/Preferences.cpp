@@ -29,11 +29,8 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file))
         }
         problem = "not a JSON object";
     }
-    std::error_code ec;
-    std::filesystem::path aside = file_;
-    aside += ".damaged";
-    if (std::filesystem::is_regular_file(file_, ec)) std::filesystem::rename(file_, aside, ec);
-    if (std::filesystem::exists(aside, ec)) {
+    std::filesystem::path aside;
+    if (AtomicFile::KeepAside(file_, &aside)) {
         Log::Error("preferences " + file_.string() + " cannot be read (" + problem + "); kept aside as " + aside.string());
     } else {
         Log::Error("preferences " + file_.string() + " cannot be read (" + problem + ")");

@@ -185,6 +185,19 @@ const NrbfValue* NrbfClass::Member(std::string_view name) const
     return index < 0 ? nullptr : &values_[static_cast<std::size_t>(index)];
 }
 
+const NrbfValue* NrbfClass::MemberOrInherited(std::string_view name) const
+{
+    if (const NrbfValue* exact = Member(name)) return exact;
+    const auto& names = layout_->memberNames;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& n = names[i];
+        if (n.size() > name.size() + 1 && n.compare(n.size() - name.size(), name.size(), name) == 0 &&
+            n[n.size() - name.size() - 1] == '+')
+            return &values_[i];
+    }
+    return nullptr;
+}
+
 bool NrbfClass::Set(std::string_view name, NrbfValue value)
 {
     const int index = layout_->IndexOf(name);

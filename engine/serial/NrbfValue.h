@@ -129,6 +129,9 @@ public:
     std::size_t MemberCount() const { return values_.size(); }
     // The member's value, or nullptr when the class has no such member.
     const NrbfValue* Member(std::string_view name) const;
+    // A field that may be a private one of a base class, which .NET names "Base+name": the exact name
+    // first, else the first "<anything>+name".
+    const NrbfValue* MemberOrInherited(std::string_view name) const;
     // Sets a member by name; false when the layout has no such member.
     bool Set(std::string_view name, NrbfValue value);
     NrbfValue& At(std::size_t index) { return values_[index]; }

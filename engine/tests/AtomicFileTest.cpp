@@ -86,3 +86,17 @@ TEST(AtomicFile, ReadTellsAMissingFileFromAnUnreadableOne)
     EXPECT_FALSE(folder.Ok());
     EXPECT_FALSE(folder.missing);
 }
+
+TEST(AtomicFile, KeepAsideMovesADamagedFileOverAnOlderCopy)
+{
+    TempDir dir;
+    const auto file = dir.Path() / "GeneralInfo";
+    ASSERT_TRUE(AtomicFile::Write(dir.Path() / "GeneralInfo.damaged", "older damage").Ok());
+    ASSERT_TRUE(AtomicFile::Write(file, "damaged").Ok());
+    std::filesystem::path aside;
+    EXPECT_TRUE(AtomicFile::KeepAside(file, &aside));
+    EXPECT_EQ(aside, dir.Path() / "GeneralInfo.damaged");
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(Slurp(aside), "damaged");
+    EXPECT_FALSE(AtomicFile::KeepAside(file));
+}

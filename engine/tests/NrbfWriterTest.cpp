@@ -2,6 +2,7 @@
 
 #include "engine/io/AtomicFile.h"
 #include "engine/serial/NrbfReader.h"
+#include "engine/serial/NrbfText.h"
 #include "MonoPeer.h"
 #include "NrbfSample.h"
 
@@ -135,4 +136,35 @@ TEST(NrbfWriter, DictionaryBucketsFollowTheFrameworksGrowth)
     EXPECT_EQ(Engine::NrbfShapes::DictionaryHashSize(4), 7);
     EXPECT_EQ(Engine::NrbfShapes::DictionaryHashSize(8), 17);
     EXPECT_EQ(Engine::NrbfShapes::DictionaryHashSize(40), 89);
+}
+
+TEST(NrbfWriter, LongReferenceChainsNeitherRecurseNorOverflow)
+{
+    // A chain far deeper than any stack: writing, reading and printing must all stay flat.
+    NrbfGraph g;
+    auto layout = g.GameLayout("Halvek.Test.Node", {{"next", NrbfType::Class("Halvek.Test.Node")}});
+    NrbfValue next;
+    for (int i = 0; i < 200000; ++i) {
+        Engine::NrbfClass* n = g.NewClass(layout);
+        n->At(0) = next;
+        next = NrbfValue::Object(n);
+    }
+    g.SetRoot(next);
+    const auto written = NrbfWriter::Write(g);
+    ASSERT_TRUE(written.Ok()) << written.error;
+    const auto read = NrbfReader::Read(written.bytes);
+    ASSERT_TRUE(read.Ok()) << read.error;
+    EXPECT_EQ(read.graph->ObjectCount(), 200000u);
+    EXPECT_NE(Engine::NrbfToText(read.graph->Root()).find("..."), std::string::npos);
+}
+
+TEST(NrbfWriter, InheritedPrivateMembersAreFoundUnderTheirBaseName)
+{
+    const auto graph = NrbfSample::Build();
+    const auto equips = *Engine::NrbfShapes::ListItems(*graph->Root().AsClass()->Member("equips"));
+    const Engine::NrbfClass* equip = equips[0].AsClass();
+    EXPECT_EQ(equip->Member("_basePrice"), nullptr);
+    EXPECT_EQ(equip->MemberOrInherited("_basePrice")->AsInt32(), 100);
+    EXPECT_EQ(equip->MemberOrInherited("id")->AsInt32(), 41);
+    EXPECT_EQ(equip->MemberOrInherited("Price"), nullptr);
 }

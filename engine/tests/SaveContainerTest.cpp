@@ -1,8 +1,18 @@
 #include "engine/serial/SaveContainer.h"
 
+#include "engine/io/AtomicFile.h"
 #include "engine/io/Gzip.h"
+#include "engine/serial/NrbfReader.h"
+#include "engine/serial/NrbfWriter.h"
+#include "MonoPeer.h"
+#include "NrbfSample.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
 
 using Engine::SaveContainer;
 
@@ -20,6 +30,14 @@ std::vector<std::uint8_t> Header(std::int32_t signature, std::int32_t main, std:
         for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
     }
     return out;
+}
+
+std::string Expected()
+{
+    std::ifstream in(std::filesystem::path(HALVEK_TEST_DATA_DIR) / "nrbf/mono_sample.txt");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 } // namespace
@@ -74,4 +92,32 @@ TEST(SaveContainer, DamagedFilesGiveErrors)
         EXPECT_FALSE(decoded.Ok()) << c.name;
         EXPECT_NE(decoded.error.find(c.error), std::string::npos) << c.name << ": " << decoded.error;
     }
+}
+
+TEST(SaveContainer, ReadsTheGzipPayloadMonoWroteIntoTheFixture)
+{
+    const auto file = Engine::AtomicFile::Read(std::filesystem::path(HALVEK_TEST_DATA_DIR) / "nrbf/mono_sample.gz", 1 << 20);
+    ASSERT_TRUE(file.Ok());
+    auto save = Header(SaveContainer::kSignature, 1, 4, static_cast<std::int32_t>(file.bytes.size()));
+    save.insert(save.end(), file.bytes.begin(), file.bytes.end());
+    const auto decoded = SaveContainer::Decode(save);
+    ASSERT_TRUE(decoded.Ok()) << decoded.error;
+    const auto graph = Engine::NrbfReader::Read(decoded.payload);
+    ASSERT_TRUE(graph.Ok()) << graph.error;
+    EXPECT_EQ(NrbfSample::Describe(graph.graph->Root()), Expected());
+}
+
+TEST(SaveContainer, MonoReadsOurPayloadThroughGZipStream)
+{
+    HALVEK_MONO_PEER_OR_SKIP(peer);
+    const auto graph = Engine::NrbfWriter::Write(*NrbfSample::Build());
+    ASSERT_TRUE(graph.Ok());
+    const auto save = SaveContainer::Encode(1, 4, graph.bytes);
+    ASSERT_TRUE(save.Ok());
+    const std::filesystem::path payload = std::filesystem::temp_directory_path() / ("halvek-payload-" + std::to_string(::getpid()));
+    ASSERT_TRUE(Engine::AtomicFile::Write(payload, std::span(save.bytes).subspan(SaveContainer::kHeaderBytes)).Ok());
+    const auto checked = peer->Execute({"checkgz", payload.string()});
+    std::filesystem::remove(payload);
+    ASSERT_EQ(checked.exitCode, 0) << checked.error;
+    EXPECT_EQ(checked.out, Expected());
 }

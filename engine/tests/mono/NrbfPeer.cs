@@ -2,6 +2,8 @@
 // an assembly named Halvek 1.0.0.0, the library the game's classes are written under.
 //   write FILE         serializes the sample graph
 //   check FILE         deserializes FILE and prints the sample description of what it got
+//   writegz FILE       the same through GZipStream, as a save's payload
+//   checkgz FILE       reads a save's payload (gzip around the graph) and prints its description
 //   describe           prints the description of the sample itself
 //   bench N ROUNDS     times BinaryFormatter + GZipStream on a graph of about N objects
 using System;
@@ -208,6 +210,20 @@ public static class Peer {
             Console.Out.Write(Describe(s));
             return 0;
         }
+        if (args.Length == 2 && args[0] == "writegz") {
+            using (var f = File.Create(args[1]))
+            using (var gz = new GZipStream(f, CompressionMode.Compress)) bf.Serialize(gz, MakeSample());
+            return 0;
+        }
+        if (args.Length == 2 && args[0] == "checkgz") {
+            object o;
+            using (var f = File.OpenRead(args[1]))
+            using (var gz = new GZipStream(f, CompressionMode.Decompress)) o = bf.Deserialize(gz);
+            var s = o as Sample;
+            if (s == null) { Console.Error.WriteLine("not a Sample"); return 1; }
+            Console.Out.Write(Describe(s));
+            return 0;
+        }
         if (args.Length == 1 && args[0] == "describe") {
             Console.Out.Write(Describe(MakeSample()));
             return 0;
@@ -233,7 +249,7 @@ public static class Peer {
                                   (read.Elapsed.TotalMilliseconds * 1000.0 / rounds).ToString(CultureInfo.InvariantCulture));
             return 0;
         }
-        Console.Error.WriteLine("usage: NrbfPeer write FILE | check FILE | describe | bench N ROUNDS");
+        Console.Error.WriteLine("usage: NrbfPeer write|check|writegz|checkgz FILE | describe | bench N ROUNDS");
         return 2;
     }
 }
