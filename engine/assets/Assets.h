@@ -53,7 +53,8 @@ enum class AssetTestMode {
 // Loads requested during a frame complete in the next Update() (the frame loop calls it in its
 // "finished asset loads" phase), on the calling thread; a load requested by a completion callback
 // completes one Update later. A missing address, a failed read or a loader's error logs an error and
-// fails the handle: nothing ever waits forever except a load held by the test mode.
+// fails the handle: nothing ever waits forever except a load held by the test mode. Main thread
+// only; handles that outlive the asset system stay pending and never call back.
 class Assets {
 public:
     static constexpr std::size_t kMaxAssetBytes = 64u << 20;

@@ -93,9 +93,10 @@ std::shared_ptr<const NrbfLayout> NrbfGraph::Layout(const std::string& name, con
 }
 
 std::shared_ptr<const NrbfLayout> NrbfGraph::GameLayout(const std::string& name,
-                                                        const std::vector<std::pair<std::string, NrbfType>>& members)
+                                                        const std::vector<std::pair<std::string, NrbfType>>& members,
+                                                        bool valueType)
 {
-    return Layout(name, std::string(kNrbfGameLibrary), members);
+    return Layout(name, std::string(kNrbfGameLibrary), members, valueType);
 }
 
 NrbfClass* NrbfGraph::NewClass(std::shared_ptr<const NrbfLayout> layout)

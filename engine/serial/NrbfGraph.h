@@ -29,9 +29,11 @@ public:
     std::shared_ptr<const NrbfLayout> Layout(const std::string& name, const std::string& library,
                                              const std::vector<std::pair<std::string, NrbfType>>& members,
                                              bool valueType = false);
-    // A game class (library kNrbfGameLibrary) by its full name and members in record order.
+    // A game class (library kNrbfGameLibrary) by its full name and members in record order; a struct
+    // passes valueType so that it is written inline.
     std::shared_ptr<const NrbfLayout> GameLayout(const std::string& name,
-                                                 const std::vector<std::pair<std::string, NrbfType>>& members);
+                                                 const std::vector<std::pair<std::string, NrbfType>>& members,
+                                                 bool valueType = false);
 
     NrbfClass* NewClass(std::shared_ptr<const NrbfLayout> layout);
     NrbfArray* NewArray(NrbfType element, std::vector<NrbfValue> items = {});
