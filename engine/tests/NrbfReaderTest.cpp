@@ -90,15 +90,15 @@ TEST(NrbfReader, EveryCutOfARealStreamIsAnErrorNotACrash)
 TEST(NrbfReader, FlippedBytesNeverCrash)
 {
     auto bytes = Bytes(kData / "mono_sample.bin");
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        for (std::uint8_t flip : {0x01, 0xFF}) {
-            bytes[i] ^= flip;
-            const auto result = NrbfReader::Read(bytes);
-            if (result.Ok()) {
-                EXPECT_NE(result.graph, nullptr);
-            }
-            bytes[i] ^= flip;
+    // A sample of positions, alternating a low-bit and a full flip; the fuzz target does the rest.
+    for (std::size_t i = 0; i < bytes.size(); i += 9) {
+        const std::uint8_t flip = (i / 9) % 2 ? 0x01 : 0xFF;
+        bytes[i] ^= flip;
+        const auto result = NrbfReader::Read(bytes);
+        if (result.Ok()) {
+            EXPECT_NE(result.graph, nullptr);
         }
+        bytes[i] ^= flip;
     }
 }
 

@@ -14,6 +14,8 @@ namespace {
 
 const NrbfType kAttrType = NrbfType::Enum("Halvek.Test.AttrType");
 const NrbfType kEquip = NrbfType::Class("Halvek.Test.Equip");
+const NrbfType kAttrPair = NrbfType::ValueTupleOf({kAttrType, kAttrType, NrbfType::Int32()});
+const NrbfType kAttrTriple = NrbfType::ValueTupleOf({kAttrType, NrbfType::Int32(), NrbfType::Int32()});
 
 NrbfValue Equip(NrbfGraph& g, int id, const char* name, int price, bool on, int level)
 {
@@ -122,7 +124,11 @@ std::unique_ptr<NrbfGraph> Build()
          {"shared1", kEquip},
          {"shared2", kEquip},
          {"raw", NrbfType::ArrayOf(NrbfType::Int32())},
-         {"boxed", NrbfType::Object()}});
+         {"boxed", NrbfType::Object()},
+         {"nested", NrbfType::DictionaryOf(NrbfType::Int32(), NrbfType::ListOf(kAttrPair))},
+         {"tuples", NrbfType::DictionaryOf(NrbfType::Int32(), kAttrTriple)},
+         {"longs", NrbfType::ListOf(NrbfType::Int64())},
+         {"floats", NrbfType::DictionaryOf(kAttrType, NrbfType::Single())}});
     Engine::NrbfClass* s = g.NewClass(layout);
     const NrbfValue first = Equip(g, 41, "葫芦", 100, true, 2);
     const NrbfValue second = Equip(g, 42, "木鱼", 50, false, 1);
@@ -158,6 +164,16 @@ std::unique_ptr<NrbfGraph> Build()
     s->Set("shared2", first);
     s->Set("raw", NrbfValue::Object(g.NewArray(NrbfType::Int32(), {NrbfValue::Int32(-1), NrbfValue::Int32(0), NrbfValue::Int32(65536)})));
     s->Set("boxed", NrbfValue::Int32(5));
+    const std::vector<NrbfType> pairTypes = {kAttrType, kAttrType, NrbfType::Int32()};
+    s->Set("nested", g.Dictionary(NrbfType::Int32(), NrbfType::ListOf(kAttrPair),
+                                  {{NrbfValue::Int32(5),
+                                    g.List(kAttrPair, {g.ValueTuple(pairTypes, {g.Enum(kAttrType, 1), g.Enum(kAttrType, 0), NrbfValue::Int32(7)}),
+                                                       g.ValueTuple(pairTypes, {g.Enum(kAttrType, 5), g.Enum(kAttrType, 2), NrbfValue::Int32(-1)})})}}));
+    s->Set("tuples", g.Dictionary(NrbfType::Int32(), kAttrTriple,
+                                  {{NrbfValue::Int32(1), g.ValueTuple({kAttrType, NrbfType::Int32(), NrbfType::Int32()},
+                                                                      {g.Enum(kAttrType, 2), NrbfValue::Int32(2), NrbfValue::Int32(3)})}}));
+    s->Set("longs", g.List(NrbfType::Int64(), {NrbfValue::Int64(1LL << 40), NrbfValue::Int64(-2)}));
+    s->Set("floats", g.Dictionary(kAttrType, NrbfType::Single(), {{g.Enum(kAttrType, 1), NrbfValue::Single(0.5f)}}));
     g.SetRoot(NrbfValue::Object(s));
     return graph;
 }
@@ -227,6 +243,40 @@ std::string Describe(const NrbfValue& root)
         b << "raw=" << Ints(Get(*s, "raw")) << "\n";
         const NrbfValue& boxed = Get(*s, "boxed");
         b << "boxed=" << (boxed.IsNull() ? "<null>" : "System.Int32:" + std::to_string(Must(boxed.AsInt32(), "boxed"))) << "\n";
+        b << "nested=";
+        const auto nested = Must(NrbfShapes::DictionaryPairs(Get(*s, "nested")), "nested");
+        for (std::size_t i = 0; i < nested.size(); ++i) {
+            b << (i ? "," : "") << Must(nested[i].first.AsInt32(), "key") << ":[";
+            const auto items = Must(NrbfShapes::ListItems(nested[i].second), "nested list");
+            for (std::size_t j = 0; j < items.size(); ++j) {
+                const auto t = Must(NrbfShapes::TupleItems(items[j]), "nested tuple");
+                b << (j ? "," : "") << Must(NrbfShapes::EnumValue(t.at(0)), "Item1") << "/" << Must(NrbfShapes::EnumValue(t.at(1)), "Item2")
+                  << "/" << Must(t.at(2).AsInt32(), "Item3");
+            }
+            b << "]";
+        }
+        b << "\n";
+        b << "tuples=";
+        const auto tuples = Must(NrbfShapes::DictionaryPairs(Get(*s, "tuples")), "tuples");
+        for (std::size_t i = 0; i < tuples.size(); ++i) {
+            const auto t = Must(NrbfShapes::TupleItems(tuples[i].second), "tuple");
+            b << (i ? "," : "") << Must(tuples[i].first.AsInt32(), "key") << ":" << Must(NrbfShapes::EnumValue(t.at(0)), "Item1") << "/"
+              << Must(t.at(1).AsInt32(), "Item2") << "/" << Must(t.at(2).AsInt32(), "Item3");
+        }
+        b << "\n";
+        b << "longs=";
+        const auto longs = Must(NrbfShapes::ListItems(Get(*s, "longs")), "longs");
+        for (std::size_t i = 0; i < longs.size(); ++i) b << (i ? "," : "") << Must(longs[i].AsInt64(), "long");
+        b << "\n";
+        b << "floats=";
+        const auto floats = Must(NrbfShapes::DictionaryPairs(Get(*s, "floats")), "floats");
+        for (std::size_t i = 0; i < floats.size(); ++i) {
+            const float f = Must(floats[i].second.AsSingle(), "float");
+            std::int32_t bits;
+            std::memcpy(&bits, &f, 4);
+            b << (i ? "," : "") << Must(NrbfShapes::EnumValue(floats[i].first), "key") << ":" << bits;
+        }
+        b << "\n";
         return b.str();
     } catch (const Missing& m) {
         return "the graph does not fit at " + m.member;

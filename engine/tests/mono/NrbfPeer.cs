@@ -68,6 +68,10 @@ public class Sample {
     public Equip shared2;
     public int[] raw;
     public object boxed;
+    public Dictionary<int, List<ValueTuple<AttrType, AttrType, int>>> nested;
+    public Dictionary<int, ValueTuple<AttrType, int, int>> tuples;
+    public List<long> longs;
+    public Dictionary<AttrType, float> floats;
 }
 
 public static class Peer {
@@ -111,6 +115,11 @@ public static class Peer {
         s.shared2 = s.equips[0];
         s.raw = new int[] { -1, 0, 65536 };
         s.boxed = 5;
+        s.nested = new Dictionary<int, List<ValueTuple<AttrType, AttrType, int>>> {
+            { 5, new List<ValueTuple<AttrType, AttrType, int>> { (AttrType.Luck, AttrType.Wish, 7), (AttrType.None, AttrType.Fatigue, -1) } } };
+        s.tuples = new Dictionary<int, ValueTuple<AttrType, int, int>> { { 1, (AttrType.Fatigue, 2, 3) } };
+        s.longs = new List<long> { 1L << 40, -2 };
+        s.floats = new Dictionary<AttrType, float> { { AttrType.Luck, 0.5f } };
         return s;
     }
 
@@ -172,6 +181,26 @@ public static class Peer {
         b.Append("shared=").Append(s.equips != null && s.equips.Count > 0 && ReferenceEquals(s.shared1, s.equips[0]) && ReferenceEquals(s.shared2, s.shared1)).Append('\n');
         b.Append("raw=").Append(Ints(s.raw)).Append('\n');
         b.Append("boxed=").Append(s.boxed == null ? "<null>" : s.boxed.GetType().FullName + ":" + s.boxed).Append('\n');
+        b.Append("nested=");
+        if (s.nested != null) {
+            var parts = new List<string>();
+            foreach (var kv in s.nested) {
+                var items = new List<string>();
+                foreach (var t in kv.Value) items.Add((int)t.Item1 + "/" + (int)t.Item2 + "/" + t.Item3);
+                parts.Add(kv.Key + ":[" + string.Join(",", items) + "]");
+            }
+            b.Append(string.Join(",", parts));
+        }
+        b.Append('\n');
+        b.Append("tuples=");
+        if (s.tuples != null) { var parts = new List<string>(); foreach (var kv in s.tuples) parts.Add(kv.Key + ":" + (int)kv.Value.Item1 + "/" + kv.Value.Item2 + "/" + kv.Value.Item3); b.Append(string.Join(",", parts)); }
+        b.Append('\n');
+        b.Append("longs=");
+        if (s.longs != null) b.Append(string.Join(",", s.longs));
+        b.Append('\n');
+        b.Append("floats=");
+        if (s.floats != null) { var parts = new List<string>(); foreach (var kv in s.floats) parts.Add((int)kv.Key + ":" + Bits(kv.Value)); b.Append(string.Join(",", parts)); }
+        b.Append('\n');
         return b.ToString();
     }
 
