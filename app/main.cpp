@@ -1,6 +1,7 @@
 // The halvek executable: reads the launcher's options, opens the window (or runs headless), and drives
 // the frame loop until the window closes or the requested number of frames has run.
 
+#include "engine/content/ContentCheck.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/launch/LaunchOptions.h"
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -62,8 +64,8 @@ int main(int argc, char** argv)
     const fs::path contentDir = Engine::ResolveContentDir(options);
     if (!fs::is_directory(contentDir, ec)) return Fail("content folder not found: " + contentDir.string());
     if (options.checkContent) {
-        std::printf("content %s: 0 errors\n", contentDir.string().c_str());
-        return 0;
+        const int errors = Engine::RunContentCheck(contentDir, std::cout);
+        return errors == 0 ? 0 : 1;
     }
 
     const fs::path dataDir = Engine::ResolveDataDir(options);

@@ -1,0 +1,147 @@
+#include "engine/content/ContentCheck.h"
+
+#include "engine/io/JsonFile.h"
+#include "engine/io/XmlFile.h"
+
+#include <algorithm>
+#include <mutex>
+#include <utility>
+
+namespace Engine {
+
+namespace {
+
+struct Registry {
+    std::mutex mutex;
+    std::vector<std::pair<std::string, ContentValidator>> validators;
+};
+
+void CheckCatalog(const ContentContext& context, std::vector<DataError>& errors)
+{
+    AssetCatalog::Load(context.contentDir, errors);
+    std::error_code ec;
+    const auto& entries = context.catalog.Entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!std::filesystem::is_regular_file(context.contentDir / entries[i].file, ec)) {
+            errors.push_back(DataError{AssetCatalog::kFileName, "/entries/" + std::to_string(i) + "/file",
+                                       "no such file: " + entries[i].file});
+        }
+    }
+}
+
+void CheckJsonSyntax(const ContentContext& context, std::vector<DataError>& errors)
+{
+    for (const auto& path : context.FilesWithExtension(".json")) {
+        if (context.Name(path) == AssetCatalog::kFileName) continue; // the catalog check reports it
+        JsonFile file = JsonFile::Load(path, context.Name(path));
+        if (!file.Ok()) errors.push_back(*file.error);
+    }
+}
+
+void CheckXmlSyntax(const ContentContext& context, std::vector<DataError>& errors)
+{
+    for (const auto& path : context.FilesWithExtension(".xml")) {
+        XmlFile file = XmlFile::Load(path, context.Name(path));
+        if (!file.Ok()) errors.push_back(*file.error);
+    }
+}
+
+Registry& TheRegistry()
+{
+    static Registry* registry = [] {
+        auto* r = new Registry();
+        r->validators.emplace_back("catalog", CheckCatalog);
+        r->validators.emplace_back("json syntax", CheckJsonSyntax);
+        r->validators.emplace_back("xml syntax", CheckXmlSyntax);
+        return r;
+    }();
+    return *registry;
+}
+
+} // namespace
+
+std::string ContentContext::Name(const std::filesystem::path& path) const
+{
+    std::error_code ec;
+    std::filesystem::path relative = std::filesystem::relative(path, contentDir, ec);
+    if (ec || relative.empty()) relative = path;
+    return relative.generic_string();
+}
+
+std::vector<std::filesystem::path> ContentContext::FilesWithExtension(const std::string& extension) const
+{
+    std::vector<std::filesystem::path> out;
+    for (const auto& f : files) {
+        if (f.extension() == extension) out.push_back(f);
+    }
+    return out;
+}
+
+void ContentCheck::Register(const std::string& name, ContentValidator validator)
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    for (auto& [existing, v] : registry.validators) {
+        if (existing == name) {
+            v = std::move(validator);
+            return;
+        }
+    }
+    registry.validators.emplace_back(name, std::move(validator));
+}
+
+std::vector<std::string> ContentCheck::Names()
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    std::vector<std::string> names;
+    for (const auto& [name, v] : registry.validators) names.push_back(name);
+    return names;
+}
+
+std::vector<DataError> ContentCheck::Run(const std::filesystem::path& contentDir)
+{
+    ContentContext context;
+    context.contentDir = contentDir;
+    std::vector<DataError> ignored; // the catalog validator reports these
+    context.catalog = AssetCatalog::Load(contentDir, ignored);
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(contentDir, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.empty() && name[0] == '.') {
+            if (it->is_directory(ec)) it.disable_recursion_pending();
+            continue;
+        }
+        if (it->is_regular_file(ec)) context.files.push_back(it->path());
+    }
+    std::sort(context.files.begin(), context.files.end());
+
+    std::vector<std::pair<std::string, ContentValidator>> validators;
+    {
+        Registry& registry = TheRegistry();
+        std::lock_guard lock(registry.mutex);
+        validators = registry.validators;
+    }
+    std::vector<DataError> errors;
+    if (ec) errors.push_back(DataError{contentDir.string(), "", "cannot walk the content folder: " + ec.message()});
+    for (const auto& [name, validator] : validators) {
+        try {
+            validator(context, errors);
+        } catch (const std::exception& e) {
+            // A validator that breaks is a finding too; the others still run.
+            errors.push_back(DataError{contentDir.string(), "", "the " + name + " check failed: " + e.what()});
+        }
+    }
+    return errors;
+}
+
+int RunContentCheck(const std::filesystem::path& contentDir, std::ostream& out)
+{
+    const std::vector<DataError> errors = ContentCheck::Run(contentDir);
+    for (const DataError& e : errors) out << e.ToString() << "\n";
+    out << "content " << contentDir.string() << ": " << errors.size() << (errors.size() == 1 ? " error" : " errors") << "\n";
+    return static_cast<int>(errors.size());
+}
+
+} // namespace Engine

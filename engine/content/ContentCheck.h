@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/assets/AssetCatalog.h"
+#include "engine/io/DataError.h"
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+// What every validator is given: the content folder, its catalog (already read), and the files.
+struct ContentContext {
+    std::filesystem::path contentDir;
+    AssetCatalog catalog;
+    std::vector<std::filesystem::path> files; // every file below contentDir, sorted, hidden ones left out
+
+    // A path as errors name it: relative to the content folder, with forward slashes.
+    std::string Name(const std::filesystem::path& path) const;
+    // The files whose extension is `extension` (".json").
+    std::vector<std::filesystem::path> FilesWithExtension(const std::string& extension) const;
+};
+
+using ContentValidator = std::function<void(const ContentContext&, std::vector<DataError>&)>;
+
+// The checks behind `halvek --check-content`. The engine registers the checks of its own formats
+// (the catalog, JSON and XML syntax); each layer registers the checks of its records (schemas,
+// references between records, graphs) before the check runs. Errors never stop the walk: every
+// validator runs and every error is reported.
+class ContentCheck {
+public:
+    // A second registration under a name replaces the first.
+    static void Register(const std::string& name, ContentValidator validator);
+    static std::vector<std::string> Names();
+    static std::vector<DataError> Run(const std::filesystem::path& contentDir);
+};
+
+// Prints each error as "file: location: message", then "content <dir>: N errors"; returns N.
+int RunContentCheck(const std::filesystem::path& contentDir, std::ostream& out);
+
+} // namespace Engine

@@ -1,0 +1,76 @@
+#include "engine/content/ContentCheck.h"
+
+#include "engine/io/AtomicFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+#include <unistd.h>
+
+using Engine::ContentCheck;
+
+namespace {
+
+std::filesystem::path Folder(const char* name)
+{
+    auto dir = std::filesystem::temp_directory_path() / ("halvek-content-" + std::to_string(::getpid()) + "-" + name);
+    std::filesystem::remove_all(dir);
+    return dir;
+}
+
+void Write(const std::filesystem::path& file, const std::string& text)
+{
+    ASSERT_TRUE(Engine::AtomicFile::Write(file, text).Ok());
+}
+
+} // namespace
+
+TEST(ContentCheck, TheDefaultPackHasNoErrors)
+{
+    std::ostringstream out;
+    EXPECT_EQ(Engine::RunContentCheck(HALVEK_CONTENT_DIR, out), 0) << out.str();
+    EXPECT_NE(out.str().find(": 0 errors"), std::string::npos);
+}
+
+TEST(ContentCheck, ReportsEveryErrorWithFileAndLocationAndCountsThem)
+{
+    const auto dir = Folder("bad");
+    Write(dir / "catalog.json", R"({"entries": [{"address": "Gone", "file": "UI/Gone.json"}]})");
+    Write(dir / "Config/TalentConfig.json", "{\n  \"id\": 1,\n  \"name\" \"x\"\n}");
+    Write(dir / "Localization/Script.xml", "<Dictionaries>\n<Dictionary>\n</Dictionaries>");
+    Write(dir / ".hidden/ignored.json", "not json");
+    std::ostringstream out;
+    const int errors = Engine::RunContentCheck(dir, out);
+    EXPECT_EQ(errors, 3) << out.str();
+    const std::string text = out.str();
+    EXPECT_NE(text.find("catalog.json: /entries/0/file: no such file: UI/Gone.json\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Config/TalentConfig.json: line 3, column 12: bad JSON: syntax error while parsing object separator"), std::string::npos) << text;
+    EXPECT_NE(text.find("Localization/Script.xml: line 3: bad XML"), std::string::npos) << text;
+    EXPECT_NE(text.find(": 3 errors\n"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ContentCheck, RunsRegisteredValidatorsAndSurvivesOneThatThrows)
+{
+    const auto dir = Folder("registered");
+    Write(dir / "catalog.json", R"({"entries": []})");
+    Write(dir / "Config/GeneralConfig.json", R"({"records": [{"id": "x"}]})");
+    ContentCheck::Register("test records", [](const Engine::ContentContext& context, std::vector<Engine::DataError>& errors) {
+        for (const auto& file : context.FilesWithExtension(".json")) {
+            if (context.Name(file) == "Config/GeneralConfig.json")
+                errors.push_back({context.Name(file), "/records/0/id", "expected an integer"});
+        }
+    });
+    ContentCheck::Register("test broken", [](const Engine::ContentContext&, std::vector<Engine::DataError>&) {
+        throw std::runtime_error("boom");
+    });
+    const auto errors = ContentCheck::Run(dir);
+    ContentCheck::Register("test records", {});
+    ContentCheck::Register("test broken", [](const Engine::ContentContext&, std::vector<Engine::DataError>&) {});
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].ToString(), "Config/GeneralConfig.json: /records/0/id: expected an integer");
+    EXPECT_NE(errors[1].message.find("the test broken check failed: boom"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
