@@ -1,6 +1,7 @@
 // The halvek executable: reads the launcher's options, opens the window (or runs headless), and drives
 // the frame loop until the window closes or the requested number of frames has run.
 
+#include "app/GameContentChecks.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv)
     const fs::path contentDir = Engine::ResolveContentDir(options);
     if (!fs::is_directory(contentDir, ec)) return Fail("content folder not found: " + contentDir.string());
     if (options.checkContent) {
+        Halvek::RegisterGameContentChecks();
         const int errors = Engine::RunContentCheck(contentDir, std::cout);
         return errors == 0 ? 0 : 1;
     }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -94,4 +95,20 @@ TEST_F(Shell, CommandLineErrorsExitWithCodeTwoAndSayWhy)
         EXPECT_EQ(run.exitCode, 2) << c.args;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
     }
+}
+
+TEST_F(Shell, ContentCheckPassesTheDefaultPackAndNamesTheFileOfABrokenOne)
+{
+    RunResult good = RunHalvek("--check-content");
+    EXPECT_EQ(good.exitCode, 0) << good.output;
+    EXPECT_NE(good.output.find(": 0 errors"), std::string::npos) << good.output;
+
+    fs::copy(fs::path(HALVEK_CONTENT_DIR), dir / "pack", fs::copy_options::recursive);
+    {
+        std::ofstream broken(dir / "pack" / "Config" / "TalentConfig.json", std::ios::trunc);
+        broken << "{\"oops\": ";
+    }
+    RunResult bad = RunHalvek("--check-content --content \"" + (dir / "pack").string() + "\"");
+    EXPECT_EQ(bad.exitCode, 1) << bad.output;
+    EXPECT_NE(bad.output.find("Config/TalentConfig.json"), std::string::npos) << bad.output;
 }

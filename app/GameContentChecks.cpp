@@ -1,0 +1,18 @@
+#include "app/GameContentChecks.h"
+
+#include "data/mgr/ConfigChecker.h"
+#include "engine/content/ContentCheck.h"
+
+namespace Halvek {
+
+void RegisterGameContentChecks()
+{
+    Engine::ContentCheck::Register("configuration", [](const Engine::ContentContext& context,
+                                                       std::vector<Engine::DataError>& errors) {
+        for (const Config::ContentError& e : Mgr::ConfigChecker::CheckFolder(context.contentDir / "Config")) {
+            errors.push_back({e.file, e.pointer, e.message});
+        }
+    });
+}
+
+} // namespace Halvek
