@@ -24,6 +24,7 @@ struct PointerEventData {
     Ref<Graphic> hitGraphic;
     bool eligibleForClick = false; // cleared once the press turns into a drag; a hold handler may clear it
     bool dragging = false;
+    bool useDragThreshold = true;  // a potential-drag taker may clear it to drag from the first move
     bool held = false;             // the hold event was sent for this press
     float pressDuration = 0.f;     // seconds of unscaled time since the press began
     bool used = false;

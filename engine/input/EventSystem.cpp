@@ -129,6 +129,7 @@ void EventSystem::HandleDown(Vector2 p)
     pointer_.pressPosition = p;
     pointer_.eligibleForClick = true;
     pointer_.dragging = false;
+    pointer_.useDragThreshold = true;
     pointer_.held = false;
     pointer_.pressDuration = 0.f;
     pointer_.used = false;
@@ -156,13 +157,15 @@ void EventSystem::HandleMove(Vector2 p)
     UpdateHover(Hit(p));
     if (!pressed_) return;
     GameObject* drag = pointer_.pointerDrag.Get();
-    if (drag && !pointer_.dragging && Vector2::Distance(p, pointer_.pressPosition) >= dragThreshold) {
+    const float moved = Vector2::Distance(p, pointer_.pressPosition);
+    if (drag && !pointer_.dragging && (pointer_.useDragThreshold ? moved >= dragThreshold : moved > 0.f)) {
         ExecuteEvents::Execute<IBeginDragHandler>(drag, [this](IBeginDragHandler& h) { h.OnBeginDrag(pointer_); });
         pointer_.dragging = true;
+        // A press that became a drag is no click, even on an object that takes both.
+        pointer_.eligibleForClick = false;
         if (pointer_.pointerPress.Get() != drag) {
             if (GameObject* press = pointer_.pointerPress.Get())
                 ExecuteEvents::Execute<IPointerUpHandler>(press, [this](IPointerUpHandler& h) { h.OnPointerUp(pointer_); });
-            pointer_.eligibleForClick = false;
             pointer_.pointerPress = nullptr;
             pointer_.rawPointerPress = nullptr;
         }
