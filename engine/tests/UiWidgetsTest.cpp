@@ -1,6 +1,7 @@
 #include "UiTestSupport.h"
 
 #include "engine/input/EventSystem.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiDrawPass.h"
 #include "engine/ui/UiTemplate.h"
+#include "engine/ui/VertexEffect.h"
 
 #include <SDL.h>
 
@@ -211,6 +213,82 @@ TEST_F(UiWidgets, FilledImagesAndGroupAlphaChangeWhatIsDrawn)
     EXPECT_EQ(at(480.f, 1060.f)[0], 0);
     EXPECT_EQ(at(600.f, 940.f)[0], 0);
     EXPECT_NEAR(at(540.f, 1500.f)[0], 128, 2);
+}
+
+} // namespace
+
+namespace {
+
+// Paints the top vertices of every quad red, leaving the bottom ones as they are.
+class TopRed final : public ComponentOf<TopRed>, public IVertexEffect {
+public:
+    void ModifyVertex(const Rect&, Vector2, int index, Color& color) const override
+    {
+        if (index < 2) color = {1.f, 0.f, 0.f, color.a};
+    }
+};
+
+int InkWidthAndHeight(SDL_Surface* s, int x0, int y0, int x1, int y1, int& height)
+{
+    int minX = x1, maxX = x0, minY = y1, maxY = y0;
+    for (int y = y0; y < y1; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = x0; x < x1; ++x) {
+            Uint8 r, g, b;
+            SDL_GetRGB(row[x], s->format, &r, &g, &b);
+            if (r > 128) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+        }
+    }
+    height = maxY - minY;
+    return maxX - minX;
+}
+
+TEST_F(UiWidgets, VertexEffectsOutlinesAndRotatedCharactersShowInTheDrawing)
+{
+    auto r = Renderer::Offscreen();
+    Image* box = UiTest::MakeImage("Box", canvas, {300.f, 300.f}, {100.f, 100.f}, {0.f, 0.f, 1.f, 1.f});
+    box->GetGameObject()->AddComponent<TopRed>();
+    Image* framed = UiTest::MakeImage("Framed", canvas, {700.f, 300.f}, {100.f, 100.f}, {0.f, 0.f, 1.f, 1.f});
+    auto* outline = framed->GetGameObject()->AddComponent<Outline>();
+    outline->effectColor = {0.f, 1.f, 0.f, 1.f};
+    outline->effectDistance = {5.f, 5.f};
+
+    r->Clear({0, 0, 0, 255});
+    UiDrawPass::Draw(*r, app.GetWorld());
+    auto pixel = [&](int x, int canvasY) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(r->Surface()->pixels) + (Renderer::kCanvasHeight - 1 - canvasY) * r->Surface()->pitch);
+        Uint8 cr, cg, cb;
+        SDL_GetRGB(row[x], r->Surface()->format, &cr, &cg, &cb);
+        return std::vector<int>{cr, cg, cb};
+    };
+    EXPECT_GT(pixel(300, 345)[0], 200); // near the top: red
+    EXPECT_GT(pixel(300, 255)[2], 200); // near the bottom: blue
+    EXPECT_EQ(pixel(752, 300), (std::vector<int>{0, 255, 0})); // the outline shows beside the image
+    EXPECT_EQ(pixel(700, 300), (std::vector<int>{0, 0, 255}));
+
+    if (!FontLibrary::Instance().HasFont()) return;
+    GameObject::DestroyImmediate(box->GetGameObject());
+    GameObject::DestroyImmediate(framed->GetGameObject());
+    auto* flat = UiTest::MakeBox("Flat", canvas, {300.f, 1000.f}, {200.f, 200.f})->AddComponent<RichLabel>();
+    flat->text = "一";
+    flat->fontSize = 120;
+    flat->alignment = TextAnchor::MiddleCenter;
+    auto* turned = UiTest::MakeBox("Turned", canvas, {700.f, 1000.f}, {200.f, 200.f})->AddComponent<RichLabel>();
+    turned->text = "<rotate=\"90\">一</rotate>";
+    turned->fontSize = 120;
+    turned->alignment = TextAnchor::MiddleCenter;
+    r->Clear({0, 0, 0, 255});
+    UiDrawPass::Draw(*r, app.GetWorld());
+    int flatHeight = 0, turnedHeight = 0;
+    const int flatWidth = InkWidthAndHeight(r->Surface(), 200, 820, 400, 1020, flatHeight);
+    const int turnedWidth = InkWidthAndHeight(r->Surface(), 600, 820, 800, 1020, turnedHeight);
+    EXPECT_GT(flatWidth, 4 * flatHeight);     // a horizontal stroke
+    EXPECT_GT(turnedHeight, 4 * turnedWidth); // turned upright
 }
 
 } // namespace

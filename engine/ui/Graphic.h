@@ -3,14 +3,23 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+#include <vector>
+
 namespace Engine {
 
+class IVertexEffect;
 class Renderer;
 
-// What one graphic is drawn with: the renderer and the alpha of the canvas groups above it.
+// What one graphic is drawn with: the renderer, the alpha of the canvas groups above it, the vertex
+// effects of its object, and for an outline pass a shift and a colour that replaces the graphic's own.
 struct UiDrawContext {
     Renderer& renderer;
     float groupAlpha = 1.f;
+    std::vector<const IVertexEffect*> effects;
+    Rect graphicRect;
+    Vector2 offset;
+    bool overrideColor = false;
+    Color color;
 };
 
 // Lets a component on a graphic's object veto a pointer hit (a transparent pixel, a custom shape).

@@ -63,13 +63,12 @@ float Image::PreferredHeight() const
 void Image::Draw(UiDrawContext& context)
 {
     const RectTransform* t = Transform();
-    const Color c = DrawColor(context.groupAlpha);
-    if (c.a <= 0.f) return;
-    const Color32 color = Color32::From(c);
+    const Color color = DrawColor(context.groupAlpha);
+    if (color.a <= 0.f) return;
     auto sprite = GetSprite();
     Rect rect = t->LocalRect();
     if (sprite && sprite->Missing()) {
-        UiDraw::MissingSprite(context.renderer, t->LocalToWorld(), rect, sprite->Name(), c);
+        UiDraw::MissingSprite(context, t->LocalToWorld(), rect, sprite->Name(), color);
         return;
     }
     SDL_Texture* texture = sprite ? context.renderer.TextureOf(sprite) : nullptr;
@@ -93,10 +92,10 @@ void Image::Draw(UiDrawContext& context)
             rect.height = h;
         }
     }
-    UiDraw::Quad(context.renderer, texture, t->LocalToWorld(), rect, {0.f, 0.f, 1.f, 1.f}, color);
+    UiDraw::Quad(context, texture, t->LocalToWorld(), rect, {0.f, 0.f, 1.f, 1.f}, color);
 }
 
-void Image::DrawSliced(UiDrawContext& context, SDL_Texture* texture, const Sprite& sprite, Color32 color) const
+void Image::DrawSliced(UiDrawContext& context, SDL_Texture* texture, const Sprite& sprite, Color color) const
 {
     const RectTransform* t = Transform();
     const Rect r = t->LocalRect();
@@ -115,12 +114,12 @@ void Image::DrawSliced(UiDrawContext& context, SDL_Texture* texture, const Sprit
             if (row == 1 && col == 1 && !fillCenter) continue;
             const Rect cell{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
             const Rect uv{us[col], vs[row + 1], us[col + 1] - us[col], vs[row] - vs[row + 1]};
-            UiDraw::Quad(context.renderer, texture, m, cell, uv, color);
+            UiDraw::Quad(context, texture, m, cell, uv, color);
         }
     }
 }
 
-void Image::DrawFilled(UiDrawContext& context, SDL_Texture* texture, Color32 color) const
+void Image::DrawFilled(UiDrawContext& context, SDL_Texture* texture, Color color) const
 {
     const RectTransform* t = Transform();
     const Rect r = t->LocalRect();
@@ -146,7 +145,7 @@ void Image::DrawFilled(UiDrawContext& context, SDL_Texture* texture, Color32 col
                 uv.y = 1.f - amount;
             }
         }
-        UiDraw::Quad(context.renderer, texture, m, part, uv, color);
+        UiDraw::Quad(context, texture, m, part, uv, color);
         return;
     }
     // Radial: a fan from the centre sweeping from the origin side, clockwise unless told otherwise.
@@ -169,9 +168,9 @@ void Image::DrawFilled(UiDrawContext& context, SDL_Texture* texture, Color32 col
     };
     auto vertex = [&](Vector2 p) {
         const Vector2 uv{r.width > 0.f ? (p.x - r.x) / r.width : 0.f, r.height > 0.f ? 1.f - (p.y - r.y) / r.height : 0.f};
-        return RenderVertex{m.Apply(p), uv, color};
+        return UiDraw::LocalVertex{p, uv, color};
     };
-    std::vector<RenderVertex> v{vertex(c)};
+    std::vector<UiDraw::LocalVertex> v{vertex(c)};
     std::vector<int> idx;
     for (int i = 0; i <= steps; ++i) v.push_back(vertex(toEdge(start + sweep * static_cast<float>(i) / static_cast<float>(steps))));
     for (int i = 1; i <= steps; ++i) {
@@ -179,7 +178,7 @@ void Image::DrawFilled(UiDrawContext& context, SDL_Texture* texture, Color32 col
         idx.push_back(i);
         idx.push_back(i + 1);
     }
-    context.renderer.DrawGeometry(texture, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    UiDraw::Geometry(context, texture, m, v, idx);
 }
 
 Vector2 Image::TexelAt(Vector2 canvasPoint) const

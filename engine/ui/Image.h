@@ -61,8 +61,8 @@ public:
     float alphaHitTestMinimumThreshold = 0.f;
 
 private:
-    void DrawSliced(UiDrawContext& context, SDL_Texture* texture, const Sprite& sprite, Color32 color) const;
-    void DrawFilled(UiDrawContext& context, SDL_Texture* texture, Color32 color) const;
+    void DrawSliced(UiDrawContext& context, SDL_Texture* texture, const Sprite& sprite, Color color) const;
+    void DrawFilled(UiDrawContext& context, SDL_Texture* texture, Color color) const;
 
     mutable std::shared_ptr<const Sprite> sprite_;
 };

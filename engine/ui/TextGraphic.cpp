@@ -48,12 +48,12 @@ void TextGraphic::Draw(UiDrawContext& context)
     if (alpha <= 0.f || text.empty()) return;
     const TextLayoutResult& layout = Layout();
     if (tint_ == Color::White()) {
-        UiDraw::Text(context.renderer, t->LocalToWorld(), t->LocalRect(), layout, alpha, [this](int i) { return InlineSprite(i); });
+        UiDraw::Text(context, t->LocalToWorld(), t->LocalRect(), layout, alpha, [this](int i) { return InlineSprite(i); });
         return;
     }
     TextLayoutResult tinted = layout;
     for (LaidItem& item : tinted.items) item.style.color = {item.style.color.r * tint_.r, item.style.color.g * tint_.g, item.style.color.b * tint_.b, item.style.color.a};
-    UiDraw::Text(context.renderer, t->LocalToWorld(), t->LocalRect(), tinted, alpha, [this](int i) { return InlineSprite(i); });
+    UiDraw::Text(context, t->LocalToWorld(), t->LocalRect(), tinted, alpha, [this](int i) { return InlineSprite(i); });
 }
 
 std::vector<float> RichLabel::SpriteAspects() const

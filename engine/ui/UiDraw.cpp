@@ -2,6 +2,8 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/VertexEffect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,39 +15,56 @@ namespace Engine::UiDraw {
 
 namespace {
 
-Color32 Multiply(Color a, float alpha) { return Color32::From({a.r, a.g, a.b, a.a * alpha}); }
-
 bool AxisAligned(const Matrix2D& m) { return m.b == 0.f && m.c == 0.f && m.a == 1.f && m.d == 1.f; }
 
 } // namespace
 
-void Quad(Renderer& r, SDL_Texture* texture, const Matrix2D& m, const Rect& local, const Rect& uv, Color32 color)
+void Geometry(UiDrawContext& c, SDL_Texture* texture, const Matrix2D& m, std::vector<LocalVertex>& vertices, const std::vector<int>& indices)
 {
-    if (local.width <= 0.f || local.height <= 0.f || color.a == 0) return;
-    const RenderVertex v[4] = {
-        {m.Apply({local.x, local.YMax()}), {uv.x, uv.y}, color},
-        {m.Apply({local.XMax(), local.YMax()}), {uv.XMax(), uv.y}, color},
-        {m.Apply({local.XMax(), local.y}), {uv.XMax(), uv.YMax()}, color},
-        {m.Apply({local.x, local.y}), {uv.x, uv.YMax()}, color},
-    };
-    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    r.DrawGeometry(texture, v, 4, kIndices, 6);
+    if (vertices.empty()) return;
+    std::vector<RenderVertex> out;
+    out.reserve(vertices.size());
+    bool visible = false;
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        LocalVertex& v = vertices[i];
+        for (const IVertexEffect* e : c.effects) e->ModifyVertex(c.graphicRect, v.position, static_cast<int>(i % 4), v.color);
+        Color color = v.color;
+        if (c.overrideColor) color = {c.color.r, c.color.g, c.color.b, c.color.a * v.color.a};
+        const Color32 c32 = Color32::From(color);
+        visible = visible || c32.a > 0;
+        out.push_back({m.Apply(v.position) + c.offset, v.uv, c32});
+    }
+    if (!visible) return;
+    c.renderer.DrawGeometry(texture, out.data(), static_cast<int>(out.size()), indices.data(), static_cast<int>(indices.size()));
 }
 
-void RoundedRect(Renderer& r, const Matrix2D& m, const Rect& local, float radius, Color32 color)
+void Quad(UiDrawContext& c, SDL_Texture* texture, const Matrix2D& m, const Rect& local, const Rect& uv, Color color)
 {
-    if (local.width <= 0.f || local.height <= 0.f || color.a == 0) return;
+    if (local.width <= 0.f || local.height <= 0.f || color.a <= 0.f) return;
+    std::vector<LocalVertex> v = {
+        {{local.x, local.YMax()}, {uv.x, uv.y}, color},
+        {{local.XMax(), local.YMax()}, {uv.XMax(), uv.y}, color},
+        {{local.XMax(), local.y}, {uv.XMax(), uv.YMax()}, color},
+        {{local.x, local.y}, {uv.x, uv.YMax()}, color},
+    };
+    static const std::vector<int> kIndices = {0, 1, 2, 0, 2, 3};
+    Geometry(c, texture, m, v, kIndices);
+}
+
+void RoundedRect(UiDrawContext& c, const Matrix2D& m, const Rect& local, float radius, Color color)
+{
+    if (local.width <= 0.f || local.height <= 0.f || color.a <= 0.f) return;
     radius = std::clamp(radius, 0.f, std::min(local.width, local.height) * 0.5f);
     constexpr int kSegments = 6;
-    std::vector<RenderVertex> v;
+    std::vector<LocalVertex> v;
     v.reserve(1 + 4 * (kSegments + 1));
-    v.push_back({m.Apply(local.Center()), {}, color});
+    v.push_back({local.Center(), {}, color});
     const Vector2 centers[4] = {{local.XMax() - radius, local.YMax() - radius}, {local.x + radius, local.YMax() - radius},
                                 {local.x + radius, local.y + radius}, {local.XMax() - radius, local.y + radius}};
     for (int corner = 0; corner < 4; ++corner) {
         for (int s = 0; s <= kSegments; ++s) {
             const float angle = (corner * 90.f + 90.f * s / kSegments) * 3.14159265f / 180.f;
-            v.push_back({m.Apply(centers[corner] + Vector2{std::cos(angle), std::sin(angle)} * radius), {}, color});
+            v.push_back({centers[corner] + Vector2{std::cos(angle), std::sin(angle)} * radius, {}, color});
         }
     }
     std::vector<int> idx;
@@ -55,17 +74,17 @@ void RoundedRect(Renderer& r, const Matrix2D& m, const Rect& local, float radius
         idx.push_back(1 + i);
         idx.push_back(1 + (i + 1) % rim);
     }
-    r.DrawGeometry(nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    Geometry(c, nullptr, m, v, idx);
 }
 
-void MissingSprite(Renderer& r, const Matrix2D& m, const Rect& local, std::string_view name, Color tint)
+void MissingSprite(UiDrawContext& c, const Matrix2D& m, const Rect& local, std::string_view name, Color tint)
 {
     const std::size_t hash = std::hash<std::string_view>{}(name);
     // A muted colour per name, so that two missing pictures side by side can be told apart.
     const Color base{0.45f + 0.35f * static_cast<float>(hash & 0xFF) / 255.f, 0.45f + 0.35f * static_cast<float>((hash >> 8) & 0xFF) / 255.f,
                      0.45f + 0.35f * static_cast<float>((hash >> 16) & 0xFF) / 255.f, 1.f};
     const Color fill{base.r * tint.r, base.g * tint.g, base.b * tint.b, 0.85f * tint.a};
-    RoundedRect(r, m, local, std::min(local.width, local.height) * 0.15f, Color32::From(fill));
+    RoundedRect(c, m, local, std::min(local.width, local.height) * 0.15f, fill);
 
     if (name.empty() || tint.a <= 0.f) return;
     TextLayoutSettings s;
@@ -75,31 +94,28 @@ void MissingSprite(Renderer& r, const Matrix2D& m, const Rect& local, std::strin
     s.alignment = TextAnchor::MiddleCenter;
     s.truncate = true;
     const Rect inner{local.x + 4.f, local.y + 2.f, local.width - 8.f, local.height - 4.f};
-    Text(r, m, inner, LayoutText(name, s, inner.width, inner.height), tint.a);
+    Text(c, m, inner, LayoutText(name, s, inner.width, inner.height), tint.a);
 }
 
-void Text(Renderer& r, const Matrix2D& m, const Rect& local, const TextLayoutResult& layout, float alpha,
+void Text(UiDrawContext& c, const Matrix2D& m, const Rect& local, const TextLayoutResult& layout, float alpha,
           const std::function<std::shared_ptr<const Sprite>(int)>& sprite)
 {
+    Renderer& r = c.renderer;
     const bool snap = AxisAligned(m);
     for (const LaidItem& item : layout.items) {
         // Layout measures from the top-left with y down; the local frame has y up.
         Rect box{local.x + item.x, local.YMax() - item.y - item.height, item.width, item.height};
         Matrix2D placed = m;
         if (item.style.rotate != 0.f) {
-            const Vector2 c = box.Center();
-            placed = m * Matrix2D::Translate(c) * Matrix2D::TRS({0.f, 0.f}, item.style.rotate, {1.f, 1.f}) * Matrix2D::Translate(-c);
+            const Vector2 center = box.Center();
+            placed = m * Matrix2D::Translate(center) * Matrix2D::TRS({0.f, 0.f}, item.style.rotate, {1.f, 1.f}) * Matrix2D::Translate(-center);
         }
-        const Color32 color = Multiply(item.style.color, alpha);
-        if (color.a == 0) continue;
+        const Color color{item.style.color.r, item.style.color.g, item.style.color.b, item.style.color.a * alpha};
+        if (color.a <= 0.f) continue;
         if (item.kind == RichItem::Kind::Sprite) {
             std::shared_ptr<const Sprite> picture = sprite ? sprite(item.spriteIndex) : nullptr;
-            if (!picture || picture->Missing()) {
-                RoundedRect(r, placed, box, box.height * 0.2f, Color32::From({0.8f, 0.5f, 0.8f, 0.85f * alpha}));
-            } else {
-                const Color32 white = Color32::From({1.f, 1.f, 1.f, alpha});
-                Quad(r, r.TextureOf(picture), placed, box, {0.f, 0.f, 1.f, 1.f}, white);
-            }
+            if (!picture || picture->Missing()) RoundedRect(c, placed, box, box.height * 0.2f, {0.8f, 0.5f, 0.8f, 0.85f * alpha});
+            else Quad(c, r.TextureOf(picture), placed, box, {0.f, 0.f, 1.f, 1.f}, {1.f, 1.f, 1.f, alpha});
             continue;
         }
         const CachedGlyph& glyph = r.Glyph(item.codepoint, item.style.size, item.style.bold);
@@ -107,11 +123,10 @@ void Text(Renderer& r, const Matrix2D& m, const Rect& local, const TextLayoutRes
         Rect g{box.x, box.YMax() - static_cast<float>(glyph.height), static_cast<float>(glyph.width), static_cast<float>(glyph.height)};
         if (snap && item.style.rotate == 0.f) {
             const Vector2 topLeft = m.Apply({g.x, g.YMax()});
-            const Vector2 rounded{std::round(topLeft.x), std::round(topLeft.y)};
-            g.x += rounded.x - topLeft.x;
-            g.y += rounded.y - topLeft.y;
+            g.x += std::round(topLeft.x) - topLeft.x;
+            g.y += std::round(topLeft.y) - topLeft.y;
         }
-        Quad(r, glyph.texture, placed, g, {0.f, 0.f, 1.f, 1.f}, color);
+        Quad(c, glyph.texture, placed, g, {0.f, 0.f, 1.f, 1.f}, color);
     }
 }
 

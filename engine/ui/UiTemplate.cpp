@@ -17,6 +17,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextGraphic.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/VertexEffect.h"
 
 #include <cxxabi.h>
 
@@ -361,6 +362,10 @@ void RegisterBuiltIns()
     UiTemplate::RegisterComponent<RichLabel>("RichLabel", [](auto& f) {
         TextFields(f);
         f.Field("sprites", &RichLabel::sprites);
+    });
+    UiTemplate::RegisterComponent<Outline>("Outline", [](auto& f) {
+        f.Field("effectColor", &Outline::effectColor);
+        f.Field("effectDistance", &Outline::effectDistance);
     });
     UiTemplate::RegisterComponent<Mask>("Mask", [](auto& f) { f.Field("showMaskGraphic", &Mask::showMaskGraphic); });
     UiTemplate::RegisterComponent<Button>("Button", [](auto& f) { SelectableFields(f); });
