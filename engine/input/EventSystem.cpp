@@ -45,9 +45,9 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 p) const
 
 GameObject* EventSystem::Hit(Vector2 p)
 {
-    const auto hits = RaycastAll(p);
-    pointer_.hitGraphic = hits.empty() ? nullptr : hits.front().graphic;
-    return hits.empty() ? nullptr : hits.front().gameObject;
+    const RaycastResult hit = UiScene::Collect(app_.GetWorld()).RaycastTop(p);
+    pointer_.hitGraphic = hit.graphic;
+    return hit.gameObject;
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* object)

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/UiRoles.h"
 
 #include <algorithm>
 #include <climits>
@@ -45,7 +46,8 @@ void Collect(GameObject* o, std::vector<ILayoutController*>& out)
     if (!o->ActiveSelf()) return;
     for (std::size_t i = 0; i < o->ComponentCount(); ++i) {
         Component* c = o->ComponentAt(i);
-        if (auto* l = dynamic_cast<ILayoutController*>(c); l && c->Enabled()) out.push_back(l);
+        if (!(UiRolesOf(c) & kRoleLayoutController) || !c->IsActiveAndEnabled()) continue;
+        out.push_back(dynamic_cast<ILayoutController*>(c));
     }
     for (std::size_t i = 0; i < o->ChildCount(); ++i) Collect(o->Child(i), out);
 }
@@ -73,8 +75,8 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root)
 
 void LayoutRebuilder::RebuildAll(World& world)
 {
-    for (Canvas* c : world.FindAll<Canvas>()) {
-        if (c->Enabled() && c->IsRootCanvas()) ForceRebuildLayoutImmediate(c->Transform());
+    for (Canvas* c : ActiveCanvases(world)) {
+        if (c->IsRootCanvas()) ForceRebuildLayoutImmediate(c->Transform());
     }
 }
 

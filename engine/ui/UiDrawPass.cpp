@@ -2,6 +2,7 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiRoles.h"
 #include "engine/ui/UiScene.h"
 #include "engine/ui/VertexEffect.h"
 
@@ -23,12 +24,16 @@ void UiDrawPass::Draw(Renderer& renderer, const UiScene& scene)
         }
         UiDrawContext context{renderer, e.alpha, {}, {}, {}, false, {}};
         GameObject* o = e.graphic->GetGameObject();
+        Outline* outline = nullptr;
         for (std::size_t i = 0; i < o->ComponentCount(); ++i) {
             Component* c = o->ComponentAt(i);
-            if (auto* effect = dynamic_cast<const IVertexEffect*>(c); effect && c->Enabled()) context.effects.push_back(effect);
+            const unsigned roles = UiRolesOf(c);
+            if (!(roles & (kRoleVertexEffect | kRoleOutline)) || !c->Enabled()) continue;
+            if (roles & kRoleVertexEffect) context.effects.push_back(dynamic_cast<const IVertexEffect*>(c));
+            if ((roles & kRoleOutline) && !outline) outline = static_cast<Outline*>(c);
         }
         context.graphicRect = o->Transform()->LocalRect();
-        if (Outline* outline = o->GetComponent<Outline>(); outline && outline->Enabled()) {
+        if (outline) {
             const Vector2 d = outline->effectDistance;
             context.overrideColor = true;
             context.color = outline->effectColor;

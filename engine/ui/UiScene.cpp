@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/UiRoles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,19 +58,30 @@ int PushClip(UiScene& scene, const GameObject* o, int outer)
 void Visit(Walk& w, GameObject* o, float alpha, bool blocks, int clip)
 {
     if (!o->ActiveSelf()) return;
-    if (o != w.batch->GetGameObject()) {
-        Canvas* own = o->GetComponent<Canvas>();
-        if (own && own->Enabled() && own->SortsOnItsOwn()) return; // drawn in its own batch
+    // One pass over the components: the graphics, in order, and what the object's group and mask say.
+    Mask* mask = nullptr;
+    const std::size_t firstEntry = w.scene.entries.size();
+    for (std::size_t i = 0; i < o->ComponentCount(); ++i) {
+        Component* c = o->ComponentAt(i);
+        const unsigned roles = UiRolesOf(c);
+        if (!roles || !c->IsActiveAndEnabled()) continue;
+        if ((roles & kRoleCanvas) && o != w.batch->GetGameObject() && static_cast<Canvas*>(c)->SortsOnItsOwn()) {
+            w.scene.entries.resize(firstEntry);
+            return; // drawn in its own batch
+        }
+        if (roles & kRoleCanvasGroup) {
+            const auto* g = static_cast<CanvasGroup*>(c);
+            alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+            blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+        }
+        if ((roles & kRoleMask) && !mask) mask = static_cast<Mask*>(c);
+        if (roles & kRoleGraphic) w.scene.entries.push_back({static_cast<Graphic*>(c), w.batch, 1.f, true, true, clip});
     }
-    for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
-        if (!g->Enabled()) continue;
-        alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
-        blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
-    }
-    Mask* mask = EnabledMask(o);
-    for (Graphic* g : o->GetComponents<Graphic>()) {
-        if (!g->Enabled()) continue;
-        w.scene.entries.push_back({g, w.batch, alpha, blocks, !mask || mask->showMaskGraphic, clip});
+    // Groups and masks hold for every graphic of the object, whatever their order on it.
+    for (std::size_t i = firstEntry; i < w.scene.entries.size(); ++i) {
+        w.scene.entries[i].alpha = alpha;
+        w.scene.entries[i].blocksRaycasts = blocks;
+        w.scene.entries[i].draw = !mask || mask->showMaskGraphic;
     }
     if (mask) clip = PushClip(w.scene, o, clip);
     for (std::size_t i = 0; i < o->ChildCount(); ++i) Visit(w, o->Child(i), alpha, blocks, clip);
@@ -81,8 +93,8 @@ UiScene UiScene::Collect(World& world)
 {
     UiScene scene;
     std::vector<Canvas*> batches;
-    for (Canvas* c : world.FindAll<Canvas>()) {
-        if (c->Enabled() && c->SortsOnItsOwn()) batches.push_back(c);
+    for (Canvas* c : ActiveCanvases(world)) {
+        if (c->SortsOnItsOwn()) batches.push_back(c);
     }
     std::stable_sort(batches.begin(), batches.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     scene.canvases = batches;
@@ -114,10 +126,18 @@ UiScene UiScene::Collect(World& world)
     return scene;
 }
 
-std::vector<RaycastResult> UiScene::RaycastAll(Vector2 p) const
+std::vector<RaycastResult> UiScene::RaycastAll(Vector2 p) const { return Raycast(p, false); }
+
+RaycastResult UiScene::RaycastTop(Vector2 p) const
+{
+    auto hits = Raycast(p, true);
+    return hits.empty() ? RaycastResult{} : hits.front();
+}
+
+std::vector<RaycastResult> UiScene::Raycast(Vector2 p, bool firstOnly) const
 {
     std::vector<RaycastResult> hits;
-    for (std::size_t i = entries.size(); i-- > 0;) {
+    for (std::size_t i = entries.size(); i-- > 0 && !(firstOnly && !hits.empty());) {
         const UiSceneEntry& e = entries[i];
         if (!e.graphic->raycastTarget || !e.blocksRaycasts) continue;
         if (e.clip >= 0) {

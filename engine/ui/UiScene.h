@@ -37,10 +37,15 @@ public:
     static UiScene Collect(World& world);
     // Everything hit at a canvas point, topmost first.
     std::vector<RaycastResult> RaycastAll(Vector2 canvasPoint) const;
+    // Only the topmost hit; an empty result (null graphic) when nothing is hit.
+    RaycastResult RaycastTop(Vector2 canvasPoint) const;
 
     std::vector<UiSceneEntry> entries;
     std::vector<Rect> clips; // canvas rectangles, already intersected with the clips around them
     std::vector<Canvas*> canvases; // the batches, in drawing order
+
+private:
+    std::vector<RaycastResult> Raycast(Vector2 canvasPoint, bool firstOnly) const;
 };
 
 } // namespace Engine
