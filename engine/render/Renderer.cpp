@@ -148,6 +148,36 @@ void Renderer::DrawGeometry(SDL_Texture* texture, const RenderVertex* vertices, 
     SDL_RenderGeometry(renderer_, texture, out.data(), vertexCount, indices, indexCount);
 }
 
+void Renderer::DrawQuad(SDL_Texture* texture, const RenderVertex c[4])
+{
+    const Color32 color = c[0].color;
+    const bool uniform = c[1].color == color && c[2].color == color && c[3].color == color;
+    const bool upright = c[0].position.y == c[1].position.y && c[2].position.y == c[3].position.y && c[0].position.x == c[3].position.x &&
+                         c[1].position.x == c[2].position.x && c[1].position.x > c[0].position.x && c[0].position.y > c[3].position.y &&
+                         c[0].uv.x <= c[2].uv.x && c[0].uv.y <= c[2].uv.y;
+    if (!uniform || !upright) {
+        static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+        DrawGeometry(texture, c, 4, kIndices, 6);
+        return;
+    }
+    const Vector2 topLeft = CanvasToPixel(c[0].position);
+    const Vector2 bottomRight = CanvasToPixel(c[2].position);
+    const SDL_FRect dst{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+    if (!texture) {
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return;
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const SDL_Rect src{static_cast<int>(std::lround(c[0].uv.x * tw)), static_cast<int>(std::lround(c[0].uv.y * th)),
+                       static_cast<int>(std::lround((c[2].uv.x - c[0].uv.x) * tw)), static_cast<int>(std::lround((c[2].uv.y - c[0].uv.y) * th))};
+    if (src.w <= 0 || src.h <= 0) return;
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    SDL_RenderCopyF(renderer_, texture, &src, &dst);
+}
+
 void Renderer::PushClip(const Rect& canvasRect)
 {
     const Vector2 a = CanvasToPixel({canvasRect.x, canvasRect.YMax()});

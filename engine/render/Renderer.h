@@ -77,6 +77,9 @@ public:
     Vector2 CanvasToPixel(Vector2 canvas) const;
     // Triangles (three indices each) with an optional texture; a null texture fills with the colours.
     void DrawGeometry(SDL_Texture* texture, const RenderVertex* vertices, int vertexCount, const int* indices, int indexCount);
+    // A rectangle of one colour, corners in the order top-left, top-right, bottom-right, bottom-left, with
+    // uv the part of the texture; upright rectangles take the renderer's fast copy instead of triangles.
+    void DrawQuad(SDL_Texture* texture, const RenderVertex corners[4]);
     // Restricts drawing to a canvas rectangle, intersected with the clip already in force.
     void PushClip(const Rect& canvasRect);
     void PopClip();

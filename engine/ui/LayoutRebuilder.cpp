@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/UiRoles.h"
 
 #include <algorithm>
@@ -44,10 +45,13 @@ float Query(const RectTransform& rect, int axis, Kind kind)
 void Collect(GameObject* o, std::vector<ILayoutController*>& out)
 {
     if (!o->ActiveSelf()) return;
-    for (std::size_t i = 0; i < o->ComponentCount(); ++i) {
-        Component* c = o->ComponentAt(i);
-        if (!(UiRolesOf(c) & kRoleLayoutController) || !c->IsActiveAndEnabled()) continue;
-        out.push_back(dynamic_cast<ILayoutController*>(c));
+    // An object sizes itself (fitters) before it places its children.
+    for (bool self : {true, false}) {
+        for (std::size_t i = 0; i < o->ComponentCount(); ++i) {
+            Component* c = o->ComponentAt(i);
+            if (!(UiRolesOf(c) & kRoleLayoutController) || !c->IsActiveAndEnabled()) continue;
+            if ((dynamic_cast<ContentSizeFitter*>(c) != nullptr) == self) out.push_back(dynamic_cast<ILayoutController*>(c));
+        }
     }
     for (std::size_t i = 0; i < o->ChildCount(); ++i) Collect(o->Child(i), out);
 }

@@ -41,14 +41,22 @@ void Geometry(UiDrawContext& c, SDL_Texture* texture, const Matrix2D& m, std::ve
 void Quad(UiDrawContext& c, SDL_Texture* texture, const Matrix2D& m, const Rect& local, const Rect& uv, Color color)
 {
     if (local.width <= 0.f || local.height <= 0.f || color.a <= 0.f) return;
-    std::vector<LocalVertex> v = {
+    LocalVertex v[4] = {
         {{local.x, local.YMax()}, {uv.x, uv.y}, color},
         {{local.XMax(), local.YMax()}, {uv.XMax(), uv.y}, color},
         {{local.XMax(), local.y}, {uv.XMax(), uv.YMax()}, color},
         {{local.x, local.y}, {uv.x, uv.YMax()}, color},
     };
-    static const std::vector<int> kIndices = {0, 1, 2, 0, 2, 3};
-    Geometry(c, texture, m, v, kIndices);
+    RenderVertex out[4];
+    bool visible = false;
+    for (int i = 0; i < 4; ++i) {
+        for (const IVertexEffect* e : c.effects) e->ModifyVertex(c.graphicRect, v[i].position, i, v[i].color);
+        Color vc = v[i].color;
+        if (c.overrideColor) vc = {c.color.r, c.color.g, c.color.b, c.color.a * v[i].color.a};
+        out[i] = {m.Apply(v[i].position) + c.offset, v[i].uv, Color32::From(vc)};
+        visible = visible || out[i].color.a > 0;
+    }
+    if (visible) c.renderer.DrawQuad(texture, out);
 }
 
 void RoundedRect(UiDrawContext& c, const Matrix2D& m, const Rect& local, float radius, Color color)
