@@ -4,10 +4,18 @@
 #include "app/GameContentChecks.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/core/App.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/input/SdlInput.h"
 #include "engine/launch/LaunchOptions.h"
 #include "engine/render/FontLocator.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextGraphic.h"
+#include "engine/ui/UiSystem.h"
 
 #include <SDL.h>
 
@@ -29,14 +37,35 @@ std::atomic<bool> g_quitRequested{false};
 
 void OnSignal(int) { g_quitRequested = true; }
 
-void DrawFirstScreen(Engine::Renderer& r)
+// The first screen: a title band across the middle of the canvas.
+void BuildFirstScreen()
 {
-    using Engine::Color32;
-    r.Clear(Color32{24, 20, 18, 255});
-    r.FillRect({90, 820, 900, 280}, Color32{64, 48, 36, 255});
-    const std::string title = "取经之路，自此向西";
-    Engine::RectI size = r.MeasureText(title, 64);
-    r.DrawText(title, (Engine::Renderer::kCanvasWidth - size.w) / 2, 900, 64, Color32{240, 220, 180, 255});
+    using namespace Engine;
+    GameObject* root = GameObject::Create("FirstScreen");
+    root->Transform()->anchorMin = {0.f, 0.f};
+    root->Transform()->anchorMax = {1.f, 1.f};
+    root->Transform()->sizeDelta = {0.f, 0.f};
+    root->AddComponent<Canvas>();
+
+    GameObject* band = GameObject::Create("Band", root);
+    band->Transform()->anchorMin = band->Transform()->anchorMax = {0.f, 0.f};
+    band->Transform()->pivot = {0.f, 0.f};
+    band->Transform()->anchoredPosition = {90.f, 820.f};
+    band->Transform()->sizeDelta = {900.f, 280.f};
+    band->AddComponent<Image>()->color = Color{64.f / 255.f, 48.f / 255.f, 36.f / 255.f, 1.f};
+
+    GameObject* title = GameObject::Create("Title", band);
+    title->Transform()->anchorMin = {0.f, 1.f};
+    title->Transform()->anchorMax = {1.f, 1.f};
+    title->Transform()->pivot = {0.5f, 1.f};
+    title->Transform()->anchoredPosition = {0.f, -80.f};
+    title->Transform()->sizeDelta = {0.f, 100.f};
+    auto* text = title->AddComponent<Text>();
+    text->text = "取经之路，自此向西";
+    text->fontSize = 64;
+    text->color = Color{240.f / 255.f, 220.f / 255.f, 180.f / 255.f, 1.f};
+    text->alignment = TextAnchor::UpperCenter;
+    text->horizontalOverflow = HorizontalWrapMode::Overflow;
 }
 
 int Fail(const std::string& message)
@@ -106,19 +135,20 @@ int main(int argc, char** argv)
     if (screen && font) screen->SetFontPath(*font);
     Engine::Log::Info(headless ? "Halvek started headless" : "Halvek started");
 
+    Engine::SpriteLibrary::Instance().SetContentRoot(contentDir);
     Engine::App app;
     if (!headless) {
-        app.AddHook(Engine::FramePhase::Input, [](float) {
+        // Added before the UI's own input hook, so that this frame's events are dispatched this frame.
+        app.AddHook(Engine::FramePhase::Input, [&](float) {
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
                 if (event.type == SDL_QUIT) g_quitRequested = true;
+                else if (Engine::EventSystem* events = Engine::EventSystem::Current()) Engine::FeedSdlEvent(event, *events, screen->Sdl());
             }
         });
-        app.AddHook(Engine::FramePhase::Draw, [&](float) {
-            DrawFirstScreen(*screen);
-            screen->Present();
-        });
     }
+    Engine::UiSystem ui(app, headless ? nullptr : screen.get());
+    BuildFirstScreen();
 
     long frame = 0;
     Uint64 last = SDL_GetPerformanceCounter();
@@ -142,7 +172,7 @@ int main(int argc, char** argv)
             exitCode = 1;
         } else {
             if (font) canvas->SetFontPath(*font);
-            DrawFirstScreen(*canvas);
+            ui.DrawTo(*canvas);
             if (!canvas->SavePng(*options.screenshot)) exitCode = 1;
         }
     }

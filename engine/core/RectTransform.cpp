@@ -80,4 +80,29 @@ float RectTransform::WorldRotation() const
     return degrees;
 }
 
+Vector2 RectTransform::RectSize() const
+{
+    const Rect r = LocalRect();
+    return {r.width, r.height};
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size)
+{
+    const Rect parent = ParentRect();
+    if (axis == 0) sizeDelta.x = size - (anchorMax.x - anchorMin.x) * parent.width;
+    else sizeDelta.y = size - (anchorMax.y - anchorMin.y) * parent.height;
+}
+
+Vector2 RectTransform::CanvasToLocal(Vector2 canvasPoint) const
+{
+    return LocalToWorld().Inverse().Apply(canvasPoint);
+}
+
+bool RectTransform::ContainsCanvasPoint(Vector2 canvasPoint) const
+{
+    const Vector2 p = CanvasToLocal(canvasPoint);
+    const Rect r = LocalRect();
+    return p.x >= r.x && p.x <= r.XMax() && p.y >= r.y && p.y <= r.YMax();
+}
+
 } // namespace Engine

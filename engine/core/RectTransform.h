@@ -46,6 +46,14 @@ public:
     void GetWorldCorners(Vector2 corners[4]) const;
     // The rotation on the canvas, degrees.
     float WorldRotation() const;
+    // The rectangle's width and height.
+    Vector2 RectSize() const;
+    // Gives the rectangle a width (axis 0) or height (axis 1), keeping anchors and pivot.
+    void SetSizeWithCurrentAnchors(int axis, float size);
+    // A canvas point in this object's local frame (the pivot at the origin).
+    Vector2 CanvasToLocal(Vector2 canvasPoint) const;
+    // Whether a canvas point falls inside the rectangle.
+    bool ContainsCanvasPoint(Vector2 canvasPoint) const;
 
     std::string TypeName() const override { return "RectTransform"; }
 

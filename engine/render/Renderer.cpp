@@ -1,25 +1,26 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/Sprite.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
 namespace {
 
-bool EnsureTtf()
+std::vector<SDL_Vertex>& Scratch()
 {
-    if (TTF_WasInit() > 0) return true;
-    if (TTF_Init() != 0) {
-        Log::Error(std::string("SDL_ttf could not start: ") + TTF_GetError());
-        return false;
-    }
-    return true;
+    static std::vector<SDL_Vertex> vertices;
+    return vertices;
 }
 
 } // namespace
@@ -56,20 +57,40 @@ std::unique_ptr<Renderer> Renderer::Offscreen(int width, int height)
     std::unique_ptr<Renderer> r(new Renderer());
     r->renderer_ = sdl;
     r->surface_ = surface;
+    r->scaleX_ = static_cast<float>(width) / kCanvasWidth;
+    r->scaleY_ = static_cast<float>(height) / kCanvasHeight;
     return r;
 }
 
 Renderer::~Renderer()
 {
-    for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+    for (auto& [key, entry] : textures_) {
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    }
+    for (auto& [key, glyph] : glyphs_) {
+        if (glyph.texture) SDL_DestroyTexture(glyph.texture);
+    }
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
 
+void Renderer::SetFontPath(const std::filesystem::path& path)
+{
+    FontLibrary::Instance().SetFontPath(path);
+    for (auto& [key, glyph] : glyphs_) {
+        if (glyph.texture) SDL_DestroyTexture(glyph.texture);
+    }
+    glyphs_.clear();
+}
+
+const std::filesystem::path& Renderer::FontPath() const { return FontLibrary::Instance().FontPath(); }
+
 void Renderer::Clear(Color32 c)
 {
+    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
+    ApplyClip();
 }
 
 void Renderer::FillRect(const RectI& rect, Color32 c)
@@ -79,27 +100,9 @@ void Renderer::FillRect(const RectI& rect, Color32 c)
     SDL_RenderFillRect(renderer_, &r);
 }
 
-TTF_Font* Renderer::Font(int pointSize)
-{
-    if (auto it = fonts_.find(pointSize); it != fonts_.end()) return it->second;
-    if (fontPath_.empty() || !EnsureTtf()) {
-        if (!fontMissingLogged_) Log::Error("no CJK font was found; texts are not drawn");
-        fontMissingLogged_ = true;
-        return nullptr;
-    }
-    TTF_Font* font = TTF_OpenFont(fontPath_.string().c_str(), pointSize);
-    if (!font) {
-        if (!fontMissingLogged_) Log::Error("could not open the font " + fontPath_.string() + ": " + TTF_GetError());
-        fontMissingLogged_ = true;
-        return nullptr;
-    }
-    fonts_[pointSize] = font;
-    return font;
-}
-
 RectI Renderer::MeasureText(std::string_view utf8, int pointSize)
 {
-    TTF_Font* font = Font(pointSize);
+    TTF_Font* font = FontLibrary::Instance().Face(pointSize, false);
     if (!font || utf8.empty()) return {};
     int w = 0, h = 0;
     TTF_SizeUTF8(font, std::string(utf8).c_str(), &w, &h);
@@ -108,7 +111,7 @@ RectI Renderer::MeasureText(std::string_view utf8, int pointSize)
 
 RectI Renderer::DrawText(std::string_view utf8, int x, int y, int pointSize, Color32 c)
 {
-    TTF_Font* font = Font(pointSize);
+    TTF_Font* font = FontLibrary::Instance().Face(pointSize, false);
     if (!font || utf8.empty()) return {};
     SDL_Surface* text = TTF_RenderUTF8_Blended(font, std::string(utf8).c_str(), SDL_Color{c.r, c.g, c.b, c.a});
     if (!text) return {};
@@ -123,9 +126,119 @@ RectI Renderer::DrawText(std::string_view utf8, int x, int y, int pointSize, Col
     return placed;
 }
 
-void Renderer::Present()
+void Renderer::Present() { SDL_RenderPresent(renderer_); }
+
+Vector2 Renderer::CanvasToPixel(Vector2 canvas) const
 {
-    SDL_RenderPresent(renderer_);
+    return {canvas.x * scaleX_, (static_cast<float>(kCanvasHeight) - canvas.y) * scaleY_};
+}
+
+void Renderer::DrawGeometry(SDL_Texture* texture, const RenderVertex* vertices, int vertexCount, const int* indices, int indexCount)
+{
+    if (vertexCount <= 0) return;
+    auto& out = Scratch();
+    out.resize(static_cast<std::size_t>(vertexCount));
+    for (int i = 0; i < vertexCount; ++i) {
+        const RenderVertex& v = vertices[i];
+        const Vector2 p = CanvasToPixel(v.position);
+        out[i].position = SDL_FPoint{p.x, p.y};
+        out[i].color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
+        out[i].tex_coord = SDL_FPoint{v.uv.x, v.uv.y};
+    }
+    SDL_RenderGeometry(renderer_, texture, out.data(), vertexCount, indices, indexCount);
+}
+
+void Renderer::DrawQuad(SDL_Texture* texture, const RenderVertex c[4])
+{
+    const Color32 color = c[0].color;
+    const bool uniform = c[1].color == color && c[2].color == color && c[3].color == color;
+    const bool upright = c[0].position.y == c[1].position.y && c[2].position.y == c[3].position.y && c[0].position.x == c[3].position.x &&
+                         c[1].position.x == c[2].position.x && c[1].position.x > c[0].position.x && c[0].position.y > c[3].position.y &&
+                         c[0].uv.x <= c[2].uv.x && c[0].uv.y <= c[2].uv.y;
+    if (!uniform || !upright) {
+        static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+        DrawGeometry(texture, c, 4, kIndices, 6);
+        return;
+    }
+    const Vector2 topLeft = CanvasToPixel(c[0].position);
+    const Vector2 bottomRight = CanvasToPixel(c[2].position);
+    const SDL_FRect dst{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+    if (!texture) {
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return;
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const SDL_Rect src{static_cast<int>(std::lround(c[0].uv.x * tw)), static_cast<int>(std::lround(c[0].uv.y * th)),
+                       static_cast<int>(std::lround((c[2].uv.x - c[0].uv.x) * tw)), static_cast<int>(std::lround((c[2].uv.y - c[0].uv.y) * th))};
+    if (src.w <= 0 || src.h <= 0) return;
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    SDL_RenderCopyF(renderer_, texture, &src, &dst);
+}
+
+void Renderer::PushClip(const Rect& canvasRect)
+{
+    const Vector2 a = CanvasToPixel({canvasRect.x, canvasRect.YMax()});
+    const Vector2 b = CanvasToPixel({canvasRect.XMax(), canvasRect.y});
+    RectI pixels{static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)), 0, 0};
+    pixels.w = std::max(0, static_cast<int>(std::ceil(b.x)) - pixels.x);
+    pixels.h = std::max(0, static_cast<int>(std::ceil(b.y)) - pixels.y);
+    if (!clips_.empty()) {
+        const RectI& outer = clips_.back();
+        const int x0 = std::max(pixels.x, outer.x), y0 = std::max(pixels.y, outer.y);
+        const int x1 = std::min(pixels.x + pixels.w, outer.x + outer.w), y1 = std::min(pixels.y + pixels.h, outer.y + outer.h);
+        pixels = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    clips_.push_back(pixels);
+    ApplyClip();
+}
+
+void Renderer::PopClip()
+{
+    if (!clips_.empty()) clips_.pop_back();
+    ApplyClip();
+}
+
+void Renderer::ApplyClip()
+{
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const RectI& c = clips_.back();
+    // SDL treats an empty clip rectangle as "no clip": keep one hidden pixel instead.
+    SDL_Rect r = c.w > 0 && c.h > 0 ? SDL_Rect{c.x, c.y, c.w, c.h} : SDL_Rect{-10, -10, 1, 1};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+SDL_Texture* Renderer::TextureOf(const std::shared_ptr<const Sprite>& sprite)
+{
+    if (!sprite || sprite->Missing()) return nullptr;
+    if (auto it = textures_.find(sprite.get()); it != textures_.end()) return it->second.texture;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, sprite->Surface());
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    else Log::Error("could not make a texture of the sprite " + sprite->Name() + ": " + SDL_GetError());
+    textures_[sprite.get()] = {sprite, texture};
+    return texture;
+}
+
+const CachedGlyph& Renderer::Glyph(char32_t codepoint, int size, bool bold)
+{
+    const std::uint64_t key = (static_cast<std::uint64_t>(codepoint) << 24) | (static_cast<std::uint64_t>(size & 0x7FFFFF) << 1) | (bold ? 1u : 0u);
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+    CachedGlyph glyph;
+    if (TTF_Font* face = FontLibrary::Instance().Face(size, bold)) {
+        if (SDL_Surface* s = TTF_RenderGlyph32_Blended(face, static_cast<Uint32>(codepoint), SDL_Color{255, 255, 255, 255})) {
+            glyph.texture = SDL_CreateTextureFromSurface(renderer_, s);
+            if (glyph.texture) SDL_SetTextureBlendMode(glyph.texture, SDL_BLENDMODE_BLEND);
+            glyph.width = s->w;
+            glyph.height = s->h;
+            SDL_FreeSurface(s);
+        }
+    }
+    return glyphs_[key] = glyph;
 }
 
 bool Renderer::SavePng(const std::filesystem::path& path) const

@@ -4,26 +4,48 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Window;
-typedef struct _TTF_Font TTF_Font;
 
 namespace Engine {
+
+class Sprite;
 
 struct RectI {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
+// A corner of a triangle for DrawGeometry: a canvas position (y up), a texture coordinate (0..1, v down
+// as in the picture) and a colour that multiplies the texture.
+struct RenderVertex {
+    Vector2 position;
+    Vector2 uv;
+    Color32 color;
+};
+
+// A rasterised glyph of the renderer's glyph cache: a white picture of one character as tall as the
+// face's line, tinted when drawn.
+struct CachedGlyph {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
 // Draws on the logical canvas, either into a window (letterboxed to the window's size) or into an
 // offscreen software surface, which is what headless runs and screenshots use. Both targets take the
 // same calls and give the same picture.
+//
+// Two kinds of calls: the pixel calls (FillRect, DrawText) take SDL pixel coordinates with y down, and
+// the canvas calls (DrawGeometry, PushClip) take canvas units with y up; CanvasToPixel
+// is the one place where the second kind turns into the first.
 class Renderer {
 public:
     static constexpr int kCanvasWidth = 1080;
@@ -31,15 +53,16 @@ public:
 
     // A renderer for a window; the window keeps its own size, the canvas is scaled into it.
     static std::unique_ptr<Renderer> ForWindow(SDL_Window* window);
-    // An offscreen canvas of the logical size.
+    // An offscreen canvas; a size other than the logical one scales the whole picture.
     static std::unique_ptr<Renderer> Offscreen(int width = kCanvasWidth, int height = kCanvasHeight);
 
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    void SetFontPath(const std::filesystem::path& path) { fontPath_ = path; }
-    const std::filesystem::path& FontPath() const { return fontPath_; }
+    // The font of every text (shared by all renderers and by text layout).
+    void SetFontPath(const std::filesystem::path& path);
+    const std::filesystem::path& FontPath() const;
 
     void Clear(Color32 color);
     void FillRect(const RectI& rect, Color32 color);
@@ -50,6 +73,23 @@ public:
     RectI MeasureText(std::string_view utf8, int pointSize);
     void Present();
 
+    // --- canvas drawing
+    Vector2 CanvasToPixel(Vector2 canvas) const;
+    // Triangles (three indices each) with an optional texture; a null texture fills with the colours.
+    void DrawGeometry(SDL_Texture* texture, const RenderVertex* vertices, int vertexCount, const int* indices, int indexCount);
+    // A rectangle of one colour, corners in the order top-left, top-right, bottom-right, bottom-left, with
+    // uv the part of the texture; upright rectangles take the renderer's fast copy instead of triangles.
+    void DrawQuad(SDL_Texture* texture, const RenderVertex corners[4]);
+    // Restricts drawing to a canvas rectangle, intersected with the clip already in force.
+    void PushClip(const Rect& canvasRect);
+    void PopClip();
+
+    // The texture of a sprite for this renderer (made once, kept); null for a missing sprite.
+    SDL_Texture* TextureOf(const std::shared_ptr<const Sprite>& sprite);
+    // The cached glyph of a character; an empty glyph when no font is available.
+    const CachedGlyph& Glyph(char32_t codepoint, int size, bool bold);
+    std::size_t CachedGlyphCount() const { return glyphs_.size(); }
+
     // Writes the offscreen canvas as a PNG; false (and a logged error) for a window renderer or a failed write.
     bool SavePng(const std::filesystem::path& path) const;
 
@@ -58,13 +98,19 @@ public:
 
 private:
     Renderer() = default;
-    TTF_Font* Font(int pointSize);
+    void ApplyClip();
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr; // offscreen target, owned
-    std::filesystem::path fontPath_;
-    std::map<int, TTF_Font*> fonts_;
-    bool fontMissingLogged_ = false;
+    float scaleX_ = 1.f;             // logical canvas units to output pixels
+    float scaleY_ = 1.f;
+    std::vector<RectI> clips_;
+    struct SpriteTexture {
+        std::shared_ptr<const Sprite> sprite; // keeps the key's pixels alive
+        SDL_Texture* texture = nullptr;
+    };
+    std::unordered_map<const Sprite*, SpriteTexture> textures_;
+    std::unordered_map<std::uint64_t, CachedGlyph> glyphs_;
 };
 
 } // namespace Engine

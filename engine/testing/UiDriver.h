@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+class App;
+class EventSystem;
+class GameObject;
+class UiSystem;
+
+namespace Testing {
+
+// Drives an app's UI the way a player would: every action is pointer or key input through the event
+// system and the real dispatch, followed by frames of a fixed dt. Widgets are named by path ("Canvas/
+// ConfirmPanel/Rim/Options/Confirm"; a leading slash anchors it at a root). An action on a widget that is
+// missing, inactive or covered by something else is logged and reported as false.
+class UiDriver {
+public:
+    UiDriver(App& app, UiSystem& ui, float dt = 1.f / 60.f);
+
+    void Step(int frames = 1);
+    void StepSeconds(float seconds);
+
+    // The canvas point at the centre of a widget's rectangle; nothing when it is not active.
+    std::optional<Vector2> CenterOf(std::string_view path) const;
+    // Press and release on the widget's centre within one frame.
+    bool Click(std::string_view path);
+    // Press at the centre, move by `delta` canvas units over `steps` frames, release.
+    bool Drag(std::string_view path, Vector2 delta, int steps = 5);
+    // Press and keep still for `seconds`, then release.
+    bool Hold(std::string_view path, float seconds);
+    // Selects the widget with a click, then types the text (one text event) and steps a frame.
+    bool Type(std::string_view path, std::string_view utf8);
+    // The text shown by the Text or RichLabel on the object at `path`.
+    std::optional<std::string> ReadText(std::string_view path) const;
+    // Draws the current screen offscreen and writes it as a PNG.
+    bool Screenshot(const std::filesystem::path& png);
+
+private:
+    GameObject* Find(std::string_view path) const;
+    // The centre, when the topmost hit there is the widget or lies inside it.
+    std::optional<Vector2> Target(std::string_view path, const char* action) const;
+
+    App& app_;
+    UiSystem& ui_;
+    float dt_;
+};
+
+} // namespace Testing
+
+} // namespace Engine

@@ -1,0 +1,143 @@
+#include "UiTestSupport.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/TextGraphic.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTemplate.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+using namespace Engine;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb PixelOf(SDL_Surface* s, int x, int y)
+{
+    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[x], s->format, &r, &g, &b, &a);
+    return {r, g, b};
+}
+
+class RenderScreenshot : public ::testing::Test {
+protected:
+    void SetUp() override { SpriteLibrary::Instance().SetContentRoot(HALVEK_TEST_DATA_DIR); }
+    void TearDown() override { SpriteLibrary::Instance().Clear(); }
+    // Draws the app's canvases into a fresh offscreen canvas of the given size.
+    std::unique_ptr<Renderer> Draw(int w = Renderer::kCanvasWidth, int h = Renderer::kCanvasHeight)
+    {
+        auto r = Renderer::Offscreen(w, h);
+        ui.clearColor = {10, 20, 30, 255};
+        ui.DrawTo(*r);
+        return r;
+    }
+    App app;
+    UiSystem ui{app};
+};
+
+TEST_F(RenderScreenshot, SmallTemplateMatchesTheStoredPicture)
+{
+    if (!FontLibrary::Instance().HasFont()) GTEST_SKIP() << "no CJK font installed";
+    auto t = UiTemplate::Load(HALVEK_TEST_DATA_DIR, "UI/ConfirmSample.json");
+    ASSERT_NE(t, nullptr);
+    t->Instantiate();
+    auto picture = Draw(540, 960);
+    ASSERT_NE(picture, nullptr);
+
+    const std::filesystem::path reference = std::filesystem::path(HALVEK_TEST_DATA_DIR) / "ConfirmSample.png";
+    if (std::getenv("HALVEK_WRITE_REFERENCE")) {
+        ASSERT_TRUE(picture->SavePng(reference));
+    }
+    SDL_Surface* loaded = IMG_Load(reference.string().c_str());
+    ASSERT_NE(loaded, nullptr) << "missing " << reference << " (run once with HALVEK_WRITE_REFERENCE=1)";
+    SDL_Surface* stored = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    SDL_Surface* now = picture->Surface();
+    ASSERT_EQ(stored->w, now->w);
+    ASSERT_EQ(stored->h, now->h);
+    // Font hinting and blending may move a few edge pixels; the picture itself must not change.
+    long differing = 0;
+    double total = 0.0;
+    for (int y = 0; y < now->h; ++y) {
+        for (int x = 0; x < now->w; ++x) {
+            const Rgb a = PixelOf(now, x, y), b = PixelOf(stored, x, y);
+            const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            total += d;
+            if (d > 48) ++differing;
+        }
+    }
+    SDL_FreeSurface(stored);
+    const double pixels = static_cast<double>(now->w) * now->h;
+    EXPECT_LT(static_cast<double>(differing) / pixels, 0.005);
+    EXPECT_LT(total / pixels, 2.0);
+}
+
+TEST_F(RenderScreenshot, AMissingSpriteDrawsALabelledPlaceholderAndIsLogged)
+{
+    LogCapture log;
+    GameObject* canvas = UiTest::MakeCanvas("Canvas");
+    Image* image = UiTest::MakeImage("Icon", canvas, {540.f, 960.f}, {400.f, 200.f});
+    image->SetSprite("Sprites/NoSuchIcon.png");
+    auto r = Draw();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "sprite not found in content: \"Sprites/NoSuchIcon.png\""));
+    // Filled inside, rounded at the corner, background outside.
+    const Rgb inside = PixelOf(r->Surface(), 400, 900);
+    EXPECT_FALSE(inside.r == 10 && inside.g == 20 && inside.b == 30);
+    EXPECT_FALSE(inside.r == 255 && inside.g == 255 && inside.b == 255);
+    const Rgb corner = PixelOf(r->Surface(), 341, 861);
+    EXPECT_EQ(corner.r, 10);
+    const Rgb outside = PixelOf(r->Surface(), 300, 960);
+    EXPECT_EQ(outside.b, 30);
+    if (FontLibrary::Instance().HasFont()) {
+        // The name is written across it in dark letters.
+        int dark = 0;
+        for (int x = 345; x < 735; ++x) {
+            const Rgb p = PixelOf(r->Surface(), x, 960);
+            if (p.r < 80 && p.g < 80 && p.b < 80) ++dark;
+        }
+        EXPECT_GT(dark, 5);
+    }
+}
+
+TEST_F(RenderScreenshot, MasksClipDrawingAndCanvasesDrawInSortingOrder)
+{
+    GameObject* back = UiTest::MakeCanvas("Back", 0);
+    GameObject* front = UiTest::MakeCanvas("Front", 1);
+    UiTest::MakeImage("Blue", front, {200.f, 200.f}, {100.f, 100.f}, {0.f, 0.f, 1.f, 1.f});
+    UiTest::MakeImage("Red", back, {200.f, 200.f}, {100.f, 100.f}, {1.f, 0.f, 0.f, 1.f});
+    Image* view = UiTest::MakeImage("View", back, {600.f, 600.f}, {100.f, 100.f});
+    view->GetGameObject()->AddComponent<Mask>()->showMaskGraphic = false;
+    UiTest::MakeImage("Wide", view->GetGameObject(), {50.f, 50.f}, {600.f, 40.f}, {0.f, 1.f, 0.f, 1.f});
+    auto r = Draw();
+    SDL_Surface* s = r->Surface();
+    auto pixelAtCanvas = [&](float x, float y) { return PixelOf(s, static_cast<int>(x), Renderer::kCanvasHeight - 1 - static_cast<int>(y)); };
+    EXPECT_EQ(pixelAtCanvas(200.f, 200.f).b, 255); // the front canvas covers the back one
+    EXPECT_EQ(pixelAtCanvas(200.f, 200.f).r, 0);
+    EXPECT_EQ(pixelAtCanvas(600.f, 600.f).g, 255);
+    EXPECT_EQ(pixelAtCanvas(700.f, 600.f).g, 20); // clipped off
+    EXPECT_EQ(pixelAtCanvas(600.f, 640.f).r, 10); // the hidden mask graphic
+}
+
+TEST_F(RenderScreenshot, WindowCoordinatesAreYDown)
+{
+    auto r = Renderer::Offscreen(540, 960);
+    EXPECT_EQ(r->CanvasToPixel({0.f, 0.f}), (Vector2{0.f, 960.f}));
+    EXPECT_EQ(r->CanvasToPixel({1080.f, 1920.f}), (Vector2{540.f, 0.f}));
+}
+
+} // namespace

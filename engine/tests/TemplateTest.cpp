@@ -1,0 +1,141 @@
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/input/EventSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextGraphic.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiTemplate.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using namespace Engine;
+using nlohmann::json;
+
+namespace {
+
+json ReadJson(const std::string& relative)
+{
+    std::ifstream in(std::string(HALVEK_TEST_DATA_DIR) + "/" + relative);
+    std::stringstream s;
+    s << in.rdbuf();
+    return json::parse(s.str());
+}
+
+class Template : public ::testing::Test {
+protected:
+    App app;
+};
+
+TEST_F(Template, WritingALoadedTemplateGivesItsJsonBack)
+{
+    const json original = ReadJson("UI/ConfirmSample.json");
+    auto t = UiTemplate::FromJson(original, "UI/ConfirmSample.json");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->ErrorCount(), 0);
+    GameObject* instance = t->Instantiate();
+    // Fields at their defaults are left out, and a reference to the object itself reads ".".
+    EXPECT_EQ(json::parse(UiTemplate::ToJson(*instance).dump()), original);
+}
+
+TEST_F(Template, InstancesAreIndependentDeepClonesWithReferencesInside)
+{
+    const json j = {
+        {"name", "Panel"},
+        {"children", json::array({
+            {{"name", "Check"}, {"components", json::array({{{"type", "Image"}}})}},
+            {{"name", "Switch"}, {"components", json::array({{{"type", "Image"}}, {{"type", "Toggle"}, {"graphic", "../Check"}, {"isOn", false}}})}},
+        })},
+    };
+    auto t = UiTemplate::FromJson(j, "inline");
+    ASSERT_NE(t, nullptr);
+    EXPECT_FALSE(t->Prototype()->ActiveSelf()); // the prototype itself is never shown
+    GameObject* a = t->Instantiate();
+    GameObject* b = t->Instantiate();
+    auto* ta = a->Find("Switch")->GetComponent<Toggle>();
+    auto* tb = b->Find("Switch")->GetComponent<Toggle>();
+    EXPECT_TRUE(a->ActiveSelf());
+    EXPECT_EQ(ta->graphic.Get(), a->Find("Check")->GetComponent<Image>());
+    EXPECT_EQ(tb->graphic.Get(), b->Find("Check")->GetComponent<Image>());
+    ta->SetIsOn(true);
+    EXPECT_FALSE(tb->IsOn());
+    EXPECT_FALSE(t->Prototype()->Find("Switch")->GetComponent<Toggle>()->IsOn());
+}
+
+TEST_F(Template, BadContentIsLoggedWithFileObjectAndFieldAndTheRestIsBuilt)
+{
+    LogCapture log;
+    const json j = {
+        {"name", "Panel"},
+        {"children", json::array({
+            {{"name", "A"}, {"components", json::array({{{"type", "Buton"}}, {{"type", "Image"}, {"fillAmount", "half"}}})}},
+            {{"name", "B"}, {"components", json::array({{{"type", "Slider"}, {"fillRect", "Nowhere/Fill"}, {"direction", "Sideways"}}})}},
+            {{"name", "C"}, {"components", json::array({{{"type", "Text"}, {"fontSzie", 3}}})}},
+        })},
+    };
+    auto t = UiTemplate::FromJson(j, "UI/Bad.json");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->ErrorCount(), 4);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "UI/Bad.json: /Panel/A: components has an unknown component type \"Buton\""));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "UI/Bad.json: /Panel/A: Image.fillAmount has the wrong kind of value"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "UI/Bad.json: /Panel/B: Slider.direction is not one of LeftToRight"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "UI/Bad.json: /Panel/B: Slider.fillRect names \"Nowhere/Fill\", which is not in the template"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "UI/Bad.json: /Panel/C: Text.fontSzie is not a field of Text"));
+    EXPECT_NE(t->Prototype()->Find("A")->GetComponent<Image>(), nullptr);
+}
+
+TEST_F(Template, BindingByPathLogsTheMissingPath)
+{
+    auto t = UiTemplate::Load(HALVEK_TEST_DATA_DIR, "UI/ConfirmSample.json");
+    ASSERT_NE(t, nullptr);
+    GameObject* panel = t->Instantiate();
+    LogCapture log;
+    EXPECT_NE(Bind<Button>(panel, "Rim/Options/Confirm"), nullptr);
+    EXPECT_NE(Bind<RichLabel>(panel, "Rim/Desc"), nullptr);
+    EXPECT_NE(Bind<CanvasGroup>(panel, "Rim"), nullptr);
+    EXPECT_NE(Bind<Canvas>(panel, ""), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+
+    EXPECT_EQ(Bind<Button>(panel, "Rim/Options/Ok"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "UI binding: /ConfirmSample has no child \"Rim/Options/Ok\""));
+    EXPECT_EQ(Bind<Button>(panel, "Rim/Desc"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "UI binding: /ConfirmSample/Rim/Desc has no Button"));
+}
+
+TEST_F(Template, LoadingRefusesPathsOutsideTheContentFolderAndBrokenFiles)
+{
+    LogCapture log;
+    EXPECT_EQ(UiTemplate::Load(HALVEK_TEST_DATA_DIR, "../../CMakeLists.txt"), nullptr);
+    EXPECT_EQ(UiTemplate::Load(HALVEK_TEST_DATA_DIR, "/etc/passwd"), nullptr);
+    EXPECT_EQ(UiTemplate::Load(HALVEK_TEST_DATA_DIR, "UI/Missing.json"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "UI template not found: UI/Missing.json"));
+}
+
+TEST_F(Template, AnInstanceTakesClicksThroughTheRealDispatch)
+{
+    EventSystem events(app);
+    auto t = UiTemplate::Load(HALVEK_TEST_DATA_DIR, "UI/ConfirmSample.json");
+    GameObject* panel = t->Instantiate();
+    int confirms = 0, backs = 0;
+    Bind<Button>(panel, "Rim/Options/Confirm")->OnClick().AddListener([&] { ++confirms; });
+    Bind<Button>(panel, "Bkg")->OnClick().AddListener([&] { ++backs; });
+    LayoutRebuilder::RebuildAll(app.GetWorld());
+    const RectTransform* confirm = panel->Find("Rim/Options/Confirm")->Transform();
+    const Vector2 at = confirm->LocalToWorld().Apply(confirm->LocalRect().Center());
+    events.PointerDown(at);
+    events.PointerUp(at);
+    events.PointerDown({50.f, 50.f});
+    events.PointerUp({50.f, 50.f});
+    app.Step(1.f / 60.f);
+    EXPECT_EQ(confirms, 1);
+    EXPECT_EQ(backs, 1);
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+#include <vector>
+
+namespace Engine {
+
+class IVertexEffect;
+class Renderer;
+
+// What one graphic is drawn with: the renderer, the alpha of the canvas groups above it, the vertex
+// effects of its object, and for an outline pass a shift and a colour that replaces the graphic's own.
+struct UiDrawContext {
+    Renderer& renderer;
+    float groupAlpha = 1.f;
+    std::vector<const IVertexEffect*> effects;
+    Rect graphicRect;
+    Vector2 offset;
+    bool overrideColor = false;
+    Color color;
+};
+
+// Lets a component on a graphic's object veto a pointer hit (a transparent pixel, a custom shape).
+class IRaycastFilter {
+public:
+    virtual ~IRaycastFilter() = default;
+    virtual bool IsRaycastLocationValid(Vector2 canvasPoint) const = 0;
+};
+
+// Something drawn in a canvas with a colour, and a possible target of the pointer. Selectables tint a
+// graphic with a transition colour that multiplies its own colour and is not part of its settings.
+class Graphic : public Component {
+public:
+    Color GetColor() const { return color; }
+    void SetColor(Color c) { color = c; }
+    // Changes the alpha, keeping red, green and blue.
+    void SetAlpha(float alpha) { color.a = alpha; }
+    bool RaycastTarget() const { return raycastTarget; }
+    void SetRaycastTarget(bool value) { raycastTarget = value; }
+    Color Tint() const { return tint_; }
+    void SetTint(Color tint) { tint_ = tint; }
+
+    // The colour drawn: colour × tint × the groups' alpha.
+    Color DrawColor(float groupAlpha) const;
+
+    virtual void Draw(UiDrawContext& context) = 0;
+    // Whether a canvas point hits this graphic: inside its rectangle and accepted by every raycast filter
+    // on its object.
+    virtual bool Raycast(Vector2 canvasPoint) const;
+
+    Color color = Color::White();
+    bool raycastTarget = true;
+
+protected:
+    Color tint_ = Color::White();
+};
+
+} // namespace Engine

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "engine/core/GameObject.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+class TemplateContext;
+
+// A UI widget tree described in JSON (the format is in content/FORMAT.md, "UI templates"). Loading builds
+// the tree once, inactive and kept across scene loads; each instance is a deep clone of it. Bad content
+// (an unknown component, a field of the wrong kind, a reference to a missing child) is logged with the
+// file, the object path and the field, and skipped; the rest of the tree is still built.
+class UiTemplate {
+public:
+    // From parsed JSON; `source` names it in error messages. Null only when the root is not an object.
+    static std::unique_ptr<UiTemplate> FromJson(const nlohmann::json& json, std::string source = "template");
+    // From "<contentRoot>/<relativePath>"; null (and a logged error) when the file is missing, outside the
+    // content root or not JSON.
+    static std::unique_ptr<UiTemplate> Load(const std::filesystem::path& contentRoot, std::string_view relativePath);
+
+    ~UiTemplate();
+    UiTemplate(const UiTemplate&) = delete;
+    UiTemplate& operator=(const UiTemplate&) = delete;
+
+    // A new instance under `parent` (or as a root of the active scene), active as the template's root says.
+    GameObject* Instantiate(GameObject* parent = nullptr) const;
+    GameObject* Prototype() const { return prototype_.Get(); }
+    const std::string& Source() const { return source_; }
+    int ErrorCount() const { return errors_; }
+
+    // Builds a tree from JSON once, without keeping a prototype.
+    static GameObject* Build(const nlohmann::json& json, GameObject* parent, const std::string& source, int* errorCount = nullptr);
+    // Describes a tree in the template format (fields at their defaults are left out).
+    static nlohmann::ordered_json ToJson(const GameObject& root);
+
+    // --- component kinds. `visit` is called with a field visitor `f` and lists the fields:
+    //   f.Field("name", &Class::member)  f.Enum("name", &Class::member, {{"Name", value}, ...})
+    // Members of kinds bool, int, float, string, list of strings, Vector2, Color, SpriteBorder,
+    // RectOffset, ColorBlock and Ref<T> (a child path) are understood.
+    template <class T, class Visit>
+    static void RegisterComponent(std::string type, Visit visit);
+
+    struct Codec {
+        std::string type;
+        std::function<bool(const Component&)> matches;
+        std::function<Component*(GameObject&)> add;
+        std::function<void(Component&, const nlohmann::json&, TemplateContext&)> read;
+        std::function<void(const Component&, nlohmann::ordered_json&, TemplateContext&)> write;
+    };
+    static void RegisterCodec(Codec codec);
+
+private:
+    UiTemplate() = default;
+
+    Ref<GameObject> prototype_;
+    bool rootActive_ = true;
+    std::string source_;
+    int errors_ = 0;
+};
+
+// Finds the child at a path below `root` ("" or "." for the root itself) and its component, as panels
+// bind their widgets. A missing child or component is logged as an error naming the root, the path and
+// the type, and gives null.
+GameObject* BindObject(GameObject* root, std::string_view path);
+void LogBindFailure(const GameObject* root, std::string_view path, std::string_view what);
+
+template <class T>
+T* Bind(GameObject* root, std::string_view path)
+{
+    GameObject* o = BindObject(root, path);
+    if (!o) return nullptr;
+    T* c = o->GetComponent<T>();
+    if (!c) LogBindFailure(root, path, typeid(T).name());
+    return c;
+}
+
+} // namespace Engine
+
+#include "engine/ui/TemplateFields.h"
