@@ -24,7 +24,8 @@ constexpr int JourneyLength = 108000;
 void PlayerLogic::SetAttr(AttrType type, int value, bool isAdd)
 {
     const int* stored = _attrs.Find(type);
-    const std::optional<int> before = stored != nullptr ? std::optional<int>(*stored) : std::nullopt;
+    const bool hadEntry = stored != nullptr;
+    const int before = hadEntry ? *stored : 0;
     CharacterLogic::SetAttr(type, value, isAdd);
     auto& services = LogicContext::Services();
     LogicContext::Send("MainPanelRefreshAttrInfo");
@@ -57,8 +58,8 @@ void PlayerLogic::SetAttr(AttrType type, int value, bool isAdd)
         // Only a real decrease can be blocked, and blocking puts back what was stored before: cancelling by
         // adding the amount back would ignore the floor, and an assignment is no decrease.
         if (const int* chance = r_CanBlockAttrDec.Find(type); chance != nullptr && random.Range(0, 100) < *chance) {
-            if (before) {
-                _attrs.Set(type, *before);
+            if (hadEntry) {
+                _attrs.Set(type, before);
             } else {
                 _attrs.Remove(type);
             }
