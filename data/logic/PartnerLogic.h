@@ -23,6 +23,7 @@ struct LimitConPara {
 class PartnerLogic : public CharacterLogic {
 public:
     // Creation and identity
+    using CharacterLogic::Init;
     void Init(const Config::PartnerData& data, bool hasSkill);
     // Stores both names; the naming bonus needs the record (false without one).
     bool SetName(const std::string& ori, const std::string& real);
