@@ -104,6 +104,15 @@ const Config::PartnerData* PartnerLogic::GetData() const
     return Mgr::ConfigDataMgr::Instance().GetPartnerDataById(_id);
 }
 
+std::string PartnerLogic::GetHeadIconAddress() const
+{
+    const auto* data = GetData();
+    if (data == nullptr) {
+        return {};
+    }
+    return !data->Head.empty() ? data->Head : data->Icon;
+}
+
 void PartnerLogic::AddExtraFightAttr()
 {
     const int d = OverDistance();

@@ -30,6 +30,8 @@ public:
     void SetBaseInfo();
     static std::string GetMonsterTypeName(Config::MonsterType type);
     const Config::PartnerData* GetData() const;
+    // The head picture's address: the record's Head, else its Icon; "" without a record.
+    std::string GetHeadIconAddress() const;
 
     // Levels
     void AddExtraFightAttr();

@@ -253,3 +253,19 @@ TEST_F(PlayerAttributes, TriggeredDeathEndsTheLifeAndRebornStartsAnother)
     EXPECT_FALSE(player->isTriggerEndEvent);
     EXPECT_EQ(player->distance, 108000);
 }
+
+// The save walks these members; the two that base and derived both declare must stay two.
+TEST_F(PlayerAttributes, TwinMembersStayApartAndSharedObjectsStayShared)
+{
+    player->specialAttr.Set(Config::SpecialEffectType::BagCount, {1, 0});
+    EXPECT_TRUE(player->CharacterLogic::specialAttr.Empty());
+    player->CharacterLogic::r_RandPartnerAddFAttrs.Set(1, {});
+    EXPECT_TRUE(player->r_RandPartnerAddFAttrs.Empty());
+
+    auto p = std::make_shared<PartnerLogic>();
+    player->AddPartner(p, nullptr, true);
+    ASSERT_EQ(player->_curEvePartner.size(), 1u);
+    EXPECT_EQ(player->_curEvePartner[0], player->partners[0]);
+    player->leavingCharacters.Set(p, 2);
+    EXPECT_EQ(*player->leavingCharacters.Find(player->partners[0]), 2);
+}
