@@ -19,10 +19,22 @@ const T* FirstMatch(const std::vector<T>& list, const K& key, Key keyOf)
 
 } // namespace
 
+namespace {
+ConfigDataMgr* instanceOverride = nullptr;
+}
+
 ConfigDataMgr& ConfigDataMgr::Instance()
 {
+    if (instanceOverride != nullptr) {
+        return *instanceOverride;
+    }
     static ConfigDataMgr instance;
     return instance;
+}
+
+void ConfigDataMgr::SetInstance(ConfigDataMgr* mgr)
+{
+    instanceOverride = mgr;
 }
 
 ConfigDataMgr::ConfigDataMgr(const ResMgr& resMgr) : resMgr_(resMgr) {}

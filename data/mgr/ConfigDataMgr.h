@@ -14,6 +14,9 @@ namespace Halvek::Mgr {
 class ConfigDataMgr {
 public:
     static ConfigDataMgr& Instance();
+    // Lets tests and tools answer from their own assets; nullptr restores the process-wide one. The
+    // caller keeps ownership.
+    static void SetInstance(ConfigDataMgr* mgr);
 
     // Reads the assets of resMgr (the process-wide one by default).
     explicit ConfigDataMgr(const ResMgr& resMgr = ResMgr::Instance());
