@@ -24,6 +24,21 @@ public:
     };
 
     Dictionary() = default;
+    Dictionary(Dictionary&&) noexcept = default;
+    Dictionary& operator=(Dictionary&&) noexcept = default;
+    // A copy keeps the free places too, so it goes on enumerating exactly as the original would.
+    Dictionary(const Dictionary& other) : free_(other.free_), index_(other.index_)
+    {
+        slots_.reserve(other.slots_.size());
+        for (const Slot& s : other.slots_) {
+            slots_.push_back(Slot{s.entry ? std::make_unique<Entry>(*s.entry) : nullptr});
+        }
+    }
+    Dictionary& operator=(const Dictionary& other)
+    {
+        if (this != &other) *this = Dictionary(other);
+        return *this;
+    }
 
     std::size_t Count() const { return index_.size(); }
     bool Empty() const { return index_.empty(); }

@@ -93,3 +93,17 @@ TEST(Random, RangesAndSeeds)
     a.SetSeed(7);
     EXPECT_EQ(a.NextUInt(), first) << "reseeding restarts the sequence";
 }
+
+TEST(Dictionary, ACopyEnumeratesAndReusesPlacesLikeTheOriginal)
+{
+    Dictionary<std::string, int> d;
+    d.Add("a", 1);
+    d.Add("b", 2);
+    d.Add("c", 3);
+    d.Remove("a");
+    Dictionary<std::string, int> copy = d;
+    copy.Add("d", 4);
+    d.Add("d", 4);
+    EXPECT_EQ(KeysOf(copy), KeysOf(d));
+    EXPECT_EQ(KeysOf(copy), (std::vector<std::string>{"d", "b", "c"}));
+}
