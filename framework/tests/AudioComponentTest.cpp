@@ -1,6 +1,7 @@
 #include "framework/audio/AudioComponent.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "framework/audio/AudioEventTrigger.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/Harness.h"
 #include "framework/audio/LibSounds.h"
@@ -236,4 +237,28 @@ TEST(AudioComponentLibrary, NoLibraryConfiguredWarnsAndPlaysNothing)
     audio->PlaySound(0);
     harness.StepFrames(2);
     for (SoundHelper* s : audio->SoundHelpers()) EXPECT_FALSE(s->IsPlaying());
+}
+
+
+TEST_F(AudioFixture, AnEventTriggerPlaysOnlyOnItsEventAndMusicJoinsTheCurrentOne)
+{
+    auto* trigger = Engine::GameObject::Create("Button")->AddComponent<AudioEventTrigger>();
+    trigger->SetAudioService(audio);
+    auto clip = std::make_shared<AudioClipObject>();
+    clip->m_ReferenceAudioClip = "Audio/Sound/SoundClickNormal";
+    trigger->m_AudioClipObject = clip;
+    EXPECT_FALSE(trigger->Execute(EventTriggerType::PointerDown));
+    EXPECT_TRUE(trigger->Execute(EventTriggerType::PointerClick));
+
+    audio->PlayMusic(Halvek::LibMusics::MusicWeather3);
+    harness.StepFrames(3);
+    ASSERT_EQ(PlayingMusic().size(), 1u);
+    trigger->m_AudioGroupType = AudioGroupType::Music;
+    trigger->m_EventTriggerType = EventTriggerType::Submit;
+    auto music = std::make_shared<AudioClipObject>();
+    music->m_ReferenceAudioClip = "Audio/Music/MusicFightBGM";
+    trigger->m_AudioClipObject = music;
+    EXPECT_TRUE(trigger->Execute(EventTriggerType::Submit));
+    harness.StepFrames(2);
+    EXPECT_EQ(PlayingMusic().size(), 2u);
 }
