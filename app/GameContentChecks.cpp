@@ -2,6 +2,7 @@
 
 #include "data/mgr/ConfigChecker.h"
 #include "engine/content/ContentCheck.h"
+#include "framework/build/FrameworkContentChecks.h"
 
 namespace Halvek {
 
@@ -13,6 +14,9 @@ void RegisterGameContentChecks()
             errors.push_back({e.file, e.pointer, e.message});
         }
     });
+    Engine::ContentCheck::Register("build configuration", Corvale::Framework::Runtime::CheckBuildConfiguration);
+    Engine::ContentCheck::Register("audio library", Corvale::Framework::Runtime::CheckAudioLibrary);
+    Engine::ContentCheck::Register("localization", Corvale::Framework::Runtime::CheckLocalization);
 }
 
 } // namespace Halvek

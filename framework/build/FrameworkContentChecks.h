@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/content/ContentCheck.h"
+
+#include <vector>
+
+namespace Corvale::Framework::Runtime {
+
+// Checks of the framework's content: the build configuration resource, the audio library (its clip
+// addresses must be catalog entries) and the localization dictionaries (well-formed, every value
+// unescapes).
+void CheckBuildConfiguration(const Engine::ContentContext& context, std::vector<Engine::DataError>& errors);
+void CheckAudioLibrary(const Engine::ContentContext& context, std::vector<Engine::DataError>& errors);
+void CheckLocalization(const Engine::ContentContext& context, std::vector<Engine::DataError>& errors);
+
+} // namespace Corvale::Framework::Runtime

@@ -1,0 +1,23 @@
+#include "framework/singleton/MonoSingleton.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace Corvale::Framework::Runtime {
+
+std::string ShortTypeName(const std::type_info& type)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                      std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    // Template arguments may hold "::" themselves; the short name is taken before them.
+    const std::size_t angle = name.find('<');
+    const std::size_t colon = name.rfind("::", angle == std::string::npos ? std::string::npos : angle);
+    if (colon != std::string::npos) name = name.substr(colon + 2);
+    return name;
+}
+
+} // namespace Corvale::Framework::Runtime

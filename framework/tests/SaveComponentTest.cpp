@@ -1,0 +1,316 @@
+#include "framework/save/SaveComponent.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/Gzip.h"
+#include "engine/testing/Harness.h"
+#include "framework/utility/RuntimeUtilities.h"
+#include "FrameworkTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <optional>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using Corvale::Framework::Runtime::SaveComponent;
+using FrameworkTesting::Badge;
+using FrameworkTesting::Note;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::uint8_t> Header(std::int32_t signature, std::int32_t main, std::int32_t sub, std::int32_t length)
+{
+    std::vector<std::uint8_t> out;
+    for (std::int32_t v : {signature, main, sub, length}) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> Concat(std::vector<std::uint8_t> a, const std::vector<std::uint8_t>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::vector<std::uint8_t> Gz(const std::vector<std::uint8_t>& bytes) { return Engine::Gzip::Compress(bytes).bytes; }
+
+// A file of the given versions around the gzip (or the raw graph) of a note.
+std::vector<std::uint8_t> SaveFile(std::int32_t signature, std::int32_t main, std::int32_t sub, const Note& note,
+                                   bool gzip = true)
+{
+    const auto payload = gzip ? Gz(FrameworkTesting::GraphBytes(note)) : FrameworkTesting::GraphBytes(note);
+    return Concat(Header(signature, main, sub, static_cast<std::int32_t>(payload.size())), payload);
+}
+
+void WriteRaw(const fs::path& path, const std::vector<std::uint8_t>& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+class SaveComponentFixture : public ::testing::Test {
+protected:
+    SaveComponentFixture()
+    {
+        save.Init(dir.Path());
+        save.SaveFileMainVersion = 2;
+        save.SaveFileSubVersion = 5;
+    }
+    fs::path File(const std::string& name) const { return fs::path(save.DirPath()) / name; }
+
+    FrameworkTesting::TempDir dir;
+    SaveComponent save;
+    Engine::LogCapture log;
+};
+
+constexpr std::int32_t kSig = 0x2C30560F;
+
+struct Entry {
+    std::string name;
+    int level = 0;
+    NLOHMANN_DEFINE_TYPE_INTRUSIVE(Entry, name, level)
+};
+
+} // namespace
+
+TEST_F(SaveComponentFixture, SavesTheLayoutByteForByteAndLoadsItBack)
+{
+    ASSERT_TRUE(save.BinarySave("Player", Note{"西行", 7}).Ok());
+    const auto bytes = Engine::AtomicFile::Read(File("Player"), 1 << 20).bytes;
+    ASSERT_GT(bytes.size(), 18u);
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 16),
+              Header(kSig, 2, 5, static_cast<std::int32_t>(bytes.size() - 16)));
+    EXPECT_EQ(bytes[16], 0x1F);
+    EXPECT_EQ(bytes[17], 0x8B);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "存档长度:" + std::to_string(bytes.size() - 16)));
+
+    bool upgraded = false;
+    auto loaded = save.BinaryLoad<Note>("Player", [&](const std::shared_ptr<Note>&, int) { upgraded = true; });
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->text, "西行");
+    EXPECT_EQ(loaded->count, 7);
+    EXPECT_FALSE(upgraded);
+    EXPECT_EQ(save.GetBinarySaveSubVersion("Player"), 5);
+}
+
+// Every load case of the container over crafted files: what comes back, what is logged, whether the upgrade
+// runs, and what is left on disk.
+TEST_F(SaveComponentFixture, LoadCasesOverCraftedFiles)
+{
+    const Note note{"note", 3};
+    const auto good = SaveFile(kSig, 2, 5, note);
+    struct Case {
+        const char* name;
+        std::optional<std::vector<std::uint8_t>> file; // nullopt: no file
+        bool loads;
+        const char* error;   // an error line expected, or null
+        const char* warning; // a warning line expected, or null
+        std::optional<int> upgradeSub;
+        bool damaged;  // moved aside as .damaged
+        bool keptOld;  // copied aside as .old
+    };
+    const std::vector<Case> cases = {
+        {"missing", std::nullopt, false, nullptr, nullptr, std::nullopt, false, false},
+        {"wrong signature", SaveFile(0x12345678, 2, 5, note), true, "存档签名不正确", nullptr, std::nullopt, false, false},
+        {"older main version", SaveFile(kSig, 1, 5, note), false, "本地存档太老，需要重新构建", nullptr, std::nullopt, false, true},
+        {"newer main version", SaveFile(kSig, 3, 5, note), true, nullptr, nullptr, std::nullopt, false, false},
+        {"raw graph", SaveFile(kSig, 2, 5, note, false), true, nullptr, nullptr, std::nullopt, false, false},
+        {"stale tail", Concat(good, std::vector<std::uint8_t>(300, 0xAB)), true, nullptr, nullptr, std::nullopt, false, false},
+        {"older sub version", SaveFile(kSig, 2, 4, note), true, nullptr, "本地存档需要更新", 4, false, false},
+        {"short header", std::vector<std::uint8_t>(good.begin(), good.begin() + 10), false, "存档已损坏", nullptr, std::nullopt, true, false},
+        {"negative length", Concat(Header(kSig, 2, 5, -1), std::vector<std::uint8_t>(good.begin() + 16, good.end())), false,
+         "存档已损坏", nullptr, std::nullopt, true, false},
+        {"payload cut short", std::vector<std::uint8_t>(good.begin(), good.end() - 8), false, "存档已损坏", nullptr, std::nullopt, true, false},
+        {"damaged gzip", [&] { auto f = good; f[24] ^= 0xFF; f[30] ^= 0xFF; return f; }(), false, "存档已损坏", nullptr, std::nullopt, true, false},
+        {"graph that does not decode", [] {
+             const auto junk = Gz({0x00, 0x01, 0x02, 0x03, 0x04, 0x05});
+             return Concat(Header(kSig, 2, 5, static_cast<std::int32_t>(junk.size())), junk);
+         }(), false,
+         "存档已损坏", nullptr, std::nullopt, true, false},
+        {"empty file", std::vector<std::uint8_t>{}, false, "存档已损坏", nullptr, std::nullopt, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        fs::remove_all(save.DirPath(), ec);
+        if (c.file) WriteRaw(File("Player"), *c.file);
+        log.Clear();
+        std::optional<int> upgradeSub;
+        auto loaded = save.BinaryLoad<Note>("Player", [&](const std::shared_ptr<Note>& n, int sub) {
+            upgradeSub = sub;
+            EXPECT_TRUE(n);
+        });
+        EXPECT_EQ(static_cast<bool>(loaded), c.loads);
+        if (loaded) {
+            EXPECT_EQ(loaded->text, "note");
+        }
+        EXPECT_EQ(upgradeSub, c.upgradeSub);
+        if (c.error) {
+            EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, c.error));
+        } else {
+            EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0u);
+        }
+        if (c.warning) {
+            EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, c.warning));
+        } else {
+            EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0u);
+        }
+        if (!c.file) {
+            EXPECT_TRUE(log.Lines().empty());
+        }
+        EXPECT_EQ(fs::exists(File("Player.damaged")), c.damaged);
+        EXPECT_EQ(fs::exists(File("Player.old")), c.keptOld);
+        // A damaged file is out of the way; a refused or readable one stays where it was.
+        EXPECT_EQ(fs::exists(File("Player")), c.file.has_value() && !c.damaged);
+        if (c.damaged) {
+            EXPECT_EQ(Engine::AtomicFile::Read(File("Player.damaged"), 1 << 20).bytes, *c.file);
+        }
+        if (c.keptOld) {
+            EXPECT_EQ(Engine::AtomicFile::Read(File("Player.old"), 1 << 20).bytes, *c.file);
+        }
+    }
+}
+
+TEST_F(SaveComponentFixture, AnotherTypeGivesNullAndStillRunsTheUpgradeWithNull)
+{
+    WriteRaw(File("GeneralInfo"), SaveFile(kSig, 2, 3, Note{"n", 1}));
+    std::optional<int> sub;
+    bool wasNull = false;
+    auto badge = save.BinaryLoad<Badge>("GeneralInfo", [&](const std::shared_ptr<Badge>& b, int s) {
+        sub = s;
+        wasNull = !b;
+    });
+    EXPECT_FALSE(badge);
+    EXPECT_EQ(sub, 3);
+    EXPECT_TRUE(wasNull);
+    EXPECT_TRUE(fs::exists(File("GeneralInfo")));
+}
+
+TEST_F(SaveComponentFixture, SavingSmallOverLargeLeavesNoStaleTail)
+{
+    ASSERT_TRUE(save.BinarySave("Player", Note{std::string(5000, 'x'), 1}).Ok());
+    ASSERT_TRUE(save.BinarySave("Player", Note{"s", 2}).Ok());
+    const auto bytes = Engine::AtomicFile::Read(File("Player"), 1 << 20).bytes;
+    const auto length = static_cast<std::size_t>(bytes[12] | bytes[13] << 8 | bytes[14] << 16 | bytes[15] << 24);
+    EXPECT_EQ(bytes.size(), 16 + length);
+    EXPECT_EQ(save.BinaryLoad<Note>("Player")->text, "s");
+}
+
+TEST_F(SaveComponentFixture, ADamagedSaveIsKeptAsideAndTheNextSaveStartsFresh)
+{
+    WriteRaw(File("RouletteInfo"), {1, 2, 3});
+    EXPECT_FALSE(save.BinaryLoad<Note>("RouletteInfo"));
+    ASSERT_TRUE(save.BinarySave("RouletteInfo", Note{"new", 1}).Ok());
+    EXPECT_EQ(save.BinaryLoad<Note>("RouletteInfo")->text, "new");
+    EXPECT_EQ(Engine::AtomicFile::Read(File("RouletteInfo.damaged"), 64).bytes, (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
+TEST_F(SaveComponentFixture, SubVersionProbe)
+{
+    EXPECT_EQ(save.GetBinarySaveSubVersion("Player"), -1);
+    WriteRaw(File("Player"), SaveFile(0x11111111, 1, 9, Note{}));
+    EXPECT_EQ(save.GetBinarySaveSubVersion("Player"), 9);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "存档签名不正确"));
+    WriteRaw(File("Player"), {1, 2});
+    EXPECT_EQ(save.GetBinarySaveSubVersion("Player"), -1);
+}
+
+TEST_F(SaveComponentFixture, SaveNamesMayNameASubFolderButNeverLeaveTheSaveFolder)
+{
+    EXPECT_TRUE(save.BinarySave("Slot/Player", Note{"a", 1}).Ok());
+    EXPECT_EQ(save.BinaryLoad<Note>("Slot/Player")->text, "a");
+    for (const char* bad : {"../Player", "/tmp/Player", "a/../../b", ""}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(save.BinarySave(bad, Note{}).Ok());
+        EXPECT_FALSE(save.BinaryLoad<Note>(bad));
+    }
+    EXPECT_FALSE(fs::exists(dir.Path() / "Player"));
+}
+
+TEST_F(SaveComponentFixture, JsonVariant)
+{
+    EXPECT_FALSE(save.JsonLoad<Entry>("Mail"));
+    ASSERT_TRUE(save.JsonSave("Mail", Entry{"信", 2}).Ok());
+    EXPECT_TRUE(fs::exists(File("Mail.json")));
+    auto loaded = save.JsonLoad<Entry>("Mail");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->name, "信");
+    EXPECT_EQ(loaded->level, 2);
+
+    WriteRaw(File("Mail.json"), {'{', 'x'});
+    EXPECT_FALSE(save.JsonLoad<Entry>("Mail"));
+    EXPECT_TRUE(fs::exists(File("Mail.json.damaged")));
+}
+
+// A child process saves in a tight loop and is killed at some moment of a write: the file on disk is always
+// one whole save, the previous one or the new one.
+TEST_F(SaveComponentFixture, AProcessKilledWhileSavingLeavesTheFileReadable)
+{
+    ASSERT_TRUE(save.BinarySave("Player", Note{std::string(200000, 'a'), 0}).Ok());
+    for (int round = 0; round < 3; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Engine::Log::SetStderrEnabled(false);
+            for (int i = 1;; ++i) (void)save.BinarySave("Player", Note{std::string(200000 + i, 'b'), i});
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(30 + 20 * round));
+        ASSERT_EQ(kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        log.Clear();
+        auto loaded = save.BinaryLoad<Note>("Player");
+        ASSERT_TRUE(loaded) << "round " << round;
+        EXPECT_GE(loaded->text.size(), 200000u);
+        EXPECT_FALSE(fs::exists(File("Player.damaged")));
+        EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0u);
+    }
+}
+
+TEST_F(SaveComponentFixture, AsyncSaveWritesTheSameFile)
+{
+    Engine::Testing::Harness harness;
+    auto task = save.BinarySaveAsync("Player", Note{"async", 4});
+    harness.StepFrames(2);
+    ASSERT_TRUE(task.IsDone());
+    EXPECT_TRUE(task.Result().Ok());
+    EXPECT_EQ(save.BinaryLoad<Note>("Player")->count, 4);
+}
+
+TEST(SaveComponentAutoSave, StartsOnlyWithAnActionAndTenSecondsOrMore)
+{
+    Engine::Testing::HarnessOptions options;
+    options.dt = 0.5f;
+    Engine::Testing::Harness harness(options);
+    Corvale::Framework::Runtime::RuntimeUtilities::Path::SetProtectPath(harness.DataDir());
+    auto* save = Engine::GameObject::Create("Save")->AddComponent<SaveComponent>();
+    EXPECT_EQ(save->DirPath(), harness.DataDir().string() + "/Save/");
+
+    int runs = 0;
+    save->EnableAutoSave([&] { ++runs; }, 9.9f);
+    save->EnableAutoSave({}, 20.f);
+    EXPECT_FALSE(save->AutoSaveEnabled());
+    save->EnableAutoSave([&] { ++runs; }, 10.f);
+    EXPECT_TRUE(save->AutoSaveEnabled());
+    EXPECT_TRUE(harness.Log().Contains("开启自动保存"));
+
+    harness.GetApp().SetTimeScale(0.f); // unscaled time drives the timer
+    harness.StepFrames(20);             // exactly 10 seconds: not yet past the interval
+    EXPECT_EQ(runs, 0);
+    harness.StepFrames(1);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(harness.Log().Contains("开始自动保存"));
+    EXPECT_TRUE(harness.Log().Contains("自动保存结束，耗时0.0秒"));
+    EXPECT_EQ(save->TimeSinceLastAutoSave, 0.f);
+    Corvale::Framework::Runtime::RuntimeUtilities::Path::SetProtectPath({});
+}
