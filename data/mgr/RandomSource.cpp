@@ -1,6 +1,7 @@
 #include "data/mgr/RandomSource.h"
 
 #include "engine/core/Random.h"
+#include "framework/utility/RuntimeUtilities.h"
 
 namespace Halvek::Mgr {
 
@@ -19,15 +20,9 @@ private:
     Engine::Random& random_;
 };
 
-// The framework's shared source is a second instance, seeded from the clock like the engine's.
-Engine::Random& SharedInstance()
-{
-    static Engine::Random shared(Engine::Random::TimeSeed());
-    return shared;
-}
 
 EngineRandomSource engineStandIn(Engine::Random::Global());
-EngineRandomSource sharedStandIn(SharedInstance());
+EngineRandomSource sharedStandIn(Corvale::Framework::Runtime::RuntimeUtilities::Random::Source());
 RandomSource* engineSource = &engineStandIn;
 RandomSource* sharedSource = &sharedStandIn;
 
