@@ -15,7 +15,7 @@
 #include "framework/entry/CenterHotFixComponent.h"
 #include "framework/ui/UIComponent.h"
 #include "framework/ui/UIConfig.h"
-#include "framework/ui/UIFormSetting.h"
+#include "framework/ui/UIFormSettingAsset.h"
 #include "framework/ui/UIFormRoot.h"
 
 #include <nlohmann/json.hpp>
@@ -92,7 +92,7 @@ FrameworkHost::FrameworkHost(Engine::App& app, std::filesystem::path contentDir)
 {
     assets_ = std::make_unique<Engine::Assets>(std::move(contentDir));
     assets_->RegisterLoader<Engine::UiTemplate>(LoadTemplate);
-    Halvek::Config::UIFormSetting::RegisterLoader(*assets_);
+    Varnholt::UIFormSettingAsset::RegisterLoader(*assets_);
     assetsHook_ = app_.AddHook(Engine::FramePhase::Queue, [this](float) { assets_->Update(); });
     SetFrameworkAssets(assets_.get());
     HotFix::CoreHotFix::RegisterCoreTypes();

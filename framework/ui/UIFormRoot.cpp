@@ -11,7 +11,7 @@
 #include "engine/ui/TextGraphic.h"
 #include "engine/ui/VertexEffect.h"
 #include "framework/core/FrameworkAssets.h"
-#include "framework/ui/UIFormSetting.h"
+#include "framework/ui/UIFormSettingAsset.h"
 
 #include <optional>
 
@@ -38,7 +38,7 @@ Engine::AssetHandle<Halvek::Config::UIFormSetting>* SortTableHandle()
     SortTable& table = TheSortTable();
     if (table.loadedFrom != assets || !table.handle.IsValid()) {
         table.loadedFrom = assets;
-        table.handle = assets->Load<Halvek::Config::UIFormSetting>(Halvek::Config::UIFormSetting::kAddress);
+        table.handle = assets->Load<Halvek::Config::UIFormSetting>(UIFormSettingAsset::kAddress);
     }
     return &table.handle;
 }
@@ -117,7 +117,7 @@ void UIFormRoot::OnSortOrderChanged(int sortOrder)
         std::shared_ptr<const Halvek::Config::UIFormSetting> setting = loaded.Result();
         Engine::GameObject* o = SceneObject();
         if (!setting || !o) return;
-        const Halvek::Config::UISortPara* para = setting->Find(o->Name());
+        const Halvek::Config::UISortPara* para = UIFormSettingAsset::Find(*setting, o->Name());
         if (para && para->UISort > 0 && Canvas()) Canvas()->SetSortingOrder(para->UISort);
     });
 }
