@@ -43,13 +43,14 @@ void CorvaleFrameworkHotFixComponent::RegisterComponent(std::unique_ptr<CorvaleF
         return;
     }
     Registry& registry = TheRegistry();
-    const std::type_index type(typeid(*component));
+    const CorvaleFrameworkHotFixComponent& made = *component;
+    const std::type_index type(typeid(made));
     bool duplicate = false;
     for (const auto& entry : registry.byType) {
         if (entry.first == type) duplicate = true;
     }
     if (duplicate) {
-        Engine::Log::Error("Corvale HotFix Framework component type '" + TypeFullName(typeid(*component)) + "' is already exist.");
+        Engine::Log::Error("Corvale HotFix Framework component type '" + TypeFullName(typeid(made)) + "' is already exist.");
     } else {
         registry.byType.emplace_back(type, component.get());
     }
