@@ -2,6 +2,7 @@
 // the frame loop until the window closes or the requested number of frames has run.
 
 #include "app/GameContentChecks.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TextGraphic.h"
 #include "engine/ui/UiSystem.h"
+#include "framework/core/FrameworkHost.h"
 
 #include <SDL.h>
 
@@ -136,6 +138,7 @@ int main(int argc, char** argv)
     Engine::Log::Info(headless ? "Halvek started headless" : "Halvek started");
 
     Engine::SpriteLibrary::Instance().SetContentRoot(contentDir);
+    if (headless) Engine::AudioSystem::SetUseNullDevice(true);
     Engine::App app;
     if (!headless) {
         // Added before the UI's own input hook, so that this frame's events are dispatched this frame.
@@ -148,6 +151,10 @@ int main(int argc, char** argv)
         });
     }
     Engine::UiSystem ui(app, headless ? nullptr : screen.get());
+    // The framework: asset system, UI message bus and the first scene; its start-up runs from the
+    // next frame on.
+    auto framework = std::make_unique<Corvale::Framework::Runtime::FrameworkHost>(app, contentDir);
+    framework->BuildScene();
     BuildFirstScreen();
 
     long frame = 0;
@@ -177,6 +184,7 @@ int main(int argc, char** argv)
         }
     }
 
+    framework.reset();
     screen.reset();
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();

@@ -1,0 +1,64 @@
+#include "framework/ui/UIGroupBase.h"
+
+#include "framework/core/CorvaleFramework.h"
+#include "framework/ui/HotFixUtility.h"
+
+namespace Corvale::Framework::Runtime::HotFix::UI {
+
+UIGroupBase::~UIGroupBase()
+{
+    if (updateId_ != 0) CorvaleFramework::OnUpdate().Unsubscribe(updateId_);
+    if (destroyedListener_ != 0) {
+        if (Engine::GameObject* o = SceneObject()) o->RemoveDestroyedListener(destroyedListener_);
+    }
+}
+
+void UIGroupBase::BindSceneObject(Engine::GameObject* sceneObject)
+{
+    UIBase::BindSceneObject(sceneObject);
+    if (sceneObject) Utility::AppendUIGroup(sceneObject, this);
+}
+
+void UIGroupBase::OnInit(const std::any& userData)
+{
+    UIBase::OnInit(userData);
+    InitSubUIGroup(userData);
+}
+
+void UIGroupBase::OnUpdate()
+{
+    UpdateSubUIGroup();
+}
+
+void UIGroupBase::Open(const std::any& userData)
+{
+    if (Engine::GameObject* o = SceneObject()) o->SetActive(true);
+    OnOpen(userData);
+}
+
+void UIGroupBase::Close(const std::any& userData, const std::function<void()>& closeComplete)
+{
+    if (Engine::GameObject* o = SceneObject()) o->SetActive(false);
+    if (closeComplete) closeComplete();
+    OnClose(userData);
+}
+
+void UIGroupBase::RegisterUpdateEvent()
+{
+    Engine::GameObject* o = SceneObject();
+    if (!o || updateId_ != 0) return;
+    updateId_ = CorvaleFramework::OnUpdate().Subscribe([this] { OnUpdate(); });
+    destroyedListener_ = o->AddDestroyedListener([this](Engine::GameObject&) {
+        CorvaleFramework::OnUpdate().Unsubscribe(updateId_);
+        updateId_ = 0;
+        destroyedListener_ = 0;
+    });
+}
+
+void UIGroupBase::BindParent(UIBase* parent)
+{
+    m_Parent = parent;
+    if (parent) Utility::BindParent(parent, this);
+}
+
+} // namespace Corvale::Framework::Runtime::HotFix::UI
