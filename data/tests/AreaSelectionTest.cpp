@@ -221,3 +221,22 @@ TEST(TravelSelectionEmpty, MissingWeightsAnswerFoodAndNull)
     EXPECT_EQ(config.GetRandWeatherWeight(), nullptr);
     EXPECT_EQ(config.GetRandEveLvData(Config::EveLvType::Normal, nullptr, nullptr), nullptr);
 }
+
+TEST_F(AreaSelection, RollPastTheLastBandGoesToTheFallback)
+{
+    std::vector<Config::EveLvData> datas(5);
+    const int areas[5][2] = {{0, 0}, {0, 1}, {0, 3}, {0, 5}, {3, 0}};
+    for (int i = 0; i < 5; ++i) {
+        datas[static_cast<std::size_t>(i)].Id = i;
+        datas[static_cast<std::size_t>(i)].ContinentId = areas[i][0];
+        datas[static_cast<std::size_t>(i)].TerId = areas[i][1];
+        datas[static_cast<std::size_t>(i)].Tags = {EveTag::Partner};
+    }
+    // Five candidates: g = 20, so the bands end at 80.
+    random.engine.ints = {79};
+    EXPECT_EQ(config.GetRandEveLvDataHelp(datas, &partnerTag, nullptr)->Id, 3);
+    random.engine.ints = {80};
+    random.shared.ints = {1};
+    EXPECT_EQ(config.GetRandEveLvDataHelp(datas, &partnerTag, nullptr)->Id, 4);
+    EXPECT_EQ(random.shared.intCalls.back(), (std::pair<int, int>{0, 2}));
+}

@@ -181,6 +181,20 @@ TEST_F(GameMgrLife, OfflineFocusRetriesOnceThenShowsTheNetworkNotice)
     EXPECT_EQ(services.quits, 0);
 }
 
+TEST_F(GameMgrLife, TwoQuickFocusGainsRunIndependentHandlers)
+{
+    services.internet = false;
+    auto first = mgr.OnApplicationFocus(true);
+    Seconds(1.0f);
+    auto second = mgr.OnApplicationFocus(true);
+    Seconds(3.0f);
+    EXPECT_TRUE(first.IsDone());
+    EXPECT_TRUE(second.IsDone());
+    EXPECT_EQ(services.saves, 2);
+    EXPECT_EQ(services.refreshes, 2);
+    EXPECT_EQ(services.Confirms(), (std::vector<std::string>{"网络异常！", "网络异常！"}));
+}
+
 TEST_F(GameMgrLife, OfflineDuringTheTutorialSavesAndRefreshesWithoutANotice)
 {
     services.internet = false;
