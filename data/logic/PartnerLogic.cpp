@@ -2,7 +2,6 @@
 
 #include "data/logic/LogicContext.h"
 #include "data/logic/LogicFormat.h"
-#include "data/logic/PartnerPicks.h"
 #include "data/logic/PlayerLogic.h"
 #include "data/mgr/ConfigDataMgr.h"
 #include "data/mgr/GameMgr.h"
@@ -219,14 +218,15 @@ void PartnerLogic::InitSkill()
 std::string PartnerLogic::GetNewSkill()
 {
     const auto held = HeldSkillIds();
-    const auto* data = held.size() >= 2 ? PartnerPicks::GetRandSkillData(_id, held) : PartnerPicks::GetRandSkillData(held);
+    const auto& config = Mgr::ConfigDataMgr::Instance();
+    const auto* data = held.size() >= 2 ? config.GetRandSkillData(_id, &held) : config.GetRandSkillData(&held);
     if (data == nullptr) {
         return {};
     }
     const auto skill = AddSkill(*data);
     // The level named is the one after the current: kept as the game shows it.
     return FormatText("提升至{0}阶段\n获得新能力<{1}>\n{2}",
-                      {PartnerPicks::GetLvName(_monsterType, _lv + 1), skill->Name, skill->GetDesc(this)});
+                      {Mgr::ConfigDataMgr::Instance().GetLvName(_monsterType, _lv + 1), skill->Name, skill->GetDesc(this)});
 }
 
 void PartnerLogic::GetNewSkill(int skillId)
@@ -242,7 +242,8 @@ void PartnerLogic::GetNewSkill(int skillId)
 void PartnerLogic::ChangeSkill(const std::shared_ptr<SkillLogic>& skill)
 {
     const auto held = HeldSkillIds();
-    const auto* data = held.size() > 2 ? PartnerPicks::GetRandSkillData(_id, held) : PartnerPicks::GetRandSkillData(held);
+    const auto& config = Mgr::ConfigDataMgr::Instance();
+    const auto* data = held.size() > 2 ? config.GetRandSkillData(_id, &held) : config.GetRandSkillData(&held);
     if (data == nullptr) {
         return;
     }

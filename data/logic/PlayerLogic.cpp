@@ -4,7 +4,6 @@
 
 #include "data/logic/LogicContext.h"
 #include "data/logic/LogicFormat.h"
-#include "data/logic/PartnerPicks.h"
 #include "data/mgr/ConfigDataMgr.h"
 #include "data/mgr/RandomSource.h"
 #include "engine/core/Log.h"
@@ -249,7 +248,7 @@ void PlayerLogic::Init()
     ResetContinentInfo();
     hasTriggerFirstEvent = false;
     curEventGuid = "";
-    CurPartnerGrade = PartnerPicks::GetRandPartnerGrade();
+    CurPartnerGrade = Mgr::ConfigDataMgr::Instance().GetRandPartnerGrade();
 }
 
 void PlayerLogic::Reborn()

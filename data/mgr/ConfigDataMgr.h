@@ -4,7 +4,15 @@
 #include "data/mgr/ConfigType.h"
 #include "data/mgr/ResMgr.h"
 
+#include <functional>
+#include <optional>
+#include <string>
+#include <tuple>
 #include <vector>
+
+namespace Halvek::Logic {
+class CharacterLogic;
+}
 
 namespace Halvek::Mgr {
 
@@ -106,8 +114,117 @@ public:
     // The item record that an (item type, ID) pair names, for every kind an inventory can hold.
     const Config::BaseItemData* GetBaseItemData(Config::ItemType type, int id) const;
 
+    // Event, area and travel selection. The rules read the current life through LogicContext; without a
+    // player nothing counts as finished and no partner-area rate applies.
+    // null for a difficulty outside Normal..Hardest; tags/ignore null means "not given".
+    const Config::EveLvData* GetRandEveLvData(Config::EveLvType type, const std::vector<Config::EveTag>* tags,
+                                              const std::vector<Config::EveTag>* ignore) const;
+    const Config::EveLvData* GetRandEveLvDataHelp(const std::vector<Config::EveLvData>& datas,
+                                                  const std::vector<Config::EveTag>* tags,
+                                                  const std::vector<Config::EveTag>* ignore) const;
+    static const Config::EveLvData* GetEveDataHelp(const std::vector<const Config::EveLvData*>& datas,
+                                                   int contientId, int terId);
+    const Config::ContinentData* GetRandContinentData() const;
+    static bool JudgeGroupHasEve(const Config::EventGroup& group, const std::string& guid);
+    const Config::DailyEveData* GetRandDailyEveData() const;
+    // occuredEve null: the player's travelled events.
+    const Config::TravelEveData* GetRandTravelEveData(const std::vector<Config::TravelItemType>* ignore,
+                                                      const std::vector<std::string>* occuredEve) const;
+    // The same draw with the weights a record would have after finishCount finished main events.
+    const Config::TravelEveData* GetRandTravelEveData(const std::vector<Config::TravelItemType>* ignore,
+                                                      int finishCount,
+                                                      const std::vector<std::string>* occuredEve) const;
+    const Config::TravelEveData* GetTravelEveDataByType(Config::TravelItemType type) const;
+    // Food when no weights are configured.
+    Config::ItemType GetRandTravelItemType() const;
+    // Developer statistics: 100000 draws of GetRandTravelItemType, counted per type into one log line.
+    void TestCalculateTravelItem() const;
+    const Config::WeatherWeight* GetRandWeatherWeight() const;
+
+    // Partner names, dialogues, chats and trained skills
+    bool JudgeHasAni(int id) const;
+    int GetCanBePartnerCount() const;
+    bool CheckAimPartnerIsGod(int id) const;
+    // OriName first, then up to count - 1 distinct unused special names; empty without a record.
+    std::vector<std::string> GetPartnerNames(const std::vector<std::string>* used, int count, int id) const;
+    // "悟" when no grade words are configured.
+    std::string GetRandPartnerGrade() const;
+    std::string GetLvName(Config::MonsterType type, int lv) const;
+    std::vector<std::string> GetLvName(Config::MonsterType type) const;
+    const Config::PartnerDialogData* GetRandPartnerDialog() const;
+    const Config::ChatGroup* GetRandChatGroup(const std::vector<int>* ids) const;
+    static bool JudgeListIntersectHelp(const std::vector<int>* more, const std::vector<int>* less);
+    // The partner's own pool first, then the common pool; finished null excludes nothing.
+    const Config::TrainSkillData* GetRandSkillData(int characterId, const std::vector<int>* finished) const;
+    const Config::TrainSkillData* GetRandSkillData(const std::vector<int>* finished) const;
+
+    // Item, formula, workshop, shop and drop selection
+    const Config::PrayItem* GetRandPrayItem() const;
+    const Config::RestDropItem* GetRandRestDropItem() const;
+    const Config::FoodData* GetRandFoodData() const;
+    const Config::FormulaData* GetAimFormulaData(const std::vector<Config::ItemEntryView>& prepare) const;
+    const Config::FormulaItemData* GetFormulaItemData(const Config::FormulaData& data) const;
+    // The refined item of the first matching formula, else the refined item with ID 0.
+    const Config::FormulaItemData* GetAimFormulaItem(const std::vector<Config::ItemEntryView>& prepare) const;
+    std::vector<const Config::FormulaData*> GetNormalFormulaDatas() const;
+    const Config::FormulaData* GetRandNormalFormulaData() const;
+    const Config::FormulaData* GetRandFormulaData() const;
+    // White without a level record or weights.
+    Config::ItemQuality GetRandWorkshopQuality(Config::WorkshopLv lv) const;
+    const Config::WorkshopData* GetWorkshopData(const std::vector<Config::ItemEntryView>& logics,
+                                                Config::WorkshopLv lv) const;
+    const Config::WorkshopData* GetRandWorkShopData() const;
+    const Config::ShopItemData* GetRandShopItemData(int lv, Config::EveBuildingType type) const;
+    std::vector<const Config::BabelItemData*> GetRandBabelItem(int count, Config::BabelItemType type) const;
+    const Config::ItemTypeQuaData* GetRandBegItemType() const;
+    const Config::BaseItemData* GetRandBegItem() const;
+    const Config::BaseItemData* GetItemByQuality(Config::ItemQuality q) const;
+    const Config::MendicityData* GetRandMendicityData(int id) const;
+    const Config::ManualRewardItemData* GetManualRewards(UI::ManualItemType type, int curCount) const;
+    static std::string GetConfigPathByType(Config::ItemType type);
+
+    // Talent, achievement, role and wheel-treasure selection. Unlocked talents are the meta state's; it
+    // answers through this query (nothing is unlocked until one is installed).
+    using TalentUnlockedQuery = std::function<bool(int talentId)>;
+    void SetTalentUnlockedQuery(TalentUnlockedQuery query) { talentUnlocked_ = std::move(query); }
+    std::vector<const Config::TalentData*> GetRandTalentByCount(int count,
+                                                                const std::vector<int>* excludeTalentIds) const;
+    const Config::TalentData* GetRandAimQualityTalent(Config::ItemQuality tmpQuality) const;
+    std::vector<const Config::TalentData*> GetAllAdTalents() const;
+    std::vector<const Config::TalentData*> GetRoleLimitTalentDatas(int roleId) const;
+    bool CheckAimTalentIsRoleLimit(int id) const;
+    bool CheckAimTalentIsAimRoleLimit(int aimRoleId, int talentId) const;
+    std::vector<const Config::TalentData*> GetUnlockTalentsByConditionType(Config::UnlockConditionType type) const;
+    std::vector<const Config::AchieveItemData*> GetAimAchieveItemDataByType(Config::AchieveActionType type) const;
+    const Config::CharacterTempData* GetRandCharTempData() const;
+    const Config::RouletteEquipData* GetRandRouletteEquipData() const;
+
+    // Mini-game and challenge configuration
+    std::vector<const Config::SpellData*> GetSpellDataByCount(int count) const;
+    float GetSpellChangeSpeed() const;
+    const Config::AstEveData* GetRandAstEveData() const;
+    const Config::MainStarData* GetMainStarByType(Config::MainStarType type) const;
+    // count clamped to the number of stars; repeats allowed.
+    std::vector<const Config::AuxStarData*> GetRandAuxStars(int count) const;
+    // The table read at [right][left]; Normal outside the table.
+    Config::AuxStarType GetAuxStarType(Config::AuxStarType left, Config::AuxStarType right) const;
+    // Word duel lines: nullopt plays the part of "no text" (a stage outside 0..3 or an empty list); the
+    // empty text for a missing list.
+    std::optional<std::string> GetRandBottleAtkInfo() const;
+    std::optional<std::string> GetBottleStageInfo(int stage) const;
+    std::optional<std::string> GetBottleTip(int stage) const;
+    std::vector<std::string> GetPlayerAtkInfo(int count) const;
+    std::vector<std::string> GetUnusefulInfo(int count) const;
+    std::vector<const Config::ReasoningNpcData*> GetReasoningNpcData(int count) const;
+    std::string GetRandUnUsefulWord() const;
+    const Config::HitDraItemData* GetRandHitDraItemData() const;
+
+    // The Buddha title of a finished life: (name with its suffix, reason, score).
+    std::tuple<std::string, std::string, int> GetBuddhaName(Logic::CharacterLogic* c) const;
+
 private:
     const ResMgr& resMgr_;
+    TalentUnlockedQuery talentUnlocked_;
 };
 
 } // namespace Halvek::Mgr

@@ -2,21 +2,62 @@
 
 #include "data/config/ConfigEnums.h"
 #include "data/config/MetaRecords.h"
+#include "data/mgr/GameMgrServices.h"
 #include "data/mgr/RandomSource.h"
+#include "engine/core/Task.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+namespace Halvek::Logic {
+class PlayerLogic;
+}
+
 namespace Halvek::Mgr {
 
-// The game manager's shared helpers: random picks, shuffles, list tests, enum helpers, comparisons and
-// Chinese display names. Each random helper draws from one fixed source (see RandomSource.h).
+// What the player is doing. The fight panel sets Fight while it is open.
+enum class PlayerState { Normal = 0, Fight = 1, RollStone = 2 };
+enum class TimeState { Normal = 0, Pause = 1 };
+
+// The game manager: holder of the current life and of the player and time states, the routing into a
+// life after the hub and the reaction to focus changes. The current life itself is kept by
+// Logic::LogicContext, so that the run state and the configuration rules see the same player.
+//
+// Its static members are the game's shared helpers: random picks, shuffles, list tests, enum helpers,
+// comparisons and Chinese display names. Each random helper draws from one fixed source (see
+// RandomSource.h).
 class GameMgr {
 public:
+    static GameMgr& Instance();
+
+    // nullptr restores the do-nothing services. The caller keeps ownership.
+    void InstallServices(GameMgrServices* services);
+
+    PlayerState GetPlayerState() const { return playerState; }
+    void ChangePlayerState(PlayerState state) { playerState = state; }
+    TimeState GetTimeState() const { return timeState; }
+    void ChangeTimeState(TimeState state) { timeState = state; }
+    bool CheckeVersionOver() const { return checkeVersionOver; }
+    void SetCheckeVersionOver(bool value) { checkeVersionOver = value; }
+
+    Logic::PlayerLogic* Player() const;
+    std::shared_ptr<Logic::PlayerLogic> PlayerPtr() const;
+    void SetPlayer(std::shared_ptr<Logic::PlayerLogic> player);
+
+    // Makes the saved player the current life, or a fresh one when there is none or it is dead.
+    void InitSave();
+    // Enters a life from the hub: the talent panel for a new life, else the main panel, behind the
+    // loading panel when an event is in progress (the main panel then replays it).
+    void Init(bool isNewGame);
+    // The engine's focus callback: on gaining focus saves, retries the network clock once and enforces
+    // the minors' play window; on losing focus hands the dice challenge its background action.
+    Engine::Task<> OnApplicationFocus(bool focus);
+
     // A uniformly random element (shared source); the type's default for a missing or empty list.
     template <class T>
     static T GetRandData(const std::vector<T>* lst)
@@ -176,6 +217,15 @@ public:
 
     std::string GetChineseNumName(int digit) const;
     std::string GetChineseUnitName(int index) const;
+
+private:
+    GameMgrServices& Services() const;
+    void OpenConfirm(ConfirmPara para);
+
+    GameMgrServices* services_ = nullptr;
+    PlayerState playerState = PlayerState::Normal;
+    TimeState timeState = TimeState::Normal;
+    bool checkeVersionOver = false;
 };
 
 } // namespace Halvek::Mgr

@@ -1,0 +1,241 @@
+#include "data/logic/LogicContext.h"
+#include "data/logic/PlayerLogic.h"
+#include "data/mgr/GameMgr.h"
+#include "engine/core/App.h"
+
+#include <gtest/gtest.h>
+
+#include <any>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Halvek;
+using Mgr::ConfirmPara;
+using Mgr::GameMgr;
+
+namespace {
+
+class FakeGameServices : public Mgr::GameMgrServices {
+public:
+    struct Form {
+        std::string name;
+        std::any para;
+    };
+    std::vector<Form> forms;
+    std::shared_ptr<Logic::PlayerLogic> saved;
+    int saves = 0;
+    int refreshes = 0;
+    int touches = 0;
+    int diceBackgrounds = 0;
+    int quits = 0;
+    bool internet = true;
+    // The network comes back with the refresh.
+    bool refreshRestores = false;
+    int hour = 20;
+    bool inGuide = false;
+    int limitPass = 0;
+
+    void OpenForm(const std::string& formClass, std::any para) override { forms.push_back({formClass, std::move(para)}); }
+    std::shared_ptr<Logic::PlayerLogic> PlayerSave() override { return saved; }
+    void Save() override { ++saves; }
+    void TouchGeneralInfo() override { ++touches; }
+    bool HasInternet() const override { return internet; }
+    void RefreshTime() override
+    {
+        ++refreshes;
+        internet = internet || refreshRestores;
+    }
+    int GetCurrentHour() const override { return hour; }
+    bool IsInGuide() const override { return inGuide; }
+    int GetPreferenceInt(const std::string& key, int defaultValue) const override
+    {
+        return key == "AntiAddictionLimitPass" ? limitPass : defaultValue;
+    }
+    void DiceOnBackground() override { ++diceBackgrounds; }
+    void Quit() override { ++quits; }
+
+    std::vector<std::string> Confirms() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& f : forms) {
+            if (f.name == "ConfirmPanel") {
+                texts.push_back(std::any_cast<const ConfirmPara&>(f.para).Text);
+            }
+        }
+        return texts;
+    }
+};
+
+class GameMgrLife : public ::testing::Test {
+protected:
+    GameMgrLife() { mgr.InstallServices(&services); }
+    ~GameMgrLife() override { Logic::LogicContext::SetPlayer(nullptr); }
+
+    void Seconds(float s)
+    {
+        for (float t = 0; t < s; t += 0.1f) {
+            app.Step(0.1f);
+        }
+    }
+
+    Engine::App app;
+    FakeGameServices services;
+    GameMgr mgr;
+};
+
+} // namespace
+
+TEST_F(GameMgrLife, InitSaveKeepsALiveSavedPlayerAndReplacesADeadOne)
+{
+    mgr.InitSave();
+    ASSERT_NE(mgr.Player(), nullptr);
+    EXPECT_EQ(mgr.Player(), Logic::LogicContext::Player());
+
+    services.saved = std::make_shared<Logic::PlayerLogic>();
+    mgr.InitSave();
+    EXPECT_EQ(mgr.PlayerPtr(), services.saved);
+
+    services.saved->TriggerDead();
+    ASSERT_TRUE(services.saved->IsDead());
+    mgr.InitSave();
+    ASSERT_NE(mgr.Player(), nullptr);
+    EXPECT_NE(mgr.PlayerPtr(), services.saved);
+    EXPECT_FALSE(mgr.Player()->IsDead());
+}
+
+TEST_F(GameMgrLife, InitRoutesToTalentsMainOrLoadingPanel)
+{
+    mgr.InitSave();
+    mgr.Init(true);
+    mgr.Init(false);
+    ASSERT_EQ(services.forms.size(), 2u);
+    EXPECT_EQ(services.forms[0].name, "TalentPanel");
+    EXPECT_EQ(services.forms[1].name, "MainPanel");
+    EXPECT_EQ(services.touches, 2);
+
+    // An event in progress: the loading panel opens first and opens the main panel from its on-open action.
+    mgr.Player()->curEventGuid = "guid-1";
+    services.forms.clear();
+    mgr.Init(false);
+    ASSERT_EQ(services.forms.size(), 1u);
+    EXPECT_EQ(services.forms[0].name, "LoadingPanel");
+    const auto& para = std::any_cast<const Mgr::LoadingPara&>(services.forms[0].para);
+    EXPECT_EQ(para.Info, "加载中...");
+    EXPECT_FLOAT_EQ(para.Duration, 0.6f);
+    para.OnOpenAction();
+    ASSERT_EQ(services.forms.size(), 2u);
+    EXPECT_EQ(services.forms[1].name, "MainPanel");
+}
+
+TEST_F(GameMgrLife, MinorsPlayOnlyInTheEveningHour)
+{
+    services.limitPass = 1;
+    struct Case {
+        int hour;
+        bool refused;
+    };
+    for (const Case c : {Case{19, true}, Case{20, false}, Case{21, true}}) {
+        services.forms.clear();
+        services.hour = c.hour;
+        auto task = mgr.OnApplicationFocus(true);
+        EXPECT_TRUE(task.IsDone());
+        ASSERT_EQ(services.Confirms().size(), c.refused ? 1u : 0u) << c.hour;
+        if (c.refused) {
+            const auto& para = std::any_cast<const ConfirmPara&>(services.forms[0].para);
+            EXPECT_EQ(para.Text, "非常抱歉，未成年当前时间段无法游玩！");
+            EXPECT_TRUE(para.IsSingleButton);
+            EXPECT_EQ(services.quits, 0);
+            para.ConfirmAction();
+            EXPECT_EQ(services.quits, 1);
+            services.quits = 0;
+        }
+    }
+    EXPECT_EQ(services.saves, 3);
+
+    // Not a minor: no window at all.
+    services.limitPass = 0;
+    services.forms.clear();
+    services.hour = 3;
+    mgr.OnApplicationFocus(true).Forget();
+    EXPECT_TRUE(services.forms.empty());
+}
+
+TEST_F(GameMgrLife, OfflineFocusRetriesOnceThenShowsTheNetworkNotice)
+{
+    services.limitPass = 1;
+    services.hour = 3;
+    services.internet = false;
+    auto task = mgr.OnApplicationFocus(true);
+    EXPECT_EQ(services.saves, 1);
+    EXPECT_EQ(services.refreshes, 1);
+    Seconds(1.5f);
+    EXPECT_FALSE(task.IsDone());
+    EXPECT_TRUE(services.forms.empty());
+    Seconds(1.0f);
+    EXPECT_TRUE(task.IsDone());
+    EXPECT_EQ(services.refreshes, 1);
+    // Only the network notice: without network the minors' window is not checked.
+    EXPECT_EQ(services.Confirms(), (std::vector<std::string>{"网络异常！"}));
+    std::any_cast<const ConfirmPara&>(services.forms[0].para).ConfirmAction();
+    EXPECT_EQ(services.quits, 0);
+}
+
+TEST_F(GameMgrLife, TwoQuickFocusGainsRunIndependentHandlers)
+{
+    services.internet = false;
+    auto first = mgr.OnApplicationFocus(true);
+    Seconds(1.0f);
+    auto second = mgr.OnApplicationFocus(true);
+    Seconds(3.0f);
+    EXPECT_TRUE(first.IsDone());
+    EXPECT_TRUE(second.IsDone());
+    EXPECT_EQ(services.saves, 2);
+    EXPECT_EQ(services.refreshes, 2);
+    EXPECT_EQ(services.Confirms(), (std::vector<std::string>{"网络异常！", "网络异常！"}));
+}
+
+TEST_F(GameMgrLife, OfflineDuringTheTutorialSavesAndRefreshesWithoutANotice)
+{
+    services.internet = false;
+    services.inGuide = true;
+    auto task = mgr.OnApplicationFocus(true);
+    Seconds(2.5f);
+    EXPECT_TRUE(task.IsDone());
+    EXPECT_EQ(services.saves, 1);
+    EXPECT_EQ(services.refreshes, 1);
+    EXPECT_TRUE(services.forms.empty());
+}
+
+TEST_F(GameMgrLife, NetworkBackAfterTheRefreshChecksTheWindow)
+{
+    services.internet = false;
+    services.refreshRestores = true;
+    services.limitPass = 1;
+    services.hour = 21;
+    auto task = mgr.OnApplicationFocus(true);
+    Seconds(2.5f);
+    EXPECT_TRUE(task.IsDone());
+    EXPECT_EQ(services.Confirms(), (std::vector<std::string>{"非常抱歉，未成年当前时间段无法游玩！"}));
+}
+
+TEST_F(GameMgrLife, LosingFocusOnlyHandsTheDiceItsBackgroundAction)
+{
+    auto task = mgr.OnApplicationFocus(false);
+    EXPECT_TRUE(task.IsDone());
+    EXPECT_EQ(services.diceBackgrounds, 1);
+    EXPECT_EQ(services.saves, 0);
+    EXPECT_TRUE(services.forms.empty());
+}
+
+TEST_F(GameMgrLife, StatesAndFlags)
+{
+    EXPECT_EQ(mgr.GetPlayerState(), Mgr::PlayerState::Normal);
+    mgr.ChangePlayerState(Mgr::PlayerState::Fight);
+    EXPECT_EQ(mgr.GetPlayerState(), Mgr::PlayerState::Fight);
+    EXPECT_EQ(mgr.GetTimeState(), Mgr::TimeState::Normal);
+    EXPECT_FALSE(mgr.CheckeVersionOver());
+    mgr.SetCheckeVersionOver(true);
+    EXPECT_TRUE(mgr.CheckeVersionOver());
+    EXPECT_EQ(&GameMgr::Instance(), &GameMgr::Instance());
+}
