@@ -13,6 +13,8 @@
 #include "framework/audio/AudioButtonClick.h"
 #include "framework/audio/AudioController.h"
 #include "framework/audio/AudioEventTrigger.h"
+#include "framework/audio/AudioTemplates.h"
+#include "engine/ui/UiTemplate.h"
 #include "framework/audio/LibSounds.h"
 #include "framework/setting/SettingComponent.h"
 
@@ -369,4 +371,35 @@ TEST_F(AudioFixture, TheControllerSetsTheServiceVolumesFromItsOwnPreferences)
         for (MusicHelper* m : audio->MusicHelpers()) EXPECT_FLOAT_EQ(m->AudioSource()->Volume(), c.wantMusic);
         Engine::GameObject::DestroyImmediate(controller->GetGameObject());
     }
+}
+
+TEST(AudioTemplates, TriggersReadTheirClipAndEventFromTemplates)
+{
+    Engine::Testing::Harness harness;
+    RegisterAudioTemplateComponents();
+    const nlohmann::json clip = {{"id", Halvek::LibSounds::SoundClickNormal}, {"address", "Audio/Sound/SoundClickNormal"}};
+    auto panel = Engine::UiTemplate::FromJson(
+        {{"name", "Panel"},
+         {"components", {{{"type", "Button"}}, {{"type", "AudioButtonClick"}, {"clip", clip}},
+                         {{"type", "AudioEventTrigger"}, {"clip", clip}, {"groupType", "Music"}, {"eventType", "PointerDown"}}}}});
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->ErrorCount(), 0);
+    Engine::GameObject* instance = panel->Instantiate();
+    auto* click = instance->GetComponent<AudioButtonClick>();
+    auto* trigger = instance->GetComponent<AudioEventTrigger>();
+    ASSERT_TRUE(click && trigger);
+    ASSERT_TRUE(click->m_AudioClipObject);
+    EXPECT_EQ(click->m_AudioClipObject->m_Id, 13);
+    EXPECT_EQ(click->m_AudioClipObject->m_ReferenceAudioClip, "Audio/Sound/SoundClickNormal");
+    EXPECT_EQ(instance->GetComponent<Engine::Button>()->OnClick().ListenerCount(), 1u);
+    EXPECT_EQ(trigger->m_AudioGroupType, AudioGroupType::Music);
+    EXPECT_EQ(trigger->m_EventTriggerType, EventTriggerType::PointerDown);
+    const auto written = Engine::UiTemplate::ToJson(*panel->Prototype());
+    EXPECT_EQ(written["components"][2]["clip"]["id"], 13);
+    EXPECT_EQ(written["components"][2]["clip"]["address"], "Audio/Sound/SoundClickNormal");
+    EXPECT_EQ(written["components"][2]["eventType"], "PointerDown");
+
+    int errors = 0;
+    Engine::UiTemplate::Build({{"components", {{{"type", "AudioEventTrigger"}, {"eventType", "Hover"}, {"clip", 13}}}}}, nullptr, "bad", &errors);
+    EXPECT_EQ(errors, 2);
 }
