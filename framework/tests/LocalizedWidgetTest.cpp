@@ -7,6 +7,7 @@
 #include "framework/localization/LocalizationConverters.h"
 #include "framework/localization/LocalizationTemplates.h"
 #include "framework/localization/LocalizedImage.h"
+#include "framework/localization/TransformPathCreator.h"
 #include "framework/setting/SettingComponent.h"
 
 #include <gtest/gtest.h>
@@ -191,4 +192,18 @@ TEST_F(LocalizedWidgets, ConvertersSwapAPlainTextAndKeepItsLook)
     ASSERT_TRUE(object->GetComponent<Engine::Text>());
     EXPECT_EQ(object->GetComponent<Engine::Text>()->text, "提示");
     EXPECT_EQ(object->GetComponent<Engine::Text>()->fontSize, 26);
+}
+
+TEST(TransformPathCreator, CreatesOnlyTheMissingStepsOfABackslashPath)
+{
+    Engine::Testing::Harness harness;
+    auto* tool = Engine::GameObject::Create("Tool")->AddComponent<TransformPathCreator>();
+    EXPECT_EQ(tool->Prefix, "Assets\\");
+    Engine::GameObject* leaf = tool->CreateTransform(nullptr, "Localization\\Sprites\\Flag");
+    EXPECT_EQ(leaf->Path(), "/Tool/Localization/Sprites/Flag");
+    Engine::GameObject* again = tool->CreateTransform(nullptr, "Localization\\Sprites\\\\Flag\\");
+    EXPECT_EQ(again, leaf);
+    EXPECT_EQ(tool->GetGameObject()->ChildCount(), 1u);
+    auto* other = Engine::GameObject::Create("Other");
+    EXPECT_EQ(tool->CreateTransform(other, "Sprites")->Path(), "/Other/Sprites");
 }
