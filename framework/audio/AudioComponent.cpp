@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "framework/build/ResourceSource.h"
 #include "framework/setting/SettingComponent.h"
 
@@ -249,6 +250,21 @@ std::vector<MusicHelper*> AudioComponent::MusicHelpers() const
 MusicHelper* AudioComponent::MainMusicHelper() const
 {
     return m_MusicHelpers.empty() ? nullptr : m_MusicHelpers.front().Get();
+}
+
+} // namespace Corvale::Framework::Runtime
+
+namespace Corvale::Framework::Runtime {
+
+AudioComponent* AudioComponent::Find()
+{
+    static Engine::Ref<AudioComponent> cached;
+    if (AudioComponent* live = cached.Get()) return live;
+    Engine::World* world = Engine::World::CurrentOrNull();
+    if (!world) return nullptr;
+    const std::vector<AudioComponent*> found = world->FindAll<AudioComponent>(true);
+    if (!found.empty()) cached = found.front();
+    return cached.Get();
 }
 
 } // namespace Corvale::Framework::Runtime

@@ -95,6 +95,8 @@ public:
     void RegisterAudioSourceHelper(AudioSourceHelper* audioSourceHelper);
 
     Engine::Assets* AssetSystem() const;
+    // The live service of the loaded scenes, for triggers that were not handed one; null when none exists.
+    static AudioComponent* Find();
     std::string TypeName() const override { return "AudioComponent"; }
 
 protected:

@@ -1,5 +1,6 @@
 #include "framework/localization/LocalizationComponent.h"
 
+#include "engine/core/World.h"
 #include "framework/build/ResourceSource.h"
 #include "framework/localization/LocalizationXml.h"
 #include "framework/setting/SettingComponent.h"
@@ -228,6 +229,21 @@ void LocalizationComponent::RemoveLocalizedCom(ILocalizedCom* localizedCom)
 void LocalizationComponent::RegisterChangeLanguageFlowTask(std::function<Engine::Task<>()> action)
 {
     m_ChangeLanguageTask.push_back(std::move(action));
+}
+
+} // namespace Corvale::Framework::Runtime
+
+namespace Corvale::Framework::Runtime {
+
+LocalizationComponent* LocalizationComponent::Find()
+{
+    static Engine::Ref<LocalizationComponent> cached;
+    if (LocalizationComponent* live = cached.Get()) return live;
+    Engine::World* world = Engine::World::CurrentOrNull();
+    if (!world) return nullptr;
+    const std::vector<LocalizationComponent*> found = world->FindAll<LocalizationComponent>(true);
+    if (!found.empty()) cached = found.front();
+    return cached.Get();
 }
 
 } // namespace Corvale::Framework::Runtime

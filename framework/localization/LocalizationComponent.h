@@ -82,6 +82,9 @@ public:
     void RemoveLocalizedCom(ILocalizedCom* localizedCom);
     void RegisterChangeLanguageFlowTask(std::function<Engine::Task<>()> action);
 
+    // The live service of the loaded scenes, for widgets that were not handed one; null when none exists.
+    static LocalizationComponent* Find();
+
     std::string TypeName() const override { return "LocalizationComponent"; }
 
 private:

@@ -1,13 +1,26 @@
 #include "framework/audio/AudioComponent.h"
 
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
-#include "framework/audio/AudioEventTrigger.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/input/EventSystem.h"
+#include "engine/io/Preferences.h"
 #include "engine/testing/Harness.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "framework/audio/AudioButtonClick.h"
+#include "framework/audio/AudioController.h"
+#include "framework/audio/AudioEventTrigger.h"
+#include "framework/audio/AudioTemplates.h"
+#include "engine/ui/UiTemplate.h"
 #include "framework/audio/LibSounds.h"
 #include "framework/setting/SettingComponent.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace Corvale::Framework::Runtime;
 
@@ -261,4 +274,132 @@ TEST_F(AudioFixture, AnEventTriggerPlaysOnlyOnItsEventAndMusicJoinsTheCurrentOne
     EXPECT_TRUE(trigger->Execute(EventTriggerType::Submit));
     harness.StepFrames(2);
     EXPECT_EQ(PlayingMusic().size(), 2u);
+}
+
+namespace {
+
+// A full-screen canvas with one raycast box centred at `center`.
+Engine::GameObject* ClickBox(Engine::GameObject*& canvas, const std::string& name, Engine::Vector2 center)
+{
+    if (!canvas) {
+        canvas = Engine::GameObject::Create("Canvas");
+        canvas->Transform()->anchorMin = {0.f, 0.f};
+        canvas->Transform()->anchorMax = {1.f, 1.f};
+        canvas->Transform()->sizeDelta = {0.f, 0.f};
+        canvas->AddComponent<Engine::Canvas>();
+    }
+    Engine::GameObject* box = Engine::GameObject::Create(name, canvas);
+    box->Transform()->anchorMin = box->Transform()->anchorMax = {0.f, 0.f};
+    box->Transform()->anchoredPosition = center;
+    box->Transform()->sizeDelta = {100.f, 100.f};
+    box->AddComponent<Engine::Image>();
+    return box;
+}
+
+} // namespace
+
+TEST_F(AudioFixture, ClickTriggersPlayTheirSoundIdOncePerClickThroughTheEventSystem)
+{
+    Engine::EventSystem events(harness.GetApp());
+    auto library = audio->LoadAudioLibrary();
+    ASSERT_TRUE(harness.StepUntil([&] { return library.IsDone(); }, 10));
+    const auto lib = library.Result();
+    ASSERT_TRUE(lib);
+    auto holding = [&](const std::shared_ptr<AudioClipObject>& clip) {
+        int n = 0;
+        for (SoundHelper* s : audio->SoundHelpers()) n += s->AudioClipObject() == clip ? 1 : 0;
+        return n;
+    };
+
+    Engine::GameObject* canvas = nullptr;
+    Engine::GameObject* button = ClickBox(canvas, "Confirm", {100.f, 100.f});
+    auto* click = button->AddComponent<AudioButtonClick>();
+    button->AddComponent<Engine::Button>(); // added after the trigger: it finds the button when re-enabled
+    click->m_AudioClipObject = lib->LoadSoundClipObject(Halvek::LibSounds::SoundClickNormal);
+    ASSERT_TRUE(click->m_AudioClipObject);
+    click->SetEnabled(false);
+    click->SetEnabled(true);
+    click->SetEnabled(false);
+    click->SetEnabled(true);
+    EXPECT_EQ(button->GetComponent<Engine::Button>()->OnClick().ListenerCount(), 1u);
+
+    Engine::GameObject* pad = ClickBox(canvas, "Pad", {300.f, 100.f});
+    auto* trigger = pad->AddComponent<AudioEventTrigger>();
+    trigger->m_AudioClipObject = lib->LoadSoundClipObject(Halvek::LibSounds::SoundTriggerEvent);
+
+    events.PointerDown({100.f, 100.f});
+    events.PointerUp({100.f, 100.f});
+    harness.StepFrames(3);
+    EXPECT_EQ(holding(click->m_AudioClipObject), 1);
+
+    events.PointerDown({300.f, 100.f});
+    harness.StepFrames(2);
+    EXPECT_EQ(holding(trigger->m_AudioClipObject), 0) << "a pointer-down is silent for a click trigger";
+    events.PointerUp({300.f, 100.f});
+    harness.StepFrames(3);
+    EXPECT_EQ(holding(trigger->m_AudioClipObject), 1);
+}
+
+TEST_F(AudioFixture, TheControllerSetsTheServiceVolumesFromItsOwnPreferences)
+{
+    struct Case {
+        std::optional<float> music, sound;
+        bool store;
+        float wantMusic, wantSound;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, false, 0.2f, 0.2f},
+        {std::nullopt, std::nullopt, true, 0.2f, 0.2f},
+        {0.5f, std::nullopt, true, 0.5f, 0.2f},
+        {0.f, 0.9f, true, 0.f, 0.9f},
+    };
+    for (const Case& c : cases) {
+        Engine::Preferences prefs;
+        prefs.SetFloat("Setting.MusicVolume", 0.7f); // the service's own keys are not the controller's
+        if (c.music) prefs.SetFloat("MusicVolume", *c.music);
+        if (c.sound) prefs.SetFloat("SoundVolume", *c.sound);
+        Halvek::Audio::AudioController::CurIndex = 4;
+        auto* controller = Engine::GameObject::Create("AudioController")->AddComponent<Halvek::Audio::AudioController>();
+        if (c.store) controller->SetPreferences(&prefs);
+        controller->isChanging = true;
+        controller->Init();
+        EXPECT_FLOAT_EQ(audio->m_MusicVolume, c.wantMusic);
+        EXPECT_FLOAT_EQ(audio->m_SoundVolume, c.wantSound);
+        EXPECT_EQ(Halvek::Audio::AudioController::CurIndex, 0);
+        EXPECT_FALSE(controller->isChanging);
+        EXPECT_TRUE(controller->GetGameObject()->GetComponent<Engine::AudioListener>());
+        for (MusicHelper* m : audio->MusicHelpers()) EXPECT_FLOAT_EQ(m->AudioSource()->Volume(), c.wantMusic);
+        Engine::GameObject::DestroyImmediate(controller->GetGameObject());
+    }
+}
+
+TEST(AudioTemplates, TriggersReadTheirClipAndEventFromTemplates)
+{
+    Engine::Testing::Harness harness;
+    RegisterAudioTemplateComponents();
+    const nlohmann::json clip = {{"id", Halvek::LibSounds::SoundClickNormal}, {"address", "Audio/Sound/SoundClickNormal"}};
+    auto panel = Engine::UiTemplate::FromJson(
+        {{"name", "Panel"},
+         {"components", {{{"type", "Button"}}, {{"type", "AudioButtonClick"}, {"clip", clip}},
+                         {{"type", "AudioEventTrigger"}, {"clip", clip}, {"groupType", "Music"}, {"eventType", "PointerDown"}}}}});
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->ErrorCount(), 0);
+    Engine::GameObject* instance = panel->Instantiate();
+    auto* click = instance->GetComponent<AudioButtonClick>();
+    auto* trigger = instance->GetComponent<AudioEventTrigger>();
+    ASSERT_TRUE(click && trigger);
+    ASSERT_TRUE(click->m_AudioClipObject);
+    EXPECT_EQ(click->m_AudioClipObject->m_Id, 13);
+    EXPECT_EQ(click->m_AudioClipObject->m_ReferenceAudioClip, "Audio/Sound/SoundClickNormal");
+    EXPECT_EQ(instance->GetComponent<Engine::Button>()->OnClick().ListenerCount(), 1u);
+    EXPECT_EQ(trigger->m_AudioGroupType, AudioGroupType::Music);
+    EXPECT_EQ(trigger->m_EventTriggerType, EventTriggerType::PointerDown);
+    const auto written = Engine::UiTemplate::ToJson(*panel->Prototype());
+    EXPECT_EQ(written["components"][2]["clip"]["id"], 13);
+    EXPECT_EQ(written["components"][2]["clip"]["address"], "Audio/Sound/SoundClickNormal");
+    EXPECT_EQ(written["components"][2]["eventType"], "PointerDown");
+
+    int errors = 0;
+    Engine::UiTemplate::Build({{"components", {{{"type", "AudioEventTrigger"}, {"eventType", "Hover"}, {"clip", 13}}}}}, nullptr, "bad", &errors);
+    EXPECT_EQ(errors, 2);
 }
