@@ -3,6 +3,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
+#include "engine/io/Preferences.h"
 
 #include <filesystem>
 #include <functional>
@@ -25,12 +26,16 @@ class UIConfig;
 // the host tears the framework down (registries emptied, accessors cleared).
 class FrameworkHost {
 public:
-    FrameworkHost(Engine::App& app, std::filesystem::path contentDir);
+    // dataDir: the app's private files (saves under <data>/Save, preferences in <data>/prefs.json); empty
+    // leaves the save folder at the utilities' default and keeps the preferences in memory.
+    FrameworkHost(Engine::App& app, std::filesystem::path contentDir, std::filesystem::path dataDir = {});
     ~FrameworkHost();
     FrameworkHost(const FrameworkHost&) = delete;
     FrameworkHost& operator=(const FrameworkHost&) = delete;
 
     Engine::Assets& GetAssets() { return *assets_; }
+    // The preference store the settings service wraps.
+    Engine::Preferences& GetPreferences() { return *preferences_; }
 
     // How a scene service named in the scene setup is put on its object.
     using ServiceMaker = std::function<void(Engine::GameObject& object)>;
@@ -45,7 +50,13 @@ public:
     UI::UIConfig* GetUIConfig() const;
 
 private:
+    // Hands the settings service to the audio and localization services and the ad platform to the ads
+    // facade, once every scene service is on its object and before any Launcher runs.
+    void WireServices();
+
     Engine::App& app_;
+    std::filesystem::path dataDir_;
+    std::unique_ptr<Engine::Preferences> preferences_;
     std::unique_ptr<Engine::Assets> assets_;
     int assetsHook_ = 0;
     std::map<std::string, ServiceMaker> services_;
