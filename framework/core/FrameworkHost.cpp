@@ -27,6 +27,7 @@
 #include "framework/ui/UIConfig.h"
 #include "framework/ui/UIFormSettingAsset.h"
 #include "framework/ui/UIFormRoot.h"
+#include "framework/ui/widgets/WidgetTemplates.h"
 #include "framework/utility/RuntimeUtilities.h"
 
 #include <nlohmann/json.hpp>
@@ -82,6 +83,7 @@ FrameworkHost::FrameworkHost(Engine::App& app, std::filesystem::path contentDir,
     assets_ = std::make_unique<Engine::Assets>(std::move(contentDir));
     assets_->RegisterLoader<Engine::UiTemplate>(LoadTemplate);
     AudioLibrary::RegisterLoaders(*assets_);
+    Halvek::UI::RegisterWidgetTemplates();
     ResourceSource::Use(assets_.get());
     // Saves go to <data>/Save and the preferences to <data>/prefs.json; without a data folder both stay
     // where the utilities put them, and the preferences live in memory.
