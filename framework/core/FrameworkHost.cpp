@@ -32,7 +32,6 @@
 
 #include <nlohmann/json.hpp>
 
-
 namespace Corvale::Framework::Runtime {
 
 namespace {

@@ -22,8 +22,12 @@ class UIConfig;
 // the app's Queue phase; UI templates and "UIFormSetting" load as assets), the UI message bus as the
 // animation events' sender, and the first scene as the start-up reads it from the resource
 // "LaunchScene": the framework root object (Launcher and CorvaleFramework), the form manager's
-// configuration with its root and stand-by parents, and the scene services by class name. Destroying
-// the host tears the framework down (registries emptied, accessors cleared).
+// configuration with its root and stand-by parents, and the scene services by class name. The
+// services get what they need before they wake: the asset system as the resource source (audio
+// libraries and clips load through it), the data folder for saves, one file-backed preference store
+// for the settings service, and that settings service for audio and localization. The UI templates
+// learn the framework's widgets. Destroying the host tears the framework down (registries emptied,
+// accessors cleared, resource source and data folder handed back).
 class FrameworkHost {
 public:
     // dataDir: the app's private files (saves under <data>/Save, preferences in <data>/prefs.json); empty
