@@ -153,7 +153,7 @@ int main(int argc, char** argv)
     Engine::UiSystem ui(app, headless ? nullptr : screen.get());
     // The framework: asset system, UI message bus and the first scene; its start-up runs from the
     // next frame on.
-    auto framework = std::make_unique<Corvale::Framework::Runtime::FrameworkHost>(app, contentDir);
+    auto framework = std::make_unique<Corvale::Framework::Runtime::FrameworkHost>(app, contentDir, dataDir);
     framework->BuildScene();
     BuildFirstScreen();
 

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Task.h"
 #include "framework/ads/IAdsPlatform.h"
+#include "framework/core/CorvaleFrameworkComponent.h"
 
 #include <memory>
 #include <string>
@@ -13,15 +14,15 @@ namespace Corvale::Framework::Runtime {
 // request is refused with an error (and reports failure where it can). While a show waits for its load,
 // it is the one pending request: a new show replaces it, so a reward can never arrive twice for stacked
 // requests.
-class AdsComponent final : public Engine::ComponentOf<AdsComponent> {
+class AdsComponent final : public Engine::ComponentOf<AdsComponent, CorvaleFrameworkComponent> {
 public:
     AdsComponent() = default;
-    AdsComponent(const AdsComponent& other) : Engine::ComponentOf<AdsComponent>(other) {}
+    AdsComponent(const AdsComponent& other) : Engine::ComponentOf<AdsComponent, CorvaleFrameworkComponent>(other) {}
 
     void Init(std::shared_ptr<IAdsPlatform> adsPlatform);
     IAdsPlatform* AdsPlatform() const { return m_AdsPlatform.get(); }
 
-    Engine::Task<> Launcher();
+    Engine::Task<> Launcher() override;
 
     // False when refused (no platform yet).
     bool LoadRewardVideo(const std::string& placeId, std::shared_ptr<RewardVideoLoadEvent> loadEvent);

@@ -17,6 +17,7 @@ Engine::Assets* AudioComponent::AssetSystem() const { return assets ? assets : R
 
 void AudioComponent::Awake()
 {
+    CorvaleFrameworkComponent::Awake();
     m_SoundSourceRoot = Engine::GameObject::Create("SoundSource", GetGameObject());
     m_MusicSourceRoot = Engine::GameObject::Create("MusicSource", GetGameObject());
     for (int i = 0; i < m_AudioSettings.m_InitialSoundAudioSourceHelperCount; ++i) CreateNewSourceHelper<SoundHelper>();

@@ -5,6 +5,7 @@
 #include "engine/core/Task.h"
 #include "framework/audio/AudioLibrary.h"
 #include "framework/audio/AudioSourceHelper.h"
+#include "framework/core/CorvaleFrameworkComponent.h"
 
 #include <cstdint>
 #include <memory>
@@ -37,10 +38,10 @@ private:
 // of sources that grow when every source is busy, with fades on scaled time and master, sound and music
 // volumes and mutes. Set the fields (library address, pool sizes, asset system) before the object
 // wakes: make it on an inactive object and activate that.
-class AudioComponent final : public Engine::ComponentOf<AudioComponent> {
+class AudioComponent final : public Engine::ComponentOf<AudioComponent, CorvaleFrameworkComponent> {
 public:
     AudioComponent() = default;
-    AudioComponent(const AudioComponent& other) : Engine::ComponentOf<AudioComponent>(other) {}
+    AudioComponent(const AudioComponent& other) : Engine::ComponentOf<AudioComponent, CorvaleFrameworkComponent>(other) {}
 
     float m_MasterVolume = 1.f;
     bool m_MasterMuted = false;
@@ -56,7 +57,7 @@ public:
     // The settings service whose store holds the volume preferences; the launcher reads them only when
     // there is one.
     void SetSettingService(SettingComponent* setting);
-    Engine::Task<> Launcher();
+    Engine::Task<> Launcher() override;
 
     void PlaySound(int audioId, float fadeInSeconds = 0.f, float delay = 0.f);
     Engine::Task<SoundHelper*> PlaySoundAsync(int audioId, float fadeInSeconds = 0.f, float delay = 0.f);

@@ -45,11 +45,15 @@ void CorvaleFrameworkComponent::RegisterComponent(CorvaleFrameworkComponent* com
         return;
     }
     const std::type_index type(typeid(*component));
-    for (const Entry& e : Registry()) {
-        if (e.type == type) {
-            Engine::Log::Error("Corvale Framework component type '" + TypeFullName(typeid(*component)) + "' is already exist.");
+    for (Entry& e : Registry()) {
+        if (e.type != type) continue;
+        // A destroyed service's entry goes to the next one of its class (a scene built again).
+        if (!e.component.Get()) {
+            e.component = Engine::Ref<CorvaleFrameworkComponent>(component);
             return;
         }
+        Engine::Log::Error("Corvale Framework component type '" + TypeFullName(typeid(*component)) + "' is already exist.");
+        return;
     }
     Registry().push_back({type, Engine::Ref<CorvaleFrameworkComponent>(component)});
 }

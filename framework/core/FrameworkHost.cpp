@@ -5,6 +5,12 @@
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiTemplate.h"
+#include "framework/ads/AdConfig.h"
+#include "framework/ads/AdsComponent.h"
+#include "framework/audio/AudioComponent.h"
+#include "framework/audio/AudioLibrary.h"
+#include "framework/build/BuildConfiguration.h"
+#include "framework/build/ResourceSource.h"
 #include "framework/core/ComponentConfig.h"
 #include "framework/core/CoreHotFix.h"
 #include "framework/core/CoreMain.h"
@@ -12,37 +18,19 @@
 #include "framework/core/CorvaleFrameworkComponent.h"
 #include "framework/core/FrameworkAssets.h"
 #include "framework/core/Launcher.h"
+#include "framework/core/SplashComponent.h"
 #include "framework/entry/CenterHotFixComponent.h"
+#include "framework/localization/LocalizationComponent.h"
+#include "framework/save/SaveComponent.h"
+#include "framework/setting/SettingComponent.h"
 #include "framework/ui/UIComponent.h"
 #include "framework/ui/UIConfig.h"
 #include "framework/ui/UIFormSettingAsset.h"
 #include "framework/ui/UIFormRoot.h"
+#include "framework/ui/widgets/WidgetTemplates.h"
+#include "framework/utility/RuntimeUtilities.h"
 
 #include <nlohmann/json.hpp>
-
-#if __has_include("framework/save/SaveComponent.h")
-#include "framework/save/SaveComponent.h"
-#define CORVALE_HOST_SAVE 1
-#endif
-#if __has_include("framework/setting/SettingComponent.h")
-#include "framework/setting/SettingComponent.h"
-#define CORVALE_HOST_SETTING 1
-#elif __has_include("framework/settings/SettingComponent.h")
-#include "framework/settings/SettingComponent.h"
-#define CORVALE_HOST_SETTING 1
-#endif
-#if __has_include("framework/audio/AudioComponent.h")
-#include "framework/audio/AudioComponent.h"
-#define CORVALE_HOST_AUDIO 1
-#endif
-#if __has_include("framework/localization/LocalizationComponent.h")
-#include "framework/localization/LocalizationComponent.h"
-#define CORVALE_HOST_LOC 1
-#endif
-#if __has_include("framework/ads/AdsComponent.h")
-#include "framework/ads/AdsComponent.h"
-#define CORVALE_HOST_ADS 1
-#endif
 
 namespace Corvale::Framework::Runtime {
 
@@ -88,10 +76,22 @@ void RegisterProgramHotFixComponents()
                      }});
 }
 
-FrameworkHost::FrameworkHost(Engine::App& app, std::filesystem::path contentDir) : app_(app)
+FrameworkHost::FrameworkHost(Engine::App& app, std::filesystem::path contentDir, std::filesystem::path dataDir)
+    : app_(app), dataDir_(std::move(dataDir))
 {
     assets_ = std::make_unique<Engine::Assets>(std::move(contentDir));
     assets_->RegisterLoader<Engine::UiTemplate>(LoadTemplate);
+    AudioLibrary::RegisterLoaders(*assets_);
+    Halvek::UI::RegisterWidgetTemplates();
+    ResourceSource::Use(assets_.get());
+    // Saves go to <data>/Save and the preferences to <data>/prefs.json; without a data folder both stay
+    // where the utilities put them, and the preferences live in memory.
+    if (!dataDir_.empty()) {
+        RuntimeUtilities::Path::SetProtectPath(dataDir_);
+        preferences_ = std::make_unique<Engine::Preferences>(dataDir_ / Engine::Preferences::kFileName);
+    } else {
+        preferences_ = std::make_unique<Engine::Preferences>();
+    }
     Varnholt::UIFormSettingAsset::RegisterLoader(*assets_);
     assetsHook_ = app_.AddHook(Engine::FramePhase::Queue, [this](float) { assets_->Update(); });
     SetFrameworkAssets(assets_.get());
@@ -101,21 +101,22 @@ FrameworkHost::FrameworkHost(Engine::App& app, std::filesystem::path contentDir)
         if (HotFix::UI::UIComponent* ui = HotFix::CoreHotFix::UI()) ui->SendUIMessage(key, {});
     });
 
-#ifdef CORVALE_HOST_SAVE
-    RegisterService("SaveComponent", [](Engine::GameObject& o) { o.AddComponent<SaveComponent>(); });
-#endif
-#ifdef CORVALE_HOST_SETTING
-    RegisterService("SettingComponent", [](Engine::GameObject& o) { o.AddComponent<SettingComponent>(); });
-#endif
-#ifdef CORVALE_HOST_AUDIO
-    RegisterService("AudioComponent", [](Engine::GameObject& o) { o.AddComponent<AudioComponent>(); });
-#endif
-#ifdef CORVALE_HOST_LOC
-    RegisterService("LocalizationComponent", [](Engine::GameObject& o) { o.AddComponent<LocalizationComponent>(); });
-#endif
-#ifdef CORVALE_HOST_ADS
+    RegisterService("SaveComponent", [this](Engine::GameObject& o) {
+        auto* save = o.AddComponent<SaveComponent>();
+        if (!dataDir_.empty()) save->Init(dataDir_);
+    });
+    RegisterService("SettingComponent", [this](Engine::GameObject& o) { o.AddComponent<SettingComponent>()->Init(preferences_.get()); });
+    // The audio service builds its source pools when it wakes: its fields are set on an inactive object first.
+    RegisterService("AudioComponent", [this](Engine::GameObject& o) {
+        Engine::GameObject* holder = Engine::GameObject::Create("AudioComponent", &o);
+        holder->SetActive(false);
+        auto* audio = holder->AddComponent<AudioComponent>();
+        audio->assets = assets_.get();
+        holder->SetActive(true);
+    });
+    RegisterService("LocalizationComponent", [this](Engine::GameObject& o) { o.AddComponent<LocalizationComponent>()->assets = assets_.get(); });
     RegisterService("AdsComponent", [](Engine::GameObject& o) { o.AddComponent<AdsComponent>(); });
-#endif
+    RegisterService("SplashComponent", [](Engine::GameObject& o) { o.AddComponent<SplashComponent>(); });
 }
 
 FrameworkHost::~FrameworkHost()
@@ -131,6 +132,10 @@ FrameworkHost::~FrameworkHost()
     CorvaleFramework::OnFrameworkDestroy().Clear();
     app_.RemoveHook(assetsHook_);
     SetFrameworkAssets(nullptr);
+    CorvaleBuild::Runtime::BuildConfiguration::Reset();
+    AdConfig::Reset();
+    ResourceSource::Use(nullptr);
+    if (!dataDir_.empty()) RuntimeUtilities::Path::SetProtectPath({});
 }
 
 void FrameworkHost::RegisterService(const std::string& className, ServiceMaker maker)
@@ -148,6 +153,19 @@ UI::UIConfig* FrameworkHost::GetUIConfig() const
 {
     Engine::GameObject* o = root_.Get();
     return o ? o->GetComponent<UI::UIConfig>() : nullptr;
+}
+
+void FrameworkHost::WireServices()
+{
+    SettingComponent* setting = CorvaleFrameworkComponent::GetFrameworkComponent<SettingComponent>();
+    if (auto* audio = CorvaleFrameworkComponent::GetFrameworkComponent<AudioComponent>()) audio->SetSettingService(setting);
+    if (auto* loc = CorvaleFrameworkComponent::GetFrameworkComponent<LocalizationComponent>()) loc->SetSettingService(setting);
+    // No ad runtime ships with the desktop build: a market without an ad configuration (None, the
+    // desktop's) is logged by the lookup, and the facade refuses requests until it is given a platform.
+    if (CorvaleFrameworkComponent::GetFrameworkComponent<AdsComponent>() &&
+        AdConfig::Instance(CorvaleBuild::Runtime::BuildConfiguration::Instance().MarketPlatform)) {
+        Engine::Log::Warning("an ad configuration is set, but this build has no ad runtime: ads stay off");
+    }
 }
 
 void FrameworkHost::BuildScene(const std::string& setupResource)
@@ -206,6 +224,8 @@ void FrameworkHost::BuildScene(const std::string& setupResource)
             maker->second(*root);
         }
     }
+
+    WireServices();
 
     auto* launcher = root->AddComponent<Launcher>();
     const auto launcherSection = section("Launcher");

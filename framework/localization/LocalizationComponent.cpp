@@ -26,7 +26,7 @@ constexpr const char* kLanguageKey = "Setting.Language";
 } // namespace
 
 LocalizationComponent::LocalizationComponent(const LocalizationComponent& other)
-    : Engine::ComponentOf<LocalizationComponent>(other), UseSystemLanguageForFirstLaunch(other.UseSystemLanguageForFirstLaunch),
+    : Engine::ComponentOf<LocalizationComponent, CorvaleFrameworkComponent>(other), UseSystemLanguageForFirstLaunch(other.UseSystemLanguageForFirstLaunch),
       DefaultSupportLanguage(other.DefaultSupportLanguage), SupportLanguages(other.SupportLanguages),
       Development(other.Development), assets(other.assets)
 {

@@ -5,6 +5,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Task.h"
+#include "framework/core/CorvaleFrameworkComponent.h"
 #include "framework/localization/Language.h"
 
 #include <functional>
@@ -30,7 +31,7 @@ public:
 // The localization service: picks the display language at launch, loads that language's dictionaries
 // (text assets labelled with the language and "LocalizationXml") into one table, answers GS lookups and
 // re-localizes the registered widgets when the language changes. Set the scene fields before Launcher.
-class LocalizationComponent final : public Engine::ComponentOf<LocalizationComponent> {
+class LocalizationComponent final : public Engine::ComponentOf<LocalizationComponent, CorvaleFrameworkComponent> {
 public:
     LocalizationComponent() = default;
     LocalizationComponent(const LocalizationComponent& other);
@@ -44,7 +45,7 @@ public:
     Engine::Assets* assets = nullptr;
 
     void SetSettingService(SettingComponent* setting);
-    Engine::Task<> Launcher();
+    Engine::Task<> Launcher() override;
 
     Runtime::Language Language() const { return m_Language; }
     // The device's language; tests and the launcher may pin it.

@@ -32,7 +32,11 @@ std::int32_t FileSignature(const std::vector<std::uint8_t>& bytes)
 
 SaveComponent::SaveComponent() = default;
 
-void SaveComponent::Awake() { Init(RuntimeUtilities::Path::GetProtectPath()); }
+void SaveComponent::Awake()
+{
+    CorvaleFrameworkComponent::Awake();
+    Init(RuntimeUtilities::Path::GetProtectPath());
+}
 
 void SaveComponent::Init(const std::filesystem::path& privateDir)
 {

@@ -6,6 +6,7 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/serial/NrbfGraph.h"
 #include "engine/serial/NrbfReader.h"
+#include "framework/core/CorvaleFrameworkComponent.h"
 
 #include <nlohmann/json.hpp>
 
@@ -35,7 +36,7 @@ struct NrbfSerializer {
 // file that cannot be read back is moved aside as <name>.damaged, logged, and loads as missing; a file
 // of an older main version is refused, and a copy is kept as <name>.old before the game can write over
 // it.
-class SaveComponent final : public Engine::ComponentOf<SaveComponent> {
+class SaveComponent final : public Engine::ComponentOf<SaveComponent, CorvaleFrameworkComponent> {
 public:
     template <class T>
     using SaveUpdateLogic = std::function<void(const std::shared_ptr<T>& loaded, int subVersion)>;
@@ -59,7 +60,7 @@ public:
     const std::string& DirPath() const { return m_DirPath; }
 
     // The start-up hook the framework awaits; the container has nothing to wait for.
-    Engine::Task<> Launcher();
+    Engine::Task<> Launcher() override;
 
     template <class T>
     Engine::FileResult BinarySave(std::string_view fileName, const T& saveObject)

@@ -12,6 +12,7 @@ EngineSettings& EngineSettings::Applied()
 
 void SettingComponent::Awake()
 {
+    CorvaleFrameworkComponent::Awake();
     SetFrameRate(m_FrameRate);
     SetGameSpeed(m_GameSpeed);
     SetRunInBackground(m_RunInBackground);

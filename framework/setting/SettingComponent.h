@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Task.h"
 #include "engine/io/Preferences.h"
+#include "framework/core/CorvaleFrameworkComponent.h"
 #include "framework/utility/RuntimeUtilities.h"
 
 #include <optional>
@@ -31,14 +32,14 @@ struct EngineSettings {
 // resumes game time, and wraps the preference store in typed getters and setters. The store writes
 // itself to disk (atomically) on every change, so consent, the minor's flag and the language survive a
 // kill; Save() is kept for callers that want to force it.
-class SettingComponent final : public Engine::ComponentOf<SettingComponent> {
+class SettingComponent final : public Engine::ComponentOf<SettingComponent, CorvaleFrameworkComponent> {
 public:
     SettingComponent() = default;
 
     // The preference store it wraps; without one, reads give their defaults and writes are dropped.
     void Init(Engine::Preferences* preferences) { preferences_ = preferences; }
     Engine::Preferences* Preferences() const { return preferences_; }
-    Engine::Task<> Launcher();
+    Engine::Task<> Launcher() override;
 
     // --- set on the scene object before it wakes
     float m_GameSpeedBeforePause = 1.f;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 
@@ -111,4 +112,26 @@ TEST_F(Shell, ContentCheckPassesTheDefaultPackAndNamesTheFileOfABrokenOne)
     RunResult bad = RunHalvek("--check-content --content \"" + (dir / "pack").string() + "\"");
     EXPECT_EQ(bad.exitCode, 1) << bad.output;
     EXPECT_NE(bad.output.find("Config/TalentConfig.json"), std::string::npos) << bad.output;
+}
+
+TEST_F(Shell, HeadlessBootLaunchesTheSceneServicesAndKeepsPreferencesInTheDataFolder)
+{
+    const fs::path data = dir / "data";
+    RunResult run = RunHalvek("--headless --frames 200 --data-dir \"" + data.string() + "\"");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::ifstream in(data / "log.txt");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t previous = 0;
+    for (const char* line : {"Corvale.Framework.Runtime.SaveComponent", "Corvale.Framework.Runtime.SettingComponent",
+                             "Corvale.Framework.Runtime.AudioComponent", "Corvale.Framework.Runtime.LocalizationComponent",
+                             "Corvale.Framework.Runtime.AdsComponent", "Corvale.Framework.Runtime.SplashComponent", "StartGame",
+                             "OnLauncher", "Halvek.UI.CenterHotFixComponent"}) {
+        const std::size_t at = log.find(line, previous);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << log;
+        previous = at;
+    }
+    // The localization launcher stored the language through the file-backed preferences.
+    std::ifstream prefs(data / "prefs.json");
+    const std::string text((std::istreambuf_iterator<char>(prefs)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"Setting.Language\""), std::string::npos) << text;
 }
