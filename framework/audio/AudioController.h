@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
+#include "framework/ui/UIRoot.h"
 
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ namespace Halvek::Audio {
 // The game's music widget: at Init it sets the audio service's music and sound volumes from its own
 // preferences "MusicVolume" and "SoundVolume" (0.2 when unset), takes over the service's music source
 // and keeps its object across scene loads; PlayAudioFade fades the source on its own object in or out.
-class AudioController final : public Engine::ComponentOf<AudioController> {
+class AudioController final : public Engine::ComponentOf<AudioController, Halvek::UI::UIRoot> {
 public:
     static constexpr float kDefaultVolume = 0.2f;
 

@@ -1,3 +1,5 @@
+#include "framework/audio/AudioTemplates.h"
+#include "framework/localization/LocalizationTemplates.h"
 #include "framework/core/FrameworkHost.h"
 
 #include "engine/anim/AnimationEvents.h"
@@ -83,6 +85,8 @@ FrameworkHost::FrameworkHost(Engine::App& app, std::filesystem::path contentDir,
     assets_->RegisterLoader<Engine::UiTemplate>(LoadTemplate);
     AudioLibrary::RegisterLoaders(*assets_);
     Halvek::UI::RegisterWidgetTemplates();
+    RegisterLocalizationTemplateComponents();
+    RegisterAudioTemplateComponents();
     ResourceSource::Use(assets_.get());
     // Saves go to <data>/Save and the preferences to <data>/prefs.json; without a data folder both stay
     // where the utilities put them, and the preferences live in memory.
