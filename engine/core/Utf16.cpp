@@ -8,8 +8,9 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// Decodes one code point at `i` and moves past it; a malformed sequence yields U+FFFD for one byte.
-char32_t Decode(std::string_view s, std::size_t& i)
+} // namespace
+
+char32_t DecodeUtf8(std::string_view s, std::size_t& i)
 {
     const auto b0 = static_cast<unsigned char>(s[i]);
     int extra;
@@ -51,7 +52,7 @@ char32_t Decode(std::string_view s, std::size_t& i)
     return cp;
 }
 
-void Encode(char32_t cp, std::string& out)
+void AppendUtf8(std::string& out, char32_t cp)
 {
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
@@ -70,12 +71,10 @@ void Encode(char32_t cp, std::string& out)
     }
 }
 
-} // namespace
-
 std::size_t Utf16Length(std::string_view utf8)
 {
     std::size_t units = 0;
-    for (std::size_t i = 0; i < utf8.size();) units += Decode(utf8, i) >= 0x10000 ? 2 : 1;
+    for (std::size_t i = 0; i < utf8.size();) units += DecodeUtf8(utf8, i) >= 0x10000 ? 2 : 1;
     return units;
 }
 
@@ -87,14 +86,14 @@ std::string Utf16Substring(std::string_view utf8, std::size_t start, std::size_t
     std::string out;
     std::size_t unit = 0;
     for (std::size_t i = 0; i < utf8.size() && unit < end;) {
-        const char32_t cp = Decode(utf8, i);
+        const char32_t cp = DecodeUtf8(utf8, i);
         const std::size_t width = cp >= 0x10000 ? 2 : 1;
         const std::size_t first = unit;
         unit += width;
         if (unit <= start) continue;
         // Inside [start, end) entirely, or one half of a pair cut by a bound.
-        if (first >= start && unit <= end) Encode(cp, out);
-        else Encode(kReplacement, out);
+        if (first >= start && unit <= end) AppendUtf8(out, cp);
+        else AppendUtf8(out, kReplacement);
     }
     return out;
 }
@@ -104,7 +103,7 @@ std::u16string ToUtf16(std::string_view utf8)
     std::u16string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
-        const char32_t cp = Decode(utf8, i);
+        const char32_t cp = DecodeUtf8(utf8, i);
         if (cp >= 0x10000) {
             out.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
             out.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
@@ -127,7 +126,7 @@ std::string ToUtf8(std::u16string_view utf16)
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
             cp = kReplacement;
         }
-        Encode(cp, out);
+        AppendUtf8(out, cp);
     }
     return out;
 }

@@ -17,6 +17,10 @@ std::size_t Utf16Length(std::string_view utf8);
 std::string Utf16Substring(std::string_view utf8, std::size_t start, std::size_t length = std::string_view::npos);
 
 std::u16string ToUtf16(std::string_view utf8);
+// Decodes the code point at byte `i` and moves `i` past it; a malformed or overlong sequence gives U+FFFD
+// and moves on by one byte.
+char32_t DecodeUtf8(std::string_view utf8, std::size_t& i);
+void AppendUtf8(std::string& out, char32_t codepoint);
 std::string ToUtf8(std::u16string_view utf16);
 
 } // namespace Engine

@@ -1,5 +1,7 @@
 #include "framework/localization/LocalizationXml.h"
 
+#include "engine/core/Utf16.h"
+
 #include <pugixml.hpp>
 
 #include <cctype>
@@ -8,25 +10,6 @@
 namespace Corvale::Framework::Runtime {
 
 namespace {
-
-void AppendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
 
 int HexDigit(char c)
 {
@@ -75,7 +58,7 @@ std::optional<std::string> RegexUnescape(std::string_view value, std::string* er
                 cp = cp * 16 + static_cast<char32_t>(h);
                 ++i;
             }
-            AppendUtf8(out, cp);
+            Engine::AppendUtf8(out, cp);
             continue;
         }
         case 'c': {
@@ -94,7 +77,7 @@ std::optional<std::string> RegexUnescape(std::string_view value, std::string* er
             for (int d = 0; d < 3 && i < value.size() && value[i] >= '0' && value[i] <= '7'; ++d, ++i)
                 code = code * 8 + (value[i] - '0');
             --i;
-            AppendUtf8(out, static_cast<char32_t>(code & 0xFF));
+            Engine::AppendUtf8(out, static_cast<char32_t>(code & 0xFF));
             continue;
         }
         if (IsWordChar(static_cast<unsigned char>(e))) return fail(std::string("Unrecognized escape sequence \\") + e + ".");
