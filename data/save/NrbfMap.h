@@ -173,7 +173,8 @@ Engine::NrbfValue GraphWriter::Put(const T& v)
     else if constexpr (std::is_same_v<T, int>) return NrbfValue::Int32(v);
     else if constexpr (std::is_same_v<T, std::int64_t>) return NrbfValue::Int64(v);
     else if constexpr (std::is_same_v<T, float>) return NrbfValue::Single(v);
-    else if constexpr (std::is_same_v<T, std::string>) return NrbfValue::String(v);
+    // The game keeps no difference between a null and an empty text; .NET code sees a field it never set.
+    else if constexpr (std::is_same_v<T, std::string>) return v.empty() ? NrbfValue() : NrbfValue::String(v);
     else if constexpr (std::is_same_v<T, Logic::NetDateTime>)
         return NrbfValue::DateTime((static_cast<std::uint64_t>(v.ticks) & 0x3FFFFFFFFFFFFFFFull) |
                                    (static_cast<std::uint64_t>(v.kind & 3) << 62));
@@ -186,7 +187,12 @@ Engine::NrbfValue GraphWriter::Put(const T& v)
     } else if constexpr (IsDictionary<T>::value) {
         std::vector<std::pair<NrbfValue, NrbfValue>> pairs;
         pairs.reserve(v.Count());
-        for (const auto& entry : v) pairs.emplace_back(Put(entry.key), Put(entry.value));
+        for (const auto& entry : v) {
+            // A .NET dictionary key is never null.
+            if constexpr (std::is_same_v<typename IsDictionary<T>::Key, std::string>)
+                pairs.emplace_back(NrbfValue::String(entry.key), Put(entry.value));
+            else pairs.emplace_back(Put(entry.key), Put(entry.value));
+        }
         return graph_.Dictionary(TypeOf<typename IsDictionary<T>::Key>(), TypeOf<typename IsDictionary<T>::Value>(),
                                  std::move(pairs));
     } else if constexpr (IsTuple<T>::value) {
