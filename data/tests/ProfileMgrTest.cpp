@@ -4,6 +4,7 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/serial/NrbfWriter.h"
 #include "engine/serial/SaveContainer.h"
+#include "framework/entry/CenterHotFixComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,27 @@ TEST_F(ProfileMgrTest, CurSaveSymbolWrapsIntoZeroToTwo)
         profile.SetCurSaveSymbol(in);
         EXPECT_EQ(profile.CurSaveSymbol(), out) << in;
     }
+}
+
+} // namespace
+} // namespace Halvek::Testing
+
+namespace Halvek::Testing {
+namespace {
+
+TEST_F(ProfileMgrTest, TheEntryProfileRunsTheThreeLoads)
+{
+    LogicContext::SetPlayer(std::make_shared<PlayerLogic>());
+    profile.Save();
+    LogicContext::SetPlayer(nullptr);
+    ProfileMgr::InstallAsEntryProfile();
+    auto& loads = UI::CenterHotFixComponent::Profile();
+    ASSERT_TRUE(loads.LoadAllPlayerLogic && loads.LoadGeneralInfo && loads.LoadRouletteInfo);
+    loads.LoadAllPlayerLogic();
+    loads.LoadGeneralInfo();
+    loads.LoadRouletteInfo();
+    EXPECT_NE(profile.PlayerSave(), nullptr);
+    loads = {};
 }
 
 } // namespace
