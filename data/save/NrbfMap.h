@@ -344,6 +344,22 @@ bool GraphReader::Get(const Engine::NrbfValue& v, T& out)
     } else static_assert(kAlwaysFalse<T>, "no saved form for this type");
 }
 
+// A member by name. A base member hidden by a derived one is asked for as "Base+name"; runtimes that
+// name it plainly write it after the derived member of the same name, so the second one is taken.
+inline const Engine::NrbfValue* FindMember(const Engine::NrbfClass& cls, std::string_view name)
+{
+    if (const Engine::NrbfValue* v = cls.MemberOrInherited(name)) return v;
+    const std::size_t plus = name.find('+');
+    if (plus == std::string_view::npos) return nullptr;
+    const std::string_view plain = name.substr(plus + 1);
+    int seen = 0;
+    const auto& names = cls.Layout().memberNames;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == plain && ++seen == 2) return &cls.At(i);
+    }
+    return nullptr;
+}
+
 template <class C>
 bool GraphReader::ReadFields(const Engine::NrbfClass& cls, C& c)
 {
@@ -352,7 +368,7 @@ bool GraphReader::ReadFields(const Engine::NrbfClass& cls, C& c)
     bool ok = true;
     auto load = [this, &cls, &ok](const char* name, auto& f) {
         if (!ok) return;
-        const Engine::NrbfValue* v = cls.MemberOrInherited(name);
+        const Engine::NrbfValue* v = FindMember(cls, name);
         if (!v) return;
         if (!Get(*v, f)) {
             error_ = std::string(SaveClass<C>::name) + "." + name + ": " + error_;

@@ -4,6 +4,7 @@
 #include "data/logic/LogicFormat.h"
 #include "data/save/SaveSchemas.h"
 #include "engine/serial/NrbfReader.h"
+#include "engine/serial/NrbfText.h"
 #include "engine/serial/NrbfWriter.h"
 
 #include <gtest/gtest.h>
@@ -228,6 +229,112 @@ TEST(SaveInteropTest, TheMetaAndWheelSavesCrossBetweenDotNetAndUs)
     const SavePeer::Run checked = peer->Execute({"check", fromUs.Path().string()});
     ASSERT_EQ(checked.exitCode, 0) << checked.error;
     EXPECT_EQ(checked.out, described.out);
+}
+
+std::shared_ptr<PlayerLogic> RichPlayer()
+{
+    auto p = std::make_shared<PlayerLogic>();
+    p->_name = "行者";
+    p->_attrs.Set(AttrType::Wish, 12);
+    p->_fightAttrs.Set(FightAttrType::Hp, 80);
+    p->SpecialFightAttrs = {Config::SpecialFightAttr::Shadow};
+    p->Consumables.Set(ConsumablesType::Money, 300);
+    p->cookEnd = EventEditor::Editor::CookEndState::Done;
+    p->occuredEvent = {"e1", "e2"};
+    p->rdPartnerIds.Set(1, 5);
+    p->curEventGuid = "guid";
+    auto partner = std::make_shared<PartnerLogic>();
+    partner->_name = "徒";
+    partner->_lv = 3;
+    partner->emotions.Set(EmotionType::Anger, 2);
+    partner->curEmotion = {EmotionType::Fear};
+    partner->_monsterType = Config::MonsterType::High;
+    auto skill = std::make_shared<SkillLogic>();
+    skill->_id = 9;
+    skill->Name = "技";
+    skill->_effectId = {1, 2};
+    partner->_extraSkills = {skill};
+    partner->r_RandPartnerAddFAttrs[4].emplace_back(Config::MonsterType::God, FightAttrType::Crit, 2);
+    p->partners = {partner};
+    p->_curEvePartner = {partner};
+    p->leavingCharacters.Set(partner, 2);
+    auto god = std::make_shared<GodLogic>();
+    god->appearRound = 2;
+    p->calledGod = {god};
+    p->reinedCharacters = {partner, god, std::make_shared<RideLogic>()};
+    auto food = std::make_shared<FoodLogic>();
+    food->id = 5;
+    food->name = "饼";
+    food->itemType = Config::ItemType::Food;
+    auto babel = std::make_shared<BabelItemLogic>();
+    babel->id = 6;
+    auto effect = std::make_shared<BabelEffectLogic>();
+    effect->_killEnemyParas = {Config::KillEnemyPara{0.5f, Config::MonsterType::God, 2}};
+    effect->_fightAttr.Set(FightAttrType::Atk, 4);
+    babel->_effectLogics = {effect};
+    auto hit = std::make_shared<HitDraItemLogic>();
+    hit->_effectLogics.resize(1);
+    hit->_effectLogics[0]._value = 1.5f;
+    p->items = {food, babel, hit, std::make_shared<WorkshopLogic>(), std::make_shared<RouletteEquip>()};
+    p->BabelItemLogics = {babel};
+    p->_curEveItem = {food};
+    auto npc = std::make_shared<NpcLogic>();
+    npc->id = 3;
+    npc->npcAttrs.Set(EventEditor::Task::Action::NpcAttrType::Favorability, 5);
+    p->npcs = {npc};
+    auto step = std::make_shared<Event::EventNodeRecordPara>();
+    step->paraGuid = "node-1";
+    step->DiceResult = {3, 4};
+    step->InfoConditionPareRecord = std::make_shared<UI::InfoConditionPara>();
+    step->InfoConditionPareRecord->NeedValue = 6;
+    p->curEventNodeOptions = {step, std::make_shared<Event::EventNodeRecordPara>()};
+    auto talent = std::make_shared<TalentLogic>();
+    talent->id = 48;
+    talent->quality = Config::ItemQuality::Red;
+    p->talents = {talent};
+    p->leftTime = {638000000000000000LL, 1};
+    p->mailGotRewardIds = {1LL << 40};
+    p->r_GetExtraAttrList.Set(3, {AttrType::Luck, 2, 50});
+    p->r_AddIncByFightWinCounts.Set(41, {1, 2, 3});
+    p->r_AllPartnerAddFAttrs[7].emplace_back(Config::MonsterType::God, FightAttrType::Atk, 3);
+    p->r_RandPartnerAddFAttrs[2].emplace_back(Config::MonsterType::High, FightAttrType::Defence, 5);
+    p->specialAttr.Set(Config::SpecialEffectType::BagCount, {2.f, 0.5f});
+    p->_travelAttrs.Set(Config::TravelAttrType::Speed, 1.25f);
+    p->curLifeGetSoulEquips = {std::make_shared<RouletteEquip>()};
+    p->distance = 50000;
+    return p;
+}
+
+std::string GraphText(const PlayerLogic& p)
+{
+    Engine::NrbfGraph graph;
+    graph.SetRoot(Save::ToGraph(p, graph));
+    return Engine::NrbfToText(graph.Root());
+}
+
+// Mono reads our player save into the C# classes and writes it again; what comes back maps to the same
+// player, member for member. The two base members the player hides stay empty here: Mono names a hidden
+// base member plainly (read back as the second of the name), and does not take our "CharacterLogic+" name.
+TEST(SaveInteropTest, ThePlayerSaveCrossesDotNetAndBack)
+{
+    HALVEK_SAVE_PEER_OR_SKIP(peer);
+    MetaTempDir dir;
+    const auto original = RichPlayer();
+    WriteGraphFile(*original, dir.Path() / "Player");
+    const SavePeer::Run echoed = peer->Execute({"echo", (dir.Path() / "Player").string(), (dir.Path() / "Echo").string()});
+    ASSERT_EQ(echoed.exitCode, 0) << echoed.out << echoed.error;
+    const auto back = ReadGraphFile<PlayerLogic>(dir.Path() / "Echo");
+    ASSERT_NE(back, nullptr);
+    const std::string want = GraphText(*original);
+    const std::string got = GraphText(*back);
+    EXPECT_EQ(got, want);
+    if (got != want) {
+        std::ofstream(dir.Path().parent_path() / "halvek-player-want.txt") << want;
+        std::ofstream(dir.Path().parent_path() / "halvek-player-got.txt") << got;
+        std::filesystem::copy_file(dir.Path() / "Echo", dir.Path().parent_path() / "halvek-player-echo", std::filesystem::copy_options::overwrite_existing);
+    }
+    EXPECT_EQ(back->partners[0], back->_curEvePartner[0]);
+    EXPECT_EQ(back->items[1], back->BabelItemLogics[0]);
 }
 
 } // namespace

@@ -224,6 +224,29 @@ TEST(SaveMappingTest, PlayerKeepsSharedObjectsSharedAndNullsNull)
     EXPECT_EQ(back->distance, 50000);
 }
 
+// Some runtimes write a hidden base member under its plain name after the derived one.
+TEST(SaveMappingTest, AHiddenBaseMemberIsTheSecondOfItsName)
+{
+    Engine::NrbfGraph graph;
+    const Engine::NrbfType bonus = Save::TypeOf<PartnerFightBonusMap>();
+    auto layout = graph.GameLayout("Halvek.Logic.PlayerLogic", {{"r_RandPartnerAddFAttrs", bonus}, {"r_RandPartnerAddFAttrs", bonus}});
+    Engine::NrbfClass* root = graph.NewClass(layout);
+    Save::GraphWriter writer(graph);
+    PartnerFightBonusMap own;
+    own[1].emplace_back(Config::MonsterType::God, FightAttrType::Atk, 3);
+    PartnerFightBonusMap base;
+    base[2].emplace_back(Config::MonsterType::High, FightAttrType::Hp, 1);
+    base[3];
+    root->At(0) = writer.Put(own);
+    root->At(1) = writer.Put(base);
+    graph.SetRoot(Engine::NrbfValue::Object(root));
+    const auto p = Save::FromGraph<PlayerLogic>(graph.Root());
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->r_RandPartnerAddFAttrs.Count(), 1u);
+    EXPECT_TRUE(p->r_RandPartnerAddFAttrs.ContainsKey(1));
+    EXPECT_EQ(p->CharacterLogic::r_RandPartnerAddFAttrs.Count(), 2u);
+}
+
 // A graph that names a class where the schema does not allow it, or has a member of the wrong shape, is
 // refused with the member's path; nothing is built from the name.
 TEST(SaveMappingTest, RefusesForeignClassesAndWrongShapes)
