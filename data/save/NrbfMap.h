@@ -231,8 +231,9 @@ Engine::NrbfValue GraphWriter::PutClass(const C& c, const void* identity)
     const Engine::NrbfValue value = Engine::NrbfValue::Object(object);
     if (identity) shared_.emplace(identity, value);
     std::size_t index = 0;
-    auto values = [this, object, &index](const char*, const auto& f) {
-        Engine::NrbfValue v = Put(f);
+    GraphWriter& self = *this;
+    auto values = [&self, object, &index](const char*, const auto& f) {
+        Engine::NrbfValue v = self.Put(f);
         object->At(index++) = std::move(v);
     };
     SaveClass<C>::Fields(values, const_cast<C&>(c));
