@@ -236,3 +236,27 @@ TEST_F(MetaRulesTest, StoreReviewPromptIsOfferedOnce)
 
 } // namespace
 } // namespace Halvek::Testing
+
+#include "data/logic/MetaServices.h"
+
+namespace Halvek::Testing {
+namespace {
+
+TEST_F(MetaRulesTest, MetaServicesReachTheRealRecords)
+{
+    Logic::MetaServices meta;
+    info().InitAllAchieves();
+    meta.AddAchieveCountByType(Config::AchieveActionType::CharacterType_Dead, 1);
+    EXPECT_TRUE(State(1).hasReached);
+    meta.AddManualItemByType(UI::ManualItemType::Partner, 9);
+    EXPECT_EQ(info().ManualItemDic().At(UI::ManualItemType::Partner), (std::vector<int>{9}));
+    wheel()._soulAttr.Set(Logic::AttrType::Fatigue, 2);
+    const auto soul = meta.SoulAttr();
+    EXPECT_EQ(soul.size(), 4u);
+    EXPECT_EQ(soul.front(), (std::pair{Logic::AttrType::Fatigue, 2}));
+    meta.Save();
+    EXPECT_TRUE(Exists("Player") && Exists("GeneralInfo") && Exists("RouletteInfo"));
+}
+
+} // namespace
+} // namespace Halvek::Testing
