@@ -97,7 +97,18 @@ inline constexpr bool kAlwaysFalse = false;
 
 // Declared member types as the format records them.
 template <class T>
-Engine::NrbfType TypeOf()
+Engine::NrbfType MakeTypeOf();
+
+// The same, built once per type: a save asks for the type of every list, map and enum value it writes.
+template <class T>
+const Engine::NrbfType& TypeOf()
+{
+    static const Engine::NrbfType type = MakeTypeOf<T>();
+    return type;
+}
+
+template <class T>
+Engine::NrbfType MakeTypeOf()
 {
     using Engine::NrbfType;
     if constexpr (std::is_same_v<T, bool>) return NrbfType::Boolean();
