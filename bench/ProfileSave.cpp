@@ -3,7 +3,9 @@
 
 #include "data/logic/LogicContext.h"
 #include "data/mgr/ProfileMgr.h"
+#include "data/save/SaveSchemas.h"
 #include "engine/core/Log.h"
+#include "engine/serial/NrbfWriter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -116,6 +118,27 @@ void ProfileSave(benchmark::State& state)
     state.counters["file_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(ProfileSave)->Unit(benchmark::kMicrosecond);
+
+// The share of the mapping and the binary writer alone, without compression and the atomic writes.
+void ProfileGraphs(benchmark::State& state)
+{
+    Folder folder;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        Engine::NrbfGraph player;
+        player.SetRoot(Halvek::Save::ToGraph(*LogicContext::PlayerPtr(), player));
+        bytes += Engine::NrbfWriter::Write(player).bytes.size();
+        Engine::NrbfGraph wheel;
+        wheel.SetRoot(Halvek::Save::ToGraph(RouletteInfo::Instance(), wheel));
+        bytes += Engine::NrbfWriter::Write(wheel).bytes.size();
+        Engine::NrbfGraph meta;
+        meta.SetRoot(Halvek::Save::ToGraph(GeneralInfo::Instance(), meta));
+        bytes += Engine::NrbfWriter::Write(meta).bytes.size();
+    }
+    state.counters["graph_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(ProfileGraphs)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
