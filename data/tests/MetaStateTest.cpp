@@ -260,3 +260,55 @@ TEST_F(MetaRulesTest, MetaServicesReachTheRealRecords)
 
 } // namespace
 } // namespace Halvek::Testing
+
+namespace Halvek::Testing {
+namespace {
+
+class MetaUnlockTest : public MetaStateTest {
+protected:
+    MetaUnlockTest()
+    {
+        Asset("TalentConfig", R"({"BaseItemList":[
+            {"Id":5,"Name":"慧","NeedUnlock":true,"UnlockConditions":[{"ConditionType":"PlayGameCount","UnlockValue":2},
+                                                                    {"ConditionType":"FinishGameCount","UnlockValue":1}]},
+            {"Id":6,"Name":"勇","NeedUnlock":true,"UnlockConditions":[{"ConditionType":"FinishGameCount","UnlockValue":1}]}]})");
+        Asset("PartnerConfig", R"({"BaseItemList":[{"Id":3,"Name":"甲"},{"Id":5,"Name":"乙"},{"Id":7,"Name":"丙"}]})");
+        Asset("AchieveConfig", R"({"BaseItemList":[
+            {"Id":11,"Name":"队","ActionType":"CharacterType_FixedTeamType","CharacterId":[0],"Apprentice":[3,5]},
+            {"Id":13,"Name":"路","ActionType":"CharacterType_TravelDis","ActionCount":50000}]})");
+    }
+};
+
+TEST_F(MetaUnlockTest, TalentsUnlockOnlyThroughTheirFirstConditionsKindWhenAllHold)
+{
+    info().totalPlayTime = 2;
+    info().UnlockTalentByType(Config::UnlockConditionType::PlayGameCount);
+    EXPECT_TRUE(info().unlockedTalentList.empty());
+    info().totalWinTime = 1;
+    info().UnlockTalentByType(Config::UnlockConditionType::PlayGameCount);
+    EXPECT_EQ(info().unlockedTalentList, (std::vector<int>{5}));
+    info().UnlockTalentByType(Config::UnlockConditionType::FinishGameCount);
+    EXPECT_EQ(info().unlockedTalentList, (std::vector<int>{5, 6}));
+    EXPECT_EQ(services.Tips(), (std::vector<std::string>{"解锁天赋<慧>", "解锁天赋<勇>"}));
+}
+
+TEST_F(MetaUnlockTest, TeamAndDistanceAchievements)
+{
+    info().InitAllAchieves();
+    player->partners = {Partner(3), Partner(5), Partner(7)};
+    info().CheckAllAchieve();
+    EXPECT_FALSE(info().GetAimAchieveHasFinishedById(11));
+    player->partners.pop_back();
+    info().CheckAllAchieve();
+    EXPECT_TRUE(info().GetAimAchieveHasFinishedById(11));
+
+    player->distance = 58001;
+    info().CheckAllAchieve();
+    EXPECT_FALSE(info().GetAimAchieveHasFinishedById(13));
+    player->distance = 58000;
+    info().CheckAllAchieve();
+    EXPECT_TRUE(info().GetAimAchieveHasFinishedById(13));
+}
+
+} // namespace
+} // namespace Halvek::Testing
