@@ -1,0 +1,81 @@
+#pragma once
+
+#include "data/logic/GeneralInfo.h"
+#include "data/logic/PlayerLogic.h"
+#include "data/logic/RouletteInfo.h"
+#include "framework/save/SaveComponent.h"
+#include "framework/singleton/MonoSingleton.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Halvek::Mgr {
+
+// What the profile manager asks of the screens and of the game manager. The talent panel, the guide
+// and GameMgr install their parts; unset parts answer "not creating a life", "no tutorial" and "no
+// fresh life".
+struct ProfileHooks {
+    std::function<bool()> IsInCreatePlayer; // TalentPanel.IsInCreatePlayer
+    std::function<bool()> IsInGuide;        // GuidePanel.IsInGuide
+    std::function<void()> InitSave;         // GameMgr.InitSave: makes a fresh player current
+};
+
+// Reads, writes, upgrades and deletes the three saves: "Player" (the current life), "RouletteInfo" (the
+// wheel) and "GeneralInfo" (the meta state). A file that exists but cannot be read is moved aside as
+// <name>.damaged before anything can write over it.
+class ProfileMgr : public Corvale::Framework::Runtime::MonoSingleton<ProfileMgr> {
+public:
+    static constexpr const char* kPlayerFile = "Player";
+    static constexpr const char* kGeneralInfoFile = "GeneralInfo";
+    static constexpr const char* kRouletteInfoFile = "RouletteInfo";
+
+    ProfileMgr();
+
+    // The scene's manager, or a process-wide one when no scene runs (tools, tests).
+    static ProfileMgr& Get();
+    static ProfileHooks& Hooks();
+    // Installs the three loads as the game entry's launch step.
+    static void InstallAsEntryProfile();
+
+    // The save service; CoreMain.Save unless one was set.
+    void SetSaveComponent(Corvale::Framework::Runtime::SaveComponent* save) { save_ = save; }
+    Corvale::Framework::Runtime::SaveComponent* SaveService() const;
+
+    void Save();
+    void SaveRouletteInfo();
+    void SaveGeneralInfo();
+    bool JudgeCanSave() const;
+
+    void LoadAllPlayerLogic();
+    std::shared_ptr<Logic::GeneralInfo> LoadGeneralInfo();
+    std::shared_ptr<Logic::RouletteInfo> LoadRouletteInfo();
+    void DeleteSave();
+    void ChooseCurSave();
+
+    // Upgrades of files written with an older sub version.
+    void SaveUpdate(const std::shared_ptr<Logic::PlayerLogic>& player, int version);
+    void RouletteInfoUpdate(const std::shared_ptr<Logic::RouletteInfo>& roulette, int version);
+    void GeneralInfoSaveUpdate(const std::shared_ptr<Logic::GeneralInfo>& generalInfo, int version);
+
+    const std::shared_ptr<Logic::PlayerLogic>& PlayerSave() const { return playerSave; }
+    std::map<int, std::shared_ptr<Logic::PlayerLogic>>& PlayerSaveDic() { return playerSaveDic; }
+    int CurSaveSymbol() const { return curSaveSymbol; }
+    void SetCurSaveSymbol(int value);
+
+    std::shared_ptr<Logic::PlayerLogic> playerSave;
+    std::map<int, std::shared_ptr<Logic::PlayerLogic>> playerSaveDic;
+    int curSaveSymbol = 0;
+
+private:
+    template <class T>
+    std::shared_ptr<T> Load(const char* fileName, int& subVersion);
+    template <class T>
+    void Write(const char* fileName, const T& object);
+    void KeepAside(const char* fileName, const std::string& why);
+
+    Corvale::Framework::Runtime::SaveComponent* save_ = nullptr;
+};
+
+} // namespace Halvek::Mgr

@@ -1,0 +1,416 @@
+#pragma once
+
+#include "data/config/EnumTraits.h"
+#include "engine/core/Dictionary.h"
+#include "engine/serial/NrbfGraph.h"
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace Halvek::Logic {
+struct NetDateTime;
+}
+
+namespace Halvek::Save {
+
+// The .NET full name of an enumeration as the saves spell it. Specialised for every saved enumeration
+// with HALVEK_SAVE_ENUM.
+template <class E>
+struct NetEnum;
+
+#define HALVEK_SAVE_ENUM(TYPE, FULLNAME)                                                        \
+    template <>                                                                                 \
+    struct Halvek::Save::NetEnum<TYPE> {                                                        \
+        static constexpr std::string_view fullName = FULLNAME;                                  \
+    };
+
+// A saved class: its .NET full name, the root of its hierarchy (what a shared object is kept as while
+// reading) and its members in declaration order, base members first:
+//   template <class V> static void Fields(V& v, C& c) { v("name", c.name); ... }
+template <class C>
+struct SaveClass;
+
+// The classes a declared type may hold. The default is the class alone; hierarchies whose objects sit
+// in lists of their base specialise it (in SaveSchemas.h).
+template <class C>
+struct SaveHierarchy {
+    // Calls f with the object as its most derived saved class.
+    template <class F>
+    static void Visit(const C& c, F&& f)
+    {
+        f(c);
+    }
+    // A new object of the class named `name` (kept as the hierarchy's root), or null for a name the
+    // declared type may not hold.
+    static std::shared_ptr<typename SaveClass<C>::Root> Create(std::string_view name)
+    {
+        if (name != SaveClass<C>::name) return nullptr;
+        return std::make_shared<C>();
+    }
+    // Reads the members of `c` as its most derived class.
+    template <class R>
+    static bool Read(R& reader, const Engine::NrbfClass& cls, C& c)
+    {
+        return reader.ReadFields(cls, c);
+    }
+};
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+
+template <class T>
+struct IsDictionary : std::false_type {};
+template <class K, class V, class H, class E>
+struct IsDictionary<Engine::Dictionary<K, V, H, E>> : std::true_type {
+    using Key = K;
+    using Value = V;
+};
+
+template <class T>
+struct IsTuple : std::false_type {};
+template <class... A>
+struct IsTuple<std::tuple<A...>> : std::true_type {};
+
+template <class T>
+struct IsSharedPtr : std::false_type {};
+template <class T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+
+template <class T, class = void>
+struct IsSaveClass : std::false_type {};
+template <class T>
+struct IsSaveClass<T, std::void_t<decltype(SaveClass<T>::name)>> : std::true_type {};
+
+template <class T>
+inline constexpr bool kAlwaysFalse = false;
+
+// Declared member types as the format records them.
+template <class T>
+Engine::NrbfType MakeTypeOf();
+
+// The same, built once per type: a save asks for the type of every list, map and enum value it writes.
+template <class T>
+const Engine::NrbfType& TypeOf()
+{
+    static const Engine::NrbfType type = MakeTypeOf<T>();
+    return type;
+}
+
+template <class T>
+Engine::NrbfType MakeTypeOf()
+{
+    using Engine::NrbfType;
+    if constexpr (std::is_same_v<T, bool>) return NrbfType::Boolean();
+    else if constexpr (std::is_same_v<T, int>) return NrbfType::Int32();
+    else if constexpr (std::is_same_v<T, std::int64_t>) return NrbfType::Int64();
+    else if constexpr (std::is_same_v<T, float>) return NrbfType::Single();
+    else if constexpr (std::is_same_v<T, std::string>) return NrbfType::String();
+    else if constexpr (std::is_same_v<T, Logic::NetDateTime>) return NrbfType::DateTime();
+    else if constexpr (std::is_enum_v<T>) return NrbfType::Enum(std::string(NetEnum<T>::fullName));
+    else if constexpr (IsVector<T>::value) return NrbfType::ListOf(TypeOf<typename T::value_type>());
+    else if constexpr (IsDictionary<T>::value)
+        return NrbfType::DictionaryOf(TypeOf<typename IsDictionary<T>::Key>(),
+                                      TypeOf<typename IsDictionary<T>::Value>());
+    else if constexpr (IsTuple<T>::value) {
+        return []<class... A>(std::tuple<A...>*) { return NrbfType::ValueTupleOf({TypeOf<A>()...}); }(
+            static_cast<T*>(nullptr));
+    } else if constexpr (IsSharedPtr<T>::value) return NrbfType::Class(SaveClass<typename T::element_type>::name);
+    else if constexpr (IsSaveClass<T>::value) return NrbfType::Class(SaveClass<T>::name);
+    else static_assert(kAlwaysFalse<T>, "no saved form for this type");
+}
+
+// Builds the object graph of a save. An object reached twice through shared pointers is written once
+// and referenced, as .NET does.
+class GraphWriter {
+public:
+    explicit GraphWriter(Engine::NrbfGraph& graph) : graph_(graph) {}
+
+    template <class T>
+    Engine::NrbfValue Put(const T& v);
+
+private:
+    template <class C>
+    Engine::NrbfValue PutClass(const C& c, const void* identity);
+
+    Engine::NrbfGraph& graph_;
+    std::unordered_map<const void*, Engine::NrbfValue> shared_;
+    std::unordered_map<std::type_index, std::shared_ptr<const Engine::NrbfLayout>> layouts_;
+};
+
+// Turns a graph back into game objects, by the C++ schema only: a class is created only where the
+// schema declares it and only under one of the names the declared type allows, members are matched by
+// name (missing ones keep their start values), and every value must have the declared shape. The first
+// fault ends the read with a message naming the member path.
+class GraphReader {
+public:
+    static constexpr int kMaxDepth = 48;
+
+    template <class T>
+    bool Get(const Engine::NrbfValue& v, T& out);
+
+    const std::string& Error() const { return error_; }
+
+    template <class C>
+    bool ReadFields(const Engine::NrbfClass& cls, C& c);
+
+private:
+    bool Fail(std::string message)
+    {
+        if (error_.empty()) error_ = std::move(message);
+        return false;
+    }
+
+    std::unordered_map<const Engine::NrbfObject*, std::shared_ptr<void>> shared_;
+    std::string error_;
+    int depth_ = 0;
+};
+
+template <class T>
+Engine::NrbfValue GraphWriter::Put(const T& v)
+{
+    using Engine::NrbfValue;
+    if constexpr (std::is_same_v<T, bool>) return NrbfValue::Boolean(v);
+    else if constexpr (std::is_same_v<T, int>) return NrbfValue::Int32(v);
+    else if constexpr (std::is_same_v<T, std::int64_t>) return NrbfValue::Int64(v);
+    else if constexpr (std::is_same_v<T, float>) return NrbfValue::Single(v);
+    // The game keeps no difference between a null and an empty text; .NET code sees a field it never set.
+    else if constexpr (std::is_same_v<T, std::string>) return v.empty() ? NrbfValue() : NrbfValue::String(v);
+    else if constexpr (std::is_same_v<T, Logic::NetDateTime>)
+        return NrbfValue::DateTime((static_cast<std::uint64_t>(v.ticks) & 0x3FFFFFFFFFFFFFFFull) |
+                                   (static_cast<std::uint64_t>(v.kind & 3) << 62));
+    else if constexpr (std::is_enum_v<T>) return graph_.Enum(TypeOf<T>(), static_cast<std::int32_t>(v));
+    else if constexpr (IsVector<T>::value) {
+        std::vector<NrbfValue> items;
+        items.reserve(v.size());
+        for (const auto& item : v) items.push_back(Put(item));
+        return graph_.List(TypeOf<typename T::value_type>(), std::move(items));
+    } else if constexpr (IsDictionary<T>::value) {
+        std::vector<std::pair<NrbfValue, NrbfValue>> pairs;
+        pairs.reserve(v.Count());
+        for (const auto& entry : v) {
+            // A .NET dictionary key is never null.
+            if constexpr (std::is_same_v<typename IsDictionary<T>::Key, std::string>)
+                pairs.emplace_back(NrbfValue::String(entry.key), Put(entry.value));
+            else pairs.emplace_back(Put(entry.key), Put(entry.value));
+        }
+        return graph_.Dictionary(TypeOf<typename IsDictionary<T>::Key>(), TypeOf<typename IsDictionary<T>::Value>(),
+                                 std::move(pairs));
+    } else if constexpr (IsTuple<T>::value) {
+        return std::apply(
+            [this](const auto&... items) {
+                return graph_.ValueTuple({TypeOf<std::decay_t<decltype(items)>>()...}, {Put(items)...});
+            },
+            v);
+    } else if constexpr (IsSharedPtr<T>::value) {
+        using C = typename T::element_type;
+        if (!v) return NrbfValue();
+        const void* identity = v.get();
+        if (auto it = shared_.find(identity); it != shared_.end()) return it->second;
+        NrbfValue result;
+        SaveHierarchy<std::remove_const_t<C>>::Visit(*v, [&](const auto& derived) {
+            result = PutClass(derived, identity);
+        });
+        return result;
+    } else if constexpr (IsSaveClass<T>::value) return PutClass(v, nullptr);
+    else static_assert(kAlwaysFalse<T>, "no saved form for this type");
+}
+
+template <class C>
+Engine::NrbfValue GraphWriter::PutClass(const C& c, const void* identity)
+{
+    std::shared_ptr<const Engine::NrbfLayout>& layout = layouts_[std::type_index(typeid(C))];
+    if (!layout) {
+        std::vector<std::pair<std::string, Engine::NrbfType>> members;
+        auto types = [&members](const char* name, const auto& f) {
+            members.emplace_back(name, TypeOf<std::decay_t<decltype(f)>>());
+        };
+        SaveClass<C>::Fields(types, const_cast<C&>(c));
+        layout = graph_.GameLayout(SaveClass<C>::name, members);
+    }
+    Engine::NrbfClass* object = graph_.NewClass(layout);
+    const Engine::NrbfValue value = Engine::NrbfValue::Object(object);
+    if (identity) shared_.emplace(identity, value);
+    std::size_t index = 0;
+    GraphWriter& self = *this;
+    auto values = [&self, object, &index](const char*, const auto& f) {
+        Engine::NrbfValue v = self.Put(f);
+        object->At(index++) = std::move(v);
+    };
+    SaveClass<C>::Fields(values, const_cast<C&>(c));
+    return value;
+}
+
+template <class T>
+bool GraphReader::Get(const Engine::NrbfValue& v, T& out)
+{
+    using Engine::NrbfShapes;
+    if constexpr (std::is_same_v<T, bool>) {
+        const auto b = v.AsBoolean();
+        if (!b) return Fail("expected a Boolean");
+        out = *b;
+        return true;
+    } else if constexpr (std::is_same_v<T, int>) {
+        const auto i = v.AsInteger();
+        if (!i || *i < std::numeric_limits<int>::min() || *i > std::numeric_limits<int>::max())
+            return Fail("expected an Int32");
+        out = static_cast<int>(*i);
+        return true;
+    } else if constexpr (std::is_same_v<T, std::int64_t>) {
+        const auto i = v.AsInteger();
+        if (!i) return Fail("expected an Int64");
+        out = *i;
+        return true;
+    } else if constexpr (std::is_same_v<T, float>) {
+        if (const auto f = v.AsSingle()) out = *f;
+        else if (const auto d = v.AsDouble()) out = static_cast<float>(*d);
+        else return Fail("expected a Single");
+        return true;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (v.IsNull()) {
+            out.clear();
+            return true;
+        }
+        if (!v.IsString()) return Fail("expected a String");
+        out = std::string(*v.AsString());
+        return true;
+    } else if constexpr (std::is_same_v<T, Logic::NetDateTime>) {
+        const auto w = v.AsDateTime();
+        if (!w) return Fail("expected a DateTime");
+        out.ticks = static_cast<std::int64_t>(*w & 0x3FFFFFFFFFFFFFFFull);
+        out.kind = static_cast<int>(*w >> 62);
+        return true;
+    } else if constexpr (std::is_enum_v<T>) {
+        const auto e = NrbfShapes::EnumValue(v);
+        if (!e || *e < std::numeric_limits<std::int32_t>::min() || *e > std::numeric_limits<std::int32_t>::max())
+            return Fail("expected an enumeration value");
+        out = static_cast<T>(static_cast<std::underlying_type_t<T>>(*e));
+        return true;
+    } else if constexpr (IsVector<T>::value) {
+        out.clear();
+        if (v.IsNull()) return true;
+        const auto items = NrbfShapes::ListItems(v);
+        if (!items) return Fail("expected a List");
+        out.resize(items->size());
+        for (std::size_t i = 0; i < items->size(); ++i) {
+            if (!Get((*items)[i], out[i])) return Fail("item " + std::to_string(i));
+        }
+        return true;
+    } else if constexpr (IsDictionary<T>::value) {
+        out = T();
+        if (v.IsNull()) return true;
+        const auto pairs = NrbfShapes::DictionaryPairs(v);
+        if (!pairs) return Fail("expected a Dictionary");
+        for (const auto& [key, value] : *pairs) {
+            typename IsDictionary<T>::Key k{};
+            typename IsDictionary<T>::Value val{};
+            if (!Get(key, k) || !Get(value, val)) return Fail("dictionary entry");
+            if (out.ContainsKey(k)) return Fail("a key appears twice in a Dictionary");
+            out.Set(k, std::move(val));
+        }
+        return true;
+    } else if constexpr (IsTuple<T>::value) {
+        const auto items = NrbfShapes::TupleItems(v);
+        if (!items || items->size() != std::tuple_size_v<T>) return Fail("expected a ValueTuple");
+        return std::apply(
+            [&](auto&... fields) {
+                std::size_t i = 0;
+                return (Get((*items)[i++], fields) && ...);
+            },
+            out);
+    } else if constexpr (IsSharedPtr<T>::value) {
+        using C = typename T::element_type;
+        using Root = typename SaveClass<C>::Root;
+        out.reset();
+        if (v.IsNull()) return true;
+        const Engine::NrbfClass* cls = v.AsClass();
+        if (!cls) return Fail(std::string("expected an object of ") + SaveClass<C>::name);
+        if (auto it = shared_.find(cls); it != shared_.end()) {
+            auto root = std::static_pointer_cast<Root>(it->second);
+            if constexpr (std::is_polymorphic_v<Root>) out = std::dynamic_pointer_cast<C>(root);
+            else if constexpr (std::is_same_v<Root, C>) out = root;
+            if (!out) return Fail("one object is used as two different classes");
+            return true;
+        }
+        std::shared_ptr<Root> created = SaveHierarchy<C>::Create(cls->Name());
+        if (!created) return Fail("class " + cls->Name() + " is not allowed here");
+        shared_.emplace(cls, std::static_pointer_cast<void>(created));
+        if constexpr (std::is_polymorphic_v<Root>) out = std::dynamic_pointer_cast<C>(created);
+        else out = created;
+        if (!out) return Fail("class " + cls->Name() + " is not allowed here");
+        return SaveHierarchy<C>::Read(*this, *cls, *out);
+    } else if constexpr (IsSaveClass<T>::value) {
+        const Engine::NrbfClass* cls = v.AsClass();
+        if (!cls || cls->Name() != SaveClass<T>::name) return Fail(std::string("expected ") + SaveClass<T>::name);
+        return ReadFields(*cls, out);
+    } else static_assert(kAlwaysFalse<T>, "no saved form for this type");
+}
+
+// A member by name. A base member hidden by a derived one is asked for as "Base+name"; runtimes that
+// name it plainly write it after the derived member of the same name, so the second one is taken.
+inline const Engine::NrbfValue* FindMember(const Engine::NrbfClass& cls, std::string_view name)
+{
+    if (const Engine::NrbfValue* v = cls.MemberOrInherited(name)) return v;
+    const std::size_t plus = name.find('+');
+    if (plus == std::string_view::npos) return nullptr;
+    const std::string_view plain = name.substr(plus + 1);
+    int seen = 0;
+    const auto& names = cls.Layout().memberNames;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == plain && ++seen == 2) return &cls.At(i);
+    }
+    return nullptr;
+}
+
+template <class C>
+bool GraphReader::ReadFields(const Engine::NrbfClass& cls, C& c)
+{
+    if (depth_ >= kMaxDepth) return Fail("objects nest too deeply");
+    ++depth_;
+    bool ok = true;
+    auto load = [this, &cls, &ok](const char* name, auto& f) {
+        if (!ok) return;
+        const Engine::NrbfValue* v = FindMember(cls, name);
+        if (!v) return;
+        if (!Get(*v, f)) {
+            error_ = std::string(SaveClass<C>::name) + "." + name + ": " + error_;
+            ok = false;
+        }
+    };
+    SaveClass<C>::Fields(load, c);
+    --depth_;
+    return ok;
+}
+
+// The root of a save: the object and its graph.
+template <class C>
+Engine::NrbfValue ToGraph(const C& root, Engine::NrbfGraph& graph)
+{
+    GraphWriter writer(graph);
+    return writer.Put(root);
+}
+
+// The object of a save's root, or null with the reason in `error`.
+template <class C>
+std::shared_ptr<C> FromGraph(const Engine::NrbfValue& root, std::string* error = nullptr)
+{
+    GraphReader reader;
+    std::shared_ptr<C> out;
+    if (!reader.Get(root, out) || !out) {
+        if (error) *error = reader.Error().empty() ? std::string("the save holds no object") : reader.Error();
+        return nullptr;
+    }
+    return out;
+}
+
+} // namespace Halvek::Save

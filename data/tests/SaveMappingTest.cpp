@@ -1,0 +1,288 @@
+#include "MetaTestSupport.h"
+
+#include "data/save/SaveSchemas.h"
+#include "engine/serial/NrbfReader.h"
+#include "engine/serial/NrbfWriter.h"
+
+#include <gtest/gtest.h>
+
+namespace Halvek::Testing {
+namespace {
+
+using namespace Halvek::Logic;
+
+// Writes the object to bytes as a save would, reads the bytes back with the strict reader and maps the
+// graph to a new object.
+template <class T>
+std::shared_ptr<T> RoundTrip(const T& object, std::string* error = nullptr)
+{
+    Engine::NrbfGraph graph;
+    graph.SetRoot(Save::ToGraph(object, graph));
+    const Engine::NrbfWriteResult written = Engine::NrbfWriter::Write(graph);
+    EXPECT_TRUE(written.Ok()) << written.error;
+    const Engine::NrbfReadResult read = Engine::NrbfReader::Read(written.bytes);
+    EXPECT_TRUE(read.Ok()) << read.error;
+    if (!read.Ok()) return nullptr;
+    return Save::FromGraph<T>(read.graph->Root(), error);
+}
+
+TEST(SaveMappingTest, GeneralInfoKeepsEveryMember)
+{
+    GeneralInfo g;
+    g.unlockedProfessionsList = {0, 3};
+    auto a = std::make_shared<AchieveLogic>();
+    a->id = 7;
+    a->hasReached = true;
+    g.achieves = {a, nullptr};
+    g.achieveProcessDic.Set(Config::AchieveActionType::CharacterType_Dead, 4);
+    g.manualItemDic.Set(UI::ManualItemType::Partner, {5, 6});
+    g.getManualRewardList = {2};
+    g.curTitleId = 9;
+    g.unlockedTalentList = {11};
+    g.curFightTimeScale = 2.f;
+    g.lastCharacterId = 3;
+    g.finishGuides = {UI::GuideType::HitDragon};
+    g.r_FightCount = 12;
+    g.r_UseItemCount.Set(Config::ItemType::Food, 3);
+    g.r_GetTotalAimTypeAttrValue.Set(AttrType::Luck, 40);
+    g.r_KillAimTypeEnemyCount.Set(Config::MonsterType::God, 2);
+    g.r_GetMaxFightAttrs.Set(FightAttrType::Atk, 30);
+    g.defeatAimCharacterId = {101};
+    g.r_PlaySpellGameCount = 1;
+    g.r_FinishAimEvents = {"guid-a"};
+    g.r_PassWeatherCount.Set(WeatherType::Snow, 5);
+    g.totalPlayTime = 8;
+    g.totalWinTime = 2;
+    g.totalFinishGameCount = 7;
+    g.AdRecord.Set(AdType::DoubleSoul, 3);
+    g.HasFreeAd = true;
+    g.FirstEveIndexDic.Set(0, 2);
+    g.canShowJump2TapTip = true;
+
+    const auto back = RoundTrip(g);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->unlockedProfessionsList, g.unlockedProfessionsList);
+    ASSERT_EQ(back->achieves.size(), 2u);
+    ASSERT_NE(back->achieves[0], nullptr);
+    EXPECT_EQ(back->achieves[0]->id, 7);
+    EXPECT_TRUE(back->achieves[0]->hasReached);
+    EXPECT_FALSE(back->achieves[0]->hasGetReward);
+    EXPECT_EQ(back->achieves[1], nullptr);
+    EXPECT_EQ(back->achieveProcessDic.At(Config::AchieveActionType::CharacterType_Dead), 4);
+    EXPECT_EQ(back->manualItemDic.At(UI::ManualItemType::Partner), (std::vector<int>{5, 6}));
+    EXPECT_EQ(back->getManualRewardList, g.getManualRewardList);
+    EXPECT_EQ(back->curTitleId, 9);
+    EXPECT_EQ(back->unlockedTalentList, g.unlockedTalentList);
+    EXPECT_EQ(back->curFightTimeScale, 2.f);
+    EXPECT_EQ(back->lastCharacterId, 3);
+    EXPECT_EQ(back->finishGuides, g.finishGuides);
+    EXPECT_EQ(back->r_FightCount, 12);
+    EXPECT_EQ(back->r_UseItemCount.At(Config::ItemType::Food), 3);
+    EXPECT_EQ(back->r_GetTotalAimTypeAttrValue.At(AttrType::Luck), 40);
+    EXPECT_EQ(back->r_KillAimTypeEnemyCount.At(Config::MonsterType::God), 2);
+    EXPECT_EQ(back->r_GetMaxFightAttrs.At(FightAttrType::Atk), 30);
+    EXPECT_EQ(back->defeatAimCharacterId, g.defeatAimCharacterId);
+    EXPECT_EQ(back->r_PlaySpellGameCount, 1);
+    EXPECT_EQ(back->r_FinishAimEvents, g.r_FinishAimEvents);
+    EXPECT_EQ(back->r_PassWeatherCount.At(WeatherType::Snow), 5);
+    EXPECT_EQ(back->totalPlayTime, 8);
+    EXPECT_EQ(back->totalWinTime, 2);
+    EXPECT_EQ(back->totalFinishGameCount, 7);
+    EXPECT_EQ(back->AdRecord.At(AdType::DoubleSoul), 3);
+    EXPECT_TRUE(back->HasFreeAd);
+    EXPECT_EQ(back->FirstEveIndexDic.At(0), 2);
+    EXPECT_FALSE(back->hasJump2Tap);
+    EXPECT_TRUE(back->canShowJump2TapTip);
+}
+
+TEST(SaveMappingTest, GeneralInfoMembersAreInDeclaredOrderUnderTheirNames)
+{
+    GeneralInfo g;
+    Engine::NrbfGraph graph;
+    graph.SetRoot(Save::ToGraph(g, graph));
+    const Engine::NrbfClass* root = graph.Root().AsClass();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->Name(), "Halvek.Logic.GeneralInfo");
+    const auto& names = root->Layout().memberNames;
+    ASSERT_EQ(names.size(), 30u);
+    EXPECT_EQ(names.front(), "unlockedProfessionsList");
+    EXPECT_EQ(names[5], "curTitleId");
+    EXPECT_EQ(names[25], "AdRecord");
+    EXPECT_EQ(names.back(), "canShowJump2TapTip");
+}
+
+TEST(SaveMappingTest, RouletteInfoKeepsEquipmentWithItsInheritedMembers)
+{
+    RouletteInfo r;
+    r._soulScore = 42.5f;
+    r._soulLv = 3;
+    r._soulAttr.Set(AttrType::Luck, 2);
+    r.unlockWheelSlotsList = {0, 1, 2, 5};
+    auto e = std::make_shared<RouletteEquip>();
+    e->id = 41;
+    e->name = "珠";
+    e->itemType = Config::ItemType::Equip;
+    e->_basePrice = 8;
+    e->_equipLv = Other::LimitValue(3, 5);
+    e->isEquiped = true;
+    e->isUnlocked = true;
+    e->curWheelSlotId = 4;
+    r.equipList = {e};
+    r.MetNpcNames = {"甲"};
+    r.OnSoulScore = [](float) {};
+
+    const auto back = RoundTrip(r);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->_soulScore, 42.5f);
+    EXPECT_EQ(back->_soulLv, 3.f);
+    EXPECT_EQ(back->_soulAttr.At(AttrType::Luck), 2);
+    EXPECT_EQ(back->unlockWheelSlotsList, r.unlockWheelSlotsList);
+    ASSERT_EQ(back->equipList.size(), 1u);
+    const RouletteEquip& b = *back->equipList[0];
+    EXPECT_EQ(b.id, 41);
+    EXPECT_EQ(b.name, "珠");
+    EXPECT_EQ(b.itemType, Config::ItemType::Equip);
+    EXPECT_EQ(b._basePrice, 8);
+    EXPECT_EQ(b._equipLv.Value(), 3);
+    EXPECT_EQ(b._equipLv.Limit(), 5);
+    EXPECT_TRUE(b.isEquiped);
+    EXPECT_EQ(b.curWheelSlotId, 4);
+    EXPECT_EQ(back->MetNpcNames, r.MetNpcNames);
+    EXPECT_FALSE(back->OnSoulScore);
+}
+
+TEST(SaveMappingTest, PlayerKeepsSharedObjectsSharedAndNullsNull)
+{
+    PlayerLogic p;
+    p._name = "行者";
+    p._attrs.Set(AttrType::Wish, 12);
+    auto partner = std::make_shared<PartnerLogic>();
+    partner->_name = "徒";
+    partner->_lv = 3;
+    partner->_monsterType = Config::MonsterType::High;
+    p.partners = {partner};
+    p._curEvePartner = {partner};
+    p.leavingCharacters.Set(partner, 2);
+    p.reinedCharacters = {partner, std::make_shared<GodLogic>()};
+    auto food = std::make_shared<FoodLogic>();
+    food->id = 5;
+    food->itemType = Config::ItemType::Food;
+    p.items = {food, std::make_shared<RouletteEquip>()};
+    p._curEveItem = {food};
+    auto step = std::make_shared<Event::EventNodeRecordPara>();
+    step->paraGuid = "node-1";
+    step->OptionIndex = 2;
+    step->DiceResult = {3, 4};
+    step->InfoConditionPareRecord = std::make_shared<UI::InfoConditionPara>();
+    step->InfoConditionPareRecord->NeedValue = 6;
+    p.curEventNodeOptions = {step, std::make_shared<Event::EventNodeRecordPara>()};
+    auto talent = std::make_shared<TalentLogic>();
+    talent->id = 48;
+    talent->quality = Config::ItemQuality::Red;
+    p.talents = {talent};
+    p.leftTime = {638000000000000000LL, 1};
+    p.mailGotRewardIds = {1LL << 40};
+    p.r_GetExtraAttrList.Set(3, {AttrType::Luck, 2, 50});
+    p.r_AllPartnerAddFAttrs[7].emplace_back(Config::MonsterType::God, FightAttrType::Atk, 3);
+    p.CharacterLogic::r_RandPartnerAddFAttrs[1].emplace_back(Config::MonsterType::Person, FightAttrType::Hp, 1);
+    p.specialAttr.Set(Config::SpecialEffectType::BagCount, {2.f, 0.5f});
+    p.distance = 50000;
+
+    const auto back = RoundTrip(p);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->_name, "行者");
+    EXPECT_EQ(back->_attrs.At(AttrType::Wish), 12);
+    ASSERT_EQ(back->partners.size(), 1u);
+    EXPECT_EQ(back->partners[0]->_lv, 3);
+    EXPECT_EQ(back->partners[0]->_monsterType, Config::MonsterType::High);
+    EXPECT_EQ(back->partners[0], back->_curEvePartner[0]);
+    EXPECT_EQ(back->partners[0], back->reinedCharacters[0]);
+    EXPECT_NE(dynamic_cast<GodLogic*>(back->reinedCharacters[1].get()), nullptr);
+    EXPECT_EQ(back->leavingCharacters.Count(), 1u);
+    EXPECT_TRUE(back->leavingCharacters.ContainsKey(back->partners[0]));
+    ASSERT_EQ(back->items.size(), 2u);
+    EXPECT_NE(dynamic_cast<FoodLogic*>(back->items[0].get()), nullptr);
+    EXPECT_NE(dynamic_cast<RouletteEquip*>(back->items[1].get()), nullptr);
+    EXPECT_EQ(back->items[0], back->_curEveItem[0]);
+    EXPECT_EQ(back->CurHelpGod, nullptr);
+    ASSERT_EQ(back->curEventNodeOptions.size(), 2u);
+    EXPECT_EQ(back->curEventNodeOptions[0]->paraGuid, "node-1");
+    EXPECT_EQ(back->curEventNodeOptions[0]->DiceResult, (std::tuple<int, int>{3, 4}));
+    ASSERT_NE(back->curEventNodeOptions[0]->InfoConditionPareRecord, nullptr);
+    EXPECT_EQ(back->curEventNodeOptions[0]->InfoConditionPareRecord->NeedValue, 6);
+    EXPECT_EQ(back->curEventNodeOptions[1]->InfoConditionPareRecord, nullptr);
+    EXPECT_EQ(back->talents[0]->id, 48);
+    EXPECT_EQ(back->talents[0]->quality, Config::ItemQuality::Red);
+    EXPECT_EQ(back->leftTime.ticks, 638000000000000000LL);
+    EXPECT_EQ(back->leftTime.kind, 1);
+    EXPECT_EQ(back->mailGotRewardIds, p.mailGotRewardIds);
+    EXPECT_EQ(back->r_GetExtraAttrList.At(3), (std::tuple<AttrType, int, int>{AttrType::Luck, 2, 50}));
+    EXPECT_EQ(back->r_AllPartnerAddFAttrs.At(7).size(), 1u);
+    EXPECT_EQ(back->CharacterLogic::r_RandPartnerAddFAttrs.At(1).size(), 1u);
+    EXPECT_TRUE(back->r_RandPartnerAddFAttrs.Empty());
+    EXPECT_EQ(back->specialAttr.At(Config::SpecialEffectType::BagCount).perValue, 0.5f);
+    EXPECT_EQ(back->distance, 50000);
+}
+
+// Some runtimes write a hidden base member under its plain name after the derived one.
+TEST(SaveMappingTest, AHiddenBaseMemberIsTheSecondOfItsName)
+{
+    Engine::NrbfGraph graph;
+    const Engine::NrbfType bonus = Save::TypeOf<PartnerFightBonusMap>();
+    auto layout = graph.GameLayout("Halvek.Logic.PlayerLogic", {{"r_RandPartnerAddFAttrs", bonus}, {"r_RandPartnerAddFAttrs", bonus}});
+    Engine::NrbfClass* root = graph.NewClass(layout);
+    Save::GraphWriter writer(graph);
+    PartnerFightBonusMap own;
+    own[1].emplace_back(Config::MonsterType::God, FightAttrType::Atk, 3);
+    PartnerFightBonusMap base;
+    base[2].emplace_back(Config::MonsterType::High, FightAttrType::Hp, 1);
+    base[3];
+    root->At(0) = writer.Put(own);
+    root->At(1) = writer.Put(base);
+    graph.SetRoot(Engine::NrbfValue::Object(root));
+    const auto p = Save::FromGraph<PlayerLogic>(graph.Root());
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->r_RandPartnerAddFAttrs.Count(), 1u);
+    EXPECT_TRUE(p->r_RandPartnerAddFAttrs.ContainsKey(1));
+    EXPECT_EQ(p->CharacterLogic::r_RandPartnerAddFAttrs.Count(), 2u);
+}
+
+// A graph that names a class where the schema does not allow it, or has a member of the wrong shape, is
+// refused with the member's path; nothing is built from the name.
+TEST(SaveMappingTest, RefusesForeignClassesAndWrongShapes)
+{
+    {
+        Engine::NrbfGraph graph;
+        auto layout = graph.GameLayout("System.Diagnostics.Process", {{"id", Engine::NrbfType::Int32()}});
+        graph.SetRoot(Engine::NrbfValue::Object(graph.NewClass(layout)));
+        std::string error;
+        EXPECT_EQ(Save::FromGraph<GeneralInfo>(graph.Root(), &error), nullptr);
+        EXPECT_NE(error.find("not allowed"), std::string::npos) << error;
+    }
+    {
+        Engine::NrbfGraph graph;
+        auto layout = graph.GameLayout("Halvek.Logic.GeneralInfo", {{"curTitleId", Engine::NrbfType::String()}});
+        Engine::NrbfClass* root = graph.NewClass(layout);
+        root->Set("curTitleId", Engine::NrbfValue::String("x"));
+        graph.SetRoot(Engine::NrbfValue::Object(root));
+        std::string error;
+        EXPECT_EQ(Save::FromGraph<GeneralInfo>(graph.Root(), &error), nullptr);
+        EXPECT_NE(error.find("curTitleId"), std::string::npos) << error;
+    }
+    {
+        // A missing member keeps its start value: files of older builds still load.
+        Engine::NrbfGraph graph;
+        auto layout = graph.GameLayout("Halvek.Logic.GeneralInfo", {{"totalWinTime", Engine::NrbfType::Int32()}});
+        Engine::NrbfClass* root = graph.NewClass(layout);
+        root->Set("totalWinTime", Engine::NrbfValue::Int32(4));
+        graph.SetRoot(Engine::NrbfValue::Object(root));
+        const auto g = Save::FromGraph<GeneralInfo>(graph.Root());
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->totalWinTime, 4);
+        EXPECT_EQ(g->curTitleId, -1);
+        EXPECT_EQ(g->curFightTimeScale, 1.5f);
+    }
+}
+
+} // namespace
+} // namespace Halvek::Testing
