@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TextGraphic.h"
 #include "engine/ui/UiSystem.h"
+#include "data/mgr/ProfileMgr.h"
 #include "framework/core/FrameworkHost.h"
 
 #include <SDL.h>
@@ -153,6 +154,8 @@ int main(int argc, char** argv)
     Engine::UiSystem ui(app, headless ? nullptr : screen.get());
     // The framework: asset system, UI message bus and the first scene; its start-up runs from the
     // next frame on.
+    // The game entry reads the three saves once the framework has started.
+    Halvek::Mgr::ProfileMgr::InstallAsEntryProfile();
     auto framework = std::make_unique<Corvale::Framework::Runtime::FrameworkHost>(app, contentDir, dataDir);
     framework->BuildScene();
     BuildFirstScreen();
