@@ -1,4 +1,4 @@
-#include "SavePeer.h"
+#include "engine/tests/servers/MonoPeer.h"
 #include "MetaTestSupport.h"
 
 #include "data/logic/LogicFormat.h"
@@ -210,13 +210,13 @@ void WriteGraphFile(const T& object, const std::filesystem::path& file)
 
 TEST(SaveInteropTest, TheMetaAndWheelSavesCrossBetweenDotNetAndUs)
 {
-    HALVEK_SAVE_PEER_OR_SKIP(peer);
-    const SavePeer::Run described = peer->Execute({"describe"});
+    HALVEK_MONO_PEER_FOR_OR_SKIP(peer, "data/tests/mono/SavePeer.cs", "save-peer");
+    const MonoPeer::Run described = peer->Execute({"describe"});
     ASSERT_EQ(described.exitCode, 0) << described.error;
     EXPECT_EQ(Describe(*SampleGeneral(), *SampleRoulette()), described.out);
 
     MetaTempDir fromMono;
-    const SavePeer::Run written = peer->Execute({"write", fromMono.Path().string()});
+    const MonoPeer::Run written = peer->Execute({"write", fromMono.Path().string()});
     ASSERT_EQ(written.exitCode, 0) << written.error;
     const auto g = ReadGraphFile<GeneralInfo>(fromMono.Path() / "GeneralInfo");
     const auto r = ReadGraphFile<RouletteInfo>(fromMono.Path() / "RouletteInfo");
@@ -226,7 +226,7 @@ TEST(SaveInteropTest, TheMetaAndWheelSavesCrossBetweenDotNetAndUs)
     MetaTempDir fromUs;
     WriteGraphFile(*SampleGeneral(), fromUs.Path() / "GeneralInfo");
     WriteGraphFile(*SampleRoulette(), fromUs.Path() / "RouletteInfo");
-    const SavePeer::Run checked = peer->Execute({"check", fromUs.Path().string()});
+    const MonoPeer::Run checked = peer->Execute({"check", fromUs.Path().string()});
     ASSERT_EQ(checked.exitCode, 0) << checked.error;
     EXPECT_EQ(checked.out, described.out);
 }
@@ -317,11 +317,11 @@ std::string GraphText(const PlayerLogic& p)
 // base member plainly (read back as the second of the name), and does not take our "CharacterLogic+" name.
 TEST(SaveInteropTest, ThePlayerSaveCrossesDotNetAndBack)
 {
-    HALVEK_SAVE_PEER_OR_SKIP(peer);
+    HALVEK_MONO_PEER_FOR_OR_SKIP(peer, "data/tests/mono/SavePeer.cs", "save-peer");
     MetaTempDir dir;
     const auto original = RichPlayer();
     WriteGraphFile(*original, dir.Path() / "Player");
-    const SavePeer::Run echoed = peer->Execute({"echo", (dir.Path() / "Player").string(), (dir.Path() / "Echo").string()});
+    const MonoPeer::Run echoed = peer->Execute({"echo", (dir.Path() / "Player").string(), (dir.Path() / "Echo").string()});
     ASSERT_EQ(echoed.exitCode, 0) << echoed.out << echoed.error;
     const auto back = ReadGraphFile<PlayerLogic>(dir.Path() / "Echo");
     ASSERT_NE(back, nullptr);

@@ -1,7 +1,7 @@
 #include "engine/serial/NrbfReader.h"
 
 #include "engine/io/AtomicFile.h"
-#include "MonoPeer.h"
+#include "engine/tests/servers/MonoPeer.h"
 #include "NrbfSample.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/serial/NrbfReader.h"
 #include "engine/serial/NrbfText.h"
-#include "MonoPeer.h"
+#include "engine/tests/servers/MonoPeer.h"
 #include "NrbfSample.h"
 
 #include <gtest/gtest.h>

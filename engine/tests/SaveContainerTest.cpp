@@ -4,7 +4,7 @@
 #include "engine/io/Gzip.h"
 #include "engine/serial/NrbfReader.h"
 #include "engine/serial/NrbfWriter.h"
-#include "MonoPeer.h"
+#include "engine/tests/servers/MonoPeer.h"
 #include "NrbfSample.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,12 @@
-#include "MonoPeer.h"
+#include "engine/tests/servers/MonoPeer.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <poll.h>
 #include <signal.h>
@@ -108,18 +110,33 @@ MonoPeer::Run Spawn(const std::vector<std::string>& argv)
 
 const MonoPeer* MonoPeer::Get(std::string* whyNot)
 {
-    static std::once_flag once;
-    static std::unique_ptr<MonoPeer> peer;
-    static std::string reason;
-    std::call_once(once, [] {
+    return Compile("engine/tests/mono/NrbfPeer.cs", "mono-peer", whyNot);
+}
+
+const MonoPeer* MonoPeer::Compile(const std::string& sourceFromRoot, const std::string& folderName, std::string* whyNot)
+{
+    struct Entry {
+        std::unique_ptr<MonoPeer> peer;
+        std::string reason;
+    };
+    static std::mutex mutex;
+    static std::map<std::string, Entry> peers;
+    std::lock_guard lock(mutex);
+    if (auto it = peers.find(sourceFromRoot); it != peers.end()) {
+        if (!it->second.peer && whyNot) *whyNot = it->second.reason;
+        return it->second.peer.get();
+    }
+    Entry& entry = peers[sourceFromRoot];
+    std::string& reason = entry.reason;
+    [&] {
         const std::filesystem::path mono = FindProgram("mono");
         const std::filesystem::path mcs = FindProgram("mcs");
         if (mono.empty() || mcs.empty()) {
             reason = "mono and mcs are not installed (scripts/setup.sh installs mono-runtime and mono-mcs); skipping the .NET peer";
             return;
         }
-        const std::filesystem::path source = std::filesystem::path(HALVEK_SOURCE_DIR) / "engine/tests/mono/NrbfPeer.cs";
-        const std::filesystem::path folder = std::filesystem::current_path() / "mono-peer";
+        const std::filesystem::path source = std::filesystem::path(HALVEK_SOURCE_DIR) / sourceFromRoot;
+        const std::filesystem::path folder = std::filesystem::current_path() / folderName;
         const std::filesystem::path assembly = folder / "Halvek.exe";
         std::error_code ec;
         const bool fresh = std::filesystem::exists(assembly, ec) &&
@@ -142,12 +159,12 @@ const MonoPeer* MonoPeer::Get(std::string* whyNot)
                 return;
             }
         }
-        peer.reset(new MonoPeer());
-        peer->mono_ = mono;
-        peer->assembly_ = assembly;
-    });
-    if (!peer && whyNot) *whyNot = reason;
-    return peer.get();
+        entry.peer.reset(new MonoPeer());
+        entry.peer->mono_ = mono;
+        entry.peer->assembly_ = assembly;
+    }();
+    if (!entry.peer && whyNot) *whyNot = reason;
+    return entry.peer.get();
 }
 
 MonoPeer::Run MonoPeer::Execute(const std::vector<std::string>& args) const
