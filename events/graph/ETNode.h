@@ -79,6 +79,8 @@ public:
     virtual void SetJumpTarget(ETNode*) {}
     // One condition per out-connection, for the kinds that keep such a list.
     virtual const std::vector<std::shared_ptr<ConditionTask>>* OutConditions() const { return nullptr; }
+    // How many of those the content gave (before padding), -1 for kinds without such a list.
+    virtual int StoredOutConditionCount() const { return -1; }
     // Pads or trims the per-connection list once the connections are known.
     virtual void OnConnectionsLoaded() {}
 

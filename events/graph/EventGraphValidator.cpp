@@ -68,12 +68,10 @@ void EventGraphValidator::CheckGraph(EventTree& tree, const std::string& file, s
             errors.push_back({file, pointer, std::string(node->KindName()) + " allows at most " + std::to_string(max) +
                                                  " out-connections, it has " + std::to_string(node->OutCount())});
         }
-        if (const auto* conditions = node->OutConditions()) {
-            if (static_cast<int>(conditions->size()) != node->OutCount()) {
-                errors.push_back({file, pointer + "/conditions",
-                                  "needs one condition per out-connection: " + std::to_string(conditions->size()) +
-                                      " for " + std::to_string(node->OutCount())});
-            }
+        if (const int stored = node->StoredOutConditionCount(); stored >= 0 && stored != node->OutCount()) {
+            errors.push_back({file, pointer + "/conditions",
+                              "needs one condition per out-connection: " + std::to_string(stored) + " for " +
+                                  std::to_string(node->OutCount())});
         }
         if (std::string(node->KindName()) == "Jumper" && node->JumpTarget() == nullptr) {
             errors.push_back({file, pointer + "/target", "a jumper needs an existing target node"});

@@ -226,6 +226,7 @@ void TriDialogNode::Read(FieldReader& r)
 void ConditionedNode::ReadConditions(FieldReader& r)
 {
     conditions = r.ConditionList("conditions");
+    storedConditions_ = static_cast<int>(conditions.size());
 }
 
 void ConditionedNode::OnConnectionsLoaded()

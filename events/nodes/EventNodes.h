@@ -141,6 +141,7 @@ class ConditionedNode : public ETNode {
 public:
     ConditionList conditions;
     const ConditionList* OutConditions() const override { return &conditions; }
+    int StoredOutConditionCount() const override { return storedConditions_; }
     void OnConnectionsLoaded() override;
     void ReadConditions(FieldReader& r);
 
@@ -153,6 +154,9 @@ protected:
     int FirstAccepting(const std::any& data) const;
     // The entry the editor adds for connection i.
     virtual std::shared_ptr<ConditionTask> MakeEntry(int) const { return nullptr; }
+
+private:
+    int storedConditions_ = 0;
 };
 
 class EndConditionNode : public ConditionedNode {
