@@ -87,7 +87,11 @@ void EventReplay::RecordSelfStep(int index, const char* mark, std::tuple<int, in
     entry->OptionIndex = index;
     entry->DiceResult = dice;
     entry->CurExtraInfo = mark;
-    Record(entry);
+    // A fresh guid matches no entry: append without the search.
+    if (Logic::PlayerLogic* player = Logic::LogicContext::Player()) {
+        player->curEventNodeOptions.push_back(std::move(entry));
+        SaveAll();
+    }
 }
 
 std::string EventReplay::PeekMarker() const
