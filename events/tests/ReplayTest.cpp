@@ -109,3 +109,48 @@ TEST_F(ReplayTest, ContinueIsIgnoredWhileTheReplayRunsAndAnEmptyLogRaisesTheFlag
 
 } // namespace
 } // namespace Halvek::Testing
+
+namespace Halvek::Testing {
+namespace {
+
+const char* kRedirect = R"({"guid": "g-redirect", "nodes": [
+  {"id": "a", "kind": "StatementNode"}, {"id": "b", "kind": "StatementNode"}, {"id": "c", "kind": "StatementNode"},
+  {"id": "s", "kind": "StateConditionNode", "checkPerStep": true,
+   "Condition": {"type": "PartnerCount", "NeedCount": 1, "CompareType": "MoreEqual"}}],
+ "connections": [{"from": "a", "to": "b"}, {"from": "b", "to": "c"}, {"from": "s", "to": "c"}]})";
+
+TEST_F(ReplayTest, ACheckPerStepRedirectReplaysWhereItHappenedNotWhereTheFinalStateWouldPutIt)
+{
+    auto tree = Start(kRedirect);
+    auto& replay = Event::EventReplay::Instance();
+    replay.ContinueEvent(*tree, 0); // no partner yet: a -> b
+    Member(1);
+    replay.ContinueEvent(*tree, 0); // now the redirect fires: b -> s
+    EXPECT_EQ(Current(*tree), "s");
+    auto again = Restart(kRedirect);
+    EXPECT_EQ(Current(*again), "s");
+    EXPECT_TRUE(again->hasTriggerCheckNode);
+}
+
+TEST_F(EventTest, ChoiceSelectionContinuesWithTheChosenIndex)
+{
+    std::vector<int> offered;
+    const int handler = Event::EventTree::OnMultipleChoiceRequest.Add([&](Event::MultipleChoiceRequestInfo& info) {
+        for (const auto& [statement, index] : info.options) offered.push_back(index);
+        EXPECT_TRUE(info.showLastStatement);
+    });
+    auto tree = Start(R"({"guid": "g", "nodes": [{"id": "t", "kind": "StatementNode"},
+        {"id": "m", "kind": "MultipleChoiceNode", "availableChoices": [
+          {"guid": "c0", "statement": {"text": "甲"}, "condition": {"type": "HasAimPartner", "PartnerId": 9}},
+          {"guid": "c1", "statement": {"text": "乙"}}]},
+        {"id": "x", "kind": "StatementNode"}, {"id": "y", "kind": "StatementNode"}],
+        "connections": [{"from": "t", "to": "m"}, {"from": "m", "to": "x"}, {"from": "m", "to": "y"}]})");
+    tree->Continue(0);
+    Event::EventTree::OnMultipleChoiceRequest.Remove(handler);
+    EXPECT_EQ(offered, std::vector<int>{1});
+    static_cast<Event::MultipleChoiceNode*>(tree->currentNode)->OnOptionSelected(1);
+    EXPECT_EQ(Current(*tree), "y");
+}
+
+} // namespace
+} // namespace Halvek::Testing
