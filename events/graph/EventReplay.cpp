@@ -156,6 +156,10 @@ void EventReplay::ContinueStep(EventTree& tree, int index, const std::shared_ptr
         tree.Continue(index);
         return;
     }
+    if (isReplay && entry && entry->CurExtraInfo == kStepMark && node->RecordsAsDice()) {
+        // Such a step is stored as a success flag with OptionIndex left at 0.
+        index = entry->DiceNodeResult ? 0 : 1;
+    }
     node->ContinueStep(index);
 }
 

@@ -126,6 +126,8 @@ public:
     bool isRunning() const { return running_; }
     bool isPaused() const { return paused_; }
     IEventActor* agent() const { return agent_; }
+    // Expires with the graph: callbacks held by panels check it before touching the graph.
+    std::weak_ptr<const void> LifeToken() const { return life_; }
 
     void Continue(int index);
     void EnterNode(ETNode* node);
@@ -158,6 +160,7 @@ private:
     bool running_ = false;
     bool paused_ = false;
     int chainDepth_ = 0;
+    std::shared_ptr<const void> life_ = std::make_shared<int>(0);
 };
 
 // The component that owns and runs a graph; the journey screen holds one.

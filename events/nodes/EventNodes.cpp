@@ -40,8 +40,9 @@ Status RequestText(ETNode& node, const Statement& statement)
     SubtitlesRequestInfo info;
     info.actor = node.finalActor();
     info.statement = statement.BlackboardReplace(tree != nullptr ? &tree->blackboard : nullptr);
-    info.Continue = [&node, tree] {
-        if (tree != nullptr && tree->currentNode == &node) {
+    std::weak_ptr<const void> life = tree != nullptr ? tree->LifeToken() : std::weak_ptr<const void>();
+    info.Continue = [&node, tree, life] {
+        if (!life.expired() && tree->currentNode == &node) {
             node.status = Status::Success;
             tree->Continue(0);
         }
@@ -306,8 +307,8 @@ Status DiceNode::OnExecute()
     DicePara para;
     para.ExtraAttrType = Logic::AttrType::Willpower;
     para.SetNeed(aim);
-    para.FinishValueAc = [this, tree, aim](int d) {
-        if (tree->currentNode != this) {
+    para.FinishValueAc = [this, tree, aim, life = tree->LifeToken()](int d) {
+        if (life.expired() || tree->currentNode != this) {
             return;
         }
         const int branch = JudgeResult(aim, d) ? 0 : 1;
@@ -352,8 +353,8 @@ Status ProcessNode::OnExecute()
     para.LeftCount = std::clamp(p + 1, 1, 3);
     para.RightCount = 3;
     para.IsSuc = win;
-    para.FinishAc = [this, tree, branch] {
-        if (tree->currentNode != this) {
+    para.FinishAc = [this, tree, branch, life = tree->LifeToken()] {
+        if (life.expired() || tree->currentNode != this) {
             return;
         }
         EventReplay::Instance().RecordSelfStep(branch, EventReplay::kAutoMark);
@@ -548,12 +549,15 @@ Status ConditionNode::OnExecute()
             recordPara->CurExtraInfo = EventReplay::kAutoMark;
             dicePara = DicePara();
             const int need = attr->NeedValue;
-            dicePara.SetBackGroundAc([this, attr, need](int d) {
+            dicePara.SetBackGroundAc([this, attr, need, life = tree->LifeToken()](int d) {
+                if (life.expired()) {
+                    return;
+                }
                 attr->SetFinalValue(d);
                 SetEventRecordHelp(attr->JudgePlayerAttr() ? 0 : 1, need, d);
             });
-            dicePara.SetFinishValueAc([this, tree, attr, need](int d) {
-                if (tree->currentNode != this) {
+            dicePara.SetFinishValueAc([this, tree, attr, need, life = tree->LifeToken()](int d) {
+                if (life.expired() || tree->currentNode != this) {
                     return;
                 }
                 attr->SetFinalValue(d);

@@ -145,3 +145,19 @@ TEST_F(EventTest, ProbabilitySelectorWalksTheWeightsOfPassingOptions)
 
 } // namespace
 } // namespace Halvek::Testing
+
+namespace Halvek::Testing {
+namespace {
+
+TEST_F(EventTest, APanelCallbackOutlivingItsGraphDoesNothing)
+{
+    auto tree = Start(R"({"guid": "g", "nodes": [{"id": "d", "kind": "DiceNode"}, {"id": "ok", "kind": "StatementNode"}],
+        "connections": [{"from": "d", "to": "ok"}]})");
+    Event::DicePara dice = LastDice();
+    tree.reset();
+    dice.FinishValueAc(99);
+    EXPECT_TRUE(player->curEventNodeOptions.empty());
+}
+
+} // namespace
+} // namespace Halvek::Testing
