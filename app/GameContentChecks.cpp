@@ -2,6 +2,7 @@
 
 #include "data/mgr/ConfigChecker.h"
 #include "engine/content/ContentCheck.h"
+#include "events/graph/EventGraphValidator.h"
 #include "framework/build/FrameworkContentChecks.h"
 #include "framework/core/Launcher.h"
 #include "framework/ui/UIFormSettingAsset.h"
@@ -17,6 +18,12 @@ void RegisterGameContentChecks()
                                                        std::vector<Engine::DataError>& errors) {
         for (const Config::ContentError& e : Mgr::ConfigChecker::CheckFolder(context.contentDir / "Config")) {
             errors.push_back({e.file, e.pointer, e.message});
+        }
+    });
+    Engine::ContentCheck::Register("event graphs", [](const Engine::ContentContext& context,
+                                                      std::vector<Engine::DataError>& errors) {
+        for (Engine::DataError& e : Event::EventGraphValidator::CheckFolder(context.contentDir)) {
+            errors.push_back(std::move(e));
         }
     });
     Engine::ContentCheck::Register("build configuration", Corvale::Framework::Runtime::CheckBuildConfiguration);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "events/nodes/EventNodes.h"
+
+#include <functional>
+
+namespace Engine {
+class Button;
+class Image;
+class TextGraphic;
+} // namespace Engine
+
+namespace Halvek::UI {
+
+// One choice button of an event card (template "OptionInfo"): shows the choice and runs the card's
+// action once when tapped.
+class OptionInfo final : public Engine::ComponentOf<OptionInfo> {
+public:
+    // Binds "Info", "Info/ChosenIcon" and "Info/TipIcon" and shows the choice.
+    void Init(Event::MultipleChoiceNode::Choice* choice, std::function<void()> action);
+    // Marks the option as taken; runs the card's action unless replaying (and only while clickable).
+    void Chosen(bool isRevertEvent);
+    void ResetOptionState();
+    void DisableOption() { _canClick = false; }
+
+    bool CanClick() const { return _canClick; }
+
+private:
+    Engine::TextGraphic* _txtInfo = nullptr;
+    std::function<void()> _chosenAction;
+    bool _canClick = false;
+    Engine::GameObject* _chosenIconGo = nullptr;
+    Engine::Image* _imgTipIcon = nullptr;
+    Event::MultipleChoiceNode::Choice* _curChoice = nullptr;
+    int clickListener_ = -1;
+};
+
+} // namespace Halvek::UI
