@@ -6,6 +6,7 @@
 #include "data/logic/PlayerLogic.h"
 #include "data/mgr/ConfigDataMgr.h"
 #include "data/mgr/ProfileMgr.h"
+#include "data/ui/ConfirmPara.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -275,10 +276,21 @@ void GeneralInfo::SetFirstEveIndex(int playerId, int index)
 void GeneralInfo::ConfirmJump2Tap(std::function<void()> cb)
 {
     if (hasJump2Tap) return;
-    // The confirm panel's open action marks the prompt as shown; without a panel it is marked at once.
-    hasJump2Tap = true;
-    Mgr::ProfileMgr::Get().SaveGeneralInfo();
-    LogicContext::Services().OpenForm("ConfirmPanel", std::any(std::move(cb)));
+    // Whatever the answer, the caller's flow goes on through cb. The actions run later, on the record
+    // that is current then.
+    UI::ConfirmPara para;
+    para.SetDesc("是否前往taptap进行评分？您的好评是对我们最大的支持与鼓励！")
+        .SetOnOpen([] {
+            Instance().hasJump2Tap = true;
+            Mgr::ProfileMgr::Get().SaveGeneralInfo();
+        })
+        .SetConfirmAction([cb] {
+            Instance().Jump2Tap();
+            if (cb) cb();
+        })
+        .SetCancelAction(cb)
+        .SetReturnAction(cb);
+    LogicContext::Services().OpenForm("ConfirmPanel", std::any(std::move(para)));
 }
 
 void GeneralInfo::Jump2Tap()

@@ -220,7 +220,7 @@ public:
 
 private:
     GameMgrServices& Services() const;
-    void OpenConfirm(ConfirmPara para);
+    void OpenConfirm(UI::ConfirmPara para);
 
     GameMgrServices* services_ = nullptr;
     PlayerState playerState = PlayerState::Normal;

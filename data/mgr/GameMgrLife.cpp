@@ -84,7 +84,7 @@ void GameMgr::Init(bool isNewGame)
     services.OpenForm("LoadingPanel", std::move(para));
 }
 
-void GameMgr::OpenConfirm(ConfirmPara para)
+void GameMgr::OpenConfirm(UI::ConfirmPara para)
 {
     Services().OpenForm("ConfirmPanel", std::move(para));
 }
@@ -104,9 +104,10 @@ Engine::Task<> GameMgr::OnApplicationFocus(bool focus)
         co_await Engine::Delay(2.0f);
         if (!Services().HasInternet()) {
             *isShowNetWorkErrorTip = true;
-            ConfirmPara para;
-            para.Text = "网络异常！";
-            para.ConfirmAction = [isShowNetWorkErrorTip] { *isShowNetWorkErrorTip = false; };
+            UI::ConfirmPara para;
+            para.SetDesc("网络异常！").SetIsSingleConfirm(true).SetConfirmAction([isShowNetWorkErrorTip] {
+                *isShowNetWorkErrorTip = false;
+            });
             if (!Services().IsInGuide()) {
                 OpenConfirm(std::move(para));
             }
@@ -117,9 +118,10 @@ Engine::Task<> GameMgr::OnApplicationFocus(bool focus)
     // Minors may play from 20:00 to 20:59 only; without network the window cannot be checked.
     if (Services().GetPreferenceInt("AntiAddictionLimitPass", 0) == 1 && Services().HasInternet() &&
         Services().GetCurrentHour() != 20) {
-        ConfirmPara para;
-        para.Text = "非常抱歉，未成年当前时间段无法游玩！";
-        para.ConfirmAction = [this] { Services().Quit(); };
+        UI::ConfirmPara para;
+        para.SetDesc("非常抱歉，未成年当前时间段无法游玩！").SetIsSingleConfirm(true).SetConfirmAction([this] {
+            Services().Quit();
+        });
         OpenConfirm(std::move(para));
     }
 }

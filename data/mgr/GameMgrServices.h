@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/ui/ConfirmPara.h"
+
 #include <any>
 #include <functional>
 #include <memory>
@@ -11,14 +13,8 @@ class PlayerLogic;
 
 namespace Halvek::Mgr {
 
-// Argument bags of the two panels the game manager opens. The UI's own bags take their place once the
-// panels exist; the fields are those the panels read.
-struct ConfirmPara {
-    std::string Text;
-    // One button only (confirm), as both of the manager's notices are.
-    bool IsSingleButton = true;
-    std::function<void()> ConfirmAction;
-};
+// Argument bag of the loading panel the game manager opens. The UI's own bag takes its place once the
+// panel exists; the fields are those the panel reads.
 struct LoadingPara {
     std::string Info;
     float Duration = 0;

@@ -11,7 +11,7 @@
 #include <vector>
 
 using namespace Halvek;
-using Mgr::ConfirmPara;
+using UI::ConfirmPara;
 using Mgr::GameMgr;
 
 namespace {
@@ -60,7 +60,7 @@ public:
         std::vector<std::string> texts;
         for (const auto& f : forms) {
             if (f.name == "ConfirmPanel") {
-                texts.push_back(std::any_cast<const ConfirmPara&>(f.para).Text);
+                texts.push_back(std::any_cast<const ConfirmPara&>(f.para).Desc);
             }
         }
         return texts;
@@ -143,10 +143,10 @@ TEST_F(GameMgrLife, MinorsPlayOnlyInTheEveningHour)
         ASSERT_EQ(services.Confirms().size(), c.refused ? 1u : 0u) << c.hour;
         if (c.refused) {
             const auto& para = std::any_cast<const ConfirmPara&>(services.forms[0].para);
-            EXPECT_EQ(para.Text, "非常抱歉，未成年当前时间段无法游玩！");
-            EXPECT_TRUE(para.IsSingleButton);
+            EXPECT_EQ(para.Desc, "非常抱歉，未成年当前时间段无法游玩！");
+            EXPECT_TRUE(para.IsSingleConfirm);
             EXPECT_EQ(services.quits, 0);
-            para.ConfirmAction();
+            para.ConfirmAc();
             EXPECT_EQ(services.quits, 1);
             services.quits = 0;
         }
@@ -177,7 +177,7 @@ TEST_F(GameMgrLife, OfflineFocusRetriesOnceThenShowsTheNetworkNotice)
     EXPECT_EQ(services.refreshes, 1);
     // Only the network notice: without network the minors' window is not checked.
     EXPECT_EQ(services.Confirms(), (std::vector<std::string>{"网络异常！"}));
-    std::any_cast<const ConfirmPara&>(services.forms[0].para).ConfirmAction();
+    std::any_cast<const ConfirmPara&>(services.forms[0].para).ConfirmAc();
     EXPECT_EQ(services.quits, 0);
 }
 

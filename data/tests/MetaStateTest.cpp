@@ -1,6 +1,7 @@
 #include "MetaTestSupport.h"
 
 #include "data/logic/TitleLogic.h"
+#include "data/ui/ConfirmPara.h"
 
 #include <gtest/gtest.h>
 
@@ -223,15 +224,27 @@ TEST_F(MetaRulesTest, WheelCountersGrowFromMissingKeys)
     EXPECT_EQ(info().defeatAimCharacterId, (std::vector<int>{77}));
 }
 
-TEST_F(MetaRulesTest, StoreReviewPromptIsOfferedOnce)
+TEST_F(MetaRulesTest, StoreReviewPromptIsOfferedOnceAndEveryAnswerGoesOn)
 {
     int called = 0;
     info().ConfirmJump2Tap([&] { ++called; });
+    ASSERT_EQ(services.forms.size(), 1u);
+    EXPECT_EQ(services.forms[0].key, "ConfirmPanel");
+    const auto& para = std::any_cast<const UI::ConfirmPara&>(services.forms[0].payload);
+    EXPECT_EQ(para.Desc, "是否前往taptap进行评分？您的好评是对我们最大的支持与鼓励！");
+    EXPECT_FALSE(para.IsSingleConfirm);
+    // Marked as asked once the dialog has opened, not before.
+    EXPECT_FALSE(info().hasJump2Tap);
+    para.OnOpenAc();
     EXPECT_TRUE(info().hasJump2Tap);
-    EXPECT_EQ(services.forms.size(), 1u);
+    para.ConfirmAc();
+    para.CancelAc();
+    para.ReturnAc();
+    EXPECT_EQ(called, 3);
+
     info().ConfirmJump2Tap([&] { ++called; });
     EXPECT_EQ(services.forms.size(), 1u);
-    EXPECT_EQ(called, 0);
+    EXPECT_EQ(called, 3);
 }
 
 } // namespace

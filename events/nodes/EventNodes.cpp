@@ -348,19 +348,15 @@ Status ProcessNode::OnExecute()
         return Status::Success;
     }
     ProcessPara para;
-    para.ProcessType = CurType;
-    para.Info = win ? "胜利" : "败北";
-    para.LeftCount = std::clamp(p + 1, 1, 3);
-    para.RightCount = 3;
-    para.IsSuc = win;
-    para.FinishAc = [this, tree, branch, life = tree->LifeToken()] {
+    para.SetProcessType(CurType).SetInfo(win ? "胜利" : "败北").SetFightPara(p + 1, 3, win);
+    para.SetFinish([this, tree, branch, life = tree->LifeToken()] {
         if (life.expired() || tree->currentNode != this) {
             return;
         }
         EventReplay::Instance().RecordSelfStep(branch, EventReplay::kAutoMark);
         tree->Continue(branch);
         RefreshCurEvent(tree);
-    };
+    });
     LogicContext::Services().OpenForm("ProcessPanel", para);
     return status;
 }

@@ -3,6 +3,7 @@
 #include "data/logic/LogicEnums.h"
 #include "events/graph/EventEnums.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -22,14 +23,27 @@ struct DicePara {
     DicePara& SetAttrType(Logic::AttrType type) { ExtraAttrType = type; return *this; }
 };
 
-// What the process panel is opened with.
+// What the process panel is opened with: the kind of process, what runs when the panel has played it,
+// the result text, and the two sides of a fight with its outcome.
 struct ProcessPara {
     Event::ProcessType ProcessType = Event::ProcessType::Fight;
-    std::string Info;
-    int LeftCount = 1;
-    int RightCount = 3;
-    bool IsSuc = false;
     std::function<void()> FinishAc;
+    std::string Info;
+    int LeftCount = 0;
+    int RightCount = 0;
+    bool IsSuc = false;
+
+    ProcessPara& SetProcessType(Event::ProcessType type) { ProcessType = type; return *this; }
+    ProcessPara& SetFinish(std::function<void()> ac) { FinishAc = std::move(ac); return *this; }
+    ProcessPara& SetInfo(std::string info) { Info = std::move(info); return *this; }
+    // The stage holds at most three pieces a side and at least one.
+    ProcessPara& SetFightPara(int left, int right, bool isSuc)
+    {
+        LeftCount = std::clamp(left, 1, 3);
+        RightCount = std::clamp(right, 1, 3);
+        IsSuc = isSuc;
+        return *this;
+    }
 };
 
 } // namespace Halvek::Event

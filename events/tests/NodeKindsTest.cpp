@@ -78,6 +78,9 @@ TEST_F(EventTest, ProcessNodeWinChanceFollowsFinishedEventsAndParty)
         auto para = std::any_cast<Event::ProcessPara>(services.forms[0].payload);
         EXPECT_EQ(para.LeftCount, c.left);
         EXPECT_EQ(para.RightCount, 3);
+        const bool win = std::string(c.expected) == "ok";
+        EXPECT_EQ(para.IsSuc, win);
+        EXPECT_EQ(para.Info, win ? "胜利" : "败北");
         para.FinishAc();
         EXPECT_EQ(Current(*tree), c.expected) << c.finished << " " << c.partners << " " << c.roll;
     }

@@ -1,0 +1,228 @@
+#include "events/ui/ProcessPanel.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextGraphic.h"
+#include "engine/ui/UiTemplate.h"
+#include "framework/core/CoreHotFix.h"
+#include "framework/core/FrameworkAssets.h"
+#include "framework/ui/UIComponent.h"
+
+namespace Halvek {
+
+namespace {
+// A linear alpha tween of one graphic, dying with `life`.
+Engine::Tween FadeGraphic(Engine::Graphic* graphic, float to, float duration, Engine::Object* life)
+{
+    Engine::Tween tween = Engine::Tween::Create(graphic);
+    tween.To([graphic] { return graphic->GetColor().a; }, [graphic](const float& a) { graphic->SetAlpha(a); }, to, duration);
+    tween.BindTo(Engine::Ref<Engine::Object>(life));
+    return tween;
+}
+
+Engine::Tween FadeGroup(Engine::CanvasGroup* group, float to, float duration, Engine::Object* life)
+{
+    Engine::Tween tween = Engine::Tween::Create(group);
+    tween.To(&Engine::CanvasGroup::Alpha, &Engine::CanvasGroup::SetAlpha, to, duration);
+    tween.BindTo(Engine::Ref<Engine::Object>(life));
+    return tween;
+}
+} // namespace
+
+ProcessPanel::ProcessPanel() : showing_(std::make_unique<Engine::Object>()) {}
+
+ProcessPanel::~ProcessPanel() = default;
+
+void ProcessPanel::InstallField()
+{
+    m_ProcessImage = BindField<Engine::Image>("ProcessBkg/Process");
+    m_ProcessPanelCanvasGroup = BindField<Engine::CanvasGroup>("");
+    m_TipInfoRichLabel = BindField<Engine::RichLabel>("TipInfo");
+    m_StageRectTransform = BindField<Engine::RectTransform>("UpRim/Stage");
+}
+
+void ProcessPanel::OnOpen(const std::any& userData)
+{
+    UIFormRoot::OnOpen(userData);
+    // Whatever a previous showing still had running stops here.
+    showing_ = std::make_unique<Engine::Object>();
+    ResetPara();
+    ClearChess();
+    if (const auto* para = std::any_cast<Event::ProcessPara>(&userData)) {
+        _finishAc = para->FinishAc;
+        _curType = para->ProcessType;
+        if (m_TipInfoRichLabel) m_TipInfoRichLabel->SetText(para->Info);
+        _hasInfo = !para->Info.empty();
+        ShowChess(para->LeftCount, para->RightCount, para->IsSuc).BindTo(Engine::Ref<Engine::Object>(showing_.get())).Forget();
+    } else {
+        _finishAc = nullptr;
+        _hasInfo = false;
+    }
+    ShowAni();
+}
+
+void ProcessPanel::OnClose(const std::any& userData, const std::function<void()>& closeComplete)
+{
+    UIFormRoot::OnClose(userData, closeComplete);
+    _finishAc = nullptr;
+}
+
+void ProcessPanel::OnRelease()
+{
+    UIFormRoot::OnRelease();
+    showing_.reset();
+}
+
+void ProcessPanel::ResetPara()
+{
+    if (m_ProcessImage) m_ProcessImage->SetFillAmount(0.f);
+    if (m_ProcessPanelCanvasGroup) m_ProcessPanelCanvasGroup->SetAlpha(0.f);
+    SetAlpha(m_TipInfoRichLabel, 0.f);
+}
+
+void ProcessPanel::ClearChess()
+{
+    for (auto* side : {&_leftChess, &_rightChess}) {
+        for (const Engine::Ref<UI::Chess>& piece : *side) {
+            if (UI::Chess* chess = piece.Get()) Engine::GameObject::Destroy(chess->GetGameObject());
+        }
+        side->clear();
+    }
+}
+
+// --- the presentation sequence
+
+void ProcessPanel::ShowAni()
+{
+    if (!m_ProcessPanelCanvasGroup) return;
+    FadeGroup(m_ProcessPanelCanvasGroup, 1.f, kFadeDura, showing_.get()).OnComplete([this] { ShowProcessAni(); });
+}
+
+void ProcessPanel::ShowProcessAni()
+{
+    if (!m_ProcessImage) return;
+    Engine::Image* bar = m_ProcessImage;
+    Engine::Tween::Create(bar)
+        .To(&Engine::Image::FillAmount, &Engine::Image::SetFillAmount, 1.f, kProcessDura)
+        .BindTo(Engine::Ref<Engine::Object>(showing_.get()))
+        .OnComplete([this] {
+            if (_hasInfo)
+                ShowInfoAni();
+            else
+                HideAni();
+        });
+}
+
+void ProcessPanel::ShowInfoAni()
+{
+    if (!m_TipInfoRichLabel) {
+        HideAni();
+        return;
+    }
+    FadeGraphic(m_TipInfoRichLabel, 1.f, kInfoFadeDura, showing_.get()).OnComplete([this] {
+        FadeGraphic(m_TipInfoRichLabel, 0.f, kInfoFadeDura, showing_.get()).SetDelay(kInfoHold).OnComplete([this] { HideAni(); });
+    });
+}
+
+void ProcessPanel::HideAni()
+{
+    FadeGroup(m_ProcessPanelCanvasGroup, 0.f, kFadeDura, showing_.get()).OnComplete([this] {
+        // Closed before the event goes on: the finish may lead straight to the next process, which must
+        // find the panel free to open again.
+        std::function<void()> finish = std::move(_finishAc);
+        _finishAc = nullptr;
+        if (auto* ui = Corvale::Framework::Runtime::HotFix::CoreHotFix::UI()) ui->Close<ProcessPanel>();
+        if (finish) finish();
+    });
+}
+
+// --- the pieces
+
+Engine::Task<> ProcessPanel::ShowChess(int left, int right, bool win)
+{
+    co_await Engine::WhenAll(CreateChess(left, true), CreateChess(right, false));
+    co_await Engine::Delay(kFirstHitWait);
+    co_await ChessHit(win);
+}
+
+Engine::Task<> ProcessPanel::CreateChess(int count, bool isLeft)
+{
+    Engine::Assets* assets = Corvale::Framework::Runtime::FrameworkAssets();
+    if (!assets) co_return;
+    for (const Engine::Vector2 pos : GetCreatePos(count, isLeft)) {
+        Engine::AssetHandle<Engine::UiTemplate> load = assets->Load<Engine::UiTemplate>(kChessTemplate);
+        co_await Engine::WaitUntil([&load] { return load.IsDone(); });
+        std::shared_ptr<const Engine::UiTemplate> tpl = load.Result();
+        Engine::GameObject* stage = m_StageRectTransform ? m_StageRectTransform->GetGameObject() : nullptr;
+        if (!tpl || !stage) {
+            Engine::Log::Error(std::string("ProcessPanel: no piece template ") + kChessTemplate);
+            co_return;
+        }
+        Engine::GameObject* go = tpl->Instantiate(stage);
+        // The template may leave the widget out: it then joins the piece here.
+        auto* chess = GetOrAddComponect<UI::Chess>(go);
+        chess->Init(isLeft, pos);
+        (isLeft ? _leftChess : _rightChess).emplace_back(chess);
+    }
+}
+
+std::vector<Engine::Vector2> ProcessPanel::GetCreatePos(int count, bool isLeft)
+{
+    std::vector<Engine::Vector2> pos;
+    if (count == 1)
+        pos = {{182.f, 0.f}};
+    else if (count == 2)
+        pos = {{108.f, -125.f}, {108.f, 125.f}};
+    else
+        pos = {{182.f, 0.f}, {108.f, -125.f}, {108.f, 125.f}};
+    if (isLeft) {
+        for (Engine::Vector2& p : pos) p.x = -p.x;
+    }
+    return pos;
+}
+
+std::vector<UI::Chess*> ProcessPanel::Pieces(bool left) const
+{
+    std::vector<UI::Chess*> pieces;
+    for (const Engine::Ref<UI::Chess>& piece : left ? _leftChess : _rightChess) {
+        if (UI::Chess* chess = piece.Get()) pieces.push_back(chess);
+    }
+    return pieces;
+}
+
+UI::Chess* ProcessPanel::GetFirstChess(bool left) const
+{
+    for (UI::Chess* chess : Pieces(left)) {
+        if (!chess->IsOver) return chess;
+    }
+    return nullptr;
+}
+
+// The side that won attacks first and keeps a piece standing: the party's on a win, the opponents' on a
+// loss, each the mirror of the other.
+Engine::Task<> ProcessPanel::ChessHit(bool isWin)
+{
+    const bool winner = isWin; // the left side on a win
+    const int d = static_cast<int>((winner ? _leftChess : _rightChess).size()) -
+                  static_cast<int>((winner ? _rightChess : _leftChess).size());
+    for (int i = 0; i < -d; ++i) {
+        UI::Chess* atk = GetFirstChess(winner);
+        UI::Chess* aim = GetFirstChess(!winner);
+        if (!atk || !aim) co_return;
+        atk->Atk(aim);
+        co_await Engine::Delay(kLoneHitWait);
+    }
+    for (bool side = winner;; side = !side) {
+        UI::Chess* atk = GetFirstChess(side);
+        UI::Chess* aim = GetFirstChess(!side);
+        if (!atk || !aim) co_return;
+        atk->Atk(aim);
+        co_await Engine::Delay(kTurnWait);
+    }
+}
+
+} // namespace Halvek
