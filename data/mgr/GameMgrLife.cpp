@@ -118,10 +118,12 @@ Engine::Task<> GameMgr::OnApplicationFocus(bool focus)
     // Minors may play from 20:00 to 20:59 only; without network the window cannot be checked.
     if (Services().GetPreferenceInt("AntiAddictionLimitPass", 0) == 1 && Services().HasInternet() &&
         Services().GetCurrentHour() != 20) {
+        // Dismissing the notice by its background must not let the minor play on.
         UI::ConfirmPara para;
-        para.SetDesc("非常抱歉，未成年当前时间段无法游玩！").SetIsSingleConfirm(true).SetConfirmAction([this] {
-            Services().Quit();
-        });
+        para.SetDesc("非常抱歉，未成年当前时间段无法游玩！")
+            .SetIsSingleConfirm(true)
+            .SetConfirmAction([this] { Services().Quit(); })
+            .SetReturnAction([this] { Services().Quit(); });
         OpenConfirm(std::move(para));
     }
 }

@@ -148,6 +148,8 @@ TEST_F(GameMgrLife, MinorsPlayOnlyInTheEveningHour)
             EXPECT_EQ(services.quits, 0);
             para.ConfirmAc();
             EXPECT_EQ(services.quits, 1);
+            para.ReturnAc();
+            EXPECT_EQ(services.quits, 2) << "the background does not dismiss it";
             services.quits = 0;
         }
     }
