@@ -171,6 +171,22 @@ TEST_F(ConfirmPanelTest, QuestionsAskedWhileOneShowsFollowInTheOrderAsked)
     EXPECT_EQ(answered, (std::vector<std::string>{"甲", "乙", "丙", "丁", "戊"}));
 }
 
+// Starting over from a dialog closes and releases every panel from inside the answer.
+TEST_F(ConfirmPanelTest, AnAnswerThatReleasesEveryPanelEndsTheDialogAndItsWaitingQuestions)
+{
+    int later = 0;
+    AskAndShow(ConfirmPara().SetDesc("是否重新开始？").SetConfirmAction([this] {
+        UI().CloseAll(false);
+        UI().ReleaseAll(false);
+    }));
+    UI().Open<ConfirmPanel>(OpenMode::Cover, ConfirmPara().SetDesc("上一世的问题").SetOnOpen([&] { ++later; }));
+    ASSERT_TRUE(Tap("ConfirmPanel/Rim/Options/Confirm"));
+    StepSeconds(0.5f);
+    EXPECT_EQ(Panel(), nullptr);
+    EXPECT_EQ(later, 0);
+    EXPECT_EQ(UI().FindHandle(typeid(ConfirmPanel)), nullptr);
+}
+
 TEST_F(ConfirmPanelTest, LooksRightOverTheProcessPanel)
 {
     if (!HasFont()) GTEST_SKIP() << "no font";

@@ -119,7 +119,8 @@ void ConfirmPanel::OnBkgClick()
 
 void ConfirmPanel::ShowAni(bool isShow)
 {
-    if (isShowing || !m_RimCanvasGroup || !m_RimRectTransform) return;
+    // An answer may have released every panel, this one included.
+    if (isShowing || IsReleased() || !m_RimCanvasGroup || !m_RimRectTransform) return;
     isShowing = true;
     Engine::Ref<Engine::Object> life(Lifetime());
     const float scale = isShow ? 1.f : kClosedScale;
