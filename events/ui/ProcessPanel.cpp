@@ -214,7 +214,7 @@ Engine::Task<> ProcessPanel::ChessHit(bool isWin)
         UI::Chess* aim = GetFirstChess(!winner);
         if (!atk || !aim) co_return;
         atk->Atk(aim);
-        co_await Engine::Delay(kLoneHitWait);
+        co_await Engine::Delay(kOutnumberedWait);
     }
     for (bool side = winner;; side = !side) {
         UI::Chess* atk = GetFirstChess(side);

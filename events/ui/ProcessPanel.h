@@ -30,7 +30,9 @@ public:
     static constexpr float kInfoFadeDura = 0.3f;
     static constexpr float kInfoHold = 0.5f;
     static constexpr float kFirstHitWait = 0.7f;
-    static constexpr float kLoneHitWait = 0.7f;
+    // After each blow the smaller winning side strikes alone, until the sides are even.
+    static constexpr float kOutnumberedWait = 0.7f;
+    // After each blow of the exchange, the sides taking turns.
     static constexpr float kTurnWait = 0.6f;
     // The template of one piece, by catalog address.
     static constexpr const char* kChessTemplate = "Chess";
