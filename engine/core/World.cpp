@@ -26,6 +26,8 @@ World::World()
 
 World::~World()
 {
+    // Components destroyed with the scenes must not look services up in a world that is half gone.
+    tearingDown_ = true;
     active_.reset();
     persistent_.reset();
     g_current = previous_;
@@ -40,7 +42,7 @@ World& World::Current()
     return *g_current;
 }
 
-World* World::CurrentOrNull() { return g_current; }
+World* World::CurrentOrNull() { return g_current && !g_current->tearingDown_ ? g_current : nullptr; }
 
 void World::LoadScene(std::string name)
 {

@@ -22,6 +22,7 @@ public:
     World& operator=(const World&) = delete;
 
     static World& Current();
+    // Null while the current world is being torn down.
     static World* CurrentOrNull();
 
     Scene& ActiveScene() { return *active_; }
@@ -74,6 +75,7 @@ private:
     void CompactRegistry();
 
     World* previous_ = nullptr;
+    bool tearingDown_ = false;
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> active_;
     // Creation order; destroyed entries become null and are swept in FlushDestroyed.

@@ -19,14 +19,6 @@ using UI::ConfirmPara;
 
 class ConfirmPanelTest : public PanelFixture {
 protected:
-    // A voice still playing when the world goes away is stopped against a scene that is already gone:
-    // the click sounds are silenced first.
-    void TearDown() override
-    {
-        if (auto* audio = Corvale::Framework::Runtime::AudioComponent::Find()) audio->StopAllSound();
-        Step(2);
-        PanelFixture::TearDown();
-    }
     // Asks and steps until the dialog is on screen with its frame fully shown.
     ConfirmPanel* AskAndShow(const ConfirmPara& para)
     {
