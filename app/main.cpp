@@ -18,6 +18,7 @@
 #include "engine/ui/TextGraphic.h"
 #include "engine/ui/UiSystem.h"
 #include "data/mgr/ProfileMgr.h"
+#include "events/ui/GuidePanel.h"
 #include "framework/core/FrameworkHost.h"
 
 #include <SDL.h>
@@ -156,6 +157,7 @@ int main(int argc, char** argv)
     // next frame on.
     // The game entry reads the three saves once the framework has started.
     Halvek::Mgr::ProfileMgr::InstallAsEntryProfile();
+    Halvek::GuidePanel::InstallSaveGate();
     auto framework = std::make_unique<Corvale::Framework::Runtime::FrameworkHost>(app, contentDir, dataDir);
     framework->BuildScene();
     BuildFirstScreen();

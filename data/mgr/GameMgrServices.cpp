@@ -1,6 +1,7 @@
 #include "data/mgr/GameMgrServices.h"
 
 #include "data/logic/PlayerLogic.h"
+#include "data/mgr/ProfileMgr.h"
 
 namespace Halvek::Mgr {
 
@@ -29,7 +30,9 @@ int GameMgrServices::GetCurrentHour() const
 
 bool GameMgrServices::IsInGuide() const
 {
-    return false;
+    // The guide panel sits above the data layer; it installs its flag as the profile manager's hook.
+    const std::function<bool()>& hook = ProfileMgr::Hooks().IsInGuide;
+    return hook && hook();
 }
 
 int GameMgrServices::GetPreferenceInt(const std::string&, int defaultValue) const
