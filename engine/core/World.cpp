@@ -26,9 +26,9 @@ World::World()
 
 World::~World()
 {
-    // Components destroyed with the scenes must not look services up in a world that is half gone.
-    tearingDown_ = true;
     active_.reset();
+    // Components destroyed with the kept objects must not look services up in a scene that is going.
+    tearingDown_ = true;
     persistent_.reset();
     g_current = previous_;
 }

@@ -22,7 +22,7 @@ public:
     World& operator=(const World&) = delete;
 
     static World& Current();
-    // Null while the current world is being torn down.
+    // Null while the current world destroys its kept objects, at its end.
     static World* CurrentOrNull();
 
     Scene& ActiveScene() { return *active_; }
