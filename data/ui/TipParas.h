@@ -51,13 +51,34 @@ struct BaseTipPara {
     }
 };
 
-// The new-person card: a name and a portrait sprite.
+// The new-person card: a name and a portrait sprite. The base's setters are repeated so that a chain
+// keeps the card's type (a chain ending in a base setter would send a plain BaseTipPara).
 struct PersonTipPara : BaseTipPara {
     std::string Icon;
 
     PersonTipPara& SetIcon(std::string icon)
     {
         Icon = std::move(icon);
+        return *this;
+    }
+    PersonTipPara& SetInfo(std::string info)
+    {
+        BaseTipPara::SetInfo(std::move(info));
+        return *this;
+    }
+    PersonTipPara& SetAction(std::function<void()> action)
+    {
+        BaseTipPara::SetAction(std::move(action));
+        return *this;
+    }
+    PersonTipPara& SetOffsetY(float offsetY)
+    {
+        BaseTipPara::SetOffsetY(offsetY);
+        return *this;
+    }
+    PersonTipPara& SetIsArchiveTip(bool isArchiveTip)
+    {
+        BaseTipPara::SetIsArchiveTip(isArchiveTip);
         return *this;
     }
 };

@@ -49,11 +49,12 @@ public:
     static T* Find()
     {
         World* world = World::CurrentOrNull();
-        if (!world) return nullptr;
+        Scene* persistent = world ? world->PersistentSceneOrNull() : nullptr;
+        if (!persistent) return nullptr;
         AppServiceHost<T>* host = cache_.Get();
-        if (!host || host->GetGameObject()->GetScene() != &world->PersistentScene()) {
+        if (!host || host->GetGameObject()->GetScene() != persistent) {
             host = nullptr;
-            for (GameObject* root : world->PersistentScene().Roots()) {
+            for (GameObject* root : persistent->Roots()) {
                 if (auto* candidate = root->GetComponent<AppServiceHost<T>>()) {
                     host = candidate;
                     break;

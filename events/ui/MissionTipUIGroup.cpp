@@ -66,10 +66,11 @@ Engine::Task<> MissionTipUIGroup::RefreshRewardInfos(std::vector<UI::RewardPara>
             if (assets == nullptr) co_return;
             rewardInfoTemplate_ = assets->Load<Engine::UiTemplate>(UI::RewardInfo::kTemplate);
         }
-        Engine::AssetHandle<Engine::UiTemplate> load = rewardInfoTemplate_;
-        co_await Engine::WaitUntil([load] { return load.IsDone() || !load.IsValid(); });
+        // A named awaiter: g++ 12 destroys a co_await operand's temporaries twice.
+        auto arrived = Engine::WaitUntil([this] { return rewardInfoTemplate_.IsDone() || !rewardInfoTemplate_.IsValid(); });
+        co_await arrived;
         if (serial != shownSerial_) co_return;
-        std::shared_ptr<const Engine::UiTemplate> loaded = load.Result();
+        std::shared_ptr<const Engine::UiTemplate> loaded = rewardInfoTemplate_.Result();
         Engine::RectTransform* content = m_RewardViewScrollRect != nullptr ? m_RewardViewScrollRect->Content() : nullptr;
         if (!loaded || content == nullptr) {
             rewardInfoTemplate_.Release();

@@ -33,6 +33,11 @@ TipPanel::TipPanel() = default;
 
 TipPanel::~TipPanel() = default;
 
+UI::TipUI* TipPanel::CurShowTipUI() const
+{
+    return curShowTipUI.Get();
+}
+
 void TipPanel::InstallField()
 {
     m_RewardTipUIGroup = BindSubUIGroup<TipPanelNS::RewardTipUIGroup>("RewardTip");
@@ -170,7 +175,9 @@ Engine::Task<> TipPanel::DrainTips(bool isArchiveTip)
         UI::TipUI* line = CloneTemplate(m_TipTipUI);
         curShowTipUI = line;
         if (line != nullptr) line->Init(curShowTipInfo);
-        co_await Engine::WaitUntil(CancellableWait(_isShowAchieveAni ? kAchieveTipSpacing : kTipSpacing, _cancellationToken));
+        // A named awaiter: g++ 12 destroys a co_await operand's temporaries twice.
+        auto spacing = Engine::WaitUntil(CancellableWait(_isShowAchieveAni ? kAchieveTipSpacing : kTipSpacing, _cancellationToken));
+        co_await spacing;
     }
     (isArchiveTip ? _isShowAchieveAni : _isShowAni) = false;
 }
@@ -190,7 +197,8 @@ Engine::Task<> TipPanel::DrainGetAttrTips()
         UI::GetAttrPara para = std::move(_getAttrParas.front());
         _getAttrParas.pop_front();
         if (UI::GetAttrTip* tip = CloneTemplate(m_GetAttrTipGetAttrTip)) tip->InitAttTip(para);
-        co_await Engine::WaitUntil(CancellableWait(kAttrTipSpacing, _cancelGetAttrTip));
+        auto spacing = Engine::WaitUntil(CancellableWait(kAttrTipSpacing, _cancelGetAttrTip));
+        co_await spacing;
     }
     _isShowGetAttrTip = false;
 }

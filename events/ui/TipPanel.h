@@ -60,7 +60,7 @@ public:
     const std::deque<UI::BaseTipPara>& AchieveInfos() const { return achieveInfos; }
     const std::deque<UI::GetAttrPara>& GetAttrParas() const { return _getAttrParas; }
     // The line shown last while it is on screen; null once it is gone.
-    UI::TipUI* CurShowTipUI() const { return curShowTipUI.Get(); }
+    UI::TipUI* CurShowTipUI() const;
     const UI::BaseTipPara& CurShowTipInfo() const { return curShowTipInfo; }
     bool IsShowAni() const { return _isShowAni; }
     bool IsShowAchieveAni() const { return _isShowAchieveAni; }
