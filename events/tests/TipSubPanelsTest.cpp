@@ -128,9 +128,19 @@ TEST_F(TipSubPanelsTest, EveryRefineOverTipCountsOnceForTheRefineAchievement)
 
     UI().SendUIMessage("RefineOverTipShowTip", pill); // the same item made again
     EXPECT_EQ(RefineCount(), 2);
+    // A new card while the last one fades out stays up.
+    StepSeconds(0.3f);
+    EXPECT_TRUE(Tap("TipPanel/RefineOverTip/Rim/Confirm"));
+    StepSeconds(0.1f);
+    UI().SendUIMessage("RefineOverTipShowTip", Item("清心散"));
+    EXPECT_EQ(RefineCount(), 3);
+    StepSeconds(0.3f);
+    EXPECT_TRUE(Shown(card));
+    EXPECT_FLOAT_EQ(card->m_RefineOverTipCanvasGroup->Alpha(), 1.f);
+    EXPECT_EQ(card->m_NameRichLabel->GetText(), "清心散");
     UI().SendUIMessage("RefineOverTipShowTip", 3);
     EXPECT_FALSE(Shown(card));
-    EXPECT_EQ(RefineCount(), 2);
+    EXPECT_EQ(RefineCount(), 3);
 }
 
 TEST_F(TipSubPanelsTest, TheMissionTipListsOneGrowingIconPerRewardAndStartsEmptyEachTime)

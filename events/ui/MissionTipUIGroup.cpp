@@ -39,6 +39,8 @@ void MissionTipUIGroup::OnOpen(const std::any& userData)
         RefreshRewardInfos(para->RewardParas).BindTo(Engine::Ref<Engine::Object>(Lifetime())).Forget();
     }
     if (m_MissionTipButton != nullptr) m_MissionTipButton->SetInteractable(true);
+    // A card still fading out from its last tap would otherwise close this one, and empty its list.
+    if (m_MissionTipCanvasGroup != nullptr) Engine::Tween::Kill(m_MissionTipCanvasGroup);
     UI::FadeGroup(m_MissionTipCanvasGroup, 1.f, kFadeTime, Lifetime(), [this] {
         if (m_MissionTipButton != nullptr) m_MissionTipButton->SetInteractable(true);
     });

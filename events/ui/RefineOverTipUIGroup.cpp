@@ -42,6 +42,8 @@ void RefineOverTipUIGroup::OnOpen(const std::any& userData)
     }
     if (m_NameRichLabel != nullptr) m_NameRichLabel->SetText(item->name);
     item->SetIconHelp(m_IconImage);
+    // A card still fading out from its last Confirm would otherwise close this one when it ends.
+    if (m_RefineOverTipCanvasGroup != nullptr) Engine::Tween::Kill(m_RefineOverTipCanvasGroup);
     UI::FadeGroup(m_RefineOverTipCanvasGroup, 1.f, kFadeTime, Lifetime());
     Logic::LogicContext::Services().AddAchieveCountByType(Config::AchieveActionType::CharacterType_Refine, 1);
 }
