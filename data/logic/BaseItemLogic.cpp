@@ -4,6 +4,7 @@
 #include "data/logic/LogicContext.h"
 #include "data/logic/PlayerLogic.h"
 #include "data/mgr/ConfigDataMgr.h"
+#include "engine/ui/Image.h"
 
 #include <algorithm>
 
@@ -28,6 +29,13 @@ void BaseItemLogic::TakeEffect(int c)
         if (effect) {
             EffectLogic::TakeEffectByData(*effect, c, nullptr);
         }
+    }
+}
+
+void BaseItemLogic::SetIconHelp(Engine::Image* img) const
+{
+    if (img != nullptr) {
+        img->SetSprite(icon);
     }
 }
 

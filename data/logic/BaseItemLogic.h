@@ -4,6 +4,10 @@
 
 #include <string>
 
+namespace Engine {
+class Image;
+}
+
 namespace Halvek::Logic {
 
 // An inventory entry built from an item record: identity, the pieces held and the pieces marked for use.
@@ -29,6 +33,9 @@ public:
     int UsedCount() const { return _usedCount; }
     // Stores min(value, count).
     void SetUsedCount(int value);
+
+    // Shows the item's icon on the image (none when the item has no icon).
+    void SetIconHelp(Engine::Image* img) const;
 
     // The item's own record; null for kinds without a table (missions) and missing ids.
     const Config::BaseItemData* GetItemData() const;

@@ -2,6 +2,7 @@
 
 #include "data/logic/LogicContext.h"
 #include "data/logic/PlayerLogic.h"
+#include "data/ui/TipParas.h"
 
 #include <algorithm>
 
@@ -150,11 +151,7 @@ void LogicBridge::UseFoundItem(Config::ItemType type, int id, int count)
 }
 void LogicBridge::ShowTip(const std::string& text, float offsetY, std::function<void()> finish)
 {
-    BaseTipPara para;
-    para.Text = text;
-    para.OffsetY = offsetY;
-    para.FinishAction = std::move(finish);
-    LogicContext::Send("TipPanelShowTip", para);
+    LogicContext::Send("TipPanelShowTip", UI::BaseTipPara().SetInfo(text).SetOffsetY(offsetY).SetAction(std::move(finish)));
 }
 void LogicBridge::AddAchieveCount(Config::AchieveActionType type, int count)
 {

@@ -20,17 +20,7 @@ class CharacterLogic;
 class PartnerLogic;
 
 // Argument bags the run state hands to panels. The UI's own bags take their place once the panels exist;
-// the fields are those the panels read.
-struct GetAttrPara {
-    std::string Text;
-    AttrType Type = AttrType::None;
-    bool IsAdd = true;
-};
-struct BaseTipPara {
-    std::string Text;
-    std::function<void()> FinishAction;
-    float OffsetY = 0;
-};
+// the fields are those the panels read. The tip bags are the UI's own (data/ui/TipParas.h).
 struct UpgradePara {
     std::shared_ptr<PartnerLogic> CurPartner;
     std::function<void()> FinishAc;

@@ -6,6 +6,7 @@
 #include "data/logic/LogicFormat.h"
 #include "data/mgr/ConfigDataMgr.h"
 #include "data/mgr/RandomSource.h"
+#include "data/ui/TipParas.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -45,12 +46,12 @@ void PlayerLogic::SetAttr(AttrType type, int value, bool isAdd)
             }
             CharacterLogic::SetAttr(type, amount, true);
             if (const auto* equip = Mgr::ConfigDataMgr::Instance().GetAimRouletteEquipDataById(entry.key)) {
-                GetAttrPara para;
-                para.Text = FormatText("{0}生效，额外获得{1}点{2}",
-                                       {equip->Name, std::to_string(amount), GetAttrTypeName(type)});
-                para.Type = type;
-                para.IsAdd = true;
-                LogicContext::Send("TipPanelShowGetAttrTip", para);
+                LogicContext::Send("TipPanelShowGetAttrTip",
+                                   UI::GetAttrPara()
+                                       .SetInfo(FormatText("{0}生效，额外获得{1}点{2}",
+                                                           {equip->Name, std::to_string(amount), GetAttrTypeName(type)}))
+                                       .SetAttrType(type)
+                                       .SetIsAdd(true));
             }
         }
     } else if (isAdd && value < 0) {

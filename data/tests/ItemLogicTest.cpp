@@ -5,6 +5,7 @@
 #include "data/logic/ItemNeedLogic.h"
 #include "data/logic/ShopItemLogic.h"
 #include "data/logic/WorkshopLogic.h"
+#include "data/ui/TipParas.h"
 #include "data/logic/DeliveryLogic.h"
 
 using namespace Halvek;
@@ -211,10 +212,10 @@ TEST_F(Inventory, AFoundItemOnTheRoadIsGivenAndEaten)
     EXPECT_TRUE(player->items.empty());
     ASSERT_FALSE(services.sent.empty());
     const auto tip = std::find_if(services.sent.begin(), services.sent.end(),
-                                  [](const auto& m) { return m.payload.type() == typeid(BaseTipPara); });
+                                  [](const auto& m) { return m.payload.type() == typeid(UI::BaseTipPara); });
     ASSERT_NE(tip, services.sent.end());
-    const auto para = std::any_cast<BaseTipPara>(tip->payload);
-    EXPECT_EQ(para.Text, "吃下恢复5点体，5");
+    const auto para = std::any_cast<UI::BaseTipPara>(tip->payload);
+    EXPECT_EQ(para.Info, "吃下恢复5点体，5");
     para.FinishAction();
     EXPECT_TRUE(finished);
 }

@@ -1,5 +1,7 @@
 #include "LogicTestSupport.h"
 
+#include "data/ui/TipParas.h"
+
 using namespace Halvek;
 using namespace Halvek::Logic;
 
@@ -20,7 +22,7 @@ protected:
         std::vector<std::string> texts;
         for (const auto& m : services.sent) {
             if (m.key == "TipPanelShowGetAttrTip") {
-                texts.push_back(std::any_cast<GetAttrPara>(m.payload).Text);
+                texts.push_back(std::any_cast<UI::GetAttrPara>(m.payload).Info);
             }
         }
         return texts;

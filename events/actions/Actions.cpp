@@ -4,6 +4,7 @@
 #include "data/logic/PlayerLogic.h"
 #include "data/mgr/ConfigDataMgr.h"
 #include "data/mgr/EventMgr.h"
+#include "data/ui/TipParas.h"
 #include "engine/core/Format.h"
 #include "events/graph/EventReplay.h"
 #include "events/graph/EventServices.h"
@@ -42,11 +43,8 @@ void EffectAttrAction::EffectAttr()
     if (IsAdd) {
         text = Engine::Format("{0}{1}点{2}", Value > 0 ? "获得" : "失去", std::abs(Value),
                               PlayerLogic::GetAttrTypeName(CurAttr));
-        Halvek::Logic::GetAttrPara para;
-        para.Text = text;
-        para.Type = CurAttr;
-        para.IsAdd = Value > 0;
-        LogicContext::Send("TipPanelShowGetAttrTip", para);
+        LogicContext::Send("TipPanelShowGetAttrTip",
+                           Halvek::UI::GetAttrPara().SetInfo(text).SetAttrType(CurAttr).SetIsAdd(Value > 0));
     } else {
         text = Engine::Format("{0}变为{1}", PlayerLogic::GetAttrTypeName(CurAttr), Value);
         LogicContext::Send("TipPanelShowTip", text);

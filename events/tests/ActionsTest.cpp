@@ -2,6 +2,7 @@
 
 #include "data/mgr/EventMgr.h"
 #include "events/actions/Actions.h"
+#include "data/ui/TipParas.h"
 #include "events/nodes/EventNodes.h"
 
 namespace Halvek::Testing {
@@ -22,10 +23,10 @@ TEST_F(EventTest, AttributeActionChangesTheAttributeAndShowsItsTip)
     EXPECT_EQ(Current(*tree), "next");
     EXPECT_EQ(player->GetAttr(Logic::AttrType::Luck), 7);
     ASSERT_EQ(services.Count("TipPanelShowGetAttrTip"), 1);
-    const auto& para = std::any_cast<const Logic::GetAttrPara&>(services.sent.back().payload);
-    EXPECT_EQ(para.Text, "失去3点" + Logic::PlayerLogic::GetAttrTypeName(Logic::AttrType::Luck));
+    const auto& para = std::any_cast<const UI::GetAttrPara&>(services.sent.back().payload);
+    EXPECT_EQ(para.Info, "失去3点" + Logic::PlayerLogic::GetAttrTypeName(Logic::AttrType::Luck));
     EXPECT_FALSE(para.IsAdd);
-    EXPECT_EQ(Mgr::EventMgr::Instance().ExtraInfo, para.Text);
+    EXPECT_EQ(Mgr::EventMgr::Instance().ExtraInfo, para.Info);
 
     player->SetAttr(Logic::AttrType::FatigueLimit, 100, false);
     Start(ActionGraph(R"({"type": "EffectAttrAction", "CurAttr": "Fatigue", "Value": 50, "IsAdd": false})"));
