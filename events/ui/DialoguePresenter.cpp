@@ -265,6 +265,9 @@ void DialoguePresenter::ChangeState(Engine::Image* img, bool state, bool isLeft)
     Engine::RectTransform* rect = img->GetGameObject()->Transform();
     const Engine::Vector2 scale = rect->LocalScale();
     rect->SetLocalScale({isLeft ? -std::abs(scale.x) : std::abs(scale.x), scale.y});
+    // Called for every portrait; the pointer and the name plate follow the one being shown, else the
+    // last portrait's side would win whoever speaks.
+    if (!state) return;
     if (RimSymbol) {
         RimSymbol->SetLocalScale({isLeft ? -1.f : 1.f, 1.f});
         RimSymbol->SetAnchoredPosition({isLeft ? 130.f : -130.f, 980.f});
