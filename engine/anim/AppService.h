@@ -49,7 +49,8 @@ public:
     static T* Find()
     {
         World* world = World::CurrentOrNull();
-        if (!world) return nullptr;
+        // Objects that die with the world (a sound still playing at shutdown) find no service.
+        if (!world || !world->HasPersistentScene()) return nullptr;
         AppServiceHost<T>* host = cache_.Get();
         if (!host || host->GetGameObject()->GetScene() != &world->PersistentScene()) {
             host = nullptr;

@@ -26,6 +26,8 @@ public:
 
     Scene& ActiveScene() { return *active_; }
     Scene& PersistentScene() { return *persistent_; }
+    // False while the world is being torn down, once the persistent scene has begun to go.
+    bool HasPersistentScene() const { return persistent_ != nullptr; }
 
     // Replaces the active scene at the end of this frame: its roots are destroyed (objects kept across
     // loads survive), then the builder registered for `name`, if any, fills the new scene.

@@ -172,6 +172,70 @@ TEST_F(DialogPanelTest, ATapDuringTypingShowsTheWholeLineAndTheFinalDelayStillFo
     EXPECT_NEAR(rest, 1.2f, 0.06f);
 }
 
+TEST_F(DialogPanelTest, PortraitsBySpriteAddressLoadBeforeTheDialogueAndAMissingOneLeavesNoPicture)
+{
+    UI::DialogPara para;
+    UI::DialogPara::ActorSpriteNames first;
+    first.Add("甲", "Character_Pilgrim");
+    first.Add("乙", "NoSuchPortrait");
+    UI::DialogPara::ActorSpriteNames second;
+    second.Add("乙", "PartnerIcon_3_Fox"); // a name already there keeps its first address
+    para.SetActorPath(first);
+    para.SetActorPath(second);
+    ASSERT_TRUE(para.IsSpritePath);
+    ASSERT_EQ(para.ActorNameDic.Count(), 2u);
+    auto tree = OneLine("嗯");
+    para.SetDialog(tree).SetFinishAc([this](bool ok) { finished = ok; });
+    UI().SendUIMessage("DialogPanelStartDialog", para);
+    EXPECT_FALSE(tree->isRunning()) << "the dialogue waits for the portraits";
+    Step(3);
+    ASSERT_TRUE(tree->isRunning());
+    ASSERT_EQ(panel->DiaActors().size(), 2u);
+    ASSERT_NE(panel->DiaActors()[0]->portraitSprite(), nullptr);
+    EXPECT_EQ(panel->DiaActors()[1]->portraitSprite(), nullptr);
+    Engine::RectTransform* right = presenter->portraits[1]->GetGameObject()->Transform();
+    EXPECT_EQ(right->AnchoredPosition(), (Engine::Vector2{130, 980}));
+    EXPECT_EQ(right->LocalScale(), (Engine::Vector2{1, 1}));
+    EXPECT_EQ(presenter->portraits[1]->GetSprite(), nullptr);
+}
+
+TEST_F(DialogPanelTest, ADialogueStartedOverARunningOneEndsTheFirstBeforeItsActorsGo)
+{
+    auto first = OneLine("一二三");
+    std::optional<bool> firstResult;
+    UI::DialogPara running;
+    running.SetDialog(first).SetActorDic(Actors({{"甲", "Character_Pilgrim"}})).SetFinishAc([&firstResult](bool ok) {
+        firstResult = ok;
+    });
+    UI().SendUIMessage("DialogPanelStartDialog", running);
+    StepSeconds(0.1f);
+    UI::DialogPara para;
+    UI::DialogPara::ActorSpriteNames names;
+    names.Add("甲", "PartnerIcon_3_Fox");
+    para.SetActorPath(names);
+    para.SetDialog(OneLine("四五六")).SetFinishAc([this](bool ok) { finished = ok; });
+    UI().SendUIMessage("DialogPanelStartDialog", para);
+    EXPECT_FALSE(first->isRunning());
+    EXPECT_EQ(firstResult, std::optional<bool>(false));
+    EXPECT_EQ(first->actorParameters[0].actor, nullptr) << "the first graph forgets the actor that is destroyed";
+    const float rest = SecondsUntil([this] { return finished.has_value(); });
+    EXPECT_GT(rest, 1.2f);
+    EXPECT_EQ(presenter->CurrentLine(), "四五六");
+}
+
+TEST_F(DialogPanelTest, WaitingForInputShowsTheIndicatorUntilATap)
+{
+    presenter->waitForInput = true;
+    Start(OneLine("好。"), Actors({{"甲", "Character_Pilgrim"}}));
+    StepSeconds(2.f); // longer than typing and the final delay together
+    EXPECT_FALSE(finished.has_value());
+    EXPECT_TRUE(presenter->waitInputIndicator->GetGameObject()->ActiveSelf());
+    ASSERT_TRUE(Tap(std::string(kPresenter) + "/Box/Rim"));
+    Step(2);
+    EXPECT_FALSE(presenter->waitInputIndicator->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(finished, std::optional<bool>(true));
+}
+
 // A choice of three options offered to 甲; each leads to a line naming it.
 const char* kChoiceNodes = R"([
   {"id": "c", "kind": "MultipleChoiceNode", "actorName": "甲", "availableTime": 5,

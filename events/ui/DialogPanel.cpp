@@ -15,6 +15,8 @@
 #include "framework/core/CoreHotFix.h"
 #include "framework/ui/UIComponent.h"
 
+#include <algorithm>
+
 namespace Halvek {
 
 namespace {
@@ -90,6 +92,12 @@ void DialogPanel::HideBkg()
 
 void DialogPanel::ClearActor()
 {
+    // The graph that had these actors must not keep pointers to them.
+    if (m_DialogControllerDialogueController && m_DialogControllerDialogueController->graph) {
+        for (auto& parameter : m_DialogControllerDialogueController->graph->actorParameters) {
+            if (std::find(diaActors.begin(), diaActors.end(), parameter.actor) != diaActors.end()) parameter.SetActor(nullptr);
+        }
+    }
     for (auto it = diaActors.rbegin(); it != diaActors.rend(); ++it) {
         if (*it) Engine::GameObject::Destroy(*it);
     }
@@ -138,6 +146,8 @@ Engine::Task<> DialogPanel::SetActor(const UI::DialogPara& para)
 
 Engine::Task<> DialogPanel::StartDialog(UI::DialogPara para)
 {
+    // A dialogue still running ends first: its lines must not go on while its actors are replaced.
+    if (m_DialogControllerDialogueController) m_DialogControllerDialogueController->StopDialogue();
     ClearActor();
     co_await SetActor(para);
     UI::DialogueActor* instigator = diaActors.empty() ? nullptr : diaActors.front();
