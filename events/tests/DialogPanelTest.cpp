@@ -1,5 +1,6 @@
 #include "events/tests/PanelFixture.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/RectTransform.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteLibrary.h"
@@ -234,6 +235,47 @@ TEST_F(DialogPanelTest, WaitingForInputShowsTheIndicatorUntilATap)
     Step(2);
     EXPECT_FALSE(presenter->waitInputIndicator->GetGameObject()->ActiveSelf());
     EXPECT_EQ(finished, std::optional<bool>(true));
+}
+
+TEST_F(DialogPanelTest, AVoicedLineIsShownWholeForTheClipsLengthAndATapCutsItShort)
+{
+    // The voice is a quarter-second clip of the default pack.
+    auto voiced = [] {
+        return Graph(R"([{"id": "l", "kind": "StatementNode", "actorName": "甲",
+                          "statement": {"text": "一二三四五六七八九十", "audio": "Audio/Sound/ChildThink_4"}},
+                         {"id": "f", "kind": "FinishNode"}])",
+                     R"([{"from": "l", "to": "f"}])", "l");
+    };
+    Start(voiced(), Actors({{"甲", "Character_Pilgrim"}}));
+    Step(2);
+    EXPECT_EQ(presenter->VisibleCharacters(), 10) << "no typing while a voice speaks";
+    const float whole = SecondsUntil([this] { return finished.has_value(); });
+    EXPECT_GT(whole, 0.2f);
+    EXPECT_LT(whole, 0.4f) << "no final delay after a voice";
+
+    Start(voiced(), Actors({{"甲", "Character_Pilgrim"}}));
+    Step(3);
+    ASSERT_TRUE(presenter->localSource()->IsPlaying());
+    ASSERT_TRUE(Tap(std::string(kPresenter) + "/Box/Rim"));
+    EXPECT_FALSE(presenter->localSource()->IsPlaying());
+    Step(2);
+    EXPECT_TRUE(finished.has_value());
+}
+
+TEST_F(DialogPanelTest, HidingTheBackgroundClosesThePanelAndItsPresenterDrawsNothingMore)
+{
+    auto tree = OneLine("嗯");
+    Start(tree, Actors({{"甲", "Character_Pilgrim"}}));
+    Step();
+    UI().SendUIMessage("DialogPanelHideBkg");
+    Step(2);
+    EXPECT_EQ(UI().Get<DialogPanel>(), nullptr);
+    EXPECT_FALSE(panel->m_BkgImage->GetGameObject()->ActiveSelf());
+    tree->Stop();
+    auto next = OneLine("又一句");
+    next->StartDialogue(nullptr, {});
+    Step();
+    EXPECT_NE(presenter->CurrentLine(), "又一句");
 }
 
 // A choice of three options offered to 甲; each leads to a line naming it.
