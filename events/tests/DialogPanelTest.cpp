@@ -198,6 +198,7 @@ TEST_F(DialogPanelTest, PortraitsBySpriteAddressLoadBeforeTheDialogueAndAMissing
     EXPECT_EQ(right->AnchoredPosition(), (Engine::Vector2{130, 980}));
     EXPECT_EQ(right->LocalScale(), (Engine::Vector2{1, 1}));
     EXPECT_EQ(presenter->portraits[1]->GetSprite(), nullptr);
+    EXPECT_EQ(presenter->portraits[1]->GetColor().a, 0.f) << "no picture, not a blank rectangle";
 }
 
 TEST_F(DialogPanelTest, ADialogueStartedOverARunningOneEndsTheFirstBeforeItsActorsGo)

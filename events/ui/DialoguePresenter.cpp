@@ -241,6 +241,8 @@ void DialoguePresenter::SetPortrait(const std::vector<DialogueActor*>& actors)
         rect->SetAnchoredPosition({left ? -130.f : 130.f, y});
         rect->SetLocalScale({left ? -c : c, c});
         image->SetSprite(sprite);
+        // Without a sprite the image would draw as a plain rectangle; an actor without a portrait shows none.
+        if (!sprite) image->SetAlpha(0.f);
         if (spriteName.find("portrait_") != std::string::npos) {
             image->SetNativeSize();
             rect->SetAnchoredPosition({rect->AnchoredPosition().x, 900.f});
