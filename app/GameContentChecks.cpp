@@ -2,6 +2,7 @@
 
 #include "data/mgr/ConfigChecker.h"
 #include "engine/content/ContentCheck.h"
+#include "events/dialogue/DialogueGraphValidator.h"
 #include "events/graph/EventGraphValidator.h"
 #include "framework/build/FrameworkContentChecks.h"
 #include "framework/core/Launcher.h"
@@ -23,6 +24,12 @@ void RegisterGameContentChecks()
     Engine::ContentCheck::Register("event graphs", [](const Engine::ContentContext& context,
                                                       std::vector<Engine::DataError>& errors) {
         for (Engine::DataError& e : Event::EventGraphValidator::CheckFolder(context.contentDir)) {
+            errors.push_back(std::move(e));
+        }
+    });
+    Engine::ContentCheck::Register("dialogue graphs", [](const Engine::ContentContext& context,
+                                                         std::vector<Engine::DataError>& errors) {
+        for (Engine::DataError& e : Dialogue::DialogueGraphValidator::CheckFolder(context.contentDir)) {
             errors.push_back(std::move(e));
         }
     });

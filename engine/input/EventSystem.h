@@ -68,6 +68,8 @@ public:
     bool GetKeyDown(KeyCode key) const { return keysDown_.count(key) > 0; }
     bool GetKey(KeyCode key) const { return keysHeld_.count(key) > 0; }
     bool GetKeyUp(KeyCode key) const { return keysUp_.count(key) > 0; }
+    // Any key or a pointer press (mouse button or tap) this frame.
+    bool AnyKeyDown() const { return pointerDownThisFrame_ || !keysDown_.empty(); }
     const PointerEventData& Pointer() const { return pointer_; }
 
     // What the pointer would hit at a canvas point, topmost first (layouts as they are now).

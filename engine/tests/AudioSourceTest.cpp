@@ -173,3 +173,19 @@ TEST_F(Audio, SwitchingOffOrDestroyingASourceStopsIt)
     EXPECT_FALSE(Device().Voices()[0].playing);
     EXPECT_FALSE(Device().Voices()[1].playing);
 }
+
+TEST(AudioShutdown, ASoundStillPlayingInAKeptObjectWhenTheAppEndsStopsQuietly)
+{
+    AudioSystem::SetUseNullDevice(true);
+    {
+        App app;
+        auto* speaker = GameObject::Create("Speaker");
+        GameObject::DontDestroyOnLoad(speaker);
+        auto* source = speaker->AddComponent<AudioSource>();
+        source->SetClip(AudioClip::Silent("Long", 10.f));
+        source->Play();
+        app.Step(kFrame);
+        ASSERT_TRUE(source->IsPlaying());
+    } // the world goes with the source still playing
+    AudioSystem::SetUseNullDevice(false);
+}

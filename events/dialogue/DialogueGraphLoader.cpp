@@ -1,0 +1,181 @@
+#include "events/dialogue/DialogueGraphLoader.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/io/JsonFile.h"
+#include "events/dialogue/DialogueTree.h"
+#include "events/graph/FieldReader.h"
+#include "framework/core/FrameworkAssets.h"
+
+namespace Halvek::Dialogue {
+
+namespace {
+void ReadNode(Engine::JsonReader& json, const nlohmann::ordered_json& n, const std::string& pointer, DTNode& node)
+{
+    Event::FieldReader fields(json, n, pointer, nullptr);
+    fields.String("actorName", node.actorName);
+    if (auto* line = dynamic_cast<StatementNode*>(&node)) {
+        if (n.find("statement") == n.end()) json.Error(pointer, "a StatementNode needs a statement");
+        fields.ReadStatement("statement", line->statement);
+    } else if (auto* choice = dynamic_cast<MultipleChoiceNode*>(&node)) {
+        fields.Float("availableTime", choice->availableTime);
+        if (choice->availableTime < 0.f) {
+            json.Error(pointer + "/availableTime", "may not be negative (0 means no limit)");
+            choice->availableTime = 0.f;
+        }
+        fields.Bool("showLastStatement", choice->showLastStatement);
+        if (const auto* list = json.Array(n, pointer, "availableChoices")) {
+            const std::string listPointer = Engine::JsonReader::Child(pointer, "availableChoices");
+            for (std::size_t i = 0; i < list->size(); ++i) {
+                const std::string at = Engine::JsonReader::Child(listPointer, i);
+                if (!(*list)[i].is_object()) {
+                    json.Error(at, "a choice is an object with a statement");
+                    continue;
+                }
+                MultipleChoiceNode::Choice c;
+                Event::FieldReader choiceFields(json, (*list)[i], at, nullptr);
+                choiceFields.ReadStatement("statement", c.statement);
+                choice->availableChoices.push_back(std::move(c));
+            }
+        }
+    } else if (auto* finish = dynamic_cast<FinishNode*>(&node)) {
+        fields.Bool("finishState", finish->finishState);
+    } else if (auto* jumper = dynamic_cast<Jumper*>(&node)) {
+        if (auto target = json.String(n, pointer, "target")) jumper->targetId = *target;
+    }
+}
+} // namespace
+
+std::shared_ptr<DialogueTree> DialogueGraphLoader::Parse(const std::string& text, const std::string& fileName,
+                                                         std::vector<Engine::DataError>& errors)
+{
+    Engine::JsonFile file = Engine::JsonFile::Parse(text, fileName);
+    if (!file.Ok()) {
+        errors.push_back(*file.error);
+        return nullptr;
+    }
+    const auto& root = file.root;
+    if (!root.is_object()) {
+        errors.push_back({fileName, "", "a dialogue graph is a JSON object"});
+        return nullptr;
+    }
+    Engine::JsonReader json(fileName, errors);
+    auto tree = std::make_shared<DialogueTree>();
+    auto guid = json.String(root, "", "guid");
+    if (!guid || guid->empty()) {
+        if (guid) json.Error("/guid", "the guid may not be empty");
+        return nullptr;
+    }
+    tree->guid = *guid;
+    tree->name = json.String(root, "", "name", false).value_or(*guid);
+
+    if (const auto* actors = json.Array(root, "", "actorParameters", false)) {
+        for (std::size_t i = 0; i < actors->size(); ++i) {
+            const std::string pointer = Engine::JsonReader::Child("/actorParameters", i);
+            auto actorName = json.String((*actors)[i], pointer, "name");
+            if (!actorName) continue;
+            if (tree->GetParameterByName(*actorName)) {
+                json.Error(pointer + "/name", "duplicate actor parameter \"" + *actorName + "\"");
+                continue;
+            }
+            DialogueTree::ActorParameter p;
+            p.name = *actorName;
+            p.id = json.String((*actors)[i], pointer, "id", false).value_or("");
+            tree->actorParameters.push_back(std::move(p));
+        }
+    }
+
+    const auto* nodes = json.Array(root, "", "nodes");
+    if (nodes == nullptr) return nullptr;
+    std::vector<std::pair<Jumper*, std::string>> jumpers;
+    for (std::size_t i = 0; i < nodes->size(); ++i) {
+        const auto& n = (*nodes)[i];
+        const std::string pointer = Engine::JsonReader::Child("/nodes", i);
+        if (!n.is_object()) {
+            json.Error(pointer, "a node is an object");
+            continue;
+        }
+        auto nodeId = json.String(n, pointer, "id");
+        auto kind = json.String(n, pointer, "kind");
+        if (!nodeId || !kind) continue;
+        if (tree->FindNode(*nodeId) != nullptr) {
+            json.Error(pointer + "/id", "duplicate node id \"" + *nodeId + "\"");
+            continue;
+        }
+        auto node = CreateDialogueNode(*kind);
+        if (!node) {
+            json.Error(pointer + "/kind", "unknown node kind \"" + *kind +
+                                              "\" (StatementNode, MultipleChoiceNode, FinishNode, Jumper)");
+            continue;
+        }
+        node->id = *nodeId;
+        ReadNode(json, n, pointer, *node);
+        DTNode* added = tree->AddNode(std::move(node));
+        if (auto* jumper = dynamic_cast<Jumper*>(added)) jumpers.emplace_back(jumper, pointer);
+    }
+    for (auto& [jumper, pointer] : jumpers) {
+        if (jumper->targetId.empty()) continue;
+        jumper->target = tree->FindNode(jumper->targetId);
+        if (jumper->target == nullptr) json.Error(pointer + "/target", "no node \"" + jumper->targetId + "\"");
+    }
+
+    if (const auto* connections = json.Array(root, "", "connections", false)) {
+        for (std::size_t i = 0; i < connections->size(); ++i) {
+            const std::string pointer = Engine::JsonReader::Child("/connections", i);
+            auto from = json.String((*connections)[i], pointer, "from");
+            auto to = json.String((*connections)[i], pointer, "to");
+            if (!from || !to) continue;
+            DTNode* source = tree->FindNode(*from);
+            DTNode* target = tree->FindNode(*to);
+            if (source == nullptr) json.Error(pointer + "/from", "no node \"" + *from + "\"");
+            if (target == nullptr) json.Error(pointer + "/to", "no node \"" + *to + "\"");
+            if (source == nullptr || target == nullptr) continue;
+            if (source == target) {
+                json.Error(pointer, "a node may not connect to itself");
+                continue;
+            }
+            tree->Connect(source, target);
+        }
+    }
+
+    if (auto prime = json.String(root, "", "prime", false)) {
+        DTNode* node = tree->FindNode(*prime);
+        if (node == nullptr) json.Error("/prime", "no node \"" + *prime + "\"");
+        tree->SetPrimeNode(node);
+    } else if (!tree->allNodes().empty()) {
+        tree->SetPrimeNode(tree->allNodes().front().get());
+    }
+    if (tree->primeNode() == nullptr && tree->allNodes().empty()) json.Error("/nodes", "the graph has no nodes");
+    return tree;
+}
+
+std::shared_ptr<DialogueTree> DialogueGraphLoader::Load(const std::filesystem::path& path, const std::string& fileName,
+                                                        std::vector<Engine::DataError>& errors)
+{
+    Engine::JsonFile file = Engine::JsonFile::Load(path, fileName);
+    if (!file.Ok()) {
+        errors.push_back(*file.error);
+        return nullptr;
+    }
+    return Parse(file.root.dump(), fileName, errors);
+}
+
+std::shared_ptr<DialogueTree> DialogueGraphLoader::LoadAddress(const std::string& address)
+{
+    Engine::Assets* assets = Corvale::Framework::Runtime::FrameworkAssets();
+    if (assets == nullptr) {
+        Engine::Log::Error("dialogue \"" + address + "\": no asset system to load it from");
+        return nullptr;
+    }
+    const Engine::AssetEntry* entry = assets->Catalog().Find(address);
+    if (entry == nullptr) {
+        Engine::Log::Error("dialogue \"" + address + "\" is not in the catalog");
+        return nullptr;
+    }
+    std::vector<Engine::DataError> errors;
+    auto tree = Load(assets->ContentDir() / entry->file, entry->file, errors);
+    for (const Engine::DataError& e : errors) Engine::Log::Error(e.ToString());
+    return errors.empty() ? tree : nullptr;
+}
+
+} // namespace Halvek::Dialogue
