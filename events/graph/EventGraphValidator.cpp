@@ -4,6 +4,7 @@
 #include "events/graph/EventDataBase.h"
 #include "events/graph/EventGraphLoader.h"
 #include "events/graph/EventTree.h"
+#include "events/nodes/EventNodes.h"
 
 #include <algorithm>
 #include <functional>
@@ -130,6 +131,16 @@ std::vector<Engine::DataError> EventGraphValidator::CheckFolder(const std::files
             }
             fileGuids[name] = tree->curGuid;
             CheckGraph(*tree, name, errors);
+            // A dialogue node names its dialogue graph by address; a name that leads nowhere would leave
+            // the event waiting on a dialogue that never starts.
+            for (const auto& owned : tree->allNodes()) {
+                const auto* dialog = dynamic_cast<const TriDialogNode*>(owned.get());
+                if (dialog && !dialog->AimDialogue.empty() &&
+                    !std::filesystem::is_regular_file(contentDir / dialog->AimDialogue)) {
+                    errors.push_back({name, NodePointer(*tree, dialog) + "/AimDialogue",
+                                      "no dialogue graph " + dialog->AimDialogue});
+                }
+            }
         }
     }
     auto checkRecord = [&](const std::string& file, const std::string& pointer, const std::string& guid,

@@ -47,15 +47,18 @@ TEST_F(EventTest, FolderCheckFindsDuplicateGuidsAndRecordsThatDoNotMatch)
     std::filesystem::create_directories(dir / "Events");
     auto write = [&](const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; };
     write("Events/a.json", R"({"guid": "same", "nodes": [{"id": "s", "kind": "StatementNode"}]})");
-    write("Events/b.json", R"({"guid": "same", "nodes": [{"id": "s", "kind": "StatementNode"}]})");
+    write("Events/b.json", R"({"guid": "same", "nodes": [{"id": "s", "kind": "StatementNode"},
+        {"id": "d", "kind": "TriDialogNode", "AimDialogue": "Dialogs/gone.json"}]})");
     write("Events/EventDataBase.json", R"({"libraries": [{"key": "k", "EventAssets": [
         {"Guid": "other", "Asset": "Events/a.json"}, {"Guid": "x", "Asset": "Events/missing.json"}]}]})");
     auto errors = Event::EventGraphValidator::CheckFolder(dir);
     std::filesystem::remove_all(dir);
-    ASSERT_EQ(errors.size(), 3u);
+    ASSERT_EQ(errors.size(), 4u);
     EXPECT_EQ(errors[0].file, "Events/b.json");
-    EXPECT_EQ(errors[1].location, "/libraries/0/EventAssets/0/Guid");
-    EXPECT_EQ(errors[2].location, "/libraries/0/EventAssets/1/Asset");
+    EXPECT_EQ(errors[0].location, "/guid");
+    EXPECT_EQ(errors[1].location, "/nodes/1/AimDialogue");
+    EXPECT_EQ(errors[2].location, "/libraries/0/EventAssets/0/Guid");
+    EXPECT_EQ(errors[3].location, "/libraries/0/EventAssets/1/Asset");
 }
 
 TEST_F(EventTest, TheDefaultGraphsLoadAndPassTheValidator)
