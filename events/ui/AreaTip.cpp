@@ -6,7 +6,7 @@
 #include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "events/ui/TipFades.h"
+#include "events/ui/PanelFades.h"
 #include "framework/core/FrameworkAssets.h"
 
 #include <filesystem>

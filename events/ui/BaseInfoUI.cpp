@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/TextGraphic.h"
-#include "events/ui/TipFades.h"
+#include "events/ui/PanelFades.h"
 
 namespace Halvek::UI {
 

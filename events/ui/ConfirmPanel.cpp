@@ -1,5 +1,7 @@
 #include "events/ui/ConfirmPanel.h"
 
+#include "events/ui/PanelFades.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
@@ -7,10 +9,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/TextGraphic.h"
-#include "framework/audio/AudioComponent.h"
 #include "framework/audio/LibSounds.h"
 #include "framework/core/CoreHotFix.h"
-#include "framework/core/CorvaleFrameworkComponent.h"
 #include "framework/ui/UIComponent.h"
 
 namespace Halvek {
@@ -98,21 +98,21 @@ void ConfirmPanel::OnOpenWhileOpen(const std::any& userData)
 
 void ConfirmPanel::OnConfirmClick()
 {
-    PlayClickSound(LibSounds::SoundClickNormal);
+    UI::PlayClick(LibSounds::SoundClickNormal);
     RunOnce(confirmAc);
     ShowAni(false);
 }
 
 void ConfirmPanel::OnCancelClick()
 {
-    PlayClickSound(LibSounds::SoundClickClose);
+    UI::PlayClick(LibSounds::SoundClickClose);
     RunOnce(cancelAc);
     ShowAni(false);
 }
 
 void ConfirmPanel::OnBkgClick()
 {
-    PlayClickSound(LibSounds::SoundClickClose);
+    UI::PlayClick(LibSounds::SoundClickClose);
     ShowAni(false);
     RunOnce(returnAc);
 }
@@ -157,11 +157,5 @@ void ConfirmPanel::CloseHelp()
     ui->Open<ConfirmPanel>(OpenMode::Cover, next);
 }
 
-void ConfirmPanel::PlayClickSound(int soundId)
-{
-    using Corvale::Framework::Runtime::AudioComponent;
-    using Corvale::Framework::Runtime::CorvaleFrameworkComponent;
-    if (auto* audio = CorvaleFrameworkComponent::GetFrameworkComponent<AudioComponent>()) audio->PlaySound(soundId);
-}
 
 } // namespace Halvek

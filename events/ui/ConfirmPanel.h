@@ -46,7 +46,6 @@ private:
     void OnBkgClick();
     void ShowAni(bool isShow);
     void CloseHelp();
-    static void PlayClickSound(int soundId);
 
     Engine::Button* m_ConfirmButton = nullptr;
     Engine::RichLabel* m_DescRichLabel = nullptr;

@@ -1,5 +1,7 @@
 #include "events/ui/DialogPanel.h"
 
+#include "events/ui/PanelFades.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/render/Sprite.h"
@@ -174,10 +176,7 @@ Engine::Task<> DialogPanel::StartDialog(UI::DialogPara para)
     if (!para.Dialog || !para.Dialog->isRunning()) co_return;
     SetActive(m_BkgImage, true);
     Engine::Tween::Kill(m_BkgImage);
-    Engine::Image* bkg = m_BkgImage;
-    Engine::Tween tween = Engine::Tween::Create(bkg);
-    tween.To([bkg] { return bkg->GetColor().a; }, [bkg](const float& a) { bkg->SetAlpha(a); }, kBkgAlpha, kBkgFade);
-    tween.BindTo(Engine::Ref<Engine::Object>(Lifetime()));
+    UI::FadeGraphic(m_BkgImage, kBkgAlpha, kBkgFade, Lifetime());
 }
 
 } // namespace Halvek

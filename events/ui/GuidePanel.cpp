@@ -1,5 +1,7 @@
 #include "events/ui/GuidePanel.h"
 
+#include "events/ui/PanelFades.h"
+
 #include "data/logic/GeneralInfo.h"
 #include "data/mgr/ProfileMgr.h"
 #include "engine/core/GameObject.h"
@@ -11,15 +13,11 @@
 #include "engine/ui/TextGraphic.h"
 #include "events/ui/GuideWheelScreens.h"
 #include "events/ui/UIGuideMask.h"
-#include "framework/audio/AudioComponent.h"
-#include "framework/audio/LibSounds.h"
 #include "framework/core/CoreHotFix.h"
 #include "framework/ui/UIComponent.h"
 
 namespace Halvek {
 
-using Corvale::Framework::Runtime::AudioComponent;
-using Corvale::Framework::Runtime::CorvaleFrameworkComponent;
 using Corvale::Framework::Runtime::HotFix::CoreHotFix;
 using UI::GuideType;
 
@@ -139,7 +137,7 @@ void GuidePanel::OnRelease()
 
 void GuidePanel::OnContinue()
 {
-    if (auto* audio = CorvaleFrameworkComponent::GetFrameworkComponent<AudioComponent>()) audio->PlaySound(LibSounds::SoundClickNormal);
+    UI::PlayClick();
     NextStep(CurGuideType);
 }
 

@@ -6,7 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "events/ui/RewardInfo.h"
-#include "events/ui/TipFades.h"
+#include "events/ui/PanelFades.h"
 #include "framework/core/FrameworkAssets.h"
 
 namespace Halvek::TipPanelNS {
@@ -48,7 +48,7 @@ void MissionTipUIGroup::OnOpen(const std::any& userData)
 
 void MissionTipUIGroup::OnTap()
 {
-    UI::PlayClickNormal();
+    UI::PlayClick();
     UI::FadeGroup(m_MissionTipCanvasGroup, 0.f, kFadeTime, Lifetime(), [this] { Close({}); });
 }
 

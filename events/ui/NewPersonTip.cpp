@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TextGraphic.h"
 #include "engine/ui/UiTemplate.h"
-#include "events/ui/TipFades.h"
+#include "events/ui/PanelFades.h"
 
 namespace Halvek::UI {
 

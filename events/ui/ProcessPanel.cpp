@@ -1,5 +1,7 @@
 #include "events/ui/ProcessPanel.h"
 
+#include "events/ui/PanelFades.h"
+
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -14,24 +16,6 @@
 
 namespace Halvek {
 
-namespace {
-// A linear alpha tween of one graphic, dying with `life`.
-Engine::Tween FadeGraphic(Engine::Graphic* graphic, float to, float duration, Engine::Object* life)
-{
-    Engine::Tween tween = Engine::Tween::Create(graphic);
-    tween.To([graphic] { return graphic->GetColor().a; }, [graphic](const float& a) { graphic->SetAlpha(a); }, to, duration);
-    tween.BindTo(Engine::Ref<Engine::Object>(life));
-    return tween;
-}
-
-Engine::Tween FadeGroup(Engine::CanvasGroup* group, float to, float duration, Engine::Object* life)
-{
-    Engine::Tween tween = Engine::Tween::Create(group);
-    tween.To(&Engine::CanvasGroup::Alpha, &Engine::CanvasGroup::SetAlpha, to, duration);
-    tween.BindTo(Engine::Ref<Engine::Object>(life));
-    return tween;
-}
-} // namespace
 
 ProcessPanel::ProcessPanel() : showing_(std::make_unique<Engine::Object>()) {}
 
@@ -99,7 +83,7 @@ void ProcessPanel::ClearChess()
 void ProcessPanel::ShowAni()
 {
     if (!m_ProcessPanelCanvasGroup) return;
-    FadeGroup(m_ProcessPanelCanvasGroup, 1.f, kFadeDura, showing_.get()).OnComplete([this] { ShowProcessAni(); });
+    UI::FadeGroup(m_ProcessPanelCanvasGroup, 1.f, kFadeDura, showing_.get()).OnComplete([this] { ShowProcessAni(); });
 }
 
 void ProcessPanel::ShowProcessAni()
@@ -123,14 +107,14 @@ void ProcessPanel::ShowInfoAni()
         HideAni();
         return;
     }
-    FadeGraphic(m_TipInfoRichLabel, 1.f, kInfoFadeDura, showing_.get()).OnComplete([this] {
-        FadeGraphic(m_TipInfoRichLabel, 0.f, kInfoFadeDura, showing_.get()).SetDelay(kInfoHold).OnComplete([this] { HideAni(); });
+    UI::FadeGraphic(m_TipInfoRichLabel, 1.f, kInfoFadeDura, showing_.get()).OnComplete([this] {
+        UI::FadeGraphic(m_TipInfoRichLabel, 0.f, kInfoFadeDura, showing_.get()).SetDelay(kInfoHold).OnComplete([this] { HideAni(); });
     });
 }
 
 void ProcessPanel::HideAni()
 {
-    FadeGroup(m_ProcessPanelCanvasGroup, 0.f, kFadeDura, showing_.get()).OnComplete([this] {
+    UI::FadeGroup(m_ProcessPanelCanvasGroup, 0.f, kFadeDura, showing_.get()).OnComplete([this] {
         // Closed before the event goes on: the finish may lead straight to the next process, which must
         // find the panel free to open again.
         std::function<void()> finish = std::move(_finishAc);

@@ -5,7 +5,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextGraphic.h"
-#include "events/ui/TipFades.h"
+#include "events/ui/PanelFades.h"
 #include "events/ui/TipItemPayload.h"
 
 namespace Halvek::TipPanelNS {
@@ -50,7 +50,7 @@ void RefineOverTipUIGroup::OnOpen(const std::any& userData)
 
 void RefineOverTipUIGroup::OnConfirm()
 {
-    UI::PlayClickNormal();
+    UI::PlayClick();
     UI::FadeGroup(m_RefineOverTipCanvasGroup, 0.f, kFadeTime, Lifetime(), [this] { Close({}); });
 }
 

@@ -4,7 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextGraphic.h"
-#include "events/ui/TipFades.h"
+#include "events/ui/PanelFades.h"
 #include "events/ui/TipItemPayload.h"
 #include "framework/core/CoreHotFix.h"
 #include "framework/ui/UIComponent.h"
@@ -45,7 +45,7 @@ void RewardPanel::RefreshInfo(const Logic::BaseItemLogic& item)
 
 void RewardPanel::OnReturn()
 {
-    UI::PlayClickNormal();
+    UI::PlayClick();
     if (auto* ui = Corvale::Framework::Runtime::HotFix::CoreHotFix::UI()) ui->Close<RewardPanel>();
 }
 

@@ -4,7 +4,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextGraphic.h"
-#include "events/ui/TipFades.h"
+#include "events/ui/PanelFades.h"
 #include "events/ui/TipItemPayload.h"
 
 namespace Halvek::TipPanelNS {
@@ -49,7 +49,7 @@ void RewardTipUIGroup::Open(const std::any& userData)
 
 void RewardTipUIGroup::OnConfirm()
 {
-    UI::PlayClickNormal();
+    UI::PlayClick();
     showTween.Kill();
     showTween = UI::FadeGroup(m_RewardTipCanvasGroup, 0.f, kFadeTime, Lifetime(), [this] { Close({}); });
 }

@@ -6,7 +6,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/TextGraphic.h"
-#include "events/ui/TipFades.h"
+#include "events/ui/PanelFades.h"
 
 #include <algorithm>
 
