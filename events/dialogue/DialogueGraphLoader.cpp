@@ -5,6 +5,7 @@
 #include "engine/io/JsonFile.h"
 #include "events/dialogue/DialogueTree.h"
 #include "events/graph/FieldReader.h"
+#include "events/graph/GraphJson.h"
 #include "framework/core/FrameworkAssets.h"
 
 namespace Halvek::Dialogue {
@@ -85,58 +86,23 @@ std::shared_ptr<DialogueTree> DialogueGraphLoader::Parse(const std::string& text
         }
     }
 
-    const auto* nodes = json.Array(root, "", "nodes");
-    if (nodes == nullptr) return nullptr;
     std::vector<std::pair<Jumper*, std::string>> jumpers;
-    for (std::size_t i = 0; i < nodes->size(); ++i) {
-        const auto& n = (*nodes)[i];
-        const std::string pointer = Engine::JsonReader::Child("/nodes", i);
-        if (!n.is_object()) {
-            json.Error(pointer, "a node is an object");
-            continue;
-        }
-        auto nodeId = json.String(n, pointer, "id");
-        auto kind = json.String(n, pointer, "kind");
-        if (!nodeId || !kind) continue;
-        if (tree->FindNode(*nodeId) != nullptr) {
-            json.Error(pointer + "/id", "duplicate node id \"" + *nodeId + "\"");
-            continue;
-        }
-        auto node = CreateDialogueNode(*kind);
-        if (!node) {
-            json.Error(pointer + "/kind", "unknown node kind \"" + *kind +
-                                              "\" (StatementNode, MultipleChoiceNode, FinishNode, Jumper)");
-            continue;
-        }
-        node->id = *nodeId;
-        ReadNode(json, n, pointer, *node);
-        DTNode* added = tree->AddNode(std::move(node));
-        if (auto* jumper = dynamic_cast<Jumper*>(added)) jumpers.emplace_back(jumper, pointer);
-    }
+    const bool hasNodes = Event::GraphJson::ReadNodes(
+        json, root, *tree, CreateDialogueNode,
+        [&](std::unique_ptr<DTNode> node, const nlohmann::ordered_json& n, const std::string& pointer) {
+            ReadNode(json, n, pointer, *node);
+            DTNode* added = tree->AddNode(std::move(node));
+            if (auto* jumper = dynamic_cast<Jumper*>(added)) jumpers.emplace_back(jumper, pointer);
+        },
+        " (StatementNode, MultipleChoiceNode, FinishNode, Jumper)");
+    if (!hasNodes) return nullptr;
     for (auto& [jumper, pointer] : jumpers) {
         if (jumper->targetId.empty()) continue;
         jumper->target = tree->FindNode(jumper->targetId);
         if (jumper->target == nullptr) json.Error(pointer + "/target", "no node \"" + jumper->targetId + "\"");
     }
 
-    if (const auto* connections = json.Array(root, "", "connections", false)) {
-        for (std::size_t i = 0; i < connections->size(); ++i) {
-            const std::string pointer = Engine::JsonReader::Child("/connections", i);
-            auto from = json.String((*connections)[i], pointer, "from");
-            auto to = json.String((*connections)[i], pointer, "to");
-            if (!from || !to) continue;
-            DTNode* source = tree->FindNode(*from);
-            DTNode* target = tree->FindNode(*to);
-            if (source == nullptr) json.Error(pointer + "/from", "no node \"" + *from + "\"");
-            if (target == nullptr) json.Error(pointer + "/to", "no node \"" + *to + "\"");
-            if (source == nullptr || target == nullptr) continue;
-            if (source == target) {
-                json.Error(pointer, "a node may not connect to itself");
-                continue;
-            }
-            tree->Connect(source, target);
-        }
-    }
+    Event::GraphJson::ReadConnections(json, root, *tree, [](const DTNode*) { return false; });
 
     if (auto prime = json.String(root, "", "prime", false)) {
         DTNode* node = tree->FindNode(*prime);

@@ -3,6 +3,7 @@
 #include "engine/io/JsonFile.h"
 #include "events/graph/EventTree.h"
 #include "events/graph/FieldReader.h"
+#include "events/graph/GraphJson.h"
 #include "events/nodes/EventNodes.h"
 
 #include <map>
@@ -76,38 +77,22 @@ std::shared_ptr<EventTree> EventGraphLoader::Parse(const std::string& text, cons
         }
     }
 
-    const auto* nodes = json.Array(root, "", "nodes");
-    if (nodes == nullptr) {
-        return nullptr;
-    }
     std::vector<std::pair<Jumper*, std::string>> jumpers;
-    for (std::size_t i = 0; i < nodes->size(); ++i) {
-        const auto& n = (*nodes)[i];
-        const std::string pointer = Engine::JsonReader::Child("/nodes", i);
-        auto nodeId = json.String(n, pointer, "id");
-        auto kind = json.String(n, pointer, "kind");
-        if (!nodeId || !kind) {
-            continue;
-        }
-        if (tree->FindNode(*nodeId) != nullptr) {
-            json.Error(pointer + "/id", "duplicate node id \"" + *nodeId + "\"");
-            continue;
-        }
-        auto node = CreateNode(*kind);
-        if (!node) {
-            json.Error(pointer + "/kind", "unknown node kind \"" + *kind + "\"");
-            continue;
-        }
-        node->id = *nodeId;
-        FieldReader fields(json, n, pointer, tree.get());
-        fields.String("actorName", node->_actorName);
-        fields.String("actorParameterId", node->_actorParameterID);
-        fields.Bool("checkPerStep", node->checkPerStep);
-        node->Read(fields);
-        ETNode* added = tree->AddNode(std::move(node));
-        if (auto* jumper = dynamic_cast<Jumper*>(added)) {
-            jumpers.emplace_back(jumper, pointer);
-        }
+    const bool hasNodes = GraphJson::ReadNodes(
+        json, root, *tree, CreateNode,
+        [&](std::unique_ptr<ETNode> node, const nlohmann::ordered_json& n, const std::string& pointer) {
+            FieldReader fields(json, n, pointer, tree.get());
+            fields.String("actorName", node->_actorName);
+            fields.String("actorParameterId", node->_actorParameterID);
+            fields.Bool("checkPerStep", node->checkPerStep);
+            node->Read(fields);
+            ETNode* added = tree->AddNode(std::move(node));
+            if (auto* jumper = dynamic_cast<Jumper*>(added)) {
+                jumpers.emplace_back(jumper, pointer);
+            }
+        });
+    if (!hasNodes) {
+        return nullptr;
     }
 
     for (auto& [jumper, pointer] : jumpers) {
@@ -121,24 +106,7 @@ std::shared_ptr<EventTree> EventGraphLoader::Parse(const std::string& text, cons
         jumper->SetJumpTarget(target);
     }
 
-    if (const auto* connections = json.Array(root, "", "connections", false)) {
-        for (std::size_t i = 0; i < connections->size(); ++i) {
-            const std::string pointer = Engine::JsonReader::Child("/connections", i);
-            auto from = json.String((*connections)[i], pointer, "from");
-            auto to = json.String((*connections)[i], pointer, "to");
-            if (!from || !to) continue;
-            ETNode* source = tree->FindNode(*from);
-            ETNode* target = tree->FindNode(*to);
-            if (source == nullptr) json.Error(pointer + "/from", "no node \"" + *from + "\"");
-            if (target == nullptr) json.Error(pointer + "/to", "no node \"" + *to + "\"");
-            if (source == nullptr || target == nullptr) continue;
-            if (source == target && !source->canSelfConnect()) {
-                json.Error(pointer, "a node may not connect to itself");
-                continue;
-            }
-            tree->Connect(source, target);
-        }
-    }
+    GraphJson::ReadConnections(json, root, *tree, [](const ETNode* node) { return node->canSelfConnect(); });
     for (const auto& node : tree->allNodes()) {
         node->OnConnectionsLoaded();
     }
