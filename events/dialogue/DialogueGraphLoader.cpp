@@ -47,26 +47,14 @@ void ReadNode(Engine::JsonReader& json, const nlohmann::ordered_json& n, const s
 }
 } // namespace
 
-std::shared_ptr<DialogueTree> DialogueGraphLoader::Parse(const std::string& text, const std::string& fileName,
-                                                         std::vector<Engine::DataError>& errors)
+std::shared_ptr<DialogueTree> DialogueGraphLoader::FromFile(const Engine::JsonFile& file, const std::string& fileName,
+                                                            std::vector<Engine::DataError>& errors)
 {
-    Engine::JsonFile file = Engine::JsonFile::Parse(text, fileName);
-    if (!file.Ok()) {
-        errors.push_back(*file.error);
-        return nullptr;
-    }
+    auto guid = Event::GraphJson::Guid(file, fileName, "a dialogue graph", errors);
+    if (!guid) return nullptr;
     const auto& root = file.root;
-    if (!root.is_object()) {
-        errors.push_back({fileName, "", "a dialogue graph is a JSON object"});
-        return nullptr;
-    }
     Engine::JsonReader json(fileName, errors);
     auto tree = std::make_shared<DialogueTree>();
-    auto guid = json.String(root, "", "guid");
-    if (!guid || guid->empty()) {
-        if (guid) json.Error("/guid", "the guid may not be empty");
-        return nullptr;
-    }
     tree->guid = *guid;
     tree->name = json.String(root, "", "name", false).value_or(*guid);
 
@@ -115,15 +103,16 @@ std::shared_ptr<DialogueTree> DialogueGraphLoader::Parse(const std::string& text
     return tree;
 }
 
+std::shared_ptr<DialogueTree> DialogueGraphLoader::Parse(const std::string& text, const std::string& fileName,
+                                                         std::vector<Engine::DataError>& errors)
+{
+    return FromFile(Engine::JsonFile::Parse(text, fileName), fileName, errors);
+}
+
 std::shared_ptr<DialogueTree> DialogueGraphLoader::Load(const std::filesystem::path& path, const std::string& fileName,
                                                         std::vector<Engine::DataError>& errors)
 {
-    Engine::JsonFile file = Engine::JsonFile::Load(path, fileName);
-    if (!file.Ok()) {
-        errors.push_back(*file.error);
-        return nullptr;
-    }
-    return Parse(file.root.dump(), fileName, errors);
+    return FromFile(Engine::JsonFile::Load(path, fileName), fileName, errors);
 }
 
 std::shared_ptr<DialogueTree> DialogueGraphLoader::LoadAddress(const std::string& address)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/io/DataError.h"
+#include "engine/io/JsonFile.h"
 
 #include <filesystem>
 #include <memory>
@@ -23,6 +24,10 @@ public:
     // By catalog address ("Dialogs/<name>.json") through the framework's asset catalog; a fresh graph
     // on every call (a running dialogue is never shared). Problems are logged; null on failure.
     static std::shared_ptr<DialogueTree> LoadAddress(const std::string& address);
+
+private:
+    static std::shared_ptr<DialogueTree> FromFile(const Engine::JsonFile& file, const std::string& fileName,
+                                        std::vector<Engine::DataError>& errors);
 };
 
 } // namespace Halvek::Dialogue

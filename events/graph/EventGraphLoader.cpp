@@ -42,26 +42,14 @@ void ReadBlackboard(Engine::JsonReader& json, const nlohmann::ordered_json& root
 }
 } // namespace
 
-std::shared_ptr<EventTree> EventGraphLoader::Parse(const std::string& text, const std::string& fileName,
-                                                   std::vector<Engine::DataError>& errors)
+std::shared_ptr<EventTree> EventGraphLoader::FromFile(const Engine::JsonFile& file, const std::string& fileName,
+                                                      std::vector<Engine::DataError>& errors)
 {
-    Engine::JsonFile file = Engine::JsonFile::Parse(text, fileName);
-    if (!file.Ok()) {
-        errors.push_back(*file.error);
-        return nullptr;
-    }
+    auto guid = GraphJson::Guid(file, fileName, "an event graph", errors);
+    if (!guid) return nullptr;
     const auto& root = file.root;
-    if (!root.is_object()) {
-        errors.push_back({fileName, "", "an event graph is a JSON object"});
-        return nullptr;
-    }
     Engine::JsonReader json(fileName, errors);
     auto tree = std::make_shared<EventTree>();
-    auto guid = json.String(root, "", "guid");
-    if (!guid || guid->empty()) {
-        if (guid) json.Error("/guid", "the guid may not be empty");
-        return nullptr;
-    }
     tree->curGuid = *guid;
     tree->name = json.String(root, "", "name", false).value_or(*guid);
     ReadBlackboard(json, root, *tree);
@@ -125,15 +113,16 @@ std::shared_ptr<EventTree> EventGraphLoader::Parse(const std::string& text, cons
     return tree;
 }
 
+std::shared_ptr<EventTree> EventGraphLoader::Parse(const std::string& text, const std::string& fileName,
+                                                   std::vector<Engine::DataError>& errors)
+{
+    return FromFile(Engine::JsonFile::Parse(text, fileName), fileName, errors);
+}
+
 std::shared_ptr<EventTree> EventGraphLoader::Load(const std::filesystem::path& path, const std::string& fileName,
                                                   std::vector<Engine::DataError>& errors)
 {
-    Engine::JsonFile file = Engine::JsonFile::Load(path, fileName);
-    if (!file.Ok()) {
-        errors.push_back(*file.error);
-        return nullptr;
-    }
-    return Parse(file.root.dump(), fileName, errors);
+    return FromFile(Engine::JsonFile::Load(path, fileName), fileName, errors);
 }
 
 } // namespace Halvek::Event

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/io/DataError.h"
+#include "engine/io/JsonFile.h"
 
 #include <filesystem>
 #include <memory>
@@ -21,6 +22,10 @@ public:
                                             std::vector<Engine::DataError>& errors);
     static std::shared_ptr<EventTree> Load(const std::filesystem::path& path, const std::string& fileName,
                                            std::vector<Engine::DataError>& errors);
+
+private:
+    static std::shared_ptr<EventTree> FromFile(const Engine::JsonFile& file, const std::string& fileName,
+                                        std::vector<Engine::DataError>& errors);
 };
 
 } // namespace Halvek::Event

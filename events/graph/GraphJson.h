@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace Halvek::Event {
 
@@ -13,6 +15,29 @@ namespace Halvek::Event {
 // objects with a unique "id" and a "kind", and an ordered "connections" list of {from, to} whose order
 // gives each node its branch order. Faults are reported with their JSON pointer and the entry is skipped.
 struct GraphJson {
+    // The guid of a graph file that was read and is an object (`what` names the kind of graph in the
+    // fault); nothing, with the fault reported, otherwise. The guid is required: a fresh one would orphan
+    // whatever refers to the graph.
+    static std::optional<std::string> Guid(const Engine::JsonFile& file, const std::string& fileName,
+                                           const std::string& what, std::vector<Engine::DataError>& errors)
+    {
+        if (!file.Ok()) {
+            errors.push_back(*file.error);
+            return std::nullopt;
+        }
+        if (!file.root.is_object()) {
+            errors.push_back({fileName, "", what + " is a JSON object"});
+            return std::nullopt;
+        }
+        Engine::JsonReader json(fileName, errors);
+        auto guid = json.String(file.root, "", "guid");
+        if (guid && guid->empty()) {
+            json.Error("/guid", "the guid may not be empty");
+            return std::nullopt;
+        }
+        return guid;
+    }
+
     // Makes each node with `make(kind)` (null: unknown kind, reported with `kindsHint` appended) and
     // hands it, its JSON and its pointer to `add`. False when the file has no "nodes" list.
     template <class Tree, class Make, class Add>
