@@ -1,0 +1,36 @@
+#pragma once
+
+#include "data/save/SaveSchemas.h"
+#include "engine/serial/NrbfReader.h"
+#include "engine/serial/NrbfWriter.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace Halvek::Save {
+
+// The one way a saved record becomes the binary-format bytes of its file (before compression) and
+// back. Every save and load of the game, the save tool and the benchmarks go through these two.
+template <class C>
+Engine::NrbfWriteResult Encode(const C& record)
+{
+    Engine::NrbfGraph graph;
+    graph.SetRoot(ToGraph(record, graph));
+    return Engine::NrbfWriter::Write(graph);
+}
+
+// The record of a file's graph bytes, or null with the reason in `error`.
+template <class C>
+std::shared_ptr<C> Decode(std::span<const std::uint8_t> bytes, std::string* error = nullptr)
+{
+    Engine::NrbfReadResult read = Engine::NrbfReader::Read(bytes);
+    if (!read.Ok()) {
+        if (error) *error = read.error + " (offset " + std::to_string(read.offset) + ")";
+        return nullptr;
+    }
+    return FromGraph<C>(read.graph->Root(), error);
+}
+
+} // namespace Halvek::Save
