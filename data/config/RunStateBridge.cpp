@@ -52,31 +52,9 @@ float RunStateBridge::GetOverDistance() const { return 0; }
 int RunStateBridge::TitleAddGetItemCountRate() const { return 0; }
 std::pair<int, int> RunStateBridge::AttrIncByFood() const { return {0, 0}; }
 void RunStateBridge::SetExtraTravelAttr(Logic::PlayerLogic&, TravelAttrType, float, bool) {}
-bool RunStateBridge::IsInFight() const { return false; }
 
-bool RunStateBridge::IsFightPanelOpen() const { return false; }
-int RunStateBridge::FightEnemyCount() const { return 0; }
-std::vector<Logic::CharacterLogic*> RunStateBridge::FightAimEnemies(Logic::CharacterLogic*) const { return {}; }
-void RunStateBridge::RecoverBaseSkeleton(Logic::CharacterLogic*) {}
-
-void RunStateBridge::SetTravelPause(bool) {}
-// Without a journey screen nothing can hold the step, so it finishes at once rather than never.
-void RunStateBridge::OccurEvent(const EventTreeData&, std::function<void()> finish)
-{
-    if (finish) {
-        finish();
-    }
-}
 bool RunStateBridge::GiveFoundItem(ItemType, int, int, std::string&) { return false; }
 void RunStateBridge::UseFoundItem(ItemType, int, int) {}
-void RunStateBridge::ShowTip(const std::string&, float, std::function<void()> finish)
-{
-    if (finish) {
-        finish();
-    }
-}
-void RunStateBridge::AddAchieveCount(AchieveActionType, int) {}
 std::string RunStateBridge::GetAttrTypeName(Logic::AttrType) const { return {}; }
-void RunStateBridge::Save() {}
 
 } // namespace Halvek::Config

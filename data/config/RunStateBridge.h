@@ -9,13 +9,12 @@
 
 namespace Halvek::Config {
 
-struct EventTreeData;
-
-// What the configuration rules need of the run state, the fight screen and the game's services. The
-// record rules are specified against `CharacterLogic`, `GameMgr.Instance.player`, the fight panel and the
-// message bus, which live in other parts of the game; they reach them only through this one interface so
-// that the records build and test on their own. The game installs its implementation at start-up; without
-// one every query answers "no player, no fight" and every change does nothing.
+// What the configuration rules read and change of the run state. The record rules are specified against
+// `CharacterLogic` and `GameMgr.Instance.player`; they reach them through this interface so that the
+// records hold no run-state types. The run state installs its implementation while a player exists
+// (Logic::LogicContext); without one every query answers "no player" and every change does nothing.
+// The screens and the meta state are not reached through here: the rules use the UI channel, the
+// combat and journey screens and the meta records directly.
 class RunStateBridge {
 public:
     virtual ~RunStateBridge() = default;
@@ -64,24 +63,12 @@ public:
     // (chance, amount) of the wheel treasure that gives fatigue after food.
     virtual std::pair<int, int> AttrIncByFood() const;
     virtual void SetExtraTravelAttr(Logic::PlayerLogic& p, TravelAttrType type, float value, bool isAdd);
-    virtual bool IsInFight() const;
 
-    // The fight screen
-    virtual bool IsFightPanelOpen() const;
-    virtual int FightEnemyCount() const;
-    virtual std::vector<Logic::CharacterLogic*> FightAimEnemies(Logic::CharacterLogic* c) const;
-    virtual void RecoverBaseSkeleton(Logic::CharacterLogic* c);
-
-    // Travel steps: the journey screen, items, tips, achievements and saves
-    virtual void SetTravelPause(bool paused);
-    virtual void OccurEvent(const EventTreeData& event, std::function<void()> finish);
+    // Travel steps: the items found on the road
     // Gives the found item; returns the text of its effect for `count` pieces, or "" when there is none.
     virtual bool GiveFoundItem(ItemType type, int id, int count, std::string& effectDesc);
     virtual void UseFoundItem(ItemType type, int id, int count);
-    virtual void ShowTip(const std::string& text, float offsetY, std::function<void()> finish);
-    virtual void AddAchieveCount(AchieveActionType type, int count);
     virtual std::string GetAttrTypeName(Logic::AttrType type) const;
-    virtual void Save();
 };
 
 } // namespace Halvek::Config

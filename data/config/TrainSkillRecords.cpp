@@ -1,6 +1,8 @@
 #include "data/config/TrainSkillRecords.h"
 
 #include "data/config/RunStateBridge.h"
+#include "data/logic/CombatScreens.h"
+#include "data/logic/LogicContext.h"
 #include "data/mgr/GameMgr.h"
 #include "data/mgr/RandomSource.h"
 
@@ -9,6 +11,11 @@
 namespace Halvek::Config {
 
 namespace {
+
+bool InFight()
+{
+    return Mgr::GameMgr::Instance().GetPlayerState() == Mgr::PlayerState::Fight;
+}
 
 int Signed(int value, bool isOn)
 {
@@ -145,10 +152,10 @@ bool LimitCondition::JudgeCondition(int count, Logic::CharacterLogic* c) const
     }
     case LimitConditionType::Rate: return Mgr::GameRandom::Engine().Range(0.0f, 100.0f) <= Rate;
     case LimitConditionType::Atk:
-    case LimitConditionType::TurnDamage: return bridge.IsInFight();
-    case LimitConditionType::DuraRound: return bridge.IsInFight() && Round >= count;
+    case LimitConditionType::TurnDamage: return InFight();
+    case LimitConditionType::DuraRound: return InFight() && Round >= count;
     case LimitConditionType::EnemiesCount:
-        return bridge.IsFightPanelOpen() && static_cast<int>(bridge.Partners().size()) < bridge.FightEnemyCount();
+        return Logic::CombatScreens::Current().IsFightPanelOpen() && static_cast<int>(bridge.Partners().size()) < Logic::CombatScreens::Current().FightEnemyCount();
     default: return false;
     }
 }
@@ -173,8 +180,8 @@ void FightAttrEffectData::TakeEffect(Logic::CharacterLogic* c, bool isOn) const
                 return;
             }
             amount *= partners - 1;
-        } else if (bridge.IsFightPanelOpen()) {
-            amount *= bridge.FightEnemyCount();
+        } else if (Logic::CombatScreens::Current().IsFightPanelOpen()) {
+            amount *= Logic::CombatScreens::Current().FightEnemyCount();
         }
     }
     bridge.SetExtraFightAttr(*c, AttrType, amount, true);
@@ -221,8 +228,8 @@ std::vector<Logic::CharacterLogic*> FightLimitSkillData::GetAimRole(Logic::Chara
         }
         break;
     case EffectRole::AllEnemies:
-        if (bridge.IsFightPanelOpen()) {
-            targets = bridge.FightAimEnemies(c);
+        if (Logic::CombatScreens::Current().IsFightPanelOpen()) {
+            targets = Logic::CombatScreens::Current().FightAimEnemies(c);
         }
         break;
     case EffectRole::AtkAim:
@@ -266,7 +273,7 @@ void FightLimitSkillData::TakeEffect(Logic::CharacterLogic* c, bool isOn, bool c
             if (SpecialFightAttr == SpecialFightAttr::GetDef) {
                 bridge.SetGetDefValue(*target, 0);
             } else if (SpecialFightAttr == SpecialFightAttr::ActPartner) {
-                bridge.RecoverBaseSkeleton(target);
+                Logic::LogicContext::Send("FightPanelRecoverBaseSkeleton", target);
             }
         }
     }

@@ -1,9 +1,14 @@
 #include "data/config/TravelRecords.h"
 
 #include "data/config/RunStateBridge.h"
+#include "data/logic/GeneralInfo.h"
+#include "data/logic/JourneyScreen.h"
+#include "data/logic/LogicContext.h"
 #include "data/mgr/ConfigDataMgr.h"
 #include "data/mgr/GameMgr.h"
+#include "data/mgr/ProfileMgr.h"
 #include "data/mgr/RandomSource.h"
+#include "data/ui/TipParas.h"
 
 #include "engine/core/Log.h"
 
@@ -15,6 +20,12 @@ namespace Halvek::Config {
 namespace {
 
 constexpr float TravelTipOffsetY = -700.0f;
+
+void ShowTravelTip(const std::string& text, std::function<void()> finish)
+{
+    Logic::LogicContext::Send("TipPanelShowTip",
+                              UI::BaseTipPara().SetInfo(text).SetOffsetY(TravelTipOffsetY).SetAction(std::move(finish)));
+}
 
 } // namespace
 
@@ -89,14 +100,13 @@ void TravelEveData::TakeEffect(std::function<void()> ac, int index) const
             finish();
             return;
         }
-        bridge.SetTravelPause(true);
-        bridge.OccurEvent(*event, [ac] {
+        Logic::LogicContext::Send("MainPanelChangeTravelPauseState", true);
+        Logic::JourneyScreen::Current().OccurEvent(*event, [ac] {
             if (ac) {
                 ac();
             }
-            auto& current = RunStateBridge::Current();
-            current.SetTravelPause(false);
-            current.AddAchieveCount(AchieveActionType::FinishEvent_Travel, 1);
+            Logic::LogicContext::Send("MainPanelChangeTravelPauseState", false);
+            Logic::GeneralInfo::Instance().AddAchieveCountByType(AchieveActionType::FinishEvent_Travel, 1);
         });
         return;
     }
@@ -121,7 +131,7 @@ void TravelEveData::TakeEffect(std::function<void()> ac, int index) const
         const bool eaten = found->Type == ItemType::Food || found->Type == ItemType::MedicinalMat;
         if (eaten) {
             const std::string text = hasEntry && !effectDesc.empty() ? effectDesc : std::string("似乎没什么效果");
-            bridge.ShowTip(text, TravelTipOffsetY, [ac] {
+            ShowTravelTip(text, [ac] {
                 if (ac) {
                     ac();
                 }
@@ -140,8 +150,8 @@ void TravelEveData::TakeEffect(std::function<void()> ac, int index) const
                 const std::string tip = name + "生效，" + (amount > 0 ? "额外获得" : "失去") +
                                         std::to_string(std::abs(amount)) + "点" +
                                         current.GetAttrTypeName(Logic::AttrType::Fatigue);
-                current.ShowTip(tip, TravelTipOffsetY, nullptr);
-                current.Save();
+                ShowTravelTip(tip, nullptr);
+                Mgr::ProfileMgr::Get().Save();
             });
         }
         if (hasEntry) {

@@ -2,7 +2,6 @@
 
 #include "data/logic/LogicContext.h"
 #include "data/logic/PlayerLogic.h"
-#include "data/ui/TipParas.h"
 
 #include <algorithm>
 
@@ -112,21 +111,6 @@ void LogicBridge::SetExtraTravelAttr(PlayerLogic& p, Config::TravelAttrType type
 {
     p.SetExtraTravelAttr(type, value, isAdd);
 }
-bool LogicBridge::IsInFight() const { return LogicContext::Services().IsPlayerStateFight(); }
-
-bool LogicBridge::IsFightPanelOpen() const { return LogicContext::Services().IsFightPanelOpen(); }
-int LogicBridge::FightEnemyCount() const { return LogicContext::Services().FightEnemyCount(); }
-std::vector<CharacterLogic*> LogicBridge::FightAimEnemies(CharacterLogic* c) const
-{
-    return LogicContext::Services().FightAimEnemies(c);
-}
-void LogicBridge::RecoverBaseSkeleton(CharacterLogic* c) { LogicContext::Send("FightPanelRecoverBaseSkeleton", c); }
-
-void LogicBridge::SetTravelPause(bool paused) { LogicContext::Send("MainPanelChangeTravelPauseState", paused); }
-void LogicBridge::OccurEvent(const Config::EventTreeData& event, std::function<void()> finish)
-{
-    LogicContext::Services().OccurEvent(event, std::move(finish));
-}
 bool LogicBridge::GiveFoundItem(Config::ItemType type, int id, int count, std::string& effectDesc)
 {
     auto* player = LogicContext::Player();
@@ -149,15 +133,6 @@ void LogicBridge::UseFoundItem(Config::ItemType type, int id, int count)
         }
     }
 }
-void LogicBridge::ShowTip(const std::string& text, float offsetY, std::function<void()> finish)
-{
-    LogicContext::Send("TipPanelShowTip", UI::BaseTipPara().SetInfo(text).SetOffsetY(offsetY).SetAction(std::move(finish)));
-}
-void LogicBridge::AddAchieveCount(Config::AchieveActionType type, int count)
-{
-    LogicContext::Services().AddAchieveCountByType(type, count);
-}
 std::string LogicBridge::GetAttrTypeName(AttrType type) const { return PlayerLogic::GetAttrTypeName(type); }
-void LogicBridge::Save() { LogicContext::Services().Save(); }
 
 } // namespace Halvek::Logic

@@ -4,8 +4,7 @@
 
 namespace Halvek::Logic {
 
-// The configuration rules' view of the real run state: characters, the current player and its party,
-// the fight screen and the journey's services. Installed while a player exists (LogicContext).
+// The configuration rules' view of the real run state: characters, the current player and its party. Installed while a player exists (LogicContext).
 class LogicBridge : public Config::RunStateBridge {
 public:
     int GetFightAttr(const CharacterLogic& c, FightAttrType type) const override;
@@ -43,21 +42,10 @@ public:
     int TitleAddGetItemCountRate() const override;
     std::pair<int, int> AttrIncByFood() const override;
     void SetExtraTravelAttr(PlayerLogic& p, Config::TravelAttrType type, float value, bool isAdd) override;
-    bool IsInFight() const override;
 
-    bool IsFightPanelOpen() const override;
-    int FightEnemyCount() const override;
-    std::vector<CharacterLogic*> FightAimEnemies(CharacterLogic* c) const override;
-    void RecoverBaseSkeleton(CharacterLogic* c) override;
-
-    void SetTravelPause(bool paused) override;
-    void OccurEvent(const Config::EventTreeData& event, std::function<void()> finish) override;
     bool GiveFoundItem(Config::ItemType type, int id, int count, std::string& effectDesc) override;
     void UseFoundItem(Config::ItemType type, int id, int count) override;
-    void ShowTip(const std::string& text, float offsetY, std::function<void()> finish) override;
-    void AddAchieveCount(Config::AchieveActionType type, int count) override;
     std::string GetAttrTypeName(AttrType type) const override;
-    void Save() override;
 };
 
 } // namespace Halvek::Logic

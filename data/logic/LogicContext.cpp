@@ -2,13 +2,12 @@
 
 #include "data/logic/LogicBridge.h"
 #include "data/logic/PlayerLogic.h"
+#include "data/logic/UIChannel.h"
 
 namespace Halvek::Logic {
 
 namespace {
 
-LogicServices neutralServices;
-LogicServices* currentServices = &neutralServices;
 std::shared_ptr<PlayerLogic> currentPlayer;
 LogicBridge bridge;
 
@@ -30,24 +29,14 @@ void LogicContext::SetPlayer(std::shared_ptr<PlayerLogic> player)
     Config::RunStateBridge::Install(currentPlayer ? &bridge : nullptr);
 }
 
-LogicServices& LogicContext::Services()
-{
-    return *currentServices;
-}
-
-void LogicContext::InstallServices(LogicServices* services)
-{
-    currentServices = services != nullptr ? services : &neutralServices;
-}
-
 void LogicContext::ShowTip(const std::string& text)
 {
-    currentServices->Send("TipPanelShowTip", text);
+    UIChannel::Current().Send("TipPanelShowTip", text);
 }
 
 void LogicContext::Send(const std::string& key, std::any payload)
 {
-    currentServices->Send(key, std::move(payload));
+    UIChannel::Current().Send(key, std::move(payload));
 }
 
 } // namespace Halvek::Logic

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/config/RunStateBridge.h"
+#include "data/logic/CombatScreens.h"
 #include "data/mgr/RandomSource.h"
 #include "data/mgr/ResMgr.h"
 
@@ -73,11 +74,20 @@ struct FakeCharacter {
     float distance = 0;
 };
 
-// A run state with a player, a party and optionally an open fight, over FakeCharacter.
-class FakeBridge : public Config::RunStateBridge {
+// A run state with a player, a party and optionally an open fight (the fight screen's statics), over
+// FakeCharacter.
+class FakeBridge : public Config::RunStateBridge, public Logic::CombatScreens {
 public:
-    FakeBridge() { Install(this); }
-    ~FakeBridge() override { Install(nullptr); }
+    FakeBridge()
+    {
+        Config::RunStateBridge::Install(this);
+        Logic::CombatScreens::Install(this);
+    }
+    ~FakeBridge() override
+    {
+        Config::RunStateBridge::Install(nullptr);
+        Logic::CombatScreens::Install(nullptr);
+    }
 
     static Logic::CharacterLogic* C(FakeCharacter& f) { return reinterpret_cast<Logic::CharacterLogic*>(&f); }
     static FakeCharacter& F(const Logic::CharacterLogic& c)
