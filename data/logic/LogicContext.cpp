@@ -1,6 +1,5 @@
 #include "data/logic/LogicContext.h"
 
-#include "data/logic/LogicBridge.h"
 #include "data/logic/PlayerLogic.h"
 #include "data/logic/UIChannel.h"
 
@@ -9,7 +8,6 @@ namespace Halvek::Logic {
 namespace {
 
 std::shared_ptr<PlayerLogic> currentPlayer;
-LogicBridge bridge;
 
 } // namespace
 
@@ -26,7 +24,15 @@ std::shared_ptr<PlayerLogic> LogicContext::PlayerPtr()
 void LogicContext::SetPlayer(std::shared_ptr<PlayerLogic> player)
 {
     currentPlayer = std::move(player);
-    Config::RunStateBridge::Install(currentPlayer ? &bridge : nullptr);
+}
+
+std::vector<PartnerLogic*> LogicContext::Party()
+{
+    std::vector<PartnerLogic*> party;
+    if (currentPlayer) {
+        for (const auto& p : currentPlayer->partners) party.push_back(p.get());
+    }
+    return party;
 }
 
 void LogicContext::ShowTip(const std::string& text)
