@@ -5,9 +5,11 @@
 #include "data/logic/CombatScreens.h"
 #include "data/logic/LogicContext.h"
 #include "data/logic/PlayerLogic.h"
+#include "data/logic/RouletteInfo.h"
 #include "data/logic/StandIn.h"
 #include "data/logic/UIChannel.h"
 #include "data/mgr/GameMgr.h"
+#include "data/mgr/PlatformServices.h"
 #include "data/mgr/ProfileMgr.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/SpriteLibrary.h"
@@ -19,6 +21,7 @@
 #include "events/ui/GuidePanel.h"
 #include "events/ui/GuidePara.h"
 #include "framework/core/CoreHotFix.h"
+#include "framework/core/FrameworkHost.h"
 #include "framework/ui/UIComponent.h"
 
 #include <gtest/gtest.h>
@@ -131,5 +134,44 @@ TEST_F(GameRootTest, TheWheelGuideWithoutTheHubsScreensEndsCleanly)
     EXPECT_EQ(Corvale::Framework::Runtime::HotFix::CoreHotFix::UI()->Get<GuidePanel>(), nullptr);
     EXPECT_FALSE(GuidePanel::IsInGuide);
     EXPECT_TRUE(Mgr::ProfileMgr::Get().JudgeCanSave());
+    EXPECT_EQ(StandInWarnings(), std::vector<std::string>{});
+}
+
+// The platform services of the shipped game: the framework's preference store and the engine's quit
+// request, which ends the executable's frame loop.
+TEST_F(GameRootTest, PreferencesAndQuittingAreTheRealOnes)
+{
+    auto& platform = Mgr::PlatformServices::Current();
+    root->Framework().GetPreferences().SetInt("AntiAddictionLimitPass", 1);
+    EXPECT_EQ(platform.GetPreferenceInt("AntiAddictionLimitPass", 0), 1);
+    EXPECT_EQ(platform.GetPreferenceInt("NoSuchKey", 7), 7);
+    const int hour = platform.GetCurrentHour();
+    EXPECT_TRUE(hour >= 0 && hour <= 23) << hour;
+    EXPECT_FALSE(root->QuitRequested());
+    platform.Quit();
+    EXPECT_TRUE(root->QuitRequested());
+    EXPECT_EQ(StandInWarnings(), std::vector<std::string>{});
+}
+
+// Regaining the focus saves; before the entry has read the saves it does nothing: the meta records load
+// on first use, and a save before the save service is up would cache fresh records and later write them
+// over the player's files.
+TEST_F(GameRootTest, FocusSavesOnlyOnceTheSavesHaveBeenRead)
+{
+    Logic::RouletteInfo::Instance().SetSoulScore(30);
+    Mgr::ProfileMgr::Get().SaveRouletteInfo();
+    ASSERT_TRUE(harness->StepUntil([this] { return fs::exists(SaveFile("RouletteInfo")); }, 120, "the wheel file"));
+
+    // A second start on the same data folder, with a focus change before its first frame.
+    root.reset();
+    root = std::make_unique<GameRoot>(harness->GetApp(), harness->ContentDir(), harness->DataDir());
+    root->OnApplicationFocus(true);
+    ASSERT_TRUE(harness->StepUntil([this] { return root->SavesRead(); }, 600, "the saves to be read"));
+    EXPECT_FALSE(fs::exists(SaveFile("GeneralInfo")));
+
+    root->OnApplicationFocus(true);
+    EXPECT_TRUE(harness->StepUntil([this] { return fs::exists(SaveFile("GeneralInfo")); }, 120, "the meta files"));
+    EXPECT_FLOAT_EQ(Logic::RouletteInfo::Instance().SoulScore(), 30);
+    EXPECT_FLOAT_EQ(Mgr::ProfileMgr::Get().LoadRouletteInfo()->SoulScore(), 30);
     EXPECT_EQ(StandInWarnings(), std::vector<std::string>{});
 }
