@@ -38,7 +38,8 @@ std::pair<bool, BuddhaLevel> BuddhaData::GetLevel(Logic::CharacterLogic* c) cons
         const auto* current = Logic::LogicContext::Player();
         bool all = player != nullptr && current != nullptr && !AimEnemyId.empty();
         for (int id : AimEnemyId) {
-            all = all && std::find(current->defeatEnemy.begin(), current->defeatEnemy.end(), id) != current->defeatEnemy.end();
+            const auto& defeated = current->defeatEnemy;
+            all = all && std::find(defeated.begin(), defeated.end(), id) != defeated.end();
         }
         x = all ? 1.0f : 0.0f;
         break;

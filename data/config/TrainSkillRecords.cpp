@@ -150,8 +150,11 @@ bool LimitCondition::JudgeCondition(int count, Logic::CharacterLogic* c) const
     case LimitConditionType::Atk:
     case LimitConditionType::TurnDamage: return InFight();
     case LimitConditionType::DuraRound: return InFight() && Round >= count;
-    case LimitConditionType::EnemiesCount:
-        return Logic::CombatScreens::Current().IsFightPanelOpen() && static_cast<int>(Logic::LogicContext::Party().size()) < Logic::CombatScreens::Current().FightEnemyCount();
+    case LimitConditionType::EnemiesCount: {
+        const auto& fight = Logic::CombatScreens::Current();
+        return fight.IsFightPanelOpen() &&
+               static_cast<int>(Logic::LogicContext::Party().size()) < fight.FightEnemyCount();
+    }
     default: return false;
     }
 }

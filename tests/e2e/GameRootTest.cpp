@@ -11,6 +11,7 @@
 #include "data/mgr/GameMgr.h"
 #include "data/mgr/PlatformServices.h"
 #include "data/mgr/ProfileMgr.h"
+#include "data/ui/ConfirmPara.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/testing/Harness.h"
@@ -18,6 +19,7 @@
 #include "events/graph/EventGraphLoader.h"
 #include "events/graph/EventReplay.h"
 #include "events/graph/EventTree.h"
+#include "events/ui/ConfirmPanel.h"
 #include "events/ui/GuidePanel.h"
 #include "events/ui/GuidePara.h"
 #include "framework/core/CoreHotFix.h"
@@ -173,5 +175,27 @@ TEST_F(GameRootTest, FocusSavesOnlyOnceTheSavesHaveBeenRead)
     EXPECT_TRUE(harness->StepUntil([this] { return fs::exists(SaveFile("GeneralInfo")); }, 120, "the meta files"));
     EXPECT_FLOAT_EQ(Logic::RouletteInfo::Instance().SoulScore(), 30);
     EXPECT_FLOAT_EQ(Mgr::ProfileMgr::Get().LoadRouletteInfo()->SoulScore(), 30);
+    EXPECT_EQ(StandInWarnings(), std::vector<std::string>{});
+}
+
+// The data layer names panels by class: a built one opens through the form manager with its bag and
+// closes again; one this build lacks is logged once and nothing opens.
+TEST_F(GameRootTest, PanelsNamedByTheDataLayerOpenThroughTheFormManager)
+{
+    auto& channel = Logic::UIChannel::Current();
+    channel.OpenForm("ConfirmPanel", UI::ConfirmPara().SetDesc("网络异常！").SetIsSingleConfirm(true));
+    auto* forms = Corvale::Framework::Runtime::HotFix::CoreHotFix::UI();
+    ASSERT_TRUE(harness->StepUntil([&] { return forms->Get<ConfirmPanel>() != nullptr; }, 60, "the confirm panel"));
+    channel.CloseForm("ConfirmPanel");
+    EXPECT_TRUE(harness->StepUntil([&] { return forms->Get<ConfirmPanel>() == nullptr; }, 60, "the panel to close"));
+
+    channel.OpenForm("TalentPanel", {});
+    channel.OpenForm("TalentPanel", {});
+    harness->StepFrames(2);
+    int notices = 0;
+    for (const auto& line : harness->Log().Lines()) {
+        notices += line.level == Engine::LogLevel::Warning && line.text.find("TalentPanel") != std::string::npos;
+    }
+    EXPECT_EQ(notices, 1);
     EXPECT_EQ(StandInWarnings(), std::vector<std::string>{});
 }
