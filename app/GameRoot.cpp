@@ -76,8 +76,9 @@ GameRoot::GameRoot(Engine::App& app, const std::filesystem::path& contentDir, co
     GuidePanel::InstallSaveGate();
     Mgr::ProfileMgr::Hooks().InitSave = [] { Mgr::GameMgr::Instance().InitSave(); };
 
-    // The meta records (GeneralInfo, RouletteInfo) are read from their saves by that same entry step and
-    // kept by their own classes; the run state and the events reach them directly.
+    // The meta records (GeneralInfo, RouletteInfo) read their saves on first use and keep them; the run
+    // state and the events reach them directly. Nothing here touches them: before the framework's save
+    // service is up, a first use would keep a fresh record.
 
     // The framework: asset system, form manager, UI message bus and the first scene; its start-up runs
     // from the next frame on.
