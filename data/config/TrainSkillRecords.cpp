@@ -1,9 +1,8 @@
 #include "data/config/TrainSkillRecords.h"
 
-#include "data/logic/LogicContext.h"
-#include "data/logic/PlayerLogic.h"
 #include "data/logic/CombatScreens.h"
 #include "data/logic/LogicContext.h"
+#include "data/logic/PlayerLogic.h"
 #include "data/mgr/GameMgr.h"
 #include "data/mgr/RandomSource.h"
 

@@ -1,10 +1,9 @@
 #include "data/config/TravelRecords.h"
 
-#include "data/logic/LogicContext.h"
-#include "data/logic/PlayerLogic.h"
 #include "data/logic/GeneralInfo.h"
 #include "data/logic/JourneyScreen.h"
 #include "data/logic/LogicContext.h"
+#include "data/logic/PlayerLogic.h"
 #include "data/mgr/ConfigDataMgr.h"
 #include "data/mgr/GameMgr.h"
 #include "data/mgr/ProfileMgr.h"

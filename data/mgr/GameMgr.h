@@ -2,8 +2,8 @@
 
 #include "data/config/ConfigEnums.h"
 #include "data/config/MetaRecords.h"
-#include "data/ui/ConfirmPara.h"
 #include "data/mgr/RandomSource.h"
+#include "data/ui/ConfirmPara.h"
 #include "engine/core/Task.h"
 
 #include <algorithm>

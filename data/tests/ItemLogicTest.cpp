@@ -1,12 +1,12 @@
 #include "LogicTestSupport.h"
 
 #include "data/config/TravelRecords.h"
+#include "data/logic/DeliveryLogic.h"
 #include "data/logic/HitDraItemLogic.h"
 #include "data/logic/ItemNeedLogic.h"
 #include "data/logic/ShopItemLogic.h"
 #include "data/logic/WorkshopLogic.h"
 #include "data/ui/TipParas.h"
-#include "data/logic/DeliveryLogic.h"
 
 using namespace Halvek;
 using namespace Halvek::Logic;

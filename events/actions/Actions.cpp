@@ -1,9 +1,9 @@
 #include "events/actions/Actions.h"
 
 #include "data/logic/LogicContext.h"
+#include "data/logic/PlayerLogic.h"
 #include "data/logic/RouletteInfo.h"
 #include "data/logic/UIChannel.h"
-#include "data/logic/PlayerLogic.h"
 #include "data/mgr/ConfigDataMgr.h"
 #include "data/mgr/EventMgr.h"
 #include "data/ui/TipParas.h"

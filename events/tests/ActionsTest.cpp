@@ -1,8 +1,8 @@
 #include "EventTestSupport.h"
 
 #include "data/mgr/EventMgr.h"
-#include "events/actions/Actions.h"
 #include "data/ui/TipParas.h"
+#include "events/actions/Actions.h"
 #include "events/nodes/EventNodes.h"
 
 namespace Halvek::Testing {
