@@ -1,25 +1,19 @@
-// The halvek executable: reads the launcher's options, opens the window (or runs headless), and drives
-// the frame loop until the window closes or the requested number of frames has run.
+// The halvek executable: reads the launcher's options, opens the window (or runs headless), starts the
+// game through its composition root (app/GameRoot) and drives the frame loop until the window closes,
+// the game asks to quit or the requested number of frames has run.
 
 #include "app/GameContentChecks.h"
+#include "app/GameRoot.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/core/App.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/RectTransform.h"
 #include "engine/input/SdlInput.h"
 #include "engine/launch/LaunchOptions.h"
 #include "engine/render/FontLocator.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteLibrary.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/TextGraphic.h"
 #include "engine/ui/UiSystem.h"
-#include "data/mgr/ProfileMgr.h"
-#include "events/ui/GuidePanel.h"
-#include "framework/core/FrameworkHost.h"
 
 #include <SDL.h>
 
@@ -40,37 +34,6 @@ constexpr double kFixedDt = 1.0 / 60.0;
 std::atomic<bool> g_quitRequested{false};
 
 void OnSignal(int) { g_quitRequested = true; }
-
-// The first screen: a title band across the middle of the canvas.
-void BuildFirstScreen()
-{
-    using namespace Engine;
-    GameObject* root = GameObject::Create("FirstScreen");
-    root->Transform()->anchorMin = {0.f, 0.f};
-    root->Transform()->anchorMax = {1.f, 1.f};
-    root->Transform()->sizeDelta = {0.f, 0.f};
-    root->AddComponent<Canvas>();
-
-    GameObject* band = GameObject::Create("Band", root);
-    band->Transform()->anchorMin = band->Transform()->anchorMax = {0.f, 0.f};
-    band->Transform()->pivot = {0.f, 0.f};
-    band->Transform()->anchoredPosition = {90.f, 820.f};
-    band->Transform()->sizeDelta = {900.f, 280.f};
-    band->AddComponent<Image>()->color = Color{64.f / 255.f, 48.f / 255.f, 36.f / 255.f, 1.f};
-
-    GameObject* title = GameObject::Create("Title", band);
-    title->Transform()->anchorMin = {0.f, 1.f};
-    title->Transform()->anchorMax = {1.f, 1.f};
-    title->Transform()->pivot = {0.5f, 1.f};
-    title->Transform()->anchoredPosition = {0.f, -80.f};
-    title->Transform()->sizeDelta = {0.f, 100.f};
-    auto* text = title->AddComponent<Text>();
-    text->text = "取经之路，自此向西";
-    text->fontSize = 64;
-    text->color = Color{240.f / 255.f, 220.f / 255.f, 180.f / 255.f, 1.f};
-    text->alignment = TextAnchor::UpperCenter;
-    text->horizontalOverflow = HorizontalWrapMode::Overflow;
-}
 
 int Fail(const std::string& message)
 {
@@ -142,29 +105,27 @@ int main(int argc, char** argv)
     Engine::SpriteLibrary::Instance().SetContentRoot(contentDir);
     if (headless) Engine::AudioSystem::SetUseNullDevice(true);
     Engine::App app;
+    std::unique_ptr<Halvek::GameRoot> root;
     if (!headless) {
         // Added before the UI's own input hook, so that this frame's events are dispatched this frame.
         app.AddHook(Engine::FramePhase::Input, [&](float) {
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
                 if (event.type == SDL_QUIT) g_quitRequested = true;
+                else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && root)
+                    root->OnApplicationFocus(true);
+                else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && root)
+                    root->OnApplicationFocus(false);
                 else if (Engine::EventSystem* events = Engine::EventSystem::Current()) Engine::FeedSdlEvent(event, *events, screen->Sdl());
             }
         });
     }
     Engine::UiSystem ui(app, headless ? nullptr : screen.get());
-    // The framework: asset system, UI message bus and the first scene; its start-up runs from the
-    // next frame on.
-    // The game entry reads the three saves once the framework has started.
-    Halvek::Mgr::ProfileMgr::InstallAsEntryProfile();
-    Halvek::GuidePanel::InstallSaveGate();
-    auto framework = std::make_unique<Corvale::Framework::Runtime::FrameworkHost>(app, contentDir, dataDir);
-    framework->BuildScene();
-    BuildFirstScreen();
+    root = std::make_unique<Halvek::GameRoot>(app, contentDir, dataDir);
 
     long frame = 0;
     Uint64 last = SDL_GetPerformanceCounter();
-    while (!g_quitRequested && (!options.frames || frame < *options.frames)) {
+    while (!g_quitRequested && !root->QuitRequested() && (!options.frames || frame < *options.frames)) {
         double dt = kFixedDt;
         if (!headless) {
             Uint64 now = SDL_GetPerformanceCounter();
@@ -189,7 +150,7 @@ int main(int argc, char** argv)
         }
     }
 
-    framework.reset();
+    root.reset();
     screen.reset();
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();

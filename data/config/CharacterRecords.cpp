@@ -1,6 +1,7 @@
 #include "data/config/CharacterRecords.h"
 
-#include "data/config/RunStateBridge.h"
+#include "data/logic/LogicContext.h"
+#include "data/logic/PlayerLogic.h"
 #include "data/mgr/ConfigDataMgr.h"
 
 #include <algorithm>
@@ -40,12 +41,11 @@ bool PartnerHisData::CheckCondition(const Logic::PartnerLogic* p) const
     if (p == nullptr) {
         return false;
     }
-    auto& bridge = RunStateBridge::Current();
     switch (ConditionType) {
-    case HistoryConditionType::Fight: return bridge.TeamKill(*p) >= KillCount;
-    case HistoryConditionType::Distance: return Distance <= bridge.TotalDistance(*p);
+    case HistoryConditionType::Fight: return p->TeamKill >= KillCount;
+    case HistoryConditionType::Distance: return Distance <= static_cast<float>(p->TotalDistance);
     case HistoryConditionType::FightAttr: {
-        const auto* character = bridge.AsCharacter(p);
+        const Logic::CharacterLogic* character = p;
         return std::all_of(AttrNeedDatas.begin(), AttrNeedDatas.end(),
                            [&](const Config::AttrNeedData& need) { return need.JudgeValue(character); });
     }

@@ -1,6 +1,7 @@
 #include "data/config/CommonRecords.h"
 
-#include "data/config/RunStateBridge.h"
+#include "data/logic/LogicContext.h"
+#include "data/logic/PlayerLogic.h"
 #include "data/mgr/ConfigDataMgr.h"
 #include "data/mgr/RandomSource.h"
 
@@ -19,7 +20,7 @@ float RangeValue::RandValue() const
 
 bool AttrNeedData::JudgeValue(const Logic::CharacterLogic* c) const
 {
-    return c != nullptr && RunStateBridge::Current().GetFightAttr(*c, AttrType) >= Value;
+    return c != nullptr && c->GetFightAttr(AttrType) >= Value;
 }
 
 } // namespace Halvek::Config

@@ -1,6 +1,7 @@
 #include "data/config/EventTreeData.h"
 
-#include "data/config/RunStateBridge.h"
+#include "data/logic/LogicContext.h"
+#include "data/logic/PlayerLogic.h"
 #include "data/mgr/GameMgr.h"
 
 #include <algorithm>
@@ -14,18 +15,17 @@ bool EvePreCondition::CheckResult() const
 
 bool PartnerCondition::CheckResult() const
 {
-    const auto& bridge = RunStateBridge::Current();
-    if (bridge.Player() == nullptr) {
+    if (Logic::LogicContext::Player() == nullptr) {
         return false;
     }
-    const auto partners = bridge.Partners();
+    const auto partners = Logic::LogicContext::Party();
     switch (PartnerConType) {
     case PartnerConType::Count:
         return Mgr::GameMgr::JudgeValue(static_cast<int>(partners.size()), NeedCount, CompareType);
     case PartnerConType::AimGroup:
         return std::all_of(NeedPartners.begin(), NeedPartners.end(), [&](int id) {
             return std::any_of(partners.begin(), partners.end(),
-                               [&](const Logic::PartnerLogic* p) { return p != nullptr && bridge.PartnerId(*p) == id; });
+                               [&](const Logic::PartnerLogic* p) { return p != nullptr && p->Id() == id; });
         });
     }
     return false;

@@ -1,7 +1,10 @@
 #include "data/config/MetaRecords.h"
 
-#include "data/config/RunStateBridge.h"
+#include "data/logic/LogicContext.h"
+#include "data/logic/PlayerLogic.h"
 #include "data/mgr/GameMgr.h"
+
+#include <algorithm>
 
 namespace Halvek::Config {
 
@@ -12,30 +15,31 @@ bool BuddhaCondition::JudgeValue(float v) const
 
 std::pair<bool, BuddhaLevel> BuddhaData::GetLevel(Logic::CharacterLogic* c) const
 {
-    auto& bridge = RunStateBridge::Current();
-    const auto* partner = bridge.AsPartner(c);
-    const auto* player = bridge.AsPlayer(c);
+    const auto* partner = dynamic_cast<Logic::PartnerLogic*>(c);
+    const auto* player = dynamic_cast<Logic::PlayerLogic*>(c);
     float x = 0;
     switch (ConditionType) {
     case BuddhaConditionType::KillCount:
-        x = partner != nullptr ? static_cast<float>(bridge.KillCount(*partner)) : 0.0f;
+        x = partner != nullptr ? static_cast<float>(partner->KillCount) : 0.0f;
         break;
     case BuddhaConditionType::Distance:
         if (partner != nullptr) {
-            x = bridge.TotalDistance(*partner);
+            x = static_cast<float>(partner->TotalDistance);
         } else if (player != nullptr) {
-            x = bridge.GetOverDistance();
+            x = static_cast<float>(player->GetOverDistance());
         }
         break;
-    case BuddhaConditionType::Attr: x = c != nullptr ? static_cast<float>(bridge.GetAttr(*c, AttrType)) : 0.0f; break;
+    case BuddhaConditionType::Attr: x = c != nullptr ? static_cast<float>(c->GetAttr(AttrType)) : 0.0f; break;
     case BuddhaConditionType::FightScore:
-        x = c != nullptr ? static_cast<float>(bridge.GetFightAttr(*c, Logic::FightAttrType::Atk)) : 0.0f;
+        x = c != nullptr ? static_cast<float>(c->GetFightAttr(Logic::FightAttrType::Atk)) : 0.0f;
         break;
     case BuddhaConditionType::DefeatAimEnemy: {
         // Only the player has defeated enemies; anyone else measures 0.
-        bool all = player != nullptr && !AimEnemyId.empty();
+        const auto* current = Logic::LogicContext::Player();
+        bool all = player != nullptr && current != nullptr && !AimEnemyId.empty();
         for (int id : AimEnemyId) {
-            all = all && bridge.HasDefeatedEnemy(id);
+            const auto& defeated = current->defeatEnemy;
+            all = all && std::find(defeated.begin(), defeated.end(), id) != defeated.end();
         }
         x = all ? 1.0f : 0.0f;
         break;

@@ -1,6 +1,8 @@
 #include "data/config/TrainSkillRecords.h"
 
-#include "data/config/RunStateBridge.h"
+#include "data/logic/CombatScreens.h"
+#include "data/logic/LogicContext.h"
+#include "data/logic/PlayerLogic.h"
 #include "data/mgr/GameMgr.h"
 #include "data/mgr/RandomSource.h"
 
@@ -10,6 +12,11 @@ namespace Halvek::Config {
 
 namespace {
 
+bool InFight()
+{
+    return Mgr::GameMgr::Instance().GetPlayerState() == Mgr::PlayerState::Fight;
+}
+
 int Signed(int value, bool isOn)
 {
     return isOn ? value : -value;
@@ -18,11 +25,10 @@ int Signed(int value, bool isOn)
 // Stored attribute with effectNormal, fight-only extra without.
 void ApplyFightAmount(Logic::CharacterLogic& c, Logic::FightAttrType type, int amount, bool effectNormal)
 {
-    auto& bridge = RunStateBridge::Current();
     if (effectNormal) {
-        bridge.SetFightAttr(c, type, amount, true, false);
+        c.SetFightAttr(type, amount, true, false);
     } else {
-        bridge.SetExtraFightAttr(c, type, amount, true);
+        c.SetExtraFightAttr(type, amount, true);
     }
 }
 
@@ -39,9 +45,8 @@ void FightSkillData::TakeEffect(Logic::CharacterLogic* c, bool isOn, bool) const
 
 void ExpSkillData::TakeEffect(Logic::CharacterLogic* c, bool isOn, bool) const
 {
-    auto& bridge = RunStateBridge::Current();
-    if (auto* partner = bridge.AsPartner(c)) {
-        bridge.SetExpAttr(*partner, ExpSkillType, static_cast<float>(Signed(Value, isOn)), true);
+    if (auto* partner = dynamic_cast<Logic::PartnerLogic*>(c)) {
+        partner->SetExpAttr(ExpSkillType, static_cast<float>(Signed(Value, isOn)), true);
     }
 }
 
@@ -58,20 +63,19 @@ bool GetAttrSkillData::CheckDistance(int val, Logic::CharacterLogic* c, int coun
 void GetAttrSkillData::TakeEffect(Logic::CharacterLogic* c, bool isOn, bool) const
 {
     if (c != nullptr) {
-        RunStateBridge::Current().SetAttr(*c, AttrType, Signed(Value, isOn), true);
+        c->SetAttr(AttrType, Signed(Value, isOn), true);
     }
 }
 
 int MonsTypeSkillData::ComputeAmount() const
 {
-    auto& bridge = RunStateBridge::Current();
     int primary = 0;
     int high = 0;
-    for (const auto* partner : bridge.Partners()) {
+    for (const auto* partner : Logic::LogicContext::Party()) {
         if (partner == nullptr) {
             continue;
         }
-        const auto kind = bridge.PartnerMonsterType(*partner);
+        const auto kind = partner->MonsterType();
         primary += kind == MonsterType::Primary ? 1 : 0;
         high += kind == MonsterType::High ? 1 : 0;
     }
@@ -101,7 +105,7 @@ int MonsTypeSkillData::ComputeAmount() const
 
 void MonsTypeSkillData::TakeEffect(Logic::CharacterLogic* c, bool isOn, bool) const
 {
-    if (c == nullptr || RunStateBridge::Current().Partners().empty()) {
+    if (c == nullptr || Logic::LogicContext::Party().empty()) {
         return;
     }
     ApplyFightAmount(*c, FightAttrType, Signed(ComputeAmount(), isOn), EffectNormal);
@@ -109,34 +113,32 @@ void MonsTypeSkillData::TakeEffect(Logic::CharacterLogic* c, bool isOn, bool) co
 
 void TravelSkillData::TakeEffect(Logic::CharacterLogic* c, bool isOn, bool) const
 {
-    auto& bridge = RunStateBridge::Current();
-    if (auto* player = bridge.AsPlayer(c)) {
-        bridge.SetExtraTravelAttr(*player, TravelAttrType, static_cast<float>(Signed(Value, isOn)), true);
+    if (auto* player = dynamic_cast<Logic::PlayerLogic*>(c)) {
+        player->SetExtraTravelAttr(TravelAttrType, static_cast<float>(Signed(Value, isOn)), true);
     }
 }
 
 bool LimitCondition::JudgeCondition(int count, Logic::CharacterLogic* c) const
 {
-    auto& bridge = RunStateBridge::Current();
     switch (ConditionType) {
     case LimitConditionType::OnlyPartner: {
         const Logic::PartnerLogic* alive = nullptr;
         int aliveCount = 0;
-        for (const auto* partner : bridge.Partners()) {
-            if (partner != nullptr && !bridge.PartnerIsDead(*partner)) {
+        for (const auto* partner : Logic::LogicContext::Party()) {
+            if (partner != nullptr && !partner->IsDead()) {
                 alive = partner;
                 ++aliveCount;
             }
         }
-        return aliveCount == 1 && bridge.PartnerId(*alive) == AimPartnerId;
+        return aliveCount == 1 && alive->Id() == AimPartnerId;
     }
     case LimitConditionType::LimitAttr: {
         if (c == nullptr) {
             return false;
         }
-        const int a = FightAttrType == Logic::FightAttrType::Hp ? bridge.CurFightHp(*c)
-                                                                : bridge.GetFightAttr(*c, FightAttrType);
-        const int limit = bridge.GetFightAttrLimit(*c, FightAttrType);
+        const int a = FightAttrType == Logic::FightAttrType::Hp ? c->CurFightHp
+                                                                : c->GetFightAttr(FightAttrType);
+        const int limit = c->GetFightAttrLimit(FightAttrType);
         if (limit < 1) {
             return false;
         }
@@ -145,10 +147,13 @@ bool LimitCondition::JudgeCondition(int count, Logic::CharacterLogic* c) const
     }
     case LimitConditionType::Rate: return Mgr::GameRandom::Engine().Range(0.0f, 100.0f) <= Rate;
     case LimitConditionType::Atk:
-    case LimitConditionType::TurnDamage: return bridge.IsInFight();
-    case LimitConditionType::DuraRound: return bridge.IsInFight() && Round >= count;
-    case LimitConditionType::EnemiesCount:
-        return bridge.IsFightPanelOpen() && static_cast<int>(bridge.Partners().size()) < bridge.FightEnemyCount();
+    case LimitConditionType::TurnDamage: return InFight();
+    case LimitConditionType::DuraRound: return InFight() && Round >= count;
+    case LimitConditionType::EnemiesCount: {
+        const auto& fight = Logic::CombatScreens::Current();
+        return fight.IsFightPanelOpen() &&
+               static_cast<int>(Logic::LogicContext::Party().size()) < fight.FightEnemyCount();
+    }
     default: return false;
     }
 }
@@ -164,20 +169,19 @@ void FightAttrEffectData::TakeEffect(Logic::CharacterLogic* c, bool isOn) const
     if (c == nullptr) {
         return;
     }
-    auto& bridge = RunStateBridge::Current();
     int amount = Signed(Value, isOn);
     if (HasExtraRate) {
         if (IsPartnerExtra) {
-            const int partners = static_cast<int>(bridge.Partners().size());
+            const int partners = static_cast<int>(Logic::LogicContext::Party().size());
             if (partners < 2) {
                 return;
             }
             amount *= partners - 1;
-        } else if (bridge.IsFightPanelOpen()) {
-            amount *= bridge.FightEnemyCount();
+        } else if (Logic::CombatScreens::Current().IsFightPanelOpen()) {
+            amount *= Logic::CombatScreens::Current().FightEnemyCount();
         }
     }
-    bridge.SetExtraFightAttr(*c, AttrType, amount, true);
+    c->SetExtraFightAttr(AttrType, amount, true);
 }
 
 bool FightLimitSkillData::JudgeTriggerOnce() const
@@ -200,35 +204,34 @@ bool FightLimitSkillData::JudgeCondition(int count, Logic::CharacterLogic* c) co
 
 std::vector<Logic::CharacterLogic*> FightLimitSkillData::GetAimRole(Logic::CharacterLogic* c) const
 {
-    auto& bridge = RunStateBridge::Current();
     std::vector<Logic::CharacterLogic*> targets;
     switch (EffectRole) {
     case EffectRole::Self: targets.push_back(c); break;
     case EffectRole::AllPartner:
-        for (auto* partner : bridge.Partners()) {
-            auto* character = bridge.AsCharacter(partner);
+        for (auto* partner : Logic::LogicContext::Party()) {
+            auto* character = static_cast<Logic::CharacterLogic*>(partner);
             if (character != c) {
                 targets.push_back(character);
             }
         }
         break;
     case EffectRole::AimPartner:
-        for (auto* partner : bridge.Partners()) {
+        for (auto* partner : Logic::LogicContext::Party()) {
             if (partner != nullptr &&
-                std::find(AimPartnerId.begin(), AimPartnerId.end(), bridge.PartnerId(*partner)) != AimPartnerId.end()) {
-                targets.push_back(bridge.AsCharacter(partner));
+                std::find(AimPartnerId.begin(), AimPartnerId.end(), partner->Id()) != AimPartnerId.end()) {
+                targets.push_back(static_cast<Logic::CharacterLogic*>(partner));
             }
         }
         break;
     case EffectRole::AllEnemies:
-        if (bridge.IsFightPanelOpen()) {
-            targets = bridge.FightAimEnemies(c);
+        if (Logic::CombatScreens::Current().IsFightPanelOpen()) {
+            targets = Logic::CombatScreens::Current().FightAimEnemies(c);
         }
         break;
     case EffectRole::AtkAim:
     case EffectRole::AtkSelf:
-        if (const auto* partner = bridge.AsPartner(c)) {
-            if (auto* last = bridge.LastAtkCharacter(*partner)) {
+        if (const auto* partner = dynamic_cast<Logic::PartnerLogic*>(c)) {
+            if (auto* last = partner->LastAtkCharacter) {
                 targets.push_back(last);
             }
         }
@@ -243,7 +246,6 @@ void FightLimitSkillData::TakeEffect(Logic::CharacterLogic* c, bool isOn, bool c
         return;
     }
     const auto targets = GetAimRole(c);
-    auto& bridge = RunStateBridge::Current();
     for (auto* target : targets) {
         if (!IsSpecialEffect) {
             for (const auto& data : FightAttrDatas) {
@@ -255,18 +257,18 @@ void FightLimitSkillData::TakeEffect(Logic::CharacterLogic* c, bool isOn, bool c
             continue;
         }
         if (isOn) {
-            bridge.SetSpecialEffect(*target, SpecialFightAttr);
+            target->SetSpecialEffect(SpecialFightAttr);
             if (SpecialFightAttr == SpecialFightAttr::GetDef) {
-                bridge.SetGetDefValue(*target, GetDefValue);
+                target->GetDefValue = GetDefValue;
             } else if (SpecialFightAttr == SpecialFightAttr::ActPartner) {
-                bridge.SetActPartnerId(*target, ActPartnerId);
+                target->ActPartnerId = ActPartnerId;
             }
         } else {
-            bridge.RemoveSpecialEffect(*target, SpecialFightAttr);
+            target->RemoveSpecialEffect(SpecialFightAttr);
             if (SpecialFightAttr == SpecialFightAttr::GetDef) {
-                bridge.SetGetDefValue(*target, 0);
+                target->GetDefValue = 0;
             } else if (SpecialFightAttr == SpecialFightAttr::ActPartner) {
-                bridge.RecoverBaseSkeleton(target);
+                Logic::LogicContext::Send("FightPanelRecoverBaseSkeleton", target);
             }
         }
     }

@@ -1,9 +1,14 @@
 #include "data/config/TravelRecords.h"
 
-#include "data/config/RunStateBridge.h"
+#include "data/logic/GeneralInfo.h"
+#include "data/logic/JourneyScreen.h"
+#include "data/logic/LogicContext.h"
+#include "data/logic/PlayerLogic.h"
 #include "data/mgr/ConfigDataMgr.h"
 #include "data/mgr/GameMgr.h"
+#include "data/mgr/ProfileMgr.h"
 #include "data/mgr/RandomSource.h"
+#include "data/ui/TipParas.h"
 
 #include "engine/core/Log.h"
 
@@ -16,31 +21,46 @@ namespace {
 
 constexpr float TravelTipOffsetY = -700.0f;
 
+void ShowTravelTip(const std::string& text, std::function<void()> finish)
+{
+    Logic::LogicContext::Send("TipPanelShowTip",
+                              UI::BaseTipPara().SetInfo(text).SetOffsetY(TravelTipOffsetY).SetAction(std::move(finish)));
+}
+
+bool Holds(const std::vector<std::string>& list, const std::string& value)
+{
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+bool HasTraveledEvent(const std::string& guid)
+{
+    const auto* player = Logic::LogicContext::Player();
+    return player != nullptr && Holds(player->TraveledEvents, guid);
+}
+
 } // namespace
 
 bool TravelEveData::JudgeHasOccurOver(const std::vector<std::string>* occuredEve) const
 {
-    auto& bridge = RunStateBridge::Current();
-    if (occuredEve == nullptr && bridge.Player() == nullptr) {
+    if (occuredEve == nullptr && Logic::LogicContext::Player() == nullptr) {
         return false;
     }
     return std::all_of(Events.begin(), Events.end(), [&](const EventTreeData& event) {
         if (occuredEve != nullptr) {
             return std::find(occuredEve->begin(), occuredEve->end(), event.Guid) != occuredEve->end();
         }
-        return bridge.HasTraveledEvent(event.Guid);
+        return HasTraveledEvent(event.Guid);
     });
 }
 
 int TravelEveData::GetRandUsefulEveIndex() const
 {
-    auto& bridge = RunStateBridge::Current();
-    if (bridge.Player() == nullptr) {
+    if (Logic::LogicContext::Player() == nullptr) {
         return -1;
     }
     std::vector<int> useful;
     for (std::size_t i = 0; i < Events.size(); ++i) {
-        if (!bridge.HasTraveledEvent(Events[i].Guid) && Events[i].JudgeConditions()) {
+        if (!HasTraveledEvent(Events[i].Guid) && Events[i].JudgeConditions()) {
             useful.push_back(static_cast<int>(i));
         }
     }
@@ -49,7 +69,8 @@ int TravelEveData::GetRandUsefulEveIndex() const
 
 float TravelEveData::GetRealWeight() const
 {
-    return GetTestWeight(RunStateBridge::Current().GetFinishedEveCount());
+    const auto* player = Logic::LogicContext::Player();
+    return GetTestWeight(player != nullptr ? player->GetFinishedEveCount() : 0);
 }
 
 float TravelEveData::GetTestWeight(int finishCount) const
@@ -59,7 +80,6 @@ float TravelEveData::GetTestWeight(int finishCount) const
 
 void TravelEveData::TakeEffect(std::function<void()> ac, int index) const
 {
-    auto& bridge = RunStateBridge::Current();
     auto finish = [&ac] {
         if (ac) {
             ac();
@@ -89,19 +109,19 @@ void TravelEveData::TakeEffect(std::function<void()> ac, int index) const
             finish();
             return;
         }
-        bridge.SetTravelPause(true);
-        bridge.OccurEvent(*event, [ac] {
+        Logic::LogicContext::Send("MainPanelChangeTravelPauseState", true);
+        Logic::JourneyScreen::Current().OccurEvent(*event, [ac] {
             if (ac) {
                 ac();
             }
-            auto& current = RunStateBridge::Current();
-            current.SetTravelPause(false);
-            current.AddAchieveCount(AchieveActionType::FinishEvent_Travel, 1);
+            Logic::LogicContext::Send("MainPanelChangeTravelPauseState", false);
+            Logic::GeneralInfo::Instance().AddAchieveCountByType(AchieveActionType::FinishEvent_Travel, 1);
         });
         return;
     }
     case TravelItemType::Item: {
-        if (bridge.Player() == nullptr) {
+        Logic::PlayerLogic* player = Logic::LogicContext::Player();
+        if (player == nullptr) {
             return;
         }
         const ItemTypeData* found = nullptr;
@@ -115,37 +135,39 @@ void TravelEveData::TakeEffect(std::function<void()> ac, int index) const
             finish();
             return;
         }
-        const int count = Mgr::GameRandom::Engine().Range(0, 100) < bridge.TitleAddGetItemCountRate() ? 2 : 1;
-        std::string effectDesc;
-        const bool hasEntry = bridge.GiveFoundItem(found->Type, found->Id, count, effectDesc);
+        const int count = Mgr::GameRandom::Engine().Range(0, 100) < player->titleAddGetItemCountRate ? 2 : 1;
+        player->GetItemByType(found->Type, found->Id, count, false);
+        const auto entry = player->GetPlayerItem(found->Id, found->Type);
+        const bool hasEntry = entry != nullptr;
+        const std::string effectDesc = hasEntry ? entry->GetEffectDesc(count) : std::string();
         const bool eaten = found->Type == ItemType::Food || found->Type == ItemType::MedicinalMat;
         if (eaten) {
             const std::string text = hasEntry && !effectDesc.empty() ? effectDesc : std::string("似乎没什么效果");
-            bridge.ShowTip(text, TravelTipOffsetY, [ac] {
+            ShowTravelTip(text, [ac] {
                 if (ac) {
                     ac();
                 }
-                auto& current = RunStateBridge::Current();
-                const auto [chance, amount] = current.AttrIncByFood();
-                if (amount == 0 || Mgr::GameRandom::Engine().Range(0, 100) >= chance) {
-                    return;
-                }
-                auto* player = current.PlayerAsCharacter();
+                auto* player = Logic::LogicContext::Player();
                 if (player == nullptr) {
                     return;
                 }
-                current.SetAttr(*player, Logic::AttrType::Fatigue, amount, true);
+                const int chance = std::get<0>(player->r_AttrIncByFood);
+                const int amount = std::get<1>(player->r_AttrIncByFood);
+                if (amount == 0 || Mgr::GameRandom::Engine().Range(0, 100) >= chance) {
+                    return;
+                }
+                player->SetAttr(Logic::AttrType::Fatigue, amount, true);
                 const auto* equip = Mgr::ConfigDataMgr::Instance().GetAimRouletteEquipDataById(1);
                 const std::string name = equip != nullptr ? equip->Name : std::string();
                 const std::string tip = name + "生效，" + (amount > 0 ? "额外获得" : "失去") +
                                         std::to_string(std::abs(amount)) + "点" +
-                                        current.GetAttrTypeName(Logic::AttrType::Fatigue);
-                current.ShowTip(tip, TravelTipOffsetY, nullptr);
-                current.Save();
+                                        Logic::PlayerLogic::GetAttrTypeName(Logic::AttrType::Fatigue);
+                ShowTravelTip(tip, nullptr);
+                Mgr::ProfileMgr::Get().Save();
             });
         }
         if (hasEntry) {
-            bridge.UseFoundItem(found->Type, found->Id, count);
+            entry->Use(count, false);
         }
         if (!eaten) {
             finish();
@@ -158,13 +180,13 @@ void TravelEveData::TakeEffect(std::function<void()> ac, int index) const
 
 bool TerrainData::JudgeHasOccured() const
 {
-    auto& bridge = RunStateBridge::Current();
-    if (bridge.Player() == nullptr) {
+    const auto* player = Logic::LogicContext::Player();
+    if (player == nullptr) {
         return false;
     }
     for (const auto& group : EventGroups) {
         for (const auto& event : group.MainEventGroup) {
-            if (bridge.HasOccuredEvent(event.Guid)) {
+            if (Holds(player->occuredEvent, event.Guid)) {
                 return true;
             }
         }
@@ -186,17 +208,16 @@ bool EveLvData::CheckCondition() const
 
 bool DialogCondition::JudgeResult() const
 {
-    auto& bridge = RunStateBridge::Current();
-    if (bridge.Player() == nullptr) {
+    if (Logic::LogicContext::Player() == nullptr) {
         return false;
     }
-    const auto partners = bridge.Partners();
+    const auto partners = Logic::LogicContext::Party();
     switch (ConditionType) {
     case DialogConditionType::PartnerCount: return static_cast<int>(partners.size()) >= Value;
     case DialogConditionType::AimPartner:
         return std::all_of(PartnerId.begin(), PartnerId.end(), [&](int id) {
             return std::any_of(partners.begin(), partners.end(),
-                               [&](const Logic::PartnerLogic* p) { return p != nullptr && bridge.PartnerId(*p) == id; });
+                               [&](const Logic::PartnerLogic* p) { return p != nullptr && p->Id() == id; });
         });
     }
     return true;

@@ -1,6 +1,7 @@
 #include "data/logic/BaseItemLogic.h"
 
 #include "data/logic/EffectLogic.h"
+#include "data/logic/GeneralInfo.h"
 #include "data/logic/LogicContext.h"
 #include "data/logic/PlayerLogic.h"
 #include "data/mgr/ConfigDataMgr.h"
@@ -64,7 +65,7 @@ bool BaseItemLogic::Use(int c, bool showConfigDataDescTip)
         LogicContext::ShowTip(desc.empty() ? std::string("似乎没什么效果") : desc);
     }
     if (itemType == Config::ItemType::Food) {
-        LogicContext::Services().AddREquipConditionProcess(
+        GeneralInfo::Instance().AddREquipConditionProcess(
             Config::RUnlockConditionType::UseItem, 1, 0, AttrType::None, FightAttrType::None, Config::MonsterType::None,
             Config::ItemType::Food, WeatherType::Normal, 0, "");
     }

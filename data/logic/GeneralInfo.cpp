@@ -4,6 +4,7 @@
 #include "data/logic/LogicContext.h"
 #include "data/logic/LogicFormat.h"
 #include "data/logic/PlayerLogic.h"
+#include "data/logic/UIChannel.h"
 #include "data/mgr/ConfigDataMgr.h"
 #include "data/mgr/ProfileMgr.h"
 #include "data/ui/ConfirmPara.h"
@@ -290,7 +291,7 @@ void GeneralInfo::ConfirmJump2Tap(std::function<void()> cb)
         })
         .SetCancelAction(cb)
         .SetReturnAction(cb);
-    LogicContext::Services().OpenForm("ConfirmPanel", std::any(std::move(para)));
+    UIChannel::Current().OpenForm("ConfirmPanel", std::any(std::move(para)));
 }
 
 void GeneralInfo::Jump2Tap()

@@ -1,16 +1,13 @@
 #include "data/logic/LogicContext.h"
 
-#include "data/logic/LogicBridge.h"
 #include "data/logic/PlayerLogic.h"
+#include "data/logic/UIChannel.h"
 
 namespace Halvek::Logic {
 
 namespace {
 
-LogicServices neutralServices;
-LogicServices* currentServices = &neutralServices;
 std::shared_ptr<PlayerLogic> currentPlayer;
-LogicBridge bridge;
 
 } // namespace
 
@@ -27,27 +24,25 @@ std::shared_ptr<PlayerLogic> LogicContext::PlayerPtr()
 void LogicContext::SetPlayer(std::shared_ptr<PlayerLogic> player)
 {
     currentPlayer = std::move(player);
-    Config::RunStateBridge::Install(currentPlayer ? &bridge : nullptr);
 }
 
-LogicServices& LogicContext::Services()
+std::vector<PartnerLogic*> LogicContext::Party()
 {
-    return *currentServices;
-}
-
-void LogicContext::InstallServices(LogicServices* services)
-{
-    currentServices = services != nullptr ? services : &neutralServices;
+    std::vector<PartnerLogic*> party;
+    if (currentPlayer) {
+        for (const auto& p : currentPlayer->partners) party.push_back(p.get());
+    }
+    return party;
 }
 
 void LogicContext::ShowTip(const std::string& text)
 {
-    currentServices->Send("TipPanelShowTip", text);
+    UIChannel::Current().Send("TipPanelShowTip", text);
 }
 
 void LogicContext::Send(const std::string& key, std::any payload)
 {
-    currentServices->Send(key, std::move(payload));
+    UIChannel::Current().Send(key, std::move(payload));
 }
 
 } // namespace Halvek::Logic

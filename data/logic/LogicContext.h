@@ -1,28 +1,26 @@
 #pragma once
 
-#include "data/logic/LogicServices.h"
-
+#include <any>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Halvek::Logic {
 
+class PartnerLogic;
 class PlayerLogic;
 
-// The current life (the game manager's `player`) and the services the run state talks to. Setting a
-// player installs the run-state bridge through which the configuration rules reach it; clearing it
-// restores the neutral bridge.
+// The current life (the game manager's `player`), which the run state, the configuration rules and the
+// events read alike.
 class LogicContext {
 public:
     static PlayerLogic* Player();
     static std::shared_ptr<PlayerLogic> PlayerPtr();
     static void SetPlayer(std::shared_ptr<PlayerLogic> player);
+    // The current player's partners in party order; empty without a player.
+    static std::vector<PartnerLogic*> Party();
 
-    static LogicServices& Services();
-    // nullptr restores the do-nothing services. The caller keeps ownership.
-    static void InstallServices(LogicServices* services);
-
-    // Shorthands for the two tip keys.
+    // Shorthands for the UI channel: the plain tip key and any message.
     static void ShowTip(const std::string& text);
     static void Send(const std::string& key, std::any payload = {});
 };

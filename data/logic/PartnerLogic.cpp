@@ -3,6 +3,8 @@
 #include "data/logic/LogicContext.h"
 #include "data/logic/LogicFormat.h"
 #include "data/logic/PlayerLogic.h"
+#include "data/logic/RunStateParas.h"
+#include "data/logic/UIChannel.h"
 #include "data/mgr/ConfigDataMgr.h"
 #include "data/mgr/GameMgr.h"
 #include "engine/core/Log.h"
@@ -171,7 +173,7 @@ void PartnerLogic::UpgradeAttr(Config::MonsterType type, bool showTip)
     para.CurPartner = std::static_pointer_cast<PartnerLogic>(weak_from_this().lock());
     para.Info = info;
     para.FinishAc = [] { LogicContext::Send("MainPanelChangeTravelPauseState", false); };
-    LogicContext::Services().OpenForm("PartnerUpgradeInfo", para);
+    UIChannel::Current().OpenForm("PartnerUpgradeInfo", para);
 }
 
 void PartnerLogic::UpgradeLv()

@@ -2,9 +2,12 @@
 
 #include "data/logic/PlayerLogic.h"
 
+#include "data/logic/GeneralInfo.h"
 #include "data/logic/LogicContext.h"
 #include "data/logic/LogicFormat.h"
+#include "data/logic/RouletteInfo.h"
 #include "data/mgr/ConfigDataMgr.h"
+#include "data/mgr/EventMgr.h"
 #include "data/mgr/RandomSource.h"
 #include "data/ui/TipParas.h"
 #include "engine/core/Log.h"
@@ -27,7 +30,7 @@ void PlayerLogic::SetAttr(AttrType type, int value, bool isAdd)
     const bool hadEntry = stored != nullptr;
     const int before = hadEntry ? *stored : 0;
     CharacterLogic::SetAttr(type, value, isAdd);
-    auto& services = LogicContext::Services();
+    auto& meta = GeneralInfo::Instance();
     LogicContext::Send("MainPanelRefreshAttrInfo");
     if (isAdd) {
         SetCurEveAttr(type, static_cast<float>(value));
@@ -71,11 +74,10 @@ void PlayerLogic::SetAttr(AttrType type, int value, bool isAdd)
         r_AddFewAttrs.Remove(type);
         LogicContext::Send("MainPanelRefreshAttrInfo");
     }
-    services.AddREquipConditionProcess(Config::RUnlockConditionType::GetTotalAtt, value, 0, type, FightAttrType::None,
-                                       Config::MonsterType::None, Config::ItemType::Food, WeatherType::Normal, 0, "");
-    services.AddREquipConditionProcess(Config::RUnlockConditionType::CharacterAttrReach, 0, 0, type,
-                                       FightAttrType::None, Config::MonsterType::None, Config::ItemType::Food,
-                                       WeatherType::Normal, 0, "");
+    meta.AddREquipConditionProcess(Config::RUnlockConditionType::GetTotalAtt, value, 0, type, FightAttrType::None,
+                                   Config::MonsterType::None, Config::ItemType::Food, WeatherType::Normal, 0, "");
+    meta.AddREquipConditionProcess(Config::RUnlockConditionType::CharacterAttrReach, 0, 0, type, FightAttrType::None,
+                                   Config::MonsterType::None, Config::ItemType::Food, WeatherType::Normal, 0, "");
 }
 
 void PlayerLogic::SetFightAttr(FightAttrType type, int value, bool isAdd, bool isFight)
@@ -88,7 +90,7 @@ void PlayerLogic::SetFightAttr(FightAttrType type, int value, bool isAdd, bool i
     if (isAdd) {
         SetCurEveFightAttr(type, static_cast<float>(value));
     }
-    LogicContext::Services().AddREquipConditionProcess(
+    GeneralInfo::Instance().AddREquipConditionProcess(
         Config::RUnlockConditionType::CharacterFightAttrReach, 0, 0, AttrType::None, type, Config::MonsterType::None,
         Config::ItemType::Food, WeatherType::Normal, 0, "");
 }
@@ -257,7 +259,7 @@ void PlayerLogic::Reborn()
     CharacterLogic::Reborn();
     Init();
     ResetContinentInfo();
-    LogicContext::Services().SetEventExtraInfo("");
+    Mgr::EventMgr::Instance().ExtraInfo.clear();
 }
 
 void PlayerLogic::Load()
@@ -275,7 +277,9 @@ void PlayerLogic::InitAttr()
     _name = record != nullptr ? record->Name : std::string();
     desc = record != nullptr ? record->Desc : std::string();
     SetBaseAttr(record);
-    for (const auto& [attr, points] : LogicContext::Services().SoulAttr()) {
+    for (const auto& entry : RouletteInfo::Instance().SoulAttr()) {
+        const AttrType attr = entry.key;
+        const int points = entry.value;
         if (attr == AttrType::Fatigue) {
             SetAttr(AttrType::FatigueLimit, 5 * points, true);
             SetAttr(AttrType::Fatigue, 5 * points, true);
@@ -352,7 +356,7 @@ void PlayerLogic::ChangeDistance(int value)
     }
     // A lifetime counter only grows: walking back in the mist is not travelled distance.
     if (value > 0) {
-        LogicContext::Services().AddAchieveCountByType(Config::AchieveActionType::CharacterType_TravelDis, value);
+        GeneralInfo::Instance().AddAchieveCountByType(Config::AchieveActionType::CharacterType_TravelDis, value);
     }
 }
 

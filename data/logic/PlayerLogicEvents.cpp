@@ -2,6 +2,7 @@
 
 #include "data/logic/PlayerLogic.h"
 
+#include "data/logic/GeneralInfo.h"
 #include "data/logic/LogicContext.h"
 #include "data/logic/LogicFormat.h"
 #include "data/mgr/ConfigDataMgr.h"
@@ -136,7 +137,7 @@ bool PlayerLogic::JudgeIsOverMainEve(const std::string& value) const
 void PlayerLogic::AddFinishedEve(const std::string& guid)
 {
     _finishedEveGuid.push_back(guid);
-    LogicContext::Services().AddAchieveCountByType(Config::AchieveActionType::FinishEvent_Main, 1);
+    GeneralInfo::Instance().AddAchieveCountByType(Config::AchieveActionType::FinishEvent_Main, 1);
 }
 
 bool PlayerLogic::JudgeEveFinished(const std::string& guid) const

@@ -2,6 +2,7 @@
 
 #include "data/logic/PlayerLogic.h"
 
+#include "data/logic/GeneralInfo.h"
 #include "data/logic/ItemLogic.h"
 #include "data/logic/LogicContext.h"
 #include "data/logic/LogicFormat.h"
@@ -130,7 +131,7 @@ std::string PlayerLogic::GetItemByType(Config::ItemType type, int id, int count,
     if (showTip && !text.empty()) {
         LogicContext::ShowTip(text);
     }
-    LogicContext::Services().UnlockNewCharacter();
+    GeneralInfo::Instance().UnlockNewCharacter();
     return text;
 }
 

@@ -3,8 +3,11 @@
 #include "data/logic/PlayerLogic.h"
 
 #include "data/logic/EffectLogic.h"
+#include "data/logic/GeneralInfo.h"
 #include "data/logic/LogicContext.h"
 #include "data/logic/LogicFormat.h"
+#include "data/logic/RunStateParas.h"
+#include "data/logic/UIChannel.h"
 #include "data/mgr/ConfigDataMgr.h"
 #include "data/mgr/GameMgr.h"
 #include "engine/core/Log.h"
@@ -43,7 +46,7 @@ void PlayerLogic::AddPartner(const std::shared_ptr<PartnerLogic>& logic, std::fu
     if (!logic) {
         return;
     }
-    auto& services = LogicContext::Services();
+    auto& meta = GeneralInfo::Instance();
     if (logic->Id() == 70) {
         const auto* record = logic->GetData();
         const std::string grade = LogicContext::Player() != nullptr ? LogicContext::Player()->CurPartnerGrade
@@ -58,19 +61,19 @@ void PlayerLogic::AddPartner(const std::shared_ptr<PartnerLogic>& logic, std::fu
     partners.push_back(logic);
     LogicContext::Send("MainPanelRefreshCharacter");
     if (giveName) {
-        services.OpenForm("GiveNamePanel", GiveNamePara{logic, std::move(ac)});
+        UIChannel::Current().OpenForm("GiveNamePanel", GiveNamePara{logic, std::move(ac)});
         SetCurEvePartner(logic);
     }
-    services.AddManualItemByType(UI::ManualItemType::Partner, logic->Id());
-    services.AddAchieveCountByType(Config::AchieveActionType::CharacterType_GetApprentice, 1);
+    meta.AddManualItemByType(UI::ManualItemType::Partner, logic->Id());
+    meta.AddAchieveCountByType(Config::AchieveActionType::CharacterType_GetApprentice, 1);
     if (logic->Id() == 1) {
-        services.AddAchieveCountByType(Config::AchieveActionType::CharacterType_GetAimApprentice0, 1);
+        meta.AddAchieveCountByType(Config::AchieveActionType::CharacterType_GetAimApprentice0, 1);
     }
-    services.CheckAimTypeAchieve(Config::AchieveActionType::CharacterType_FixedTeamType);
+    meta.CheckAimTypeAchieve(Config::AchieveActionType::CharacterType_FixedTeamType);
     TriggerParterTalentEffect(logic);
-    services.AddREquipConditionProcess(Config::RUnlockConditionType::GetAimTypePartner, 1, 0, AttrType::None,
-                                       FightAttrType::None, logic->MonsterType(), Config::ItemType::Food,
-                                       WeatherType::Normal, 0, "");
+    meta.AddREquipConditionProcess(Config::RUnlockConditionType::GetAimTypePartner, 1, 0, AttrType::None,
+                                   FightAttrType::None, logic->MonsterType(), Config::ItemType::Food, WeatherType::Normal,
+                                   0, "");
     RefreshPartnerSkill();
 }
 

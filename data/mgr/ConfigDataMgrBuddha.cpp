@@ -1,7 +1,8 @@
 // The Buddha title of a finished life.
 #include "data/mgr/ConfigDataMgr.h"
 
-#include "data/config/RunStateBridge.h"
+#include "data/logic/LogicContext.h"
+#include "data/logic/PlayerLogic.h"
 #include "data/mgr/GameMgr.h"
 
 #include <map>
@@ -12,7 +13,7 @@ using namespace Halvek::Config;
 
 std::tuple<std::string, std::string, int> ConfigDataMgr::GetBuddhaName(Logic::CharacterLogic* c) const
 {
-    const bool isPlayer = RunStateBridge::Current().AsPlayer(c) != nullptr;
+    const bool isPlayer = dynamic_cast<Logic::PlayerLogic*>(c) != nullptr;
     const auto* config = GetBuddhaConfig();
     static const std::vector<BuddhaData> none;
     const auto& records = config != nullptr ? config->BaseItemList : none;

@@ -2,11 +2,12 @@
 
 #include "data/config/ConfigEnums.h"
 #include "data/config/MetaRecords.h"
-#include "data/mgr/GameMgrServices.h"
 #include "data/mgr/RandomSource.h"
+#include "data/ui/ConfirmPara.h"
 #include "engine/core/Task.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -20,13 +21,25 @@ class PlayerLogic;
 
 namespace Halvek::Mgr {
 
+// Argument bag of the loading panel the game manager opens. The UI's own bag takes its place once the
+// panel exists; the fields are those the panel reads.
+struct LoadingPara {
+    std::string Info;
+    float Duration = 0;
+    // Called by the loading panel when its fade-in ends.
+    std::function<void()> OnOpenAction;
+};
+
 // What the player is doing. The fight panel sets Fight while it is open.
 enum class PlayerState { Normal = 0, Fight = 1, RollStone = 2 };
 enum class TimeState { Normal = 0, Pause = 1 };
 
 // The game manager: holder of the current life and of the player and time states, the routing into a
 // life after the hub and the reaction to focus changes. The current life itself is kept by
-// Logic::LogicContext, so that the run state and the configuration rules see the same player.
+// Logic::LogicContext, so that the run state and the configuration rules see the same player. It saves
+// and loads through ProfileMgr, opens panels through the UI channel and asks the device through
+// PlatformServices (the network clock, preferences, quitting) and the dice challenge through
+// Logic::CombatScreens.
 //
 // Its static members are the game's shared helpers: random picks, shuffles, list tests, enum helpers,
 // comparisons and Chinese display names. Each random helper draws from one fixed source (see
@@ -34,9 +47,6 @@ enum class TimeState { Normal = 0, Pause = 1 };
 class GameMgr {
 public:
     static GameMgr& Instance();
-
-    // nullptr restores the do-nothing services. The caller keeps ownership.
-    void InstallServices(GameMgrServices* services);
 
     PlayerState GetPlayerState() const { return playerState; }
     void ChangePlayerState(PlayerState state) { playerState = state; }
@@ -219,10 +229,8 @@ public:
     std::string GetChineseUnitName(int index) const;
 
 private:
-    GameMgrServices& Services() const;
     void OpenConfirm(UI::ConfirmPara para);
 
-    GameMgrServices* services_ = nullptr;
     PlayerState playerState = PlayerState::Normal;
     TimeState timeState = TimeState::Normal;
     bool checkeVersionOver = false;

@@ -1,18 +1,34 @@
 // The game manager proper: the current life, the routing into a life and the focus handler.
 #include "data/mgr/GameMgr.h"
 
+#include "data/logic/CombatScreens.h"
+#include "data/logic/GeneralInfo.h"
 #include "data/logic/LogicContext.h"
 #include "data/logic/PlayerLogic.h"
+#include "data/logic/UIChannel.h"
+#include "data/mgr/PlatformServices.h"
+#include "data/mgr/ProfileMgr.h"
 #include "engine/core/Log.h"
 
 namespace Halvek::Mgr {
 
 namespace {
 
-GameMgrServices& Fallback()
+void OpenForm(const std::string& formClass, std::any para = {})
 {
-    static GameMgrServices services;
-    return services;
+    Logic::UIChannel::Current().OpenForm(formClass, std::move(para));
+}
+
+PlatformServices& Platform()
+{
+    return PlatformServices::Current();
+}
+
+bool IsInGuide()
+{
+    // The guide panel sits above the data layer; it installs its flag as the profile manager's hook.
+    const std::function<bool()>& hook = ProfileMgr::Hooks().IsInGuide;
+    return hook && hook();
 }
 
 } // namespace
@@ -21,16 +37,6 @@ GameMgr& GameMgr::Instance()
 {
     static GameMgr instance;
     return instance;
-}
-
-void GameMgr::InstallServices(GameMgrServices* services)
-{
-    services_ = services;
-}
-
-GameMgrServices& GameMgr::Services() const
-{
-    return services_ != nullptr ? *services_ : Fallback();
 }
 
 Logic::PlayerLogic* GameMgr::Player() const
@@ -50,8 +56,7 @@ void GameMgr::SetPlayer(std::shared_ptr<Logic::PlayerLogic> player)
 
 void GameMgr::InitSave()
 {
-    auto& services = Services();
-    auto player = services.PlayerSave();
+    auto player = ProfileMgr::Get().PlayerSave();
     if (player == nullptr || player->IsDead()) {
         // Its Init runs later, in the talent panel.
         player = std::make_shared<Logic::PlayerLogic>();
@@ -61,10 +66,9 @@ void GameMgr::InitSave()
 
 void GameMgr::Init(bool isNewGame)
 {
-    auto& services = Services();
-    services.TouchGeneralInfo();
+    Logic::GeneralInfo::Instance();
     if (isNewGame) {
-        services.OpenForm("TalentPanel", {});
+        OpenForm("TalentPanel");
         return;
     }
     const auto* player = Player();
@@ -73,42 +77,42 @@ void GameMgr::Init(bool isNewGame)
         return;
     }
     if (player->curEventGuid.empty()) {
-        services.OpenForm("MainPanel", {});
+        OpenForm("MainPanel");
         return;
     }
     // The main panel replays the saved event while the loading screen covers it.
     LoadingPara para;
     para.Info = "加载中...";
     para.Duration = 0.6f;
-    para.OnOpenAction = [this] { Services().OpenForm("MainPanel", {}); };
-    services.OpenForm("LoadingPanel", std::move(para));
+    para.OnOpenAction = [] { OpenForm("MainPanel"); };
+    OpenForm("LoadingPanel", std::move(para));
 }
 
 void GameMgr::OpenConfirm(UI::ConfirmPara para)
 {
-    Services().OpenForm("ConfirmPanel", std::move(para));
+    OpenForm("ConfirmPanel", std::move(para));
 }
 
 Engine::Task<> GameMgr::OnApplicationFocus(bool focus)
 {
     if (!focus) {
-        Services().DiceOnBackground();
+        Logic::CombatScreens::Current().DiceOnBackground();
         co_return;
     }
-    Services().Save();
+    ProfileMgr::Get().Save();
 
     // Shared with the notice's confirm action, which may run after this handler has ended.
     auto isShowNetWorkErrorTip = std::make_shared<bool>(false);
-    while (!Services().HasInternet() && !*isShowNetWorkErrorTip) {
-        Services().RefreshTime();
+    while (!Platform().HasInternet() && !*isShowNetWorkErrorTip) {
+        Platform().RefreshTime();
         co_await Engine::Delay(2.0f);
-        if (!Services().HasInternet()) {
+        if (!Platform().HasInternet()) {
             *isShowNetWorkErrorTip = true;
             UI::ConfirmPara para;
             para.SetDesc("网络异常！").SetIsSingleConfirm(true).SetConfirmAction([isShowNetWorkErrorTip] {
                 *isShowNetWorkErrorTip = false;
             });
-            if (!Services().IsInGuide()) {
+            if (!IsInGuide()) {
                 OpenConfirm(std::move(para));
             }
             break;
@@ -116,14 +120,14 @@ Engine::Task<> GameMgr::OnApplicationFocus(bool focus)
     }
 
     // Minors may play from 20:00 to 20:59 only; without network the window cannot be checked.
-    if (Services().GetPreferenceInt("AntiAddictionLimitPass", 0) == 1 && Services().HasInternet() &&
-        Services().GetCurrentHour() != 20) {
+    if (Platform().GetPreferenceInt("AntiAddictionLimitPass", 0) == 1 && Platform().HasInternet() &&
+        Platform().GetCurrentHour() != 20) {
         // Dismissing the notice by its background must not let the minor play on.
         UI::ConfirmPara para;
         para.SetDesc("非常抱歉，未成年当前时间段无法游玩！")
             .SetIsSingleConfirm(true)
-            .SetConfirmAction([this] { Services().Quit(); })
-            .SetReturnAction([this] { Services().Quit(); });
+            .SetConfirmAction([] { Platform().Quit(); })
+            .SetReturnAction([] { Platform().Quit(); });
         OpenConfirm(std::move(para));
     }
 }

@@ -39,12 +39,12 @@ TEST(EventMgr, TagsAreReplacedAndLoggedByTheirNames)
 TEST(EventMgr, DelayedNodesAreSentOneByOne)
 {
     Testing::FakeServices services;
-    Logic::LogicContext::InstallServices(&services);
+    Logic::UIChannel::Install(&services);
     EventMgr mgr;
     mgr.CheckDelayNode();
     EXPECT_TRUE(services.sent.empty());
     mgr.DelayNodes().resize(2);
     mgr.CheckDelayNode();
     EXPECT_EQ(services.Count("MainPanelCreateEventByNode"), 2);
-    Logic::LogicContext::InstallServices(nullptr);
+    Logic::UIChannel::Install(nullptr);
 }

@@ -1,6 +1,11 @@
+#include "data/logic/CombatScreens.h"
+#include "data/logic/GeneralInfo.h"
 #include "data/logic/LogicContext.h"
 #include "data/logic/PlayerLogic.h"
+#include "data/logic/UIChannel.h"
 #include "data/mgr/GameMgr.h"
+#include "data/mgr/PlatformServices.h"
+#include "data/mgr/ProfileMgr.h"
 #include "engine/core/App.h"
 
 #include <gtest/gtest.h>
@@ -16,17 +21,18 @@ using Mgr::GameMgr;
 
 namespace {
 
-class FakeGameServices : public Mgr::GameMgrServices {
+// The game manager's surroundings: the UI channel (forms), the platform (clock, network, preferences,
+// quitting), the dice challenge, and ProfileMgr's gates. Saves are counted at the life-creation gate,
+// which ProfileMgr asks once per Save and which refuses, so nothing is written.
+class FakeGameServices : public Logic::UIChannel, public Mgr::PlatformServices, public Logic::CombatScreens {
 public:
     struct Form {
         std::string name;
         std::any para;
     };
     std::vector<Form> forms;
-    std::shared_ptr<Logic::PlayerLogic> saved;
     int saves = 0;
     int refreshes = 0;
-    int touches = 0;
     int diceBackgrounds = 0;
     int quits = 0;
     bool internet = true;
@@ -36,10 +42,26 @@ public:
     bool inGuide = false;
     int limitPass = 0;
 
+    FakeGameServices()
+    {
+        Logic::UIChannel::Install(this);
+        Mgr::PlatformServices::Install(this);
+        Logic::CombatScreens::Install(this);
+        Mgr::ProfileMgr::Hooks().IsInCreatePlayer = [this] {
+            ++saves;
+            return true;
+        };
+        Mgr::ProfileMgr::Hooks().IsInGuide = [this] { return inGuide; };
+    }
+    ~FakeGameServices() override
+    {
+        Mgr::ProfileMgr::Hooks() = {};
+        Logic::CombatScreens::Install(nullptr);
+        Mgr::PlatformServices::Install(nullptr);
+        Logic::UIChannel::Install(nullptr);
+    }
+
     void OpenForm(const std::string& formClass, std::any para) override { forms.push_back({formClass, std::move(para)}); }
-    std::shared_ptr<Logic::PlayerLogic> PlayerSave() override { return saved; }
-    void Save() override { ++saves; }
-    void TouchGeneralInfo() override { ++touches; }
     bool HasInternet() const override { return internet; }
     void RefreshTime() override
     {
@@ -47,7 +69,6 @@ public:
         internet = internet || refreshRestores;
     }
     int GetCurrentHour() const override { return hour; }
-    bool IsInGuide() const override { return inGuide; }
     int GetPreferenceInt(const std::string& key, int defaultValue) const override
     {
         return key == "AntiAddictionLimitPass" ? limitPass : defaultValue;
@@ -69,8 +90,12 @@ public:
 
 class GameMgrLife : public ::testing::Test {
 protected:
-    GameMgrLife() { mgr.InstallServices(&services); }
-    ~GameMgrLife() override { Logic::LogicContext::SetPlayer(nullptr); }
+    ~GameMgrLife() override
+    {
+        Logic::LogicContext::SetPlayer(nullptr);
+        Mgr::ProfileMgr::Get().playerSave = nullptr;
+        Logic::GeneralInfo::SetInstance(nullptr);
+    }
 
     void Seconds(float s)
     {
@@ -92,27 +117,29 @@ TEST_F(GameMgrLife, InitSaveKeepsALiveSavedPlayerAndReplacesADeadOne)
     ASSERT_NE(mgr.Player(), nullptr);
     EXPECT_EQ(mgr.Player(), Logic::LogicContext::Player());
 
-    services.saved = std::make_shared<Logic::PlayerLogic>();
+    auto& saved = Mgr::ProfileMgr::Get().playerSave;
+    saved = std::make_shared<Logic::PlayerLogic>();
     mgr.InitSave();
-    EXPECT_EQ(mgr.PlayerPtr(), services.saved);
+    EXPECT_EQ(mgr.PlayerPtr(), saved);
 
-    services.saved->TriggerDead();
-    ASSERT_TRUE(services.saved->IsDead());
+    saved->TriggerDead();
+    ASSERT_TRUE(saved->IsDead());
     mgr.InitSave();
     ASSERT_NE(mgr.Player(), nullptr);
-    EXPECT_NE(mgr.PlayerPtr(), services.saved);
+    EXPECT_NE(mgr.PlayerPtr(), saved);
     EXPECT_FALSE(mgr.Player()->IsDead());
 }
 
 TEST_F(GameMgrLife, InitRoutesToTalentsMainOrLoadingPanel)
 {
+    Logic::GeneralInfo::SetInstance(nullptr);
     mgr.InitSave();
     mgr.Init(true);
+    EXPECT_TRUE(Logic::GeneralInfo::HasInstance()) << "entering a life loads the cross-life record";
     mgr.Init(false);
     ASSERT_EQ(services.forms.size(), 2u);
     EXPECT_EQ(services.forms[0].name, "TalentPanel");
     EXPECT_EQ(services.forms[1].name, "MainPanel");
-    EXPECT_EQ(services.touches, 2);
 
     // An event in progress: the loading panel opens first and opens the main panel from its on-open action.
     mgr.Player()->curEventGuid = "guid-1";

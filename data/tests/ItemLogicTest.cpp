@@ -1,12 +1,12 @@
 #include "LogicTestSupport.h"
 
 #include "data/config/TravelRecords.h"
+#include "data/logic/DeliveryLogic.h"
 #include "data/logic/HitDraItemLogic.h"
 #include "data/logic/ItemNeedLogic.h"
 #include "data/logic/ShopItemLogic.h"
 #include "data/logic/WorkshopLogic.h"
 #include "data/ui/TipParas.h"
-#include "data/logic/DeliveryLogic.h"
 
 using namespace Halvek;
 using namespace Halvek::Logic;
@@ -53,7 +53,6 @@ TEST_F(Inventory, EqualItemsMergeByIdAndType)
     EXPECT_EQ(player->items.size(), 2u);
     EXPECT_EQ(player->items[1]->itemType, ItemType::Equip);
     EXPECT_EQ(services.Tips(), (std::vector<std::string>{"获得1个<钵>"}));
-    EXPECT_EQ(services.unlockChecks, 3);
     // Both grant objects are stage gains, the merged one included.
     EXPECT_EQ(player->_curEveItem.size(), 3u);
 }
@@ -78,7 +77,18 @@ TEST_F(Inventory, EveryKindGetsItsTypeAndUnknownKindsGiveNothing)
     EXPECT_EQ(player->GetItemByType(ItemType::Food, 77, 1, true), "");
     EXPECT_EQ(player->items.size(), 4u);
     EXPECT_TRUE(services.Tips().empty());
-    EXPECT_EQ(services.unlockChecks, 6);
+}
+
+// Every gain asks the meta state whether a role waits for that item.
+TEST_F(Inventory, GainingTheAimedItemUnlocksTheRoleThatWaitsForIt)
+{
+    Asset("CharacterTempConfig", R"({"BaseItemList":[{"Id":0,"Name":"僧"},
+        {"Id":4,"Name":"猴","UnlockConditions":[{"ConditionType":"GetAimItem","AimItem":{"Type":"Equip","Id":5}}]}]})");
+    player->GetItemByType(ItemType::Food, 5, 1, false);
+    EXPECT_EQ(info().UnlockedProfessionsList(), (std::vector<int>{0}));
+    player->GetItemByType(ItemType::Equip, 5, 1, false);
+    EXPECT_EQ(info().UnlockedProfessionsList(), (std::vector<int>{0, 4}));
+    EXPECT_EQ(services.Tips(), (std::vector<std::string>{"解锁新角色：猴"}));
 }
 
 TEST_F(Inventory, FindingAndCounting)
@@ -114,11 +124,7 @@ TEST_F(Inventory, UsingAppliesTheEffectsPerPieceAndRemovesAnEmptyEntry)
     EXPECT_EQ(player->GetAttr(AttrType::Fatigue), 20);
     EXPECT_TRUE(player->items.empty());
     EXPECT_EQ(services.Tips(), (std::vector<std::string>{"吃下恢复5点体，5"}));
-    int foodUses = 0;
-    for (const auto& c : services.conditions) {
-        foodUses += c.type == Config::RUnlockConditionType::UseItem ? c.valueX : 0;
-    }
-    EXPECT_EQ(foodUses, 1);
+    EXPECT_EQ(*info().r_UseItemCount.Find(ItemType::Food), 1);
     EXPECT_EQ(food->GetEffectDesc(2), "吃下恢复10点体，10");
 
     player->GetItemByType(ItemType::Food, 6, 1, false);
@@ -194,7 +200,7 @@ TEST_F(Inventory, TowerPropsActOnTheFightScreen)
     EXPECT_EQ(services.paused, (std::vector<std::pair<int, float>>{{2, 1.5f}}));
     EXPECT_EQ(services.Tips(), (std::vector<std::string>{"敌方2.9个单位无法进攻1.5时间"}));
     EXPECT_EQ(services.Count("FightPanelKillEnemyByGod"), 0);
-    services.inFight = true;
+    SetInFight(true);
     props.TakeEffectByType(Config::BabelEffectType::KillEnemy);
     EXPECT_EQ(services.Count("FightPanelKillEnemyByGod"), 1);
     EXPECT_EQ(props.count, 1);

@@ -2,63 +2,61 @@
 
 #include "TestSupport.h"
 
+#include "data/logic/CombatScreens.h"
+#include "data/logic/GeneralInfo.h"
 #include "data/logic/LogicContext.h"
 #include "data/logic/PlayerLogic.h"
+#include "data/logic/RouletteInfo.h"
+#include "data/logic/UIChannel.h"
 #include "data/mgr/ConfigDataMgr.h"
+#include "data/mgr/GameMgr.h"
+#include "data/mgr/ProfileMgr.h"
 #include "data/mgr/ResMgr.h"
+#include "framework/save/SaveComponent.h"
 
 #include <gtest/gtest.h>
 
 #include <any>
+#include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 namespace Halvek::Testing {
 
-// Records what the run state sends out and answers as a configurable fight screen and meta state.
-class FakeServices : public Logic::LogicServices {
+// Records what the run state sends to the UI and answers as a configurable fight screen. The meta state
+// is the real one (a fresh GeneralInfo and RouletteInfo per test, saved into a temporary folder).
+class FakeServices : public Logic::UIChannel, public Logic::CombatScreens {
 public:
     struct Message {
         std::string key;
         std::any payload;
     };
-    struct Condition {
-        Config::RUnlockConditionType type;
-        int valueX;
-        Logic::AttrType attr;
-    };
 
     std::vector<Message> sent;
     std::vector<Message> forms;
-    std::vector<Condition> conditions;
-    std::vector<std::pair<Config::AchieveActionType, int>> achieves;
-    std::vector<std::pair<Logic::AttrType, int>> soul;
+    std::vector<std::string> closed;
     std::vector<std::pair<Config::BabelEffectType, std::shared_ptr<Logic::BabelEffectLogic>>> babelEffects;
     std::vector<std::pair<int, float>> paused;
-    int unlockChecks = 0;
-    bool inFight = false;
 
     void Send(const std::string& key, std::any payload) override { sent.push_back({key, std::move(payload)}); }
     void OpenForm(const std::string& formClass, std::any para) override
     {
         forms.push_back({formClass, std::move(para)});
     }
-    void AddREquipConditionProcess(Config::RUnlockConditionType type, int valueX, int, Logic::AttrType attr,
-                                   Logic::FightAttrType, Config::MonsterType, Config::ItemType, WeatherType, int,
-                                   const std::string&) override
-    {
-        conditions.push_back({type, valueX, attr});
-    }
-    void AddAchieveCountByType(Config::AchieveActionType type, int count) override { achieves.emplace_back(type, count); }
-    void UnlockNewCharacter() override { ++unlockChecks; }
-    std::vector<std::pair<Logic::AttrType, int>> SoulAttr() const override { return soul; }
-    bool IsPlayerStateFight() const override { return inFight; }
+    void CloseForm(const std::string& formClass) override { closed.push_back(formClass); }
+    bool IsFightPanelOpen() const override { return false; }
+    int FightEnemyCount() const override { return 0; }
+    std::vector<Logic::CharacterLogic*> FightAimEnemies(Logic::CharacterLogic*) const override { return {}; }
+    void SetCurChoosePartnerFightAttr(Logic::FightAttrType, float) override {}
     void PauseRandCountEnemyAction(int count, float pauseTime) override { paused.emplace_back(count, pauseTime); }
+    void FightTakeEffectByType(Config::BabelEffectType, int, float) override {}
     void SetBabelItemEffect(Config::BabelEffectType type, std::shared_ptr<Logic::BabelEffectLogic> effect) override
     {
         babelEffects.emplace_back(type, std::move(effect));
     }
+    void DiceOnBackground() override {}
 
     std::vector<std::string> Tips() const
     {
@@ -80,22 +78,64 @@ public:
     }
 };
 
-// A life under test: scripted randoms, fake services, its own configuration assets and a current player.
+// A folder of its own under the system temp folder, removed with the object.
+class MetaTempDir {
+public:
+    MetaTempDir()
+    {
+        std::random_device rd;
+        path_ = std::filesystem::temp_directory_path() / ("halvek-meta-" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(path_);
+    }
+    ~MetaTempDir()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A life under test: scripted randoms, fake UI and fight screen, its own configuration assets, a current
+// player, and a fresh meta state whose saves go to a temporary folder.
 class RunStateTest : public ::testing::Test {
 protected:
     RunStateTest() : config(res)
     {
         Mgr::ConfigDataMgr::SetInstance(&config);
-        Logic::LogicContext::InstallServices(&services);
+        Logic::UIChannel::Install(&services);
+        Logic::CombatScreens::Install(&services);
+        save.Init(dir.Path());
+        Mgr::ProfileMgr::Get().SetSaveComponent(&save);
+        Mgr::ProfileMgr::Hooks() = {};
+        Logic::GeneralInfo::SetInstance(std::make_shared<Logic::GeneralInfo>());
+        Logic::RouletteInfo::SetInstance(std::make_shared<Logic::RouletteInfo>());
         player = std::make_shared<Logic::PlayerLogic>();
         Logic::LogicContext::SetPlayer(player);
     }
     ~RunStateTest() override
     {
         Logic::LogicContext::SetPlayer(nullptr);
-        Logic::LogicContext::InstallServices(nullptr);
+        Logic::GeneralInfo::SetInstance(nullptr);
+        Logic::RouletteInfo::SetInstance(nullptr);
+        Mgr::ProfileMgr::Hooks() = {};
+        Mgr::ProfileMgr::Get().SetSaveComponent(nullptr);
+        Mgr::ProfileMgr::Get().playerSave = nullptr;
+        Mgr::GameMgr::Instance().ChangePlayerState(Mgr::PlayerState::Normal);
+        Logic::CombatScreens::Install(nullptr);
+        Logic::UIChannel::Install(nullptr);
         Mgr::ConfigDataMgr::SetInstance(nullptr);
     }
+
+    // The fight screen is open (GameMgr's player state).
+    static void SetInFight(bool inFight)
+    {
+        Mgr::GameMgr::Instance().ChangePlayerState(inFight ? Mgr::PlayerState::Fight : Mgr::PlayerState::Normal);
+    }
+    Logic::GeneralInfo& info() { return Logic::GeneralInfo::Instance(); }
+    Logic::RouletteInfo& wheel() { return Logic::RouletteInfo::Instance(); }
 
     void Asset(const std::string& kind, const std::string& json)
     {
@@ -117,6 +157,8 @@ protected:
 
     ScopedRandom random;
     FakeServices services;
+    MetaTempDir dir;
+    Corvale::Framework::Runtime::SaveComponent save;
     Mgr::ResMgr res;
     Mgr::ConfigDataMgr config;
     std::shared_ptr<Logic::PlayerLogic> player;

@@ -250,25 +250,18 @@ TEST_F(MetaRulesTest, StoreReviewPromptIsOfferedOnceAndEveryAnswerGoesOn)
 } // namespace
 } // namespace Halvek::Testing
 
-#include "data/logic/MetaServices.h"
-
 namespace Halvek::Testing {
 namespace {
 
-TEST_F(MetaRulesTest, MetaServicesReachTheRealRecords)
+// The run state changes the meta records itself: no service stands between them.
+TEST_F(MetaRulesTest, TheRunStateReachesTheRealMetaRecords)
 {
-    Logic::MetaServices meta;
-    info().InitAllAchieves();
-    meta.AddAchieveCountByType(Config::AchieveActionType::CharacterType_Dead, 1);
-    EXPECT_TRUE(State(1).hasReached);
-    meta.AddManualItemByType(UI::ManualItemType::Partner, 9);
+    auto partner = std::make_shared<Logic::PartnerLogic>();
+    partner->SetId(9);
+    player->AddPartner(partner, nullptr, false);
     EXPECT_EQ(info().ManualItemDic().At(UI::ManualItemType::Partner), (std::vector<int>{9}));
-    wheel()._soulAttr.Set(Logic::AttrType::Fatigue, 2);
-    const auto soul = meta.SoulAttr();
-    EXPECT_EQ(soul.size(), 4u);
-    EXPECT_EQ(soul.front(), (std::pair{Logic::AttrType::Fatigue, 2}));
-    meta.Save();
-    EXPECT_TRUE(Exists("Player") && Exists("GeneralInfo") && Exists("RouletteInfo"));
+    EXPECT_EQ(*info().r_GetAimTypePartnerCount.Find(partner->MonsterType()), 1);
+    EXPECT_TRUE(Exists("GeneralInfo"));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "LogicTestSupport.h"
 
+#include "data/logic/RunStateParas.h"
+
 using namespace Halvek;
 using namespace Halvek::Logic;
 

@@ -95,9 +95,9 @@ TEST_F(PlayerAttributes, SpendingFatigueCountsForTalentsAndGainsAreStageGains)
     EXPECT_FLOAT_EQ(*player->_curEveFightAttr.Find(FightAttrType::Atk), 3);
     EXPECT_FALSE(player->_curEveFightAttr.ContainsKey(FightAttrType::Crit));
     // Each change advances the wheel's unlock counters: the total with the value as passed, then the reach.
-    ASSERT_GE(services.conditions.size(), 2u);
-    EXPECT_EQ(services.conditions[services.conditions.size() - 1].type,
-              Config::RUnlockConditionType::CharacterFightAttrReach);
+    EXPECT_EQ(*info().r_GetTotalAimTypeAttrValue.Find(AttrType::Fatigue), 50 + 0 + 4);
+    EXPECT_EQ(*info().r_GetMaxAttrs.Find(AttrType::Fatigue), 50); // the highest value reached
+    EXPECT_EQ(*info().r_GetMaxFightAttrs.Find(FightAttrType::Atk), 3);
 }
 
 TEST_F(PlayerAttributes, DyingOutsideAFightShowsTheRestartButton)
@@ -147,7 +147,8 @@ TEST(PlayerNames, DisplayNamesOfTheAttributeFamilies)
 
 TEST_F(PlayerAttributes, ANewLifeStartsFromItsRoleWithTheFloorsAndSoulPoints)
 {
-    services.soul = {{AttrType::Fatigue, 2}, {AttrType::Luck, 3}};
+    wheel()._soulAttr.Set(AttrType::Fatigue, 2);
+    wheel()._soulAttr.Set(AttrType::Luck, 3);
     player->_id = 0;
     player->Consumables.Set(ConsumablesType::Money, 9);
     player->Init();
@@ -166,7 +167,7 @@ TEST_F(PlayerAttributes, ANewLifeStartsFromItsRoleWithTheFloorsAndSoulPoints)
     EXPECT_EQ(player->CurPartnerGrade, "悟");
     EXPECT_EQ(player->GetConsumable(ConsumablesType::Money), 9);
 
-    services.soul.clear();
+    Logic::RouletteInfo::SetInstance(std::make_shared<Logic::RouletteInfo>());
     auto other = std::make_shared<PlayerLogic>();
     other->_id = 42;
     other->InitAttr();
@@ -187,6 +188,7 @@ TEST(PlayerLife, FightAttributesFromTheRoleRoundHalvesToEven)
 
 TEST_F(PlayerAttributes, DistanceIsClampedAndOnlyForwardStepsCountForTheLifetimeCounter)
 {
+    info().achieveProcessDic.Set(Config::AchieveActionType::CharacterType_TravelDis, 0);
     player->Init();
     player->ChangeDistance(107900);
     EXPECT_EQ(player->distance, 100);
@@ -199,13 +201,7 @@ TEST_F(PlayerAttributes, DistanceIsClampedAndOnlyForwardStepsCountForTheLifetime
     player->ChangeDistance(-200000);
     EXPECT_EQ(player->distance, 108000);
     EXPECT_EQ(player->GetOverDistance(), 0);
-    int counted = 0;
-    for (const auto& [type, count] : services.achieves) {
-        if (type == Config::AchieveActionType::CharacterType_TravelDis) {
-            counted += count;
-        }
-    }
-    EXPECT_EQ(counted, 108100);
+    EXPECT_EQ(info().AchieveProcess(Config::AchieveActionType::CharacterType_TravelDis), 108100);
 }
 
 TEST(PlayerLife, MonthTexts)

@@ -1,14 +1,36 @@
-#include "TestSupport.h"
+#include "LogicTestSupport.h"
 
 #include "data/config/ConfigAssets.h"
+#include "data/logic/PartnerLogic.h"
 
 #include <gtest/gtest.h>
 
 using namespace Halvek;
 using namespace Halvek::Config;
 using Halvek::Logic::FightAttrType;
-using Halvek::Testing::FakeBridge;
-using Halvek::Testing::FakeCharacter;
+using Halvek::Logic::PartnerLogic;
+
+namespace {
+
+// The rules run on the real run state: the fixture's current player and partners made here.
+class Records : public Halvek::Testing::RunStateTest {
+protected:
+    std::shared_ptr<PartnerLogic> Member(int id, MonsterType type = MonsterType::Primary)
+    {
+        auto p = std::make_shared<PartnerLogic>();
+        p->SetId(id);
+        p->_monsterType = type;
+        player->partners.push_back(p);
+        return p;
+    }
+    static int Extra(const Halvek::Logic::CharacterLogic& c, FightAttrType type)
+    {
+        const int* v = c._extraFightAttrs.Find(type);
+        return v != nullptr ? *v : 0;
+    }
+};
+
+} // namespace
 
 TEST(CharacterRecords, PartnerDefaultsNamesAndLevelTitles)
 {
@@ -43,18 +65,17 @@ TEST(CharacterRecords, UnlockDescriptionJoinsConditionTexts)
     EXPECT_EQ(role.GetAttrValue(Logic::AttrType::Luck), 0);
 }
 
-TEST(CharacterRecords, StoryConditions)
+TEST_F(Records, StoryConditions)
 {
-    FakeBridge bridge;
-    FakeCharacter partner;
-    partner.killCount = 4;
-    auto* p = reinterpret_cast<Logic::PartnerLogic*>(&partner);
+    PartnerLogic partner;
+    partner.TeamKill = 4;
+    const PartnerLogic* p = &partner;
     PartnerHisData story;
     story.ConditionType = HistoryConditionType::FightAttr;
     EXPECT_TRUE(story.CheckCondition(p));
     story.AttrNeedDatas = {{FightAttrType::Atk, 5}};
     EXPECT_FALSE(story.CheckCondition(p));
-    partner.fight[FightAttrType::Atk] = 5;
+    partner.SetFightAttr(FightAttrType::Atk, 5, false, false);
     EXPECT_TRUE(story.CheckCondition(p));
     story.ConditionType = HistoryConditionType::Fight;
     story.KillCount = 5;
@@ -77,13 +98,12 @@ TEST(ItemRecords, RecipesCountEntriesAndWorkshopsCountMarkedPieces)
     EXPECT_FALSE(product.JudgeSuitNeed({{1, ItemType::MedicinalMat, 2}}));
 }
 
-TEST(TravelRecords, WeightsAndOccurrence)
+TEST_F(Records, WeightsAndOccurrence)
 {
-    FakeBridge bridge;
     TravelEveData travel;
     travel.Weight = 1;
     travel.ExtraWeight = -0.5f;
-    bridge.finishedEveCount = 3;
+    player->OverMainEves.resize(3);
     EXPECT_FLOAT_EQ(travel.GetRealWeight(), 0.0f);
     EXPECT_FLOAT_EQ(travel.GetTestWeight(1), 0.5f);
 
@@ -91,20 +111,18 @@ TEST(TravelRecords, WeightsAndOccurrence)
     travel.Events.resize(2);
     travel.Events[0].Guid = "a";
     travel.Events[1].Guid = "b";
-    bridge.traveled = {"a"};
+    player->TraveledEvents = {"a"};
     EXPECT_FALSE(travel.JudgeHasOccurOver(nullptr));
     const std::vector<std::string> both{"b", "a"};
     EXPECT_TRUE(travel.JudgeHasOccurOver(&both));
-    Testing::ScopedRandom random;
     EXPECT_EQ(travel.GetRandUsefulEveIndex(), 1);
-    bridge.hasPlayer = false;
+    Logic::LogicContext::SetPlayer(nullptr);
     EXPECT_FALSE(travel.JudgeHasOccurOver(nullptr));
     EXPECT_EQ(travel.GetRandUsefulEveIndex(), -1);
 }
 
-TEST(TravelRecords, EmptyStepsContinueAtOnce)
+TEST_F(Records, EmptyStepsContinueAtOnce)
 {
-    FakeBridge bridge;
     int continued = 0;
     TravelEveData branch;
     branch.TravelItemType = TravelItemType::Branch;
@@ -118,14 +136,10 @@ TEST(TravelRecords, EmptyStepsContinueAtOnce)
     EXPECT_EQ(continued, 3);
 }
 
-TEST(TravelRecords, PartnerAndDialogConditions)
+TEST_F(Records, PartnerAndDialogConditions)
 {
-    FakeBridge bridge;
-    FakeCharacter a;
-    a.id = 1;
-    FakeCharacter b;
-    b.id = 5;
-    bridge.party = {&a, &b};
+    Member(1);
+    Member(5);
     PartnerCondition aim;
     aim.PartnerConType = PartnerConType::AimGroup;
     EXPECT_TRUE(aim.CheckResult());
@@ -142,12 +156,12 @@ TEST(TravelRecords, PartnerAndDialogConditions)
     dialog.ConditionType = DialogConditionType::AimPartner;
     dialog.PartnerId = {1, 5};
     EXPECT_TRUE(dialog.JudgeResult());
-    bridge.hasPlayer = false;
+    Logic::LogicContext::SetPlayer(nullptr);
     EXPECT_FALSE(dialog.JudgeResult());
     EXPECT_FALSE(count.CheckResult());
 }
 
-TEST(MetaRecords, AuxStarsAndBuddhaLevels)
+TEST_F(Records, AuxStarsAndBuddhaLevels)
 {
     AstEveData event;
     event.AstEveType = AstEveType::Small;
@@ -156,35 +170,28 @@ TEST(MetaRecords, AuxStarsAndBuddhaLevels)
     event.AstEveType = AstEveType::Large;
     EXPECT_EQ(event.GetAuxStarType(), AuxStarType::VeryBad);
 
-    FakeBridge bridge;
-    FakeCharacter partner;
-    partner.killCount = 12;
+    PartnerLogic partner;
+    partner.KillCount = 12;
     BuddhaData buddha;
     buddha.ConditionType = BuddhaConditionType::KillCount;
     buddha.Conditions.resize(2);
     buddha.Conditions[0] = {{"中"}, BuddhaLevel::Middle, CompareType::MoreEqual, 10};
     buddha.Conditions[1] = {{"低"}, BuddhaLevel::Low, CompareType::MoreEqual, 5};
-    EXPECT_EQ(buddha.GetLevel(FakeBridge::C(partner)), (std::pair<bool, BuddhaLevel>{true, BuddhaLevel::Middle}));
-    partner.killCount = 1;
-    EXPECT_EQ(buddha.GetLevel(FakeBridge::C(partner)), (std::pair<bool, BuddhaLevel>{false, BuddhaLevel::Low}));
+    EXPECT_EQ(buddha.GetLevel(&partner), (std::pair<bool, BuddhaLevel>{true, BuddhaLevel::Middle}));
+    partner.KillCount = 1;
+    EXPECT_EQ(buddha.GetLevel(&partner), (std::pair<bool, BuddhaLevel>{false, BuddhaLevel::Low}));
     buddha.ConditionType = BuddhaConditionType::DefeatAimEnemy;
     buddha.Conditions[1].Value = 0;
     buddha.Conditions[1].CompareType = CompareType::More;
-    EXPECT_FALSE(buddha.GetLevel(FakeBridge::C(bridge.player)).first);
+    EXPECT_FALSE(buddha.GetLevel(player.get()).first);
     EXPECT_EQ(buddha.GetRandName(BuddhaLevel::High), "");
-    Testing::ScopedRandom random;
     EXPECT_EQ(buddha.GetRandName(BuddhaLevel::Middle), "中");
 }
 
-TEST(TrainSkillRecords, CompositionBonusUsesTheParty)
+TEST_F(Records, CompositionBonusUsesTheParty)
 {
-    FakeBridge bridge;
-    FakeCharacter high1;
-    high1.type = MonsterType::High;
-    FakeCharacter high2;
-    high2.type = MonsterType::High;
-    FakeCharacter primary;
-    bridge.party = {&high1, &high2};
+    const auto high1 = Member(1, MonsterType::High);
+    Member(2, MonsterType::High);
 
     MonsTypeSkillData skill;
     skill.type = MonsterType::High;
@@ -192,70 +199,66 @@ TEST(TrainSkillRecords, CompositionBonusUsesTheParty)
     skill.ExtraRateByType = true;
     skill.FightAttrType = FightAttrType::Atk;
     EXPECT_EQ(skill.ComputeAmount(), 10);
-    skill.TakeEffect(FakeBridge::C(high1), true, false);
-    EXPECT_EQ(high1.extra[FightAttrType::Atk], 10);
-    skill.TakeEffect(FakeBridge::C(high1), false, false);
-    EXPECT_EQ(high1.extra[FightAttrType::Atk], 0);
+    skill.TakeEffect(high1.get(), true, false);
+    EXPECT_EQ(Extra(*high1, FightAttrType::Atk), 10);
+    skill.TakeEffect(high1.get(), false, false);
+    EXPECT_EQ(Extra(*high1, FightAttrType::Atk), 0);
 
     skill.NeedSameType = true;
-    bridge.party.push_back(&primary);
+    Member(3, MonsterType::Primary);
     EXPECT_EQ(skill.ComputeAmount(), 0);
 }
 
-TEST(TrainSkillRecords, PartnerExtraRateAndDistancePayouts)
+TEST_F(Records, PartnerExtraRateAndDistancePayouts)
 {
-    FakeBridge bridge;
-    FakeCharacter a;
-    FakeCharacter b;
-    FakeCharacter c;
-    bridge.party = {&a, &b, &c};
+    const auto a = Member(1);
+    Member(2);
+    Member(3);
     FightAttrEffectData effect{FightAttrType::Defence, 4, true, true};
-    effect.TakeEffect(FakeBridge::C(a), true);
-    EXPECT_EQ(a.extra[FightAttrType::Defence], 8);
-    bridge.party = {&a};
-    effect.TakeEffect(FakeBridge::C(a), true);
-    EXPECT_EQ(a.extra[FightAttrType::Defence], 8);
+    effect.TakeEffect(a.get(), true);
+    EXPECT_EQ(a->curDefence, 8); // a fight-only shield
+    player->partners.resize(1);
+    effect.TakeEffect(a.get(), true);
+    EXPECT_EQ(a->curDefence, 8); // a fight-only shield
 
     GetAttrSkillData payout;
     payout.Value = 2;
     payout.AttrType = Logic::AttrType::Wish;
-    EXPECT_TRUE(payout.CheckDistance(2500, FakeBridge::C(a), 1));
-    EXPECT_FALSE(payout.CheckDistance(2500, FakeBridge::C(a), 2));
-    EXPECT_EQ(a.attrs[Logic::AttrType::Wish], 2);
+    EXPECT_TRUE(payout.CheckDistance(2500, a.get(), 1));
+    EXPECT_FALSE(payout.CheckDistance(2500, a.get(), 2));
+    EXPECT_EQ(a->GetAttr(Logic::AttrType::Wish), 2);
     payout.Distance = -1;
-    EXPECT_FALSE(payout.CheckDistance(2500, FakeBridge::C(a), 0));
+    EXPECT_FALSE(payout.CheckDistance(2500, a.get(), 0));
     payout.Distance = 0;
-    EXPECT_FALSE(payout.CheckDistance(2500, FakeBridge::C(a), 0));
+    EXPECT_FALSE(payout.CheckDistance(2500, a.get(), 0));
 }
 
-TEST(TrainSkillRecords, LimitConditions)
+TEST_F(Records, LimitConditions)
 {
-    FakeBridge bridge;
-    FakeCharacter a;
-    a.fight[FightAttrType::HpLimit] = 100;
+    const auto a = Member(1);
+    a->SetFightAttr(FightAttrType::HpLimit, 100, false, false);
     LimitCondition hp;
     hp.ConditionType = LimitConditionType::LimitAttr;
     hp.FightAttrType = FightAttrType::Hp;
     hp.CompareType = CompareType::Less;
     hp.Value = 50;
-    a.hp = 49;
-    EXPECT_TRUE(hp.JudgeCondition(0, FakeBridge::C(a)));
-    a.hp = 50;
-    EXPECT_FALSE(hp.JudgeCondition(0, FakeBridge::C(a)));
+    a->CurFightHp = 49;
+    EXPECT_TRUE(hp.JudgeCondition(0, a.get()));
+    a->CurFightHp = 50;
+    EXPECT_FALSE(hp.JudgeCondition(0, a.get()));
     hp.FightAttrType = FightAttrType::Atk;
-    EXPECT_FALSE(hp.JudgeCondition(0, FakeBridge::C(a)));
+    EXPECT_FALSE(hp.JudgeCondition(0, a.get()));
 
     FightLimitSkillData always;
     EXPECT_TRUE(always.JudgeCondition(0, nullptr));
     EXPECT_TRUE(always.JudgeTriggerOnce());
     always.EffectRole = EffectRole::Self;
     always.FightAttrDatas = {{FightAttrType::Atk, 3, false, false}};
-    always.TakeEffect(FakeBridge::C(a), true, true);
-    EXPECT_EQ(a.extra[FightAttrType::Atk], 3);
-    always.TakeEffect(FakeBridge::C(a), false, true);
-    EXPECT_EQ(a.extra[FightAttrType::Atk], 0);
+    always.TakeEffect(a.get(), true, true);
+    EXPECT_EQ(Extra(*a, FightAttrType::Atk), 3);
+    always.TakeEffect(a.get(), false, true);
+    EXPECT_EQ(Extra(*a, FightAttrType::Atk), 0);
 
-    Testing::ScopedRandom random;
     LimitCondition rate;
     rate.ConditionType = LimitConditionType::Rate;
     rate.Rate = 30;

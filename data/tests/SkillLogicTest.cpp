@@ -143,13 +143,13 @@ TEST_F(Skills, AnEventConditionFiresAtEveryTriggerWhileItHolds)
 {
     const auto p = Partner(1);
     const auto skill = Learn(*p, 7);
-    services.inFight = true;
+    SetInFight(true);
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(skill->TakeEffectOnFight(p.get()));
     }
     EXPECT_EQ(skill->_effectCount, 3);
     EXPECT_EQ(p->GetFightAttr(FightAttrType::Crit), 3);
-    services.inFight = false;
+    SetInFight(false);
     EXPECT_FALSE(skill->TakeEffectOnFight(p.get()));
 }
 

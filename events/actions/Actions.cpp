@@ -2,12 +2,13 @@
 
 #include "data/logic/LogicContext.h"
 #include "data/logic/PlayerLogic.h"
+#include "data/logic/RouletteInfo.h"
+#include "data/logic/UIChannel.h"
 #include "data/mgr/ConfigDataMgr.h"
 #include "data/mgr/EventMgr.h"
 #include "data/ui/TipParas.h"
 #include "engine/core/Format.h"
 #include "events/graph/EventReplay.h"
-#include "events/graph/EventServices.h"
 #include "events/graph/FieldReader.h"
 
 #include <cstdlib>
@@ -118,7 +119,7 @@ void GetPartner::Read(FieldReader& r)
 void GetSoul::AddSoul()
 {
     if (!Suppressed()) {
-        Halvek::Event::EventServices::Current().AddSoulScore(Value);
+        Halvek::Logic::RouletteInfo::Instance().AddSoulScore(static_cast<float>(Value));
     }
 }
 
@@ -354,11 +355,11 @@ void ChangeCookState::ChangeCookStateAni()
     }
     switch (AniState) {
     case PotAniState::ToPot:
-        Halvek::Logic::LogicContext::Services().OpenForm("EscapePanel", {});
+        Halvek::Logic::UIChannel::Current().OpenForm("EscapePanel", {});
         Halvek::Logic::LogicContext::Send("EscapePanelDropPlayerToPotAni");
         break;
     case PotAniState::Escape:
-        Halvek::Event::EventServices::Current().CloseForm("EscapePanel");
+        Halvek::Logic::UIChannel::Current().CloseForm("EscapePanel");
         break;
     }
 }

@@ -3,6 +3,7 @@
 #include "data/logic/LogicContext.h"
 #include "data/logic/PlayerLogic.h"
 #include "data/mgr/EventMgr.h"
+#include "data/mgr/ProfileMgr.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "events/graph/EventTree.h"
@@ -16,7 +17,7 @@ bool revertEventOver = false;
 
 void SaveAll()
 {
-    Logic::LogicContext::Services().Save();
+    Mgr::ProfileMgr::Get().Save();
 }
 } // namespace
 

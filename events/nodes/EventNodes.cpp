@@ -2,7 +2,9 @@
 
 #include "data/logic/LogicContext.h"
 #include "data/logic/PlayerLogic.h"
+#include "data/logic/UIChannel.h"
 #include "data/mgr/EventMgr.h"
+#include "data/mgr/ProfileMgr.h"
 #include "data/mgr/RandomSource.h"
 #include "engine/core/Log.h"
 #include "events/conditions/Conditions.h"
@@ -315,9 +317,9 @@ Status DiceNode::OnExecute()
         EventReplay::Instance().RecordSelfStep(branch, EventReplay::kAutoMark, {aim, d});
         tree->Continue(branch);
         RefreshCurEvent(tree);
-        LogicContext::Services().Save();
+        Mgr::ProfileMgr::Get().Save();
     };
-    LogicContext::Services().OpenForm("DicePanel", para);
+    Logic::UIChannel::Current().OpenForm("DicePanel", para);
     return status;
 }
 
@@ -357,7 +359,7 @@ Status ProcessNode::OnExecute()
         tree->Continue(branch);
         RefreshCurEvent(tree);
     });
-    LogicContext::Services().OpenForm("ProcessPanel", para);
+    Logic::UIChannel::Current().OpenForm("ProcessPanel", para);
     return status;
 }
 
@@ -562,10 +564,10 @@ Status ConditionNode::OnExecute()
                 SetEventRecordHelp(branch, need, d);
                 tree->Continue(branch);
                 RefreshCurEvent(tree);
-                LogicContext::Services().Save();
+                Mgr::ProfileMgr::Get().Save();
             });
             dicePara.SetNeed(need).SetAttrType(attr->CurAttr);
-            LogicContext::Services().OpenForm("DicePanel", dicePara);
+            Logic::UIChannel::Current().OpenForm("DicePanel", dicePara);
             return result;
         }
         const Logic::PlayerLogic* player = LogicContext::Player();

@@ -1,8 +1,8 @@
 #include "EventTestSupport.h"
 
 #include "data/mgr/EventMgr.h"
-#include "events/actions/Actions.h"
 #include "data/ui/TipParas.h"
+#include "events/actions/Actions.h"
 #include "events/nodes/EventNodes.h"
 
 namespace Halvek::Testing {
@@ -45,11 +45,15 @@ TEST_F(EventTest, StateChangingActionsDoNothingWhileAReplayRuns)
     Start(ActionGraph(R"({"type": "PlayerStateAction", "AimState": "Abandon"})"));
     EXPECT_EQ(player->GetAttr(Logic::AttrType::Luck), 0);
     EXPECT_EQ(player->GetConsumable(Logic::ConsumablesType::Money), money);
-    EXPECT_EQ(eventServices.soul, 0);
+    EXPECT_EQ(wheel().SoulScore(), 0);
     EXPECT_TRUE(player->_unlockedEvents.empty());
     EXPECT_FALSE(player->isTriAbandon);
     EXPECT_EQ(services.Count("MainPanelSetRestartButtonState"), 1); // the screen still learns of it
     EXPECT_EQ(services.Count("TipPanelShowGetAttrTip"), 0);
+
+    Event::EventReplay::SetRevertEventOver(true);
+    Start(ActionGraph(R"({"type": "GetSoul", "Value": 4})"));
+    EXPECT_EQ(wheel().SoulScore(), 4); // the wheel's own record, once the replay is over
 }
 
 TEST_F(EventTest, GetPartnerWithThePartnerPresentContinuesTheEvent)
@@ -83,7 +87,7 @@ TEST_F(EventTest, CookingActionOpensAndClosesTheEscapePanel)
     EXPECT_EQ(FormCount("EscapePanel"), 1);
     EXPECT_EQ(services.Count("EscapePanelDropPlayerToPotAni"), 1);
     Start(ActionGraph(R"({"type": "ChangeCookState", "AniState": "Escape"})"));
-    EXPECT_EQ(eventServices.closed, std::vector<std::string>{"EscapePanel"});
+    EXPECT_EQ(services.closed, std::vector<std::string>{"EscapePanel"});
 }
 
 TEST_F(EventTest, PlayerStateDeadTriggersDeathAndTheAnimation)

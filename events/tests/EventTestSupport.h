@@ -4,7 +4,6 @@
 
 #include "events/graph/EventGraphLoader.h"
 #include "events/graph/EventReplay.h"
-#include "events/graph/EventServices.h"
 #include "events/graph/EventTree.h"
 #include "events/nodes/NodeParas.h"
 
@@ -15,25 +14,15 @@
 
 namespace Halvek::Testing {
 
-class FakeEventServices : public Event::EventServices {
-public:
-    int soul = 0;
-    std::vector<std::string> closed;
-    void AddSoulScore(int value) override { soul += value; }
-    void CloseForm(const std::string& formClass) override { closed.push_back(formClass); }
-};
-
 // A life outside any replay, with fake services, and helpers to build graphs from inline JSON.
 class EventTest : public RunStateTest {
 protected:
     EventTest()
     {
         Event::EventReplay::SetRevertEventOver(true);
-        Event::EventServices::Install(&eventServices);
     }
     ~EventTest() override
     {
-        Event::EventServices::Install(nullptr);
         Event::EventReplay::SetRevertEventOver(true);
     }
 
@@ -83,7 +72,6 @@ protected:
         return p;
     }
 
-    FakeEventServices eventServices;
     std::vector<bool> finished;
 };
 

@@ -1,6 +1,5 @@
 #include "GuideTestSupport.h"
 
-#include "data/mgr/GameMgrServices.h"
 
 namespace Halvek::Testing {
 namespace {
@@ -26,7 +25,7 @@ TEST_F(GuidePanelTest, TextGuidesAdvanceOnePressAtATimeAndFinishRecordedAndSaved
         ASSERT_NE(panel, nullptr);
         EXPECT_TRUE(GuidePanel::IsInGuide);
         EXPECT_FALSE(Mgr::ProfileMgr::Get().JudgeCanSave());
-        EXPECT_TRUE(Mgr::GameMgrServices().IsInGuide());
+        EXPECT_TRUE(Mgr::ProfileMgr::Hooks().IsInGuide && Mgr::ProfileMgr::Hooks().IsInGuide());
         EXPECT_TRUE(GuideChild(guide.group)->ActiveSelf());
         const std::string button = "GuidePanel/" + guide.group + "/" + guide.group + "Continue";
         const std::string label = guide.group + "/" + guide.group + "Continue/" + guide.group + "ContinueInfo";
@@ -45,7 +44,7 @@ TEST_F(GuidePanelTest, TextGuidesAdvanceOnePressAtATimeAndFinishRecordedAndSaved
         EXPECT_EQ(finished, 1);
         EXPECT_EQ(UI().Get<GuidePanel>(), nullptr);
         EXPECT_FALSE(GuidePanel::IsInGuide);
-        EXPECT_FALSE(Mgr::GameMgrServices().IsInGuide());
+        EXPECT_FALSE(Mgr::ProfileMgr::Hooks().IsInGuide && Mgr::ProfileMgr::Hooks().IsInGuide());
         EXPECT_FALSE(panel->SceneObject()->Find(guide.group)->ActiveSelf());
         EXPECT_TRUE(Has(Logic::GeneralInfo::Instance().finishGuides, guide.type));
         EXPECT_TRUE(Has(SavedGuides(), guide.type));

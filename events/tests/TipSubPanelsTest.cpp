@@ -47,14 +47,17 @@ protected:
     void SetUp() override
     {
         PanelFixture::SetUp();
-        Logic::LogicContext::InstallServices(&services);
+        Logic::UIChannel::Install(&services);
+        Logic::GeneralInfo::SetInstance(std::make_shared<Logic::GeneralInfo>());
+        Logic::GeneralInfo::Instance().achieveProcessDic.Set(Config::AchieveActionType::CharacterType_Refine, 0);
         panel = OpenPanel<TipPanel>();
         ASSERT_NE(panel, nullptr);
         ASSERT_TRUE(panel->BindingSucceeded());
     }
     void TearDown() override
     {
-        Logic::LogicContext::InstallServices(nullptr);
+        Logic::GeneralInfo::SetInstance(nullptr);
+        Logic::UIChannel::Install(nullptr);
         PanelFixture::TearDown();
     }
     static bool Shown(const Corvale::Framework::Runtime::HotFix::UI::UIBase* group)
@@ -63,11 +66,7 @@ protected:
     }
     int RefineCount() const
     {
-        int n = 0;
-        for (const auto& [type, count] : services.achieves) {
-            if (type == Config::AchieveActionType::CharacterType_Refine) n += count;
-        }
-        return n;
+        return Logic::GeneralInfo::Instance().AchieveProcess(Config::AchieveActionType::CharacterType_Refine);
     }
 
     Testing::FakeServices services;

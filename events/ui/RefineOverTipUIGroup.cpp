@@ -1,6 +1,6 @@
 #include "events/ui/RefineOverTipUIGroup.h"
 
-#include "data/logic/LogicContext.h"
+#include "data/logic/GeneralInfo.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -45,7 +45,7 @@ void RefineOverTipUIGroup::OnOpen(const std::any& userData)
     // A card still fading out from its last Confirm would otherwise close this one when it ends.
     if (m_RefineOverTipCanvasGroup != nullptr) Engine::Tween::Kill(m_RefineOverTipCanvasGroup);
     UI::FadeGroup(m_RefineOverTipCanvasGroup, 1.f, kFadeTime, Lifetime());
-    Logic::LogicContext::Services().AddAchieveCountByType(Config::AchieveActionType::CharacterType_Refine, 1);
+    Logic::GeneralInfo::Instance().AddAchieveCountByType(Config::AchieveActionType::CharacterType_Refine, 1);
 }
 
 void RefineOverTipUIGroup::OnConfirm()

@@ -135,3 +135,21 @@ TEST_F(Shell, HeadlessBootLaunchesTheSceneServicesAndKeepsPreferencesInTheDataFo
     const std::string text((std::istreambuf_iterator<char>(prefs)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("\"Setting.Language\""), std::string::npos) << text;
 }
+
+// A clean headless run complains of nothing but what the desktop build lacks by design: its log holds no
+// warning (no neutral stand-in was reached) and no error beyond the missing ad configuration.
+TEST_F(Shell, ACleanHeadlessRunLogsOnlyTheDocumentedComplaint)
+{
+    const fs::path data = dir / "data";
+    RunResult run = RunHalvek("--headless --frames 300 --data-dir \"" + data.string() + "\"");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::ifstream in(data / "log.txt");
+    std::string line;
+    int lines = 0;
+    while (std::getline(in, line)) {
+        ++lines;
+        if (line.rfind("[info] ", 0) == 0) continue;
+        EXPECT_EQ(line, "[error] 没找到广告配置");
+    }
+    EXPECT_GT(lines, 10);
+}

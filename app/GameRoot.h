@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/platform/QuitRequest.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace Engine {
+class App;
+}
+
+namespace Corvale::Framework::Runtime {
+class FrameworkHost;
+}
+
+namespace Halvek {
+
+class GamePlatform;
+class GameUIChannel;
+
+// The composition root of the game: builds the framework and the real services in one place, in order,
+// and installs them before the first frame. The executable and the end-to-end tests start the game
+// through it; nothing else installs the real services. Destroying it uninstalls them and tears the
+// framework down.
+class GameRoot {
+public:
+    // contentDir: the content pack; dataDir: the app's private files (saves, preferences, log).
+    GameRoot(Engine::App& app, const std::filesystem::path& contentDir, const std::filesystem::path& dataDir);
+    ~GameRoot();
+    GameRoot(const GameRoot&) = delete;
+    GameRoot& operator=(const GameRoot&) = delete;
+
+    // True once the game entry has read the three saves.
+    bool SavesRead() const { return savesRead_; }
+    // Set once game code asked to quit (the minors' limit); the frame loop ends on it.
+    bool QuitRequested() const { return quit_.Requested(); }
+    // The window gained or lost the focus; ignored until the game entry has read the three saves.
+    void OnApplicationFocus(bool focus);
+
+    Corvale::Framework::Runtime::FrameworkHost& Framework() { return *framework_; }
+
+private:
+    Engine::QuitRequest quit_;
+    std::unique_ptr<Corvale::Framework::Runtime::FrameworkHost> framework_;
+    std::unique_ptr<GameUIChannel> ui_;
+    std::unique_ptr<GamePlatform> platform_;
+    bool savesRead_ = false;
+};
+
+} // namespace Halvek

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace Halvek::Logic {
+
+// The neutral stand-ins behind each seam (UIChannel, CombatScreens, JourneyScreen, PlatformServices)
+// answer "nothing happens" so that a layer runs and tests on its own. In the shipped game such an answer
+// means a service was never wired: the composition root switches reporting on, and every stand-in
+// method then logs one warning naming itself the first time it is reached. Tests leave it off.
+class StandIn {
+public:
+    static void SetReporting(bool on);
+    static bool Reporting();
+    // `method` names the seam and the call, e.g. "CombatScreens::FightEnemyCount".
+    static void Reached(const char* method);
+    // Forgets which methods were reported (a fresh start in tests).
+    static void ResetReported();
+
+    static constexpr const char* kWarningPrefix = "neutral stand-in reached: ";
+};
+
+} // namespace Halvek::Logic
