@@ -223,8 +223,11 @@ Engine::Task<Engine::FileResult> SaveComponent::SaveGraphAsync(std::string fileN
     saves.push_back({fileName, std::move(serialized.bytes)});
     if (Submit(std::move(saves), outcome) != 0) {
         // The frame goes on while the worker writes.
+        // Named, not a temporary inside the co_await: the compiler destroys those twice.
         Engine::WriteQueue* writer = &m_Writer.writer->queue;
-        co_await Engine::WaitUntil([writer, path = *PathOf(fileName)] { return !writer->Pending(path); });
+        const std::string path = m_DirPath + fileName;
+        std::function<bool()> landed = [writer, path] { return !writer->Pending(path); };
+        co_await Engine::WaitUntil(std::move(landed));
     }
     co_return *outcome;
 }
