@@ -54,7 +54,12 @@ protected:
         Mgr::ProfileMgr::Get().SetSaveComponent(nullptr);
         Mgr::ProfileMgr::Get().playerSave = nullptr;
     }
-    std::filesystem::path File(const std::string& name) const { return std::filesystem::path(save.DirPath()) / name; }
+    // The saves are written by the service's worker: a look at the folder first lets them land.
+    std::filesystem::path File(const std::string& name) const
+    {
+        save.Flush();
+        return std::filesystem::path(save.DirPath()) / name;
+    }
     bool Exists(const std::string& name) const { return std::filesystem::exists(File(name)); }
 
     MetaTempDir dir;
