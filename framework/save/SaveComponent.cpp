@@ -253,7 +253,8 @@ SaveComponent::FileRead SaveComponent::ReadFile(std::string_view fileName)
 
 bool SaveComponent::Apply(std::string_view fileName, std::span<const std::uint8_t> file, const SaveFileVerdict& verdict)
 {
-    if (!verdict.signatureOk && verdict.kind != SaveFileVerdict::Kind::Damaged) Engine::Log::Error("存档签名不正确");
+    // A wrong signature only logs; the file is read on.
+    if (!verdict.signatureOk) Engine::Log::Error("存档签名不正确");
     switch (verdict.kind) {
     case SaveFileVerdict::Kind::Good: return true;
     case SaveFileVerdict::Kind::TooOld: {
