@@ -226,7 +226,7 @@ std::string Refusal(const Judged& j)
         return "damaged: " + j.error + " (the game keeps it aside as .damaged)";
     case SaveFileVerdict::Kind::Good: break;
     }
-    return "damaged: not a " + j.record + ": " + j.error + " (the game keeps it aside as .damaged)";
+    return "damaged: the graph does not read as " + j.record + ": " + j.error + " (the game keeps it aside as .damaged)";
 }
 
 } // namespace
