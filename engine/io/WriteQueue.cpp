@@ -51,12 +51,17 @@ std::uint64_t WriteQueue::Submit(std::vector<Job> jobs)
     const std::uint64_t last = submitted_;
     // A stopped queue, or a forked child that has no worker thread, writes on the calling thread; the
     // lock keeps the order with anything still landing.
-    if (stopped_ || (owner_ != 0 && owner_ != ::getpid())) {
+    const auto inline_ = [&] {
         Land(batch);
         landed_ = last;
         changed_.notify_all();
         return last;
-    }
+    };
+    if (stopped_ || (owner_ != 0 && owner_ != ::getpid())) return inline_();
+    // A main thread that saves faster than the disk takes them waits here rather than piling up
+    // memory without bound.
+    changed_.wait(lock, [this] { return batches_.size() < kMaxPendingBatches || stopped_; });
+    if (stopped_) return inline_(); // the worker ended meanwhile, with everything before landed
     batches_.push_back(std::move(batch));
     if (!worker_.joinable()) {
         owner_ = ::getpid();
@@ -71,7 +76,11 @@ void WriteQueue::Run()
     std::unique_lock lock(mutex_);
     for (;;) {
         changed_.wait(lock, [this] { return stopping_ || !batches_.empty(); });
-        if (batches_.empty()) return; // stopping, nothing left
+        if (batches_.empty()) {
+            stopped_ = true; // stopping, nothing left: later jobs run on their caller's thread
+            changed_.notify_all();
+            return;
+        }
         std::deque<Ticketed> batch = std::move(batches_.front());
         batches_.pop_front();
         lock.unlock();
@@ -122,7 +131,6 @@ void WriteQueue::Shutdown()
 {
     {
         std::lock_guard lock(mutex_);
-        if (stopped_) return;
         stopping_ = true;
     }
     changed_.notify_all();

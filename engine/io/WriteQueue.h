@@ -43,6 +43,9 @@ public:
         bool remove = false; // deletes the file instead (a missing file is no error)
     };
 
+    // Batches queued behind the one being written before Submit waits for room.
+    static constexpr std::size_t kMaxPendingBatches = 64;
+
     WriteQueue() = default;
     ~WriteQueue();
     WriteQueue(const WriteQueue&) = delete;

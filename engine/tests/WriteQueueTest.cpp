@@ -34,8 +34,9 @@ std::string Slurp(const std::filesystem::path& path)
 
 } // namespace
 
-// Many saves of the same files handed over back to back, some in one batch, some slow to encode: they
-// land in the order they were submitted, and each file ends with its last save.
+// Many saves of the same files handed over back to back (more than the queue holds, so the caller also
+// waits for room), some in one batch, some slow to encode: they land in the order they were submitted,
+// and each file ends with its last save.
 TEST(WriteQueue, SavesOfOneFileLandInSubmissionOrder)
 {
     const auto dir = Folder();
@@ -43,7 +44,7 @@ TEST(WriteQueue, SavesOfOneFileLandInSubmissionOrder)
     std::vector<std::string> landed;
     {
         WriteQueue queue;
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < 100; ++i) {
             std::vector<WriteQueue::Job> batch;
             for (const char* name : {"Player", "GeneralInfo"}) {
                 const std::string tag = std::string(name) + std::to_string(i);
@@ -71,13 +72,13 @@ TEST(WriteQueue, SavesOfOneFileLandInSubmissionOrder)
         }
         // The destructor lets everything land.
     }
-    ASSERT_EQ(landed.size(), 80u);
-    for (int i = 0; i < 40; ++i) {
+    ASSERT_EQ(landed.size(), 200u);
+    for (int i = 0; i < 100; ++i) {
         EXPECT_EQ(landed[static_cast<std::size_t>(2 * i)], "Player" + std::to_string(i));
         EXPECT_EQ(landed[static_cast<std::size_t>(2 * i + 1)], "GeneralInfo" + std::to_string(i));
     }
-    EXPECT_EQ(Slurp(dir / "Player"), "Player39");
-    EXPECT_EQ(Slurp(dir / "GeneralInfo"), "GeneralInfo39");
+    EXPECT_EQ(Slurp(dir / "Player"), "Player99");
+    EXPECT_EQ(Slurp(dir / "GeneralInfo"), "GeneralInfo99");
     std::filesystem::remove_all(dir);
 }
 
