@@ -1,14 +1,20 @@
 // ProfileMgr.Save of a late-game life: the three saves (player, wheel, meta state) mapped to their
-// object graphs, serialized, compressed and written atomically.
+// object graphs and encoded on the main thread, then compressed and written atomically by the save
+// service's worker. EventStepWithSaves puts side by side what one event step with its saves costs the
+// main thread and how long until the files are on the disk.
 
 #include "data/logic/LogicContext.h"
 #include "data/mgr/ProfileMgr.h"
-#include "data/save/SaveSchemas.h"
+#include "data/save/SaveCodec.h"
 #include "engine/core/Log.h"
 #include "engine/serial/NrbfWriter.h"
+#include "events/graph/EventGraphLoader.h"
+#include "events/graph/EventReplay.h"
+#include "events/graph/EventTree.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -109,15 +115,76 @@ struct Folder {
     Corvale::Framework::Runtime::SaveComponent save;
 };
 
+// Every iteration changes the life (a new name), so the player's file is written each time; the wheel and
+// the meta state are unchanged and are not written again.
 void ProfileSave(benchmark::State& state)
 {
     Folder folder;
-    for (auto _ : state) Halvek::Mgr::ProfileMgr::Get().Save();
+    auto& profile = Halvek::Mgr::ProfileMgr::Get();
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        LogicContext::Player()->_name = "取经人" + std::to_string(++n % 2);
+        profile.Save();
+        // The worker keeps up between iterations; only the hand-over is timed.
+        state.PauseTiming();
+        profile.Flush();
+        state.ResumeTiming();
+    }
     std::uintmax_t bytes = 0;
     for (const char* name : {"Player", "GeneralInfo", "RouletteInfo"}) bytes += std::filesystem::file_size(folder.path / "Save" / name);
     state.counters["file_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(ProfileSave)->Unit(benchmark::kMicrosecond);
+
+const char* kStep = R"({"guid": "bench-step", "prime": "card", "nodes": [
+  {"id": "card", "kind": "StatementNode", "statement": {"text": "[who]走在路上"}},
+  {"id": "check", "kind": "ConditionNode", "condition": {"type": "PartnerCount", "NeedCount": 1, "CompareType": "MoreEqual"}},
+  {"id": "luck", "kind": "ActionNode", "action": {"type": "EffectAttrAction", "CurAttr": "Luck", "Value": 1}},
+  {"id": "money", "kind": "ActionNode", "action": {"type": "GetConsumable", "CurType": "Money", "Value": 1}}],
+ "blackboard": [{"name": "who", "type": "string", "value": "行者"}],
+ "connections": [{"from": "card", "to": "check"}, {"from": "check", "to": "luck"}, {"from": "check", "to": "money"},
+   {"from": "luck", "to": "card"}, {"from": "money", "to": "card"}]})";
+
+// One event step of the late-game life (a choice taken: a condition, an action, the next card, each
+// recorded) and the step's save. The iteration time is the whole until the three files are on the disk;
+// main_thread_ms is the part that blocks the frame (the step, the mapping, the encoding and the hand-over),
+// on_disk_ms the time from the step's start until the worker has written and synced the files.
+void EventStepWithSaves(benchmark::State& state)
+{
+    Folder folder;
+    auto& profile = Halvek::Mgr::ProfileMgr::Get();
+    Halvek::Event::EventReplay::SetRevertEventOver(true);
+    std::vector<Engine::DataError> errors;
+    auto tree = Halvek::Event::EventGraphLoader::Parse(kStep, "bench-step.json", errors);
+    if (!tree) {
+        state.SkipWithError("the step graph did not load");
+        return;
+    }
+    tree->StartGraph(nullptr, {});
+    PlayerLogic& player = *LogicContext::Player();
+    const std::size_t steps = player.curEventNodeOptions.size();
+    using Clock = std::chrono::steady_clock;
+    double mainThread = 0.0;
+    double onDisk = 0.0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        tree->Continue(0);
+        profile.Save();
+        const auto handedOver = Clock::now();
+        profile.Flush();
+        const auto landed = Clock::now();
+        mainThread += std::chrono::duration<double, std::milli>(handedOver - start).count();
+        onDisk += std::chrono::duration<double, std::milli>(landed - start).count();
+        if (player.curEventNodeOptions.size() > steps + 90) {
+            state.PauseTiming();
+            player.curEventNodeOptions.resize(steps); // a late-game life's log stays about the same length
+            state.ResumeTiming();
+        }
+    }
+    state.counters["main_thread_ms"] = benchmark::Counter(mainThread, benchmark::Counter::kAvgIterations);
+    state.counters["on_disk_ms"] = benchmark::Counter(onDisk, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(EventStepWithSaves)->Unit(benchmark::kMillisecond);
 
 // The share of the mapping and the binary writer alone, without compression and the atomic writes.
 void ProfileGraphs(benchmark::State& state)
@@ -125,16 +192,9 @@ void ProfileGraphs(benchmark::State& state)
     Folder folder;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        bytes = 0;
-        Engine::NrbfGraph player;
-        player.SetRoot(Halvek::Save::ToGraph(*LogicContext::PlayerPtr(), player));
-        bytes += Engine::NrbfWriter::Write(player).bytes.size();
-        Engine::NrbfGraph wheel;
-        wheel.SetRoot(Halvek::Save::ToGraph(RouletteInfo::Instance(), wheel));
-        bytes += Engine::NrbfWriter::Write(wheel).bytes.size();
-        Engine::NrbfGraph meta;
-        meta.SetRoot(Halvek::Save::ToGraph(GeneralInfo::Instance(), meta));
-        bytes += Engine::NrbfWriter::Write(meta).bytes.size();
+        bytes = Halvek::Save::Encode(*LogicContext::PlayerPtr()).bytes.size();
+        bytes += Halvek::Save::Encode(RouletteInfo::Instance()).bytes.size();
+        bytes += Halvek::Save::Encode(GeneralInfo::Instance()).bytes.size();
     }
     state.counters["graph_bytes"] = static_cast<double>(bytes);
 }

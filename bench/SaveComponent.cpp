@@ -1,5 +1,5 @@
-// The save container on a graph of about 50 KB: one BinarySave (serialize, gzip, atomic write) and one
-// BinaryLoad (read, inflate, strict graph read, conversion back).
+// The save container on a graph of about 50 KB: one BinarySave (serialize, then gzip and the atomic write
+// on the worker, waited for) and one BinaryLoad (read, inflate, strict graph read, conversion back).
 
 #include "framework/save/SaveComponent.h"
 
@@ -66,12 +66,14 @@ struct Folder {
 void BinarySave(benchmark::State& state)
 {
     Folder folder;
-    const Roster roster;
+    // Two records taken in turn: an unchanged record would not be written again.
+    const Roster rosters[2] = {Roster{700}, Roster{701}};
     Engine::NrbfGraph graph;
-    graph.SetRoot(roster.ToNrbf(graph));
+    graph.SetRoot(rosters[0].ToNrbf(graph));
     state.counters["graph_bytes"] = static_cast<double>(Engine::NrbfWriter::Write(graph).bytes.size());
+    std::size_t n = 0;
     for (auto _ : state) {
-        auto result = folder.save.BinarySave("Player", roster);
+        auto result = folder.save.BinarySave("Player", rosters[++n % 2]);
         benchmark::DoNotOptimize(result);
     }
 }

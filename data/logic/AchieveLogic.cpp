@@ -164,6 +164,9 @@ void GeneralInfo::AddAchieveCountByType(Config::AchieveActionType type, int tmpV
 {
     if (int* counter = achieveProcessDic.Find(type)) *counter += tmpValue;
     CheckAimTypeAchieve(type);
+    // The travelled distance grows on every frame of a journey: it goes to disk with the step's next save
+    // (which writes this record too), not with a write per frame. A reached achievement saves itself.
+    if (type == Config::AchieveActionType::CharacterType_TravelDis) return;
     Mgr::ProfileMgr::Get().SaveGeneralInfo();
 }
 

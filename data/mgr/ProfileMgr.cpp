@@ -1,15 +1,15 @@
 #include "data/mgr/ProfileMgr.h"
 
 #include "data/logic/LogicContext.h"
-#include "data/save/SaveSchemas.h"
+#include "data/save/SaveCodec.h"
+#include "data/save/SaveInspector.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "framework/core/CoreMain.h"
 #include "framework/entry/CenterHotFixComponent.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <utility>
 
 namespace Halvek::Mgr {
 
@@ -59,34 +59,34 @@ bool ProfileMgr::JudgeCanSave() const
 }
 
 template <class T>
-void ProfileMgr::Write(const char* fileName, const T& object)
+void ProfileMgr::Add(std::vector<SaveComponent::PendingSave>& batch, const char* fileName, const T& object)
 {
-    SaveComponent* save = SaveService();
-    if (!save) {
-        Engine::Log::Error(Engine::Format("没有存档服务，{0}未保存", fileName));
+    // The mapping and the encoding run here, on the main thread, so the record may change as soon as
+    // this returns; compression and the write are the save service's worker's.
+    Engine::NrbfWriteResult encoded = Save::Encode(object);
+    if (!encoded.error.empty()) {
+        Engine::Log::Error(Engine::Format("{0}无法序列化: {1}", fileName, encoded.error));
         return;
     }
-    Engine::NrbfGraph graph;
-    graph.SetRoot(Save::ToGraph(object, graph));
-    const Engine::FileResult result = save->SaveGraph(fileName, graph);
-    if (!result.Ok()) Engine::Log::Error(Engine::Format("{0}保存失败: {1}", fileName, result.error));
+    batch.push_back({fileName, std::move(encoded.bytes)});
+}
+
+void ProfileMgr::Submit(std::vector<SaveComponent::PendingSave> batch)
+{
+    if (batch.empty()) return;
+    SaveComponent* save = SaveService();
+    if (!save) {
+        Engine::Log::Error(Engine::Format("没有存档服务，{0}未保存", batch.front().fileName));
+        return;
+    }
+    save->Submit(std::move(batch));
 }
 
 void ProfileMgr::KeepAside(const char* fileName, const std::string& why)
 {
-    SaveComponent* save = SaveService();
     Engine::Log::Error(Engine::Format("存档{0}无法读取: {1}", fileName, why));
-    if (!save) return;
-    const std::filesystem::path file = std::filesystem::path(save->DirPath()) / fileName;
-    std::filesystem::path aside = file;
-    aside += ".damaged";
-    for (int n = 1; std::filesystem::exists(aside) && n < 1000; ++n) {
-        aside = file;
-        aside += Engine::Format(".damaged{0}", n);
-    }
-    std::error_code ec;
-    std::filesystem::rename(file, aside, ec);
-    if (ec) Engine::Log::Error(Engine::Format("无法保留损坏的存档{0}: {1}", fileName, ec.message()));
+    // The one keep-aside policy of the save service: numbered copies, never one over another.
+    if (SaveComponent* save = SaveService()) save->KeepDamaged(fileName, why);
 }
 
 template <class T>
@@ -94,37 +94,49 @@ std::shared_ptr<T> ProfileMgr::Load(const char* fileName, int& subVersion)
 {
     SaveComponent* save = SaveService();
     if (!save) return nullptr;
-    SaveComponent::GraphLoad load = save->LoadGraph(fileName);
-    if (!load.graph) return nullptr;
-    std::string error;
-    std::shared_ptr<T> object = Save::FromGraph<T>(load.graph->Root(), &error);
-    if (!object) {
+    const SaveComponent::FileRead read = save->ReadFile(fileName);
+    if (!read.bytes) return nullptr;
+    Save::LoadVerdict<T> verdict = Save::JudgeLoad<T>(*read.bytes, save->SaveFileSignature, save->SaveFileMainVersion);
+    if (!save->Apply(fileName, *read.bytes, verdict.file)) return nullptr;
+    if (!verdict.record) {
         // A graph the game cannot turn back into its record is kept, never written over by a fresh one.
-        KeepAside(fileName, error);
+        KeepAside(fileName, verdict.error);
         return nullptr;
     }
-    subVersion = load.subVersion;
-    return object;
+    subVersion = verdict.file.subVersion;
+    return verdict.record;
 }
 
 void ProfileMgr::Save()
 {
     if (!JudgeCanSave()) return;
-    if (std::shared_ptr<Logic::PlayerLogic> player = Logic::LogicContext::PlayerPtr()) Write(kPlayerFile, *player);
-    SaveRouletteInfo();
-    SaveGeneralInfo();
+    // One batch: the worker writes the three files and syncs the folder once.
+    std::vector<SaveComponent::PendingSave> batch;
+    if (std::shared_ptr<Logic::PlayerLogic> player = Logic::LogicContext::PlayerPtr()) Add(batch, kPlayerFile, *player);
+    Add(batch, kRouletteInfoFile, Logic::RouletteInfo::Instance());
+    Add(batch, kGeneralInfoFile, Logic::GeneralInfo::Instance());
+    Submit(std::move(batch));
 }
 
 void ProfileMgr::SaveRouletteInfo()
 {
     if (!JudgeCanSave()) return;
-    Write(kRouletteInfoFile, Logic::RouletteInfo::Instance());
+    std::vector<SaveComponent::PendingSave> batch;
+    Add(batch, kRouletteInfoFile, Logic::RouletteInfo::Instance());
+    Submit(std::move(batch));
 }
 
 void ProfileMgr::SaveGeneralInfo()
 {
     if (!JudgeCanSave()) return;
-    Write(kGeneralInfoFile, Logic::GeneralInfo::Instance());
+    std::vector<SaveComponent::PendingSave> batch;
+    Add(batch, kGeneralInfoFile, Logic::GeneralInfo::Instance());
+    Submit(std::move(batch));
+}
+
+void ProfileMgr::Flush() const
+{
+    if (SaveComponent* save = SaveService()) save->Flush();
 }
 
 void ProfileMgr::LoadAllPlayerLogic()
@@ -158,11 +170,8 @@ std::shared_ptr<Logic::RouletteInfo> ProfileMgr::LoadRouletteInfo()
 
 void ProfileMgr::DeleteSave()
 {
-    if (SaveComponent* save = SaveService()) {
-        std::error_code ec;
-        std::filesystem::remove(std::filesystem::path(save->DirPath()) / kPlayerFile, ec);
-        if (ec) Engine::Log::Error(Engine::Format("无法删除存档: {0}", ec.message()));
-    }
+    // In order with the writes of "Player" still pending: none of them can land after the delete.
+    if (SaveComponent* save = SaveService()) save->Delete(kPlayerFile);
     playerSave = nullptr;
     Logic::LogicContext::SetPlayer(nullptr);
     if (Hooks().InitSave) Hooks().InitSave();

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Halvek::Mgr {
 
@@ -23,8 +24,11 @@ struct ProfileHooks {
 };
 
 // Reads, writes, upgrades and deletes the three saves: "Player" (the current life), "RouletteInfo" (the
-// wheel) and "GeneralInfo" (the meta state). A file that exists but cannot be read is moved aside as
-// <name>.damaged before anything can write over it.
+// wheel) and "GeneralInfo" (the meta state). Every save of the game comes here: the record is mapped and
+// encoded on the main thread and handed to the save service, whose worker compresses and writes it; a
+// file whose record did not change since its last write is not written again. A file that exists but
+// cannot be read is moved aside as <name>.damaged (numbered, never over an earlier copy) before anything
+// can write over it.
 class ProfileMgr : public Corvale::Framework::Runtime::MonoSingleton<ProfileMgr> {
 public:
     static constexpr const char* kPlayerFile = "Player";
@@ -47,6 +51,8 @@ public:
     void SaveRouletteInfo();
     void SaveGeneralInfo();
     bool JudgeCanSave() const;
+    // Blocks until every save handed over so far is on the disk (tools, tests, the end of a session).
+    void Flush() const;
 
     void LoadAllPlayerLogic();
     std::shared_ptr<Logic::GeneralInfo> LoadGeneralInfo();
@@ -72,7 +78,9 @@ private:
     template <class T>
     std::shared_ptr<T> Load(const char* fileName, int& subVersion);
     template <class T>
-    void Write(const char* fileName, const T& object);
+    void Add(std::vector<Corvale::Framework::Runtime::SaveComponent::PendingSave>& batch, const char* fileName,
+             const T& object);
+    void Submit(std::vector<Corvale::Framework::Runtime::SaveComponent::PendingSave> batch);
     void KeepAside(const char* fileName, const std::string& why);
 
     Corvale::Framework::Runtime::SaveComponent* save_ = nullptr;

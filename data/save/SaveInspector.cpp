@@ -130,38 +130,140 @@ InspectResult SaveInspector::Dump(std::span<const std::uint8_t> file)
     return result;
 }
 
-InspectResult SaveInspector::Check(std::span<const std::uint8_t> file)
+namespace {
+
+using Corvale::Framework::Runtime::SaveComponent;
+using Corvale::Framework::Runtime::SaveFileVerdict;
+
+enum class Record { None, Player, General, Roulette };
+
+Record RecordOfName(std::string_view fileName)
+{
+    const std::size_t slash = fileName.find_last_of('/');
+    const std::string_view base = slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
+    if (base == "Player") return Record::Player;
+    if (base == "GeneralInfo") return Record::General;
+    if (base == "RouletteInfo") return Record::Roulette;
+    return Record::None;
+}
+
+// The record a root class names, for a file whose name is none of the game's.
+Record RecordOfRoot(std::span<const std::uint8_t> graph, std::string* rootName)
+{
+    Engine::NrbfReadResult read = Engine::NrbfReader::Read(graph);
+    if (!read.Ok()) return Record::None;
+    const Engine::NrbfClass* root = read.graph->Root().AsClass();
+    if (!root) return Record::None;
+    *rootName = root->Name();
+    if (root->Name() == SaveClass<Logic::PlayerLogic>::name) return Record::Player;
+    if (root->Name() == SaveClass<Logic::GeneralInfo>::name) return Record::General;
+    if (root->Name() == SaveClass<Logic::RouletteInfo>::name) return Record::Roulette;
+    return Record::None;
+}
+
+// What the game decides, and the record's graph bytes written again by the game's encoder.
+struct Judged {
+    SaveFileVerdict file;
+    std::string record; // the class read
+    bool loads = false;
+    std::string error;
+    std::vector<std::uint8_t> reencoded;
+};
+
+template <class C>
+void JudgeAs(Judged& out, std::span<const std::uint8_t> bytes, bool reencode)
+{
+    LoadVerdict<C> verdict =
+        JudgeLoad<C>(bytes, SaveComponent::kDefaultSignature, SaveComponent::kDefaultMainVersion);
+    out.file = std::move(verdict.file);
+    out.record = SaveClass<C>::name;
+    out.loads = verdict.record != nullptr;
+    out.error = verdict.error;
+    if (!out.loads || !reencode) return;
+    Engine::NrbfWriteResult written = Encode(*verdict.record);
+    if (!written.error.empty()) {
+        out.loads = false;
+        out.error = "the game cannot write the record back: " + written.error;
+        return;
+    }
+    out.reencoded = std::move(written.bytes);
+}
+
+Judged JudgeFile(std::string_view fileName, std::span<const std::uint8_t> bytes, bool reencode)
+{
+    Judged out;
+    Record record = RecordOfName(fileName);
+    if (record == Record::None) {
+        // No name of the game's: the container first, then the record its root names.
+        out.file = SaveComponent::Judge(bytes, SaveComponent::kDefaultSignature, SaveComponent::kDefaultMainVersion);
+        if (out.file.kind != SaveFileVerdict::Kind::Good) {
+            out.error = out.file.error;
+            return out;
+        }
+        std::string rootName;
+        record = RecordOfRoot(out.file.graph, &rootName);
+        if (record == Record::None) {
+            out.error = rootName.empty() ? "the graph has no object root the game reads"
+                                         : "the root class " + rootName + " is no save of the game";
+            return out;
+        }
+    }
+    switch (record) {
+    case Record::Player: JudgeAs<Logic::PlayerLogic>(out, bytes, reencode); break;
+    case Record::General: JudgeAs<Logic::GeneralInfo>(out, bytes, reencode); break;
+    case Record::Roulette: JudgeAs<Logic::RouletteInfo>(out, bytes, reencode); break;
+    case Record::None: break;
+    }
+    return out;
+}
+
+std::string Refusal(const Judged& j)
+{
+    switch (j.file.kind) {
+    case SaveFileVerdict::Kind::TooOld:
+        return "refused: " + j.error + " (the game keeps a copy as .old and starts afresh)";
+    case SaveFileVerdict::Kind::Damaged:
+        return "damaged: " + j.error + " (the game keeps it aside as .damaged)";
+    case SaveFileVerdict::Kind::Good: break;
+    }
+    return "damaged: the graph does not read as " + j.record + ": " + j.error + " (the game keeps it aside as .damaged)";
+}
+
+} // namespace
+
+InspectResult SaveInspector::Check(std::string_view fileName, std::span<const std::uint8_t> file)
 {
     InspectResult result;
-    Decoded d = Decode(file);
-    if (!d.error.empty()) {
-        result.error = d.error;
-        return result;
-    }
-    if (d.container.hasHeader && !d.container.signatureOk) {
-        result.error = "the signature is wrong";
-        return result;
-    }
-    const Engine::NrbfClass* root = d.graph.graph->Root().AsClass();
-    if (!root) {
-        result.error = "the root is not an object";
-        return result;
-    }
-    std::string error;
-    bool mapped = false;
-    if (root->Name() == SaveClass<Logic::PlayerLogic>::name) mapped = FromGraph<Logic::PlayerLogic>(d.graph.graph->Root(), &error) != nullptr;
-    else if (root->Name() == SaveClass<Logic::GeneralInfo>::name) mapped = FromGraph<Logic::GeneralInfo>(d.graph.graph->Root(), &error) != nullptr;
-    else if (root->Name() == SaveClass<Logic::RouletteInfo>::name) mapped = FromGraph<Logic::RouletteInfo>(d.graph.graph->Root(), &error) != nullptr;
-    else error = "the root class " + root->Name() + " is no save of the game";
-    if (!mapped) {
-        result.error = error;
+    const Judged judged = JudgeFile(fileName, file, false);
+    if (!judged.loads) {
+        result.error = Refusal(judged);
         return result;
     }
     result.ok = true;
-    result.text = root->Name() + ", " + std::to_string(d.graph.graph->ObjectCount()) + " objects";
-    if (d.container.hasHeader) {
-        result.text += Engine::Format(", main version {0}, sub version {1}", d.container.mainVersion, d.container.subVersion);
+    result.text = Engine::Format("loads as {0}, main version {1}, sub version {2}", judged.record,
+                                 judged.file.mainVersion, judged.file.subVersion);
+    if (judged.file.subVersion < SaveComponent::kDefaultSubVersion) result.text += " (upgraded when read)";
+    if (!judged.file.signatureOk) result.text += "; the signature is wrong (logged, still loaded)";
+    return result;
+}
+
+InspectResult SaveInspector::Copy(std::string_view fileName, std::span<const std::uint8_t> file)
+{
+    InspectResult result;
+    const Judged judged = JudgeFile(fileName, file, true);
+    if (!judged.loads) {
+        result.error = Refusal(judged);
+        return result;
     }
+    Engine::GzipResult written = SaveComponent::EncodeFile(SaveComponent::kDefaultSignature, judged.file.mainVersion,
+                                                           judged.file.subVersion, judged.reencoded);
+    if (!written.Ok()) {
+        result.error = written.error;
+        return result;
+    }
+    result.ok = true;
+    result.bytes = std::move(written.bytes);
+    result.text = Engine::Format("{0}, {1} bytes", judged.record, result.bytes.size());
     return result;
 }
 

@@ -217,3 +217,147 @@ TEST_F(ProfileMgrTest, TheEntryProfileRunsTheThreeLoads)
 
 } // namespace
 } // namespace Halvek::Testing
+
+#include "data/save/SaveInspector.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <random>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace Halvek::Testing {
+namespace {
+
+constexpr const char* kKillChildFolder = "HALVEK_SAVE_KILL_CHILD";
+
+std::size_t WritesLogged(const Engine::LogCapture& log)
+{
+    std::size_t n = 0;
+    for (const auto& line : log.Lines()) n += line.text.find("存档长度:") != std::string::npos;
+    return n;
+}
+
+TEST_F(ProfileMgrTest, SavesOfOneStepLandInOrderAndUnchangedRecordsAreNotWrittenAgain)
+{
+    Engine::LogCapture log;
+    player->_name = "first";
+    profile.Save();
+    player->_name = "second"; // a second save of the same frame, while the first may still be written
+    profile.Save();
+    profile.LoadAllPlayerLogic(); // waits for both
+    ASSERT_NE(profile.PlayerSave(), nullptr);
+    EXPECT_EQ(profile.PlayerSave()->_name, "second");
+    EXPECT_EQ(WritesLogged(log), 4u); // three files, then only the player again
+
+    profile.Save();
+    profile.SaveGeneralInfo();
+    profile.SaveRouletteInfo();
+    profile.Flush();
+    EXPECT_EQ(WritesLogged(log), 4u);
+
+    // A delete handed over after a pending save of the life lands after it.
+    player->_name = "third";
+    profile.Save();
+    profile.DeleteSave();
+    EXPECT_FALSE(Exists("Player"));
+}
+
+TEST_F(ProfileMgrTest, TravelledDistanceIsStoredWithTheStepsNextSave)
+{
+    info().achieveProcessDic.Set(Config::AchieveActionType::CharacterType_TravelDis, 0);
+    for (int frame = 0; frame < 50; ++frame) info().AddAchieveCountByType(Config::AchieveActionType::CharacterType_TravelDis, 3);
+    EXPECT_FALSE(Exists("GeneralInfo"));
+    // Another counter still saves at once.
+    info().AddAchieveCountByType(Config::AchieveActionType::CharacterType_Dead, 1);
+    EXPECT_TRUE(Exists("GeneralInfo"));
+    info().AddAchieveCountByType(Config::AchieveActionType::CharacterType_TravelDis, 4);
+    profile.Save();
+    GeneralInfo::SetInstance(nullptr);
+    const auto stored = profile.LoadGeneralInfo();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->achieveProcessDic.At(Config::AchieveActionType::CharacterType_TravelDis), 154);
+}
+
+// The body of the child process of the kill test: saves the three files in batches, without end, in the
+// folder named by the environment. Skipped in an ordinary run.
+TEST_F(ProfileMgrTest, KillChildSavesWithoutEnd)
+{
+    const char* folder = std::getenv(kKillChildFolder);
+    if (!folder) GTEST_SKIP() << "runs only as the child of the kill test";
+    Engine::Log::SetStderrEnabled(false);
+    save.Init(folder); // the start-up: removes what the previous child left half written
+    for (int i = 0; i < 2000; ++i) player->occuredEvent.push_back("event-" + std::to_string(i));
+    for (int i = 1;; ++i) {
+        player->_name = "life " + std::to_string(i);
+        info().totalPlayTime = i;
+        wheel().SetSoulScore(static_cast<float>(i));
+        profile.Save();
+        if (i == 1) {
+            profile.Flush();
+            (void)Engine::AtomicFile::Write(std::filesystem::path(save.DirPath()) / "ready", "1");
+        }
+        if (i % 3 == 0) profile.Flush(); // some batches queue behind others, some wait
+    }
+}
+
+// A process killed at random moments of batched saves leaves, each time, three files the game loads.
+TEST_F(ProfileMgrTest, KillsDuringBatchedSavesLeaveOnlyLoadableFiles)
+{
+    const std::filesystem::path folder = dir.Path() / "kill";
+    const std::filesystem::path saves = folder / "Save";
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::mt19937 random(19);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    env.push_back(std::string(kKillChildFolder) + "=" + folder.string());
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string filter = "--gtest_filter=ProfileMgrTest.KillChildSavesWithoutEnd";
+    std::vector<char*> argv{const_cast<char*>(self.c_str()), filter.data(), nullptr};
+
+    int rounds = 0;
+    for (int round = 0; round < 20; ++round) {
+        std::filesystem::remove(saves / "ready");
+        pid_t child = 0;
+        ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+        // Bounded: the child starts within the time or the test fails.
+        bool ready = false;
+        for (int wait = 0; wait < 3000 && !ready; ++wait) {
+            ready = std::filesystem::exists(saves / "ready");
+            if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(ready) << "the child did not start";
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself";
+        ++rounds;
+        for (const char* name : {ProfileMgr::kPlayerFile, ProfileMgr::kGeneralInfoFile, ProfileMgr::kRouletteInfoFile}) {
+            const auto file = Engine::AtomicFile::Read(saves / name, Engine::SaveContainer::kMaxFileBytes);
+            ASSERT_TRUE(file.Ok()) << name << " round " << round << ": " << file.error;
+            const auto verdict = Save::SaveInspector::Check(name, file.bytes);
+            EXPECT_TRUE(verdict.ok) << name << " round " << round << ": " << verdict.error;
+        }
+    }
+    EXPECT_EQ(rounds, 20);
+    // The next start removes the temporary files the kills left.
+    save.Init(folder);
+    for (const auto& entry : std::filesystem::directory_iterator(saves)) {
+        EXPECT_FALSE(Engine::AtomicFile::IsTemporaryName(entry.path().filename().string())) << entry.path();
+        EXPECT_EQ(entry.path().filename().string().find(".damaged"), std::string::npos) << entry.path();
+    }
+    profile.LoadAllPlayerLogic();
+    ASSERT_NE(profile.PlayerSave(), nullptr);
+    EXPECT_EQ(profile.PlayerSave()->_name.rfind("life ", 0), 0u);
+}
+
+} // namespace
+} // namespace Halvek::Testing

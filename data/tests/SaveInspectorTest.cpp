@@ -3,6 +3,7 @@
 #include "data/save/SaveInspector.h"
 #include "data/save/SaveSchemas.h"
 #include "engine/serial/NrbfWriter.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/serial/SaveContainer.h"
 
 #include <nlohmann/json.hpp>
@@ -56,9 +57,6 @@ TEST(SaveInspectorTest, CheckNamesTheRecordOrWhatIsWrong)
         std::vector<std::uint8_t>(file.begin(), file.end() - 9),
         std::vector<std::uint8_t>(40, 0xff),
     };
-    auto flipped = file;
-    flipped[0] ^= 0x10;
-    damaged.push_back(flipped);
     for (const auto& bytes : damaged) {
         const auto checked = Save::SaveInspector::Check(bytes);
         EXPECT_FALSE(checked.ok);
@@ -72,6 +70,90 @@ TEST(SaveInspectorTest, CheckNamesTheRecordOrWhatIsWrong)
         Engine::SaveContainer::Encode(1, 4, Engine::NrbfWriter::Write(graph).bytes).bytes);
     EXPECT_FALSE(other.ok);
     EXPECT_NE(other.error.find("Halvek.Logic.Other"), std::string::npos);
+}
+
+std::vector<std::uint8_t> FileOf(const std::vector<std::uint8_t>& graph, std::int32_t signature = 0x2C30560F, int main = 1,
+                                 int sub = 4)
+{
+    return Engine::SaveContainer::Encode(signature, main, sub, graph).bytes;
+}
+
+// The tool's verdict is the game's: every case is checked by the tool and loaded by the game from the save
+// folder, and both must agree.
+class SaveVerdictTest : public MetaStateTest {
+protected:
+    static Mgr::ProfileMgr& profile() { return Mgr::ProfileMgr::Get(); }
+};
+
+TEST_F(SaveVerdictTest, TheToolDecidesAsTheGamesLoad)
+{
+    GeneralInfo general;
+    general.totalPlayTime = 5;
+    PlayerLogic life;
+    life._name = "行者";
+    const auto generalGraph = Save::Encode(general).bytes;
+    const auto playerGraph = Save::Encode(life).bytes;
+    auto cut = FileOf(playerGraph);
+    cut.resize(cut.size() - 10);
+    struct Case {
+        const char* name;
+        const char* file;
+        std::vector<std::uint8_t> bytes;
+        bool loads;
+        const char* says; // a part of the tool's text or error
+    };
+    const std::vector<Case> cases = {
+        {"player", "Player", FileOf(playerGraph), true, "loads as Halvek.Logic.PlayerLogic"},
+        {"wrong signature", "Player", FileOf(playerGraph, 0x01020304), true, "signature is wrong"},
+        {"general info in the player's file", "Player", FileOf(generalGraph), false, "damaged"},
+        {"general info", "GeneralInfo", FileOf(generalGraph), true, "main version 1, sub version 4"},
+        {"older main version", "GeneralInfo", FileOf(generalGraph, 0x2C30560F, 0), false, "refused"},
+        {"older sub version", "GeneralInfo", FileOf(generalGraph, 0x2C30560F, 1, 3), true, "upgraded"},
+        {"cut short", "Player", cut, false, "damaged"},
+        {"garbage", "RouletteInfo", std::vector<std::uint8_t>(64, 0x11), false, "damaged"},
+        {"garbage with an old version", "RouletteInfo", std::vector<std::uint8_t>(64, 0xEE), false, "refused"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto verdict = Save::SaveInspector::Check(c.file, c.bytes);
+        EXPECT_EQ(verdict.ok, c.loads) << verdict.error;
+        EXPECT_NE((verdict.ok ? verdict.text : verdict.error).find(c.says), std::string::npos)
+            << verdict.text << verdict.error;
+
+        std::filesystem::remove_all(save.DirPath());
+        ASSERT_TRUE(Engine::AtomicFile::Write(File(c.file), c.bytes).Ok());
+        bool loaded = false;
+        if (std::string(c.file) == "Player") {
+            profile().LoadAllPlayerLogic();
+            loaded = profile().PlayerSave() != nullptr;
+        } else if (std::string(c.file) == "GeneralInfo") {
+            loaded = profile().LoadGeneralInfo() != nullptr;
+        } else {
+            loaded = profile().LoadRouletteInfo() != nullptr;
+        }
+        EXPECT_EQ(loaded, c.loads);
+    }
+}
+
+TEST_F(SaveVerdictTest, CopyWritesWhatTheGameWouldStore)
+{
+    player->_name = "取经人";
+    player->occuredEvent = {"a", "b"};
+    info().totalPlayTime = 9;
+    wheel().SetSoulScore(3);
+    profile().Save();
+    for (const char* name : {"Player", "GeneralInfo", "RouletteInfo"}) {
+        SCOPED_TRACE(name);
+        const auto original = Engine::AtomicFile::Read(File(name), 1 << 24).bytes;
+        const auto copy = Save::SaveInspector::Copy(name, original);
+        ASSERT_TRUE(copy.ok) << copy.error;
+        // The game's writer on the game's mapping gives the same bytes back.
+        EXPECT_EQ(copy.bytes, original);
+        EXPECT_TRUE(Save::SaveInspector::Check(name, copy.bytes).ok);
+    }
+    // What the game sets aside is no copy either.
+    const auto general = Engine::AtomicFile::Read(File("GeneralInfo"), 1 << 24).bytes;
+    EXPECT_FALSE(Save::SaveInspector::Copy("Player", general).ok);
 }
 
 } // namespace

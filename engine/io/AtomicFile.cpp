@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -29,34 +32,10 @@ std::filesystem::path TemporaryPath(const std::filesystem::path& path)
     return path.parent_path() / name;
 }
 
-// The rename is durable only once the folder's entry is on the disk too.
-void SyncFolder(const std::filesystem::path& folder)
-{
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-} // namespace
-
-FileResult AtomicFile::Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
+// Writes and flushes a new file that must not exist yet.
+FileResult WriteNew(const std::filesystem::path& temporary, std::span<const std::uint8_t> bytes)
 {
     FileResult result;
-    if (path.filename().empty()) {
-        result.error = "cannot write " + path.string() + ": no file name";
-        return result;
-    }
-    std::error_code ec;
-    const std::filesystem::path folder = path.parent_path();
-    if (!folder.empty()) {
-        std::filesystem::create_directories(folder, ec);
-        if (ec) {
-            result.error = "cannot create the folder " + folder.string() + ": " + ec.message();
-            return result;
-        }
-    }
-    const std::filesystem::path temporary = TemporaryPath(path);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         result.error = Describe("cannot create", temporary, errno);
@@ -74,12 +53,79 @@ FileResult AtomicFile::Write(const std::filesystem::path& path, std::span<const 
     }
     if (result.Ok() && ::fsync(fd) != 0) result.error = Describe("cannot flush", temporary, errno);
     if (::close(fd) != 0 && result.Ok()) result.error = Describe("cannot close", temporary, errno);
-    if (result.Ok() && ::rename(temporary.c_str(), path.c_str()) != 0) result.error = Describe("cannot replace", path, errno);
-    if (!result.Ok()) {
+    if (!result.Ok()) ::unlink(temporary.c_str());
+    return result;
+}
+
+// The name of the n-th kept copy: <path><suffix>, then <path><suffix>.2, .3, ...
+std::filesystem::path KeptName(const std::filesystem::path& path, std::string_view suffix, int n)
+{
+    std::filesystem::path name = path;
+    name += std::string(suffix);
+    if (n > 1) name += "." + std::to_string(n);
+    return name;
+}
+
+constexpr int kMaxKeptCopies = 1000;
+constexpr std::size_t kMaxComparedBytes = 64u << 20;
+
+bool SameBytes(const std::filesystem::path& file, std::span<const std::uint8_t> bytes)
+{
+    const FileReadResult read = AtomicFile::Read(file, kMaxComparedBytes);
+    return read.Ok() && read.bytes.size() == bytes.size() && std::equal(bytes.begin(), bytes.end(), read.bytes.begin());
+}
+
+// Gives `from` the new name `to` without ever replacing an entry called `to`. EEXIST when it is taken.
+int LinkNoReplace(const std::filesystem::path& from, const std::filesystem::path& to, bool keepFrom)
+{
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        if (!keepFrom) ::unlink(from.c_str());
+        return 0;
+    }
+    const int err = errno;
+    if (err == EEXIST || keepFrom) return err;
+    // A folder without hard links (or a FIFO on some systems): a rename once the name was found free.
+    struct stat info {};
+    if (::lstat(to.c_str(), &info) == 0) return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+} // namespace
+
+void AtomicFile::SyncFolder(const std::filesystem::path& folder)
+{
+    // The rename is durable only once the folder's entry is on the disk too.
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+FileResult AtomicFile::Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, bool syncFolder)
+{
+    FileResult result;
+    if (path.filename().empty()) {
+        result.error = "cannot write " + path.string() + ": no file name";
+        return result;
+    }
+    std::error_code ec;
+    const std::filesystem::path folder = path.parent_path();
+    if (!folder.empty()) {
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            result.error = "cannot create the folder " + folder.string() + ": " + ec.message();
+            return result;
+        }
+    }
+    const std::filesystem::path temporary = TemporaryPath(path);
+    result = WriteNew(temporary, bytes);
+    if (!result.Ok()) return result;
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        result.error = Describe("cannot replace", path, errno);
         ::unlink(temporary.c_str());
         return result;
     }
-    SyncFolder(folder);
+    if (syncFolder) SyncFolder(folder);
     return result;
 }
 
@@ -88,23 +134,119 @@ FileResult AtomicFile::Write(const std::filesystem::path& path, std::string_view
     return Write(path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-bool AtomicFile::KeepAside(const std::filesystem::path& path, std::filesystem::path* aside)
+bool AtomicFile::KeepAside(const std::filesystem::path& path, std::string_view suffix, std::filesystem::path* aside)
 {
-    std::filesystem::path target = path;
-    target += ".damaged";
-    if (aside) *aside = target;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
+    // Only a regular file's bytes are compared; reading anything else could block.
+    std::vector<std::uint8_t> bytes;
+    bool compare = false;
+    if (S_ISREG(info.st_mode)) {
+        FileReadResult read = Read(path, kMaxComparedBytes);
+        compare = read.Ok();
+        bytes = std::move(read.bytes);
+    }
+    for (int n = 1; n <= kMaxKeptCopies; ++n) {
+        const std::filesystem::path target = KeptName(path, suffix, n);
+        struct stat taken {};
+        if (::lstat(target.c_str(), &taken) == 0) {
+            if (compare && S_ISREG(taken.st_mode) && SameBytes(target, bytes)) {
+                // The same damaged bytes are kept already: out of the way is enough.
+                if (::unlink(path.c_str()) != 0) return false;
+                if (aside) *aside = target;
+                SyncFolder(path.parent_path());
+                return true;
+            }
+            continue;
+        }
+        const int err = LinkNoReplace(path, target, /*keepFrom=*/false);
+        if (err == EEXIST) continue;
+        if (err != 0) return false;
+        if (aside) *aside = target;
+        SyncFolder(path.parent_path());
+        return true;
+    }
+    return false;
+}
+
+bool AtomicFile::KeepCopy(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string_view suffix,
+                          std::filesystem::path* aside)
+{
+    std::filesystem::path temporary;
+    for (int n = 1; n <= kMaxKeptCopies; ++n) {
+        const std::filesystem::path target = KeptName(path, suffix, n);
+        struct stat taken {};
+        if (::lstat(target.c_str(), &taken) == 0) {
+            if (S_ISREG(taken.st_mode) && SameBytes(target, bytes)) {
+                if (!temporary.empty()) ::unlink(temporary.c_str());
+                if (aside) *aside = target;
+                return true;
+            }
+            continue;
+        }
+        if (temporary.empty()) {
+            temporary = TemporaryPath(path);
+            if (!WriteNew(temporary, bytes).Ok()) return false;
+        }
+        const int err = LinkNoReplace(temporary, target, /*keepFrom=*/true);
+        if (err == EEXIST) continue;
+        ::unlink(temporary.c_str());
+        if (err != 0) {
+            // No hard links here: the copy itself, written whole under the free name.
+            if (!WriteNew(target, bytes).Ok()) return false;
+        }
+        if (aside) *aside = target;
+        SyncFolder(path.parent_path());
+        return true;
+    }
+    if (!temporary.empty()) ::unlink(temporary.c_str());
+    return false;
+}
+
+bool AtomicFile::IsTemporaryName(std::string_view name)
+{
+    if (name.size() < 2 || name.front() != '.') return false;
+    const std::size_t at = name.rfind(".tmp-");
+    if (at == std::string_view::npos || at == 0) return false;
+    const std::string_view tail = name.substr(at + 5); // <pid>-<counter>
+    const std::size_t dash = tail.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 == tail.size()) return false;
+    const auto digits = [](std::string_view d) { return std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; }); };
+    return digits(tail.substr(0, dash)) && digits(tail.substr(dash + 1));
+}
+
+int AtomicFile::RemoveStaleTemporaries(const std::filesystem::path& folder)
+{
+    int removed = 0;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    std::filesystem::rename(path, target, ec);
-    if (ec) return false;
-    SyncFolder(path.parent_path());
-    return true;
+    std::filesystem::directory_iterator it(folder, ec);
+    if (ec) return 0;
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (const std::filesystem::directory_entry& entry : it) {
+        const std::string name = entry.path().filename().string();
+        if (!IsTemporaryName(name)) continue;
+        const std::size_t at = name.rfind(".tmp-") + 5;
+        const long pid = std::strtol(name.c_str() + at, nullptr, 10);
+        // A process that runs still may be writing; one that took over a killed process's number keeps
+        // its files only until they are ten minutes old, which no write in flight ever is.
+        bool stale = pid <= 0 || pid > 0x7FFFFFFF || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+        std::error_code timeError;
+        const auto written = entry.last_write_time(timeError);
+        if (!stale && !timeError && now - written > std::chrono::minutes(10)) stale = true;
+        if (!stale) continue;
+        struct stat info {};
+        if (::lstat(entry.path().c_str(), &info) != 0 || S_ISDIR(info.st_mode)) continue;
+        if (::unlink(entry.path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 FileReadResult AtomicFile::Read(const std::filesystem::path& path, std::size_t maxBytes)
 {
     FileReadResult result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a FIFO for reading must not wait for a writer (it has no effect on a regular
+    // file); fstat then refuses it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         result.missing = errno == ENOENT;
         result.error = Describe("cannot open", path, errno);

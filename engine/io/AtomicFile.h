@@ -30,15 +30,36 @@ struct FileReadResult {
 // is untouched, the temporary file is removed and the error comes back to the caller.
 class AtomicFile {
 public:
-    // Creates the folders on the way when missing.
-    static FileResult Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+    // Creates the folders on the way when missing. syncFolder false leaves the sync of the folder (which
+    // makes the rename durable) to the caller, who syncs once for a batch of writes.
+    static FileResult Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, bool syncFolder = true);
     static FileResult Write(const std::filesystem::path& path, std::string_view text);
+    static void SyncFolder(const std::filesystem::path& folder);
 
-    // Moves a damaged file out of the way as <path>.damaged (replacing an older one), so that it is
-    // kept for a look and never overwritten by the next write. False when it cannot be moved.
-    static bool KeepAside(const std::filesystem::path& path, std::filesystem::path* aside = nullptr);
+    // The one keep-aside policy of the data folder. A copy goes to <path><suffix> (".damaged", ".old"),
+    // or <path><suffix>.2, .3, ... when that name is taken: an earlier kept copy is never replaced. A copy
+    // whose bytes equal an earlier kept copy is not made again.
+    //   KeepAside moves the file out of the way (a damaged save must not be written over); any entry but
+    //   a folder is moved, so a FIFO or a device named like a save is out of the way too.
+    //   KeepCopy leaves the file where it is (a refused old version the game will write over).
+    // False when nothing could be kept; *aside names the copy (or the earlier equal one).
+    static bool KeepAside(const std::filesystem::path& path, std::string_view suffix = ".damaged",
+                          std::filesystem::path* aside = nullptr);
+    static bool KeepAside(const std::filesystem::path& path, std::filesystem::path* aside)
+    {
+        return KeepAside(path, ".damaged", aside);
+    }
+    static bool KeepCopy(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                         std::string_view suffix = ".old", std::filesystem::path* aside = nullptr);
 
-    // Reads a whole file, refusing one larger than maxBytes.
+    // Removes the temporary files of writes into `folder` that were cut short (a kill, a power loss):
+    // those of processes that no longer run, and any older than ten minutes. Returns how many.
+    static int RemoveStaleTemporaries(const std::filesystem::path& folder);
+    // True for the name of one of Write's temporary files.
+    static bool IsTemporaryName(std::string_view fileName);
+
+    // Reads a whole regular file, refusing one larger than maxBytes. Never blocks on a FIFO or a device:
+    // anything but a regular file is refused with an error (missing stays false).
     static FileReadResult Read(const std::filesystem::path& path, std::size_t maxBytes);
 };
 

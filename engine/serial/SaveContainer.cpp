@@ -42,6 +42,12 @@ void Inflate(SaveContainerDecode& result, std::span<const std::uint8_t> payload,
 GzipResult SaveContainer::Encode(std::int32_t mainVersion, std::int32_t subVersion, std::span<const std::uint8_t> graph,
                                  int gzipLevel)
 {
+    return Encode(kSignature, mainVersion, subVersion, graph, gzipLevel);
+}
+
+GzipResult SaveContainer::Encode(std::int32_t signature, std::int32_t mainVersion, std::int32_t subVersion,
+                                 std::span<const std::uint8_t> graph, int gzipLevel)
+{
     GzipResult compressed = Gzip::Compress(graph, gzipLevel);
     if (!compressed.Ok()) return compressed;
     GzipResult result;
@@ -50,7 +56,7 @@ GzipResult SaveContainer::Encode(std::int32_t mainVersion, std::int32_t subVersi
         return result;
     }
     result.bytes.reserve(kHeaderBytes + compressed.bytes.size());
-    PutInt32(result.bytes, kSignature);
+    PutInt32(result.bytes, signature);
     PutInt32(result.bytes, mainVersion);
     PutInt32(result.bytes, subVersion);
     PutInt32(result.bytes, static_cast<std::int32_t>(compressed.bytes.size()));
@@ -66,7 +72,8 @@ SaveContainerDecode SaveContainer::DecodeHeader(std::span<const std::uint8_t> fi
         return result;
     }
     result.hasHeader = true;
-    result.signatureOk = GetInt32(file, 0) == kSignature;
+    result.signature = GetInt32(file, 0);
+    result.signatureOk = result.signature == kSignature;
     result.mainVersion = GetInt32(file, 4);
     result.subVersion = GetInt32(file, 8);
     return result;

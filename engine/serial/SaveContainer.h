@@ -13,6 +13,7 @@ namespace Engine {
 struct SaveContainerDecode {
     bool hasHeader = false;
     bool signatureOk = false;
+    std::int32_t signature = 0;
     std::int32_t mainVersion = 0;
     std::int32_t subVersion = 0;
     std::vector<std::uint8_t> payload; // the graph's bytes, decompressed when the payload was gzip
@@ -38,7 +39,10 @@ public:
     // Header plus the gzip of `graph`; the error is set only when compression fails.
     static GzipResult Encode(std::int32_t mainVersion, std::int32_t subVersion, std::span<const std::uint8_t> graph,
                              int gzipLevel = kGzipLevel);
-    // A wrong signature is reported in signatureOk, not as an error: the file is still read.
+    // The same under another signature (the save service's is set on its scene object).
+    static GzipResult Encode(std::int32_t signature, std::int32_t mainVersion, std::int32_t subVersion,
+                             std::span<const std::uint8_t> graph, int gzipLevel = kGzipLevel);
+    // A wrong signature is reported in signatureOk (against kSignature; compare `signature` with another), not as an error: the file is still read.
     static SaveContainerDecode Decode(std::span<const std::uint8_t> file, std::size_t maxGraphBytes = kMaxGraphBytes);
     // Only the header, for probing a file's versions.
     static SaveContainerDecode DecodeHeader(std::span<const std::uint8_t> file);

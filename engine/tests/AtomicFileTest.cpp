@@ -4,6 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
+#include <span>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using Engine::AtomicFile;
@@ -87,16 +91,82 @@ TEST(AtomicFile, ReadTellsAMissingFileFromAnUnreadableOne)
     EXPECT_FALSE(folder.missing);
 }
 
-TEST(AtomicFile, KeepAsideMovesADamagedFileOverAnOlderCopy)
+// One policy for every kept copy: the first under <name><suffix>, the next ones numbered, an earlier copy
+// never replaced, and the same bytes never kept twice.
+TEST(AtomicFile, KeptCopiesAreNumberedAndNeverReplaced)
 {
     TempDir dir;
     const auto file = dir.Path() / "GeneralInfo";
-    ASSERT_TRUE(AtomicFile::Write(dir.Path() / "GeneralInfo.damaged", "older damage").Ok());
-    ASSERT_TRUE(AtomicFile::Write(file, "damaged").Ok());
     std::filesystem::path aside;
-    EXPECT_TRUE(AtomicFile::KeepAside(file, &aside));
-    EXPECT_EQ(aside, dir.Path() / "GeneralInfo.damaged");
+    for (const char* damage : {"first damage", "second damage", "third damage"}) {
+        ASSERT_TRUE(AtomicFile::Write(file, damage).Ok());
+        EXPECT_TRUE(AtomicFile::KeepAside(file, ".damaged", &aside));
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+    EXPECT_EQ(aside, dir.Path() / "GeneralInfo.damaged.3");
+    EXPECT_EQ(Slurp(dir.Path() / "GeneralInfo.damaged"), "first damage");
+    EXPECT_EQ(Slurp(dir.Path() / "GeneralInfo.damaged.2"), "second damage");
+    EXPECT_EQ(Slurp(dir.Path() / "GeneralInfo.damaged.3"), "third damage");
+    // The same damage again: out of the way, and no fourth copy.
+    ASSERT_TRUE(AtomicFile::Write(file, "second damage").Ok());
+    EXPECT_TRUE(AtomicFile::KeepAside(file, ".damaged", &aside));
+    EXPECT_EQ(aside, dir.Path() / "GeneralInfo.damaged.2");
     EXPECT_FALSE(std::filesystem::exists(file));
-    EXPECT_EQ(Slurp(aside), "damaged");
     EXPECT_FALSE(AtomicFile::KeepAside(file));
+
+    // A copy leaves the file in place; the same bytes are not copied twice.
+    ASSERT_TRUE(AtomicFile::Write(file, "old version").Ok());
+    const std::string bytes = "old version";
+    const std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    EXPECT_TRUE(AtomicFile::KeepCopy(file, span, ".old", &aside));
+    EXPECT_TRUE(AtomicFile::KeepCopy(file, span, ".old", &aside));
+    EXPECT_EQ(aside, dir.Path() / "GeneralInfo.old");
+    const std::string other = "another old version";
+    EXPECT_TRUE(AtomicFile::KeepCopy(file, {reinterpret_cast<const std::uint8_t*>(other.data()), other.size()}, ".old", &aside));
+    EXPECT_EQ(aside, dir.Path() / "GeneralInfo.old.2");
+    EXPECT_EQ(Slurp(dir.Path() / "GeneralInfo.old"), "old version");
+    EXPECT_EQ(Slurp(file), "old version");
+    EXPECT_EQ(dir.Entries(), 6u); // the file, three damaged copies, two old ones: no temporary left
+}
+
+TEST(AtomicFile, AFifoIsRefusedWithoutBlockingAndCanBeMovedAside)
+{
+    TempDir dir;
+    const auto fifo = dir.Path() / "Player";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto read = AtomicFile::Read(fifo, 1 << 20); // would hang forever in a blocking open
+    EXPECT_FALSE(read.Ok());
+    EXPECT_FALSE(read.missing);
+    EXPECT_NE(read.error.find("not a regular file"), std::string::npos);
+    std::filesystem::path aside;
+    EXPECT_TRUE(AtomicFile::KeepAside(fifo, ".damaged", &aside));
+    EXPECT_TRUE(std::filesystem::is_fifo(aside));
+    EXPECT_TRUE(AtomicFile::Write(fifo, "a save").Ok());
+    EXPECT_EQ(Slurp(fifo), "a save");
+}
+
+TEST(AtomicFile, StaleTemporariesOfCutWritesAreRemoved)
+{
+    TempDir dir;
+    // A process that has ended: fork one and reap it, so its number is free.
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(gone, &status, 0), gone);
+    const std::string dead = ".Player.tmp-" + std::to_string(gone) + "-3";
+    const std::string alive = ".Player.tmp-" + std::to_string(::getpid()) + "-9";
+    const std::string oldAlive = ".GeneralInfo.tmp-" + std::to_string(::getpid()) + "-10";
+    for (const std::string& name : {dead, alive, oldAlive, std::string(".tmp-1-2"), std::string("Player.tmp-1-1"),
+                                    std::string("Player")}) {
+        ASSERT_TRUE(AtomicFile::Write(dir.Path() / name, "x").Ok());
+    }
+    std::filesystem::last_write_time(dir.Path() / oldAlive,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    EXPECT_EQ(AtomicFile::RemoveStaleTemporaries(dir.Path()), 2);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / dead));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / oldAlive));
+    for (const std::string& kept : {alive, std::string(".tmp-1-2"), std::string("Player.tmp-1-1"), std::string("Player")}) {
+        EXPECT_TRUE(std::filesystem::exists(dir.Path() / kept)) << kept;
+    }
 }

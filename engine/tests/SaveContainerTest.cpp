@@ -57,6 +57,15 @@ TEST(SaveContainer, WritesTheHeaderThenTheGzipPayload)
     EXPECT_EQ(decoded.mainVersion, 3);
     EXPECT_EQ(decoded.subVersion, 4);
     EXPECT_EQ(decoded.payload, Graph());
+
+    // The same layout under a service's own signature, read back as that signature.
+    const auto other = SaveContainer::Encode(0x01020304, 3, 4, Graph());
+    ASSERT_TRUE(other.Ok());
+    EXPECT_EQ(std::vector<std::uint8_t>(other.bytes.begin() + 4, other.bytes.end()),
+              std::vector<std::uint8_t>(file.bytes.begin() + 4, file.bytes.end()));
+    const auto read = SaveContainer::Decode(other.bytes);
+    EXPECT_FALSE(read.signatureOk);
+    EXPECT_EQ(read.signature, 0x01020304);
 }
 
 TEST(SaveContainer, ReadsRawPayloadsIgnoresStaleTailsAndFlagsAWrongSignature)

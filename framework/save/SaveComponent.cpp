@@ -7,30 +7,19 @@
 #include "engine/serial/SaveContainer.h"
 #include "framework/utility/RuntimeUtilities.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
 namespace Corvale::Framework::Runtime {
 
-namespace {
-
-void PutInt32(std::vector<std::uint8_t>& out, std::int32_t v)
-{
-    const auto u = static_cast<std::uint32_t>(v);
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
-}
-
-// The first int32 of a file at least as long as the header.
-std::int32_t FileSignature(const std::vector<std::uint8_t>& bytes)
-{
-    std::uint32_t u = 0;
-    for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(bytes[static_cast<std::size_t>(i)]) << (8 * i);
-    return static_cast<std::int32_t>(u);
-}
-
-} // namespace
-
 SaveComponent::SaveComponent() = default;
+
+SaveComponent::~SaveComponent()
+{
+    // Every write handed over lands before the folder and the bookkeeping go away.
+    m_Writer.writer->queue.Shutdown();
+}
 
 void SaveComponent::Awake()
 {
@@ -38,11 +27,24 @@ void SaveComponent::Awake()
     Init(RuntimeUtilities::Path::GetProtectPath());
 }
 
+void SaveComponent::OnDestroy()
+{
+    Flush();
+    CorvaleFrameworkComponent::OnDestroy();
+}
+
 void SaveComponent::Init(const std::filesystem::path& privateDir)
 {
+    Flush();
     std::string dir = privateDir.string();
     while (!dir.empty() && dir.back() == '/') dir.pop_back();
     m_DirPath = dir + "/Save/";
+    {
+        std::lock_guard lock(m_Writer.writer->lastMutex);
+        m_Writer.writer->last.clear();
+    }
+    const int removed = Engine::AtomicFile::RemoveStaleTemporaries(m_DirPath);
+    if (removed > 0) Engine::Log::Warning(Engine::Format("已清除{0}个中断写入的临时存档文件", removed));
 }
 
 Engine::Task<> SaveComponent::Launcher() { co_return; }
@@ -61,13 +63,65 @@ std::filesystem::path SaveComponent::JsonPath(std::string_view fileName) const
     return std::filesystem::path(m_DirPath + std::string(fileName) + ".json");
 }
 
-void SaveComponent::KeepDamaged(const std::filesystem::path& file, std::string_view why) const
+void SaveComponent::Forget(const std::string& fileName)
+{
+    std::lock_guard lock(m_Writer.writer->lastMutex);
+    m_Writer.writer->last.erase(fileName);
+}
+
+void SaveComponent::KeepDamagedFile(const std::filesystem::path& file, std::string_view why)
 {
     std::filesystem::path aside;
-    if (Engine::AtomicFile::KeepAside(file, &aside))
+    if (Engine::AtomicFile::KeepAside(file, ".damaged", &aside))
         Engine::Log::Error(Engine::Format("存档已损坏，按无存档处理，原文件另存为{0}: {1}", aside.string(), why));
     else
         Engine::Log::Error(Engine::Format("存档已损坏，按无存档处理（无法另存）: {0}: {1}", file.string(), why));
+    // The next save of this name writes whatever its record holds.
+    const std::string name = file.string().substr(std::min(file.string().size(), m_DirPath.size()));
+    Forget(name);
+}
+
+void SaveComponent::KeepDamaged(std::string_view fileName, std::string_view why)
+{
+    if (const std::optional<std::filesystem::path> path = PathOf(fileName)) KeepDamagedFile(*path, why);
+}
+
+// --- the file format
+
+Engine::GzipResult SaveComponent::EncodeFile(std::int32_t signature, std::int32_t mainVersion, std::int32_t subVersion,
+                                             std::span<const std::uint8_t> graph)
+{
+    return Engine::SaveContainer::Encode(signature, mainVersion, subVersion, graph);
+}
+
+SaveFileVerdict SaveComponent::Judge(std::span<const std::uint8_t> file, std::int32_t signature, std::int32_t mainVersion)
+{
+    SaveFileVerdict verdict;
+    if (file.size() > Engine::SaveContainer::kMaxFileBytes) {
+        verdict.error = Engine::Format("the file is larger than {0} bytes", Engine::SaveContainer::kMaxFileBytes);
+        return verdict;
+    }
+    const Engine::SaveContainerDecode header = Engine::SaveContainer::DecodeHeader(file);
+    if (!header.Ok()) {
+        verdict.error = header.error;
+        return verdict;
+    }
+    verdict.signatureOk = header.signature == signature;
+    verdict.mainVersion = header.mainVersion;
+    verdict.subVersion = header.subVersion;
+    if (header.mainVersion < mainVersion) {
+        verdict.kind = SaveFileVerdict::Kind::TooOld;
+        verdict.error = Engine::Format("main version {0} is older than {1}", header.mainVersion, mainVersion);
+        return verdict;
+    }
+    Engine::SaveContainerDecode decoded = Engine::SaveContainer::Decode(file, RuntimeUtilities::Zip::kMaxDecompressedBytes);
+    if (!decoded.Ok()) {
+        verdict.error = decoded.error;
+        return verdict;
+    }
+    verdict.kind = SaveFileVerdict::Kind::Good;
+    verdict.graph = std::move(decoded.payload);
+    return verdict;
 }
 
 // --- saving
@@ -80,24 +134,76 @@ SaveComponent::Serialized SaveComponent::SerializeGraph(std::string_view fileNam
     return result;
 }
 
-Engine::FileResult SaveComponent::WritePayload(std::string_view fileName, const std::vector<std::uint8_t>& compressed)
+std::uint64_t SaveComponent::Submit(std::vector<PendingSave> saves) { return Submit(std::move(saves), nullptr); }
+
+std::uint64_t SaveComponent::Submit(std::vector<PendingSave> saves, std::shared_ptr<Engine::FileResult> outcome)
+{
+    std::vector<Engine::WriteQueue::Job> jobs;
+    jobs.reserve(saves.size());
+    for (PendingSave& save : saves) {
+        const std::optional<std::filesystem::path> path = PathOf(save.fileName);
+        if (!path) continue;
+        auto graph = std::make_shared<const std::vector<std::uint8_t>>(std::move(save.graph));
+        {
+            std::lock_guard lock(m_Writer.writer->lastMutex);
+            LastWrite& last = m_Writer.writer->last[save.fileName];
+            if (last.graph && last.signature == SaveFileSignature && last.mainVersion == SaveFileMainVersion &&
+                last.subVersion == SaveFileSubVersion && *last.graph == *graph) {
+                continue; // the file holds these bytes already (or will, once its write lands)
+            }
+            last = {graph, SaveFileSignature, SaveFileMainVersion, SaveFileSubVersion};
+        }
+        Engine::WriteQueue::Job job;
+        job.path = *path;
+        job.bytes = graph;
+        job.encode = [signature = SaveFileSignature, main = SaveFileMainVersion,
+                      sub = SaveFileSubVersion](std::span<const std::uint8_t> bytes) {
+            Engine::GzipResult file = EncodeFile(signature, main, sub, bytes);
+            if (file.Ok()) Engine::Log::Info(Engine::Format("存档长度:{0}", file.bytes.size() - Engine::SaveContainer::kHeaderBytes));
+            return file;
+        };
+        job.done = [writer = m_Writer.writer.get(), name = save.fileName, graph, outcome](const Engine::FileResult& result) {
+            if (outcome && outcome->Ok()) *outcome = result;
+            if (result.Ok()) return;
+            Engine::Log::Error(Engine::Format("存档{0}写入失败: {1}", name, result.error));
+            // The file does not hold these bytes: the next save of the same record writes again.
+            std::lock_guard lock(writer->lastMutex);
+            auto it = writer->last.find(name);
+            if (it != writer->last.end() && it->second.graph == graph) writer->last.erase(it);
+        };
+        jobs.push_back(std::move(job));
+    }
+    return m_Writer.writer->queue.Submit(std::move(jobs));
+}
+
+void SaveComponent::Wait(std::uint64_t ticket) const { m_Writer.writer->queue.Wait(ticket); }
+
+void SaveComponent::Flush() const { m_Writer.writer->queue.Flush(); }
+
+void SaveComponent::Delete(std::string_view fileName)
 {
     const std::optional<std::filesystem::path> path = PathOf(fileName);
-    if (!path) return {"bad save name"};
-    if (compressed.size() > 0x7FFFFFFF) return {"the save is too large for its header"};
-    std::vector<std::uint8_t> file;
-    file.reserve(Engine::SaveContainer::kHeaderBytes + compressed.size());
-    PutInt32(file, SaveFileSignature);
-    PutInt32(file, SaveFileMainVersion);
-    PutInt32(file, SaveFileSubVersion);
-    PutInt32(file, static_cast<std::int32_t>(compressed.size()));
-    Engine::Log::Info(Engine::Format("存档长度:{0}", compressed.size()));
-    file.insert(file.end(), compressed.begin(), compressed.end());
-    // A sibling temporary file renamed over the old one: the stale tail of an in-place write never
-    // appears, and a crash leaves the previous save whole.
-    Engine::FileResult result = Engine::AtomicFile::Write(*path, file);
-    if (!result.Ok()) Engine::Log::Error(Engine::Format("存档{0}写入失败: {1}", fileName, result.error));
-    return result;
+    if (!path) return;
+    Forget(std::string(fileName));
+    Engine::WriteQueue::Job job;
+    job.path = *path;
+    job.remove = true;
+    job.done = [name = std::string(fileName)](const Engine::FileResult& result) {
+        if (!result.Ok()) Engine::Log::Error(Engine::Format("无法删除存档{0}: {1}", name, result.error));
+    };
+    std::vector<Engine::WriteQueue::Job> jobs;
+    jobs.push_back(std::move(job));
+    m_Writer.writer->queue.Submit(std::move(jobs));
+}
+
+Engine::FileResult SaveComponent::SaveBytes(std::string_view fileName, std::vector<std::uint8_t> graph)
+{
+    if (!PathOf(fileName)) return {"bad save name"};
+    auto outcome = std::make_shared<Engine::FileResult>();
+    std::vector<PendingSave> saves;
+    saves.push_back({std::string(fileName), std::move(graph)});
+    Wait(Submit(std::move(saves), outcome));
+    return *outcome;
 }
 
 Engine::FileResult SaveComponent::SaveGraph(std::string_view fileName, const Engine::NrbfGraph& graph)
@@ -105,61 +211,78 @@ Engine::FileResult SaveComponent::SaveGraph(std::string_view fileName, const Eng
     if (!PathOf(fileName)) return {"bad save name"};
     Serialized serialized = SerializeGraph(fileName, graph);
     if (!serialized.error.empty()) return {serialized.error};
-    Engine::GzipResult compressed = RuntimeUtilities::Zip::Compress(serialized.bytes);
-    if (!compressed.Ok()) return {compressed.error};
-    return WritePayload(fileName, compressed.bytes);
+    return SaveBytes(fileName, std::move(serialized.bytes));
 }
 
 Engine::Task<Engine::FileResult> SaveComponent::SaveGraphAsync(std::string fileName, Serialized serialized)
 {
     if (!PathOf(fileName)) co_return Engine::FileResult{"bad save name"};
     if (!serialized.error.empty()) co_return Engine::FileResult{serialized.error};
-    Engine::GzipResult compressed = co_await RuntimeUtilities::Zip::CompressAsync(std::move(serialized.bytes));
-    if (!compressed.Ok()) co_return Engine::FileResult{compressed.error};
-    co_return WritePayload(fileName, compressed.bytes);
+    auto outcome = std::make_shared<Engine::FileResult>();
+    std::vector<PendingSave> saves;
+    saves.push_back({fileName, std::move(serialized.bytes)});
+    if (Submit(std::move(saves), outcome) != 0) {
+        // The frame goes on while the worker writes.
+        // Named, not a temporary inside the co_await: the compiler destroys those twice.
+        Engine::WriteQueue* writer = &m_Writer.writer->queue;
+        const std::string path = m_DirPath + fileName;
+        std::function<bool()> landed = [writer, path] { return !writer->Pending(path); };
+        co_await Engine::WaitUntil(std::move(landed));
+    }
+    co_return *outcome;
 }
 
 // --- loading
 
+SaveComponent::FileRead SaveComponent::ReadFile(std::string_view fileName)
+{
+    FileRead read;
+    const std::optional<std::filesystem::path> path = PathOf(fileName);
+    if (!path) return read;
+    m_Writer.writer->queue.WaitFor(*path);
+    Engine::FileReadResult file = Engine::AtomicFile::Read(*path, Engine::SaveContainer::kMaxFileBytes);
+    if (file.missing) return read;
+    read.exists = true;
+    if (!file.Ok()) {
+        KeepDamagedFile(*path, file.error);
+        return read;
+    }
+    read.bytes = std::move(file.bytes);
+    return read;
+}
+
+bool SaveComponent::Apply(std::string_view fileName, std::span<const std::uint8_t> file, const SaveFileVerdict& verdict)
+{
+    // A wrong signature only logs; the file is read on.
+    if (!verdict.signatureOk) Engine::Log::Error("存档签名不正确");
+    switch (verdict.kind) {
+    case SaveFileVerdict::Kind::Good: return true;
+    case SaveFileVerdict::Kind::TooOld: {
+        Engine::Log::Error("本地存档太老，需要重新构建");
+        // The game writes over refused saves; a copy keeps the old progress for an upgrade by hand.
+        const std::optional<std::filesystem::path> path = PathOf(fileName);
+        if (path && !Engine::AtomicFile::KeepCopy(*path, file, ".old")) Engine::Log::Error("无法保留旧存档: " + path->string());
+        return false;
+    }
+    case SaveFileVerdict::Kind::Damaged: KeepDamaged(fileName, verdict.error); return false;
+    }
+    return false;
+}
+
 SaveComponent::GraphLoad SaveComponent::LoadGraph(std::string_view fileName)
 {
     GraphLoad load;
-    const std::optional<std::filesystem::path> path = PathOf(fileName);
-    if (!path) return load;
-    Engine::FileReadResult read = Engine::AtomicFile::Read(*path, Engine::SaveContainer::kMaxFileBytes);
-    if (read.missing) return load;
-    if (!read.Ok()) {
-        KeepDamaged(*path, read.error);
-        return load;
-    }
-    const Engine::SaveContainerDecode header = Engine::SaveContainer::DecodeHeader(read.bytes);
-    if (!header.Ok()) {
-        KeepDamaged(*path, header.error);
-        return load;
-    }
-    if (FileSignature(read.bytes) != SaveFileSignature) Engine::Log::Error("存档签名不正确");
-    if (header.mainVersion < SaveFileMainVersion) {
-        Engine::Log::Error("本地存档太老，需要重新构建");
-        // The game writes over refused saves; a copy keeps the old progress for an upgrade by hand.
-        std::filesystem::path old = *path;
-        old += ".old";
-        Engine::FileResult copied = Engine::AtomicFile::Write(old, read.bytes);
-        if (!copied.Ok()) Engine::Log::Error("无法保留旧存档: " + copied.error);
-        return load;
-    }
-    Engine::SaveContainerDecode decoded =
-        Engine::SaveContainer::Decode(read.bytes, RuntimeUtilities::Zip::kMaxDecompressedBytes);
-    if (!decoded.Ok()) {
-        KeepDamaged(*path, decoded.error);
-        return load;
-    }
-    Engine::NrbfReadResult graph = Engine::NrbfReader::Read(decoded.payload);
+    const FileRead read = ReadFile(fileName);
+    if (!read.bytes) return load;
+    const SaveFileVerdict verdict = Judge(*read.bytes);
+    if (!Apply(fileName, *read.bytes, verdict)) return load;
+    Engine::NrbfReadResult graph = Engine::NrbfReader::Read(verdict.graph);
     if (!graph.Ok()) {
-        KeepDamaged(*path, Engine::Format("{0} (offset {1})", graph.error, graph.offset));
+        KeepDamaged(fileName, Engine::Format("{0} (offset {1})", graph.error, graph.offset));
         return load;
     }
     load.graph = std::move(graph.graph);
-    load.subVersion = header.subVersion;
+    load.subVersion = verdict.subVersion;
     return load;
 }
 
@@ -167,6 +290,7 @@ std::int32_t SaveComponent::GetBinarySaveSubVersion(std::string_view fileName)
 {
     const std::optional<std::filesystem::path> path = PathOf(fileName);
     if (!path) return -1;
+    m_Writer.writer->queue.WaitFor(*path);
     Engine::FileReadResult read = Engine::AtomicFile::Read(*path, Engine::SaveContainer::kMaxFileBytes);
     if (!read.Ok()) {
         if (!read.missing) Engine::Log::Warning("无法读取存档版本: " + read.error);
@@ -177,7 +301,7 @@ std::int32_t SaveComponent::GetBinarySaveSubVersion(std::string_view fileName)
         Engine::Log::Warning(Engine::Format("无法读取存档版本: {0}: {1}", fileName, header.error));
         return -1;
     }
-    if (FileSignature(read.bytes) != SaveFileSignature) Engine::Log::Error("存档签名不正确");
+    if (header.signature != SaveFileSignature) Engine::Log::Error("存档签名不正确");
     return header.subVersion;
 }
 
@@ -186,25 +310,34 @@ std::int32_t SaveComponent::GetBinarySaveSubVersion(std::string_view fileName)
 Engine::FileResult SaveComponent::SaveJsonText(std::string_view fileName, const std::string& text)
 {
     if (!PathOf(fileName)) return {"bad save name"};
-    Engine::FileResult result = Engine::AtomicFile::Write(JsonPath(fileName), text);
-    if (!result.Ok()) Engine::Log::Error(Engine::Format("存档{0}写入失败: {1}", fileName, result.error));
-    return result;
+    // Through the writer, so that it lands in order with the saves before it.
+    auto result = std::make_shared<Engine::FileResult>();
+    Engine::WriteQueue::Job job;
+    job.path = JsonPath(fileName);
+    job.bytes = std::make_shared<const std::vector<std::uint8_t>>(text.begin(), text.end());
+    job.done = [result](const Engine::FileResult& r) { *result = r; };
+    std::vector<Engine::WriteQueue::Job> jobs;
+    jobs.push_back(std::move(job));
+    Wait(m_Writer.writer->queue.Submit(std::move(jobs)));
+    if (!result->Ok()) Engine::Log::Error(Engine::Format("存档{0}写入失败: {1}", fileName, result->error));
+    return *result;
 }
 
 std::optional<nlohmann::json> SaveComponent::LoadJsonText(std::string_view fileName)
 {
     if (!PathOf(fileName)) return std::nullopt;
     const std::filesystem::path path = JsonPath(fileName);
+    m_Writer.writer->queue.WaitFor(path);
     Engine::FileReadResult read = Engine::AtomicFile::Read(path, Engine::SaveContainer::kMaxFileBytes);
     if (read.missing) return std::nullopt;
     if (!read.Ok()) {
-        KeepDamaged(path, read.error);
+        KeepDamagedFile(path, read.error);
         return std::nullopt;
     }
     try {
         return nlohmann::json::parse(read.bytes.begin(), read.bytes.end());
     } catch (const std::exception& e) {
-        KeepDamaged(path, e.what());
+        KeepDamagedFile(path, e.what());
         return std::nullopt;
     }
 }

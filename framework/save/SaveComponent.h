@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Task.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/WriteQueue.h"
 #include "engine/serial/NrbfGraph.h"
 #include "engine/serial/NrbfReader.h"
 #include "framework/core/CorvaleFrameworkComponent.h"
@@ -14,9 +15,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace Corvale::Framework::Runtime {
 
@@ -30,12 +34,36 @@ struct NrbfSerializer {
     static std::shared_ptr<T> Read(const Engine::NrbfValue& root) { return T::FromNrbf(root); }
 };
 
+// What the game's load decides about the bytes of a save file before its graph becomes a record: the
+// one decision both the game and the save tool apply.
+struct SaveFileVerdict {
+    enum class Kind {
+        Good,    // the graph can be read (signatureOk may still be false: that only logs)
+        Damaged, // kept aside as <name>.damaged and loaded as missing
+        TooOld,  // an older main version: refused, a copy kept as <name>.old, loaded as missing
+    };
+    Kind kind = Kind::Damaged;
+    bool signatureOk = true;
+    std::int32_t mainVersion = 0;
+    std::int32_t subVersion = 0;
+    std::vector<std::uint8_t> graph; // the graph's bytes, decompressed, when Good
+    std::string error;               // why, when not Good
+};
+
 // The save service: one object graph per file under <private files>/Save/, behind a 16-byte header
 // (signature, main version, sub version, payload length) and a gzip of the graph in the .NET binary
-// format. Every write replaces the file atomically, so a crash leaves the old file or the new one. A
-// file that cannot be read back is moved aside as <name>.damaged, logged, and loads as missing; a file
-// of an older main version is refused, and a copy is kept as <name>.old before the game can write over
-// it.
+// format.
+//
+// Writes leave the main thread: the caller hands over the graph's bytes, and one worker compresses them
+// and replaces the file atomically, in submission order, syncing the folder once per batch; a crash
+// leaves the old file or the new one. Bytes equal to the last ones handed over for a file are not
+// written again. A load first waits for the pending writes of its file. The queue is flushed when the
+// service is destroyed.
+//
+// One keep-aside policy: a file that cannot be read back (or is no regular file) is moved aside as
+// <name>.damaged, a file of an older main version is copied as <name>.old; a later copy never replaces an
+// earlier one (<name>.damaged.2, ...). Temporary files of writes cut short are removed when the folder
+// is set.
 class SaveComponent final : public Engine::ComponentOf<SaveComponent, CorvaleFrameworkComponent> {
 public:
     template <class T>
@@ -47,15 +75,43 @@ public:
         std::int32_t subVersion = 0;
     };
 
+    // A save handed to the writer: the graph's bytes of one file.
+    struct PendingSave {
+        std::string fileName;
+        std::vector<std::uint8_t> graph;
+    };
+
+    // What a read of a save file found; the bytes are the whole file.
+    struct FileRead {
+        bool exists = false; // false: no such file (nothing logged)
+        std::optional<std::vector<std::uint8_t>> bytes; // nullopt: there but unreadable (kept aside)
+    };
+
+    static constexpr std::int32_t kDefaultSignature = 0x2C30560F;
+    static constexpr std::int32_t kDefaultMainVersion = 1;
+    static constexpr std::int32_t kDefaultSubVersion = 4;
+
     SaveComponent();
+    ~SaveComponent() override;
 
     // --- set on the scene object
-    std::int32_t SaveFileSignature = 0x2C30560F;
-    std::int32_t SaveFileMainVersion = 1;
-    std::int32_t SaveFileSubVersion = 4;
+    std::int32_t SaveFileSignature = kDefaultSignature;
+    std::int32_t SaveFileMainVersion = kDefaultMainVersion;
+    std::int32_t SaveFileSubVersion = kDefaultSubVersion;
 
-    // Points the save folder at <privateDir>/Save/. Awake does it from the private files path; tests and
-    // the launcher may call it again before the first save.
+    // The load decision over a file's bytes, without touching the disk or the log.
+    static SaveFileVerdict Judge(std::span<const std::uint8_t> file, std::int32_t signature, std::int32_t mainVersion);
+    SaveFileVerdict Judge(std::span<const std::uint8_t> file) const
+    {
+        return Judge(file, SaveFileSignature, SaveFileMainVersion);
+    }
+    // The whole file the game writes for a graph: header and gzip.
+    static Engine::GzipResult EncodeFile(std::int32_t signature, std::int32_t mainVersion, std::int32_t subVersion,
+                                         std::span<const std::uint8_t> graph);
+
+    // Points the save folder at <privateDir>/Save/ and removes the temporary files of writes cut short
+    // there. Awake does it from the private files path; tests and the launcher may call it again (pending
+    // writes land first).
     void Init(const std::filesystem::path& privateDir);
     const std::string& DirPath() const { return m_DirPath; }
 
@@ -83,8 +139,8 @@ public:
         return result;
     }
 
-    // The same file as BinarySave. The graph is serialized before the first wait, so the caller may change
-    // the object as soon as the call returns.
+    // The same file as BinarySave. The graph is serialized before the call returns, so the caller may change
+    // the object at once; the task ends once the file is on the disk.
     template <class T>
     Engine::Task<Engine::FileResult> BinarySaveAsync(std::string fileName, const T& saveObject)
     {
@@ -97,8 +153,31 @@ public:
     // The sub version a save file holds, or -1 when there is none (or its header cannot be read).
     std::int32_t GetBinarySaveSubVersion(std::string_view fileName);
 
-    // --- the untyped core, for tools and for graphs built by hand
+    // --- the untyped core: what ProfileMgr and the tools use
+
+    // Hands the saves to the writer as one batch and returns at once; a save whose bytes equal the last
+    // ones handed over for its file is left out. The ticket is for Wait (0: nothing to write).
+    std::uint64_t Submit(std::vector<PendingSave> saves);
+    // Blocks until the ticket's writes (and all before) are on the disk.
+    void Wait(std::uint64_t ticket) const;
+    // Blocks until every write handed over so far is on the disk.
+    void Flush() const;
+    // Deletes a save file after its pending writes, in order with them.
+    void Delete(std::string_view fileName);
+
+    // The bytes of a save file after its pending writes have landed. A file there but unreadable (a
+    // FIFO, a folder, too large, an I/O error) is kept aside and logged.
+    FileRead ReadFile(std::string_view fileName);
+    // The game's handling of a verdict: logs the wrong signature, keeps a damaged file aside or a copy of
+    // an old one. True when the graph is to be read.
+    bool Apply(std::string_view fileName, std::span<const std::uint8_t> file, const SaveFileVerdict& verdict);
+    // Moves a save file aside as damaged, for a reason found above the container (a graph that is no
+    // record of the game).
+    void KeepDamaged(std::string_view fileName, std::string_view why);
+
+    // Synchronous forms: the write is waited for and its error returned.
     Engine::FileResult SaveGraph(std::string_view fileName, const Engine::NrbfGraph& graph);
+    Engine::FileResult SaveBytes(std::string_view fileName, std::vector<std::uint8_t> graph);
     GraphLoad LoadGraph(std::string_view fileName);
 
     // --- JSON variant: <DirPath><fileName>.json, any type nlohmann converts
@@ -115,7 +194,7 @@ public:
         try {
             return std::make_shared<T>(json->get<T>());
         } catch (const std::exception& e) {
-            KeepDamaged(JsonPath(fileName), e.what());
+            KeepDamagedFile(JsonPath(fileName), e.what());
             return nullptr;
         }
     }
@@ -131,27 +210,54 @@ public:
 protected:
     void Awake() override;
     void Update(float dt) override;
+    void OnDestroy() override;
 
 private:
     struct Serialized {
         std::vector<std::uint8_t> bytes;
         std::string error;
     };
+    // The last bytes handed over for a file, with the header values they were written under.
+    struct LastWrite {
+        std::shared_ptr<const std::vector<std::uint8_t>> graph;
+        std::int32_t signature = 0;
+        std::int32_t mainVersion = 0;
+        std::int32_t subVersion = 0;
+    };
+
     Serialized SerializeGraph(std::string_view fileName, const Engine::NrbfGraph& graph) const;
     Engine::Task<Engine::FileResult> SaveGraphAsync(std::string fileName, Serialized serialized);
-    Engine::FileResult WritePayload(std::string_view fileName, const std::vector<std::uint8_t>& compressed);
+    // outcome, when given, takes the first error of the batch's writes.
+    std::uint64_t Submit(std::vector<PendingSave> saves, std::shared_ptr<Engine::FileResult> outcome);
     Engine::FileResult SaveJsonText(std::string_view fileName, const std::string& text);
     std::optional<nlohmann::json> LoadJsonText(std::string_view fileName);
+    void Forget(const std::string& fileName);
 
     // The file of a save name; nullopt (logged) for a name that would leave the save folder.
     std::optional<std::filesystem::path> PathOf(std::string_view fileName) const;
     std::filesystem::path JsonPath(std::string_view fileName) const;
-    void KeepDamaged(const std::filesystem::path& file, std::string_view why) const;
+    void KeepDamagedFile(const std::filesystem::path& file, std::string_view why);
 
     std::string m_DirPath;
     std::function<void()> m_SaveAction;
     bool m_AutoSaveEnable = false;
     float m_AutoSaveInterval = 0.f;
+
+    // What the worker shares with the service. A copy of the service (a cloned scene object) starts with a
+    // writer of its own.
+    struct Writer {
+        std::mutex lastMutex; // the worker forgets a file whose write failed
+        std::unordered_map<std::string, LastWrite> last;
+        Engine::WriteQueue queue;
+    };
+    struct WriterHandle {
+        std::unique_ptr<Writer> writer = std::make_unique<Writer>();
+        WriterHandle() = default;
+        WriterHandle(const WriterHandle&) : WriterHandle() {}
+        WriterHandle& operator=(const WriterHandle&) { return *this; }
+    };
+    // Last: destroyed first, so that every pending write lands while the rest still stands.
+    WriterHandle m_Writer;
 };
 
 } // namespace Corvale::Framework::Runtime

@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <optional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -213,6 +215,94 @@ TEST_F(SaveComponentFixture, ADamagedSaveIsKeptAsideAndTheNextSaveStartsFresh)
     EXPECT_EQ(Engine::AtomicFile::Read(File("RouletteInfo.damaged"), 64).bytes, (std::vector<std::uint8_t>{1, 2, 3}));
 }
 
+// A rewrite renames a new file over the old one: the file's inode tells whether it was written again.
+TEST_F(SaveComponentFixture, AnUnchangedRecordIsNotWrittenAgain)
+{
+    const auto inode = [&] {
+        struct stat info {};
+        return ::stat(File("Player").c_str(), &info) == 0 ? static_cast<unsigned long>(info.st_ino) : 0ul;
+    };
+    ASSERT_TRUE(save.BinarySave("Player", Note{"same", 1}).Ok());
+    const unsigned long first = inode();
+    ASSERT_TRUE(save.BinarySave("Player", Note{"same", 1}).Ok());
+    EXPECT_EQ(inode(), first);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Info), 1u); // one "存档长度" line: one write
+
+    ASSERT_TRUE(save.BinarySave("Player", Note{"changed", 1}).Ok());
+    const unsigned long second = inode();
+    EXPECT_NE(second, first);
+    save.SaveFileSubVersion = 6; // the same record under a new version is a new file
+    ASSERT_TRUE(save.BinarySave("Player", Note{"changed", 1}).Ok());
+    EXPECT_NE(inode(), second);
+    EXPECT_EQ(save.GetBinarySaveSubVersion("Player"), 6);
+
+    // Deleted, or kept aside as damaged: the same record is written again.
+    // (a freed inode number may come back, so the writes are counted by their log lines here)
+    const auto writes = [&] { return log.Count(Engine::LogLevel::Info); };
+    const std::size_t before = writes();
+    save.Delete("Player");
+    ASSERT_TRUE(save.BinarySave("Player", Note{"changed", 1}).Ok());
+    EXPECT_TRUE(fs::exists(File("Player")));
+    EXPECT_EQ(writes(), before + 1);
+    WriteRaw(File("Player"), {7});
+    EXPECT_FALSE(save.BinaryLoad<Note>("Player"));
+    ASSERT_TRUE(save.BinarySave("Player", Note{"changed", 1}).Ok());
+    EXPECT_EQ(writes(), before + 2);
+    EXPECT_EQ(save.BinaryLoad<Note>("Player")->text, "changed");
+}
+
+TEST_F(SaveComponentFixture, SavesOfOneFileHandedOverTwiceLandInOrder)
+{
+    for (int round = 0; round < 20; ++round) {
+        for (int i = 0; i < 2; ++i) {
+            std::vector<SaveComponent::PendingSave> saves;
+            saves.push_back({"Player", FrameworkTesting::GraphBytes(Note{std::string(20000 + round, 'a' + i), round * 2 + i})});
+            saves.push_back({"RouletteInfo", FrameworkTesting::GraphBytes(Note{"wheel", round * 2 + i})});
+            save.Submit(std::move(saves));
+        }
+        // A load waits for the pending writes of its file.
+        auto loaded = save.BinaryLoad<Note>("Player");
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->count, round * 2 + 1);
+    }
+    save.Flush();
+    EXPECT_EQ(save.BinaryLoad<Note>("RouletteInfo")->count, 39);
+}
+
+// Unlucky and hostile entries named like a save: a FIFO (a blocking open would hang the start-up), a
+// second damaged file (kept beside the first one), temporary files of writes cut short by a kill.
+TEST_F(SaveComponentFixture, HostileAndUnluckyFilesInTheSaveFolder)
+{
+    fs::create_directories(save.DirPath());
+    ASSERT_EQ(::mkfifo(File("Player").c_str(), 0600), 0);
+    EXPECT_FALSE(save.BinaryLoad<Note>("Player"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "存档已损坏"));
+    EXPECT_TRUE(fs::is_fifo(File("Player.damaged")));
+    ASSERT_TRUE(save.BinarySave("Player", Note{"fresh", 1}).Ok());
+    EXPECT_EQ(save.BinaryLoad<Note>("Player")->text, "fresh");
+
+    for (std::uint8_t junk : {1, 2}) {
+        WriteRaw(File("GeneralInfo"), {junk, junk, junk});
+        EXPECT_FALSE(save.BinaryLoad<Note>("GeneralInfo"));
+    }
+    EXPECT_EQ(Engine::AtomicFile::Read(File("GeneralInfo.damaged"), 64).bytes, (std::vector<std::uint8_t>{1, 1, 1}));
+    EXPECT_EQ(Engine::AtomicFile::Read(File("GeneralInfo.damaged.2"), 64).bytes, (std::vector<std::uint8_t>{2, 2, 2}));
+
+    // A process that has ended left two temporary files; the next start removes them and nothing else.
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    for (const char* name : {"Player", "RouletteInfo"}) WriteRaw(File(std::string(".") + name + ".tmp-" + std::to_string(gone) + "-7"), {9});
+    log.Clear();
+    save.Init(dir.Path());
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "已清除2个中断写入的临时存档文件"));
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(save.DirPath())) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"GeneralInfo.damaged", "GeneralInfo.damaged.2", "Player", "Player.damaged"}));
+}
+
 TEST_F(SaveComponentFixture, SubVersionProbe)
 {
     EXPECT_EQ(save.GetBinarySaveSubVersion("Player"), -1);
@@ -281,7 +371,11 @@ TEST_F(SaveComponentFixture, AsyncSaveWritesTheSameFile)
 {
     Engine::Testing::Harness harness;
     auto task = save.BinarySaveAsync("Player", Note{"async", 4});
-    harness.StepFrames(2);
+    // The frames go on while the worker writes; the task ends on the first frame after the file landed.
+    for (int frame = 0; frame < 2000 && !task.IsDone(); ++frame) {
+        harness.StepFrames(1);
+        if (!task.IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     ASSERT_TRUE(task.IsDone());
     EXPECT_TRUE(task.Result().Ok());
     EXPECT_EQ(save.BinaryLoad<Note>("Player")->count, 4);
