@@ -112,10 +112,13 @@ TEST_F(GameRootTest, AnEventStepOfTheRealStartUpWritesThePlayerFile)
 
     // The journey screen's continue step: records the tap, moves the graph on and saves every file.
     Event::EventReplay::Instance().ContinueEvent(*tree, 0);
-    // The files may land on a later frame.
-    EXPECT_TRUE(harness->StepUntil([this] { return fs::exists(SaveFile("Player")); }, 120, "the Player file"));
-    EXPECT_TRUE(fs::exists(SaveFile("GeneralInfo")));
-    EXPECT_TRUE(fs::exists(SaveFile("RouletteInfo")));
+    // The save worker lands the files on a later frame, one after the other.
+    EXPECT_TRUE(harness->StepUntil(
+        [this] {
+            return fs::exists(SaveFile("Player")) && fs::exists(SaveFile("GeneralInfo")) &&
+                   fs::exists(SaveFile("RouletteInfo"));
+        },
+        120, "the three save files"));
 
     // Read back through the game's own loading, the step is there.
     Mgr::ProfileMgr::Get().LoadAllPlayerLogic();
