@@ -363,11 +363,14 @@ bool GraphReader::Get(const Engine::NrbfValue& v, T& out)
         if (!cls) return Fail(std::string("expected an object of ") + SaveClass<C>::name);
         if (auto it = shared_.find(cls); it != shared_.end()) {
             if (it->second.root != &typeid(Root)) return Fail("one object is used as two different classes");
-            if (it->second.reading) return Fail("an object refers back to itself");
             auto root = std::static_pointer_cast<Root>(it->second.object);
             if constexpr (std::is_polymorphic_v<Root>) out = std::dynamic_pointer_cast<C>(root);
             else if constexpr (std::is_same_v<Root, C>) out = root;
             if (!out) return Fail("one object is used as two different classes");
+            if (it->second.reading) {
+                out.reset();
+                return Fail("an object refers back to itself");
+            }
             return true;
         }
         std::shared_ptr<Root> created = SaveHierarchy<C>::Create(cls->Name());
