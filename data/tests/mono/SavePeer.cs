@@ -1,8 +1,11 @@
-// The .NET side of the save interop test: the save classes of the three saves as the game declares them.
+// The .NET side of the save interop test, compiled together with SaveClasses.cs (the saved classes).
 // Built at test time with mcs into an assembly named Halvek 1.0.0.0.
-//   write DIR      serializes the sample records to DIR/GeneralInfo and DIR/RouletteInfo (bare graphs)
-//   check DIR      deserializes both files and prints their description
+//   write DIR      serializes the sample records to DIR/Player, DIR/GeneralInfo and DIR/RouletteInfo
+//                  (bare graphs)
+//   check DIR      deserializes GeneralInfo and RouletteInfo and prints their description
 //   describe       prints the description of the sample itself
+//   dump FILE      deserializes FILE and prints every member it holds (Dumper below)
+//   sample NAME    prints the same for the sample record NAME (Player, GeneralInfo, RouletteInfo)
 //   echo IN OUT    reads the player save graph IN into the C# classes and writes it again to OUT
 using System;
 using System.Collections.Generic;
@@ -12,95 +15,9 @@ using System.Linq;
 using System.Reflection;
 using System.Runtime.Serialization.Formatters.Binary;
 using System.Text;
-
-[assembly: AssemblyVersion("1.0.0.0")]
-
-namespace Halvek {
-public enum WeatherType { Normal, Snow, Drizzle, Sandstorm, Misty, Rainstorm }
-}
-
-namespace Halvek.UI {
-public enum ManualItemType { Title, Partner }
-public enum GuideType { Roulette, PartnerInfo, Catapult, HitDragon }
-}
-
-namespace Halvek.Config {
-public enum ItemType { RestDrop, Pray, Equip, Formula, Food, MedicinalMat, Workshop, Blueprint, Sutra, T9, T10, T11, T12 }
-public enum MonsterType { Primary, High, God, Person, None }
-public enum AchieveActionType { A0, A1, A2, A3, A4, A5, A6, A7, A8, A9, A10, A11, A12, A13, A14, A15, A16, A17, A18 }
-}
-
-namespace Halvek {
-public enum FightEndState { V0, V1, V2, V3, V4, V5, V6, V7, V8, V9, V10, V11, V12, V13, V14, V15, V16, V17, V18, V19, V20, V21, V22, V23, V24, V25, V26, V27, V28, V29, V30, V31, V32, V33, V34, V35, V36, V37, V38, V39, V40, V41, V42, V43, V44, V45, V46, V47, V48, V49, V50, V51, V52, V53, V54, V55, V56, V57, V58, V59, V60, V61, V62, V63 }
-}
-namespace EventEditor.Editor {
-public enum CookEndState { V0, V1, V2, V3, V4, V5, V6, V7, V8, V9, V10, V11, V12, V13, V14, V15, V16, V17, V18, V19, V20, V21, V22, V23, V24, V25, V26, V27, V28, V29, V30, V31, V32, V33, V34, V35, V36, V37, V38, V39, V40, V41, V42, V43, V44, V45, V46, V47, V48, V49, V50, V51, V52, V53, V54, V55, V56, V57, V58, V59, V60, V61, V62, V63 }
-}
-namespace EventEditor.Task.Action {
-public enum NpcAttrType { V0, V1, V2, V3, V4, V5, V6, V7, V8, V9, V10, V11, V12, V13, V14, V15, V16, V17, V18, V19, V20, V21, V22, V23, V24, V25, V26, V27, V28, V29, V30, V31, V32, V33, V34, V35, V36, V37, V38, V39, V40, V41, V42, V43, V44, V45, V46, V47, V48, V49, V50, V51, V52, V53, V54, V55, V56, V57, V58, V59, V60, V61, V62, V63 }
-}
-namespace Halvek.Config {
-public enum ItemQuality { V0, V1, V2, V3, V4, V5, V6, V7, V8, V9, V10, V11, V12, V13, V14, V15, V16, V17, V18, V19, V20, V21, V22, V23, V24, V25, V26, V27, V28, V29, V30, V31, V32, V33, V34, V35, V36, V37, V38, V39, V40, V41, V42, V43, V44, V45, V46, V47, V48, V49, V50, V51, V52, V53, V54, V55, V56, V57, V58, V59, V60, V61, V62, V63 }
-public enum CharacterType { V0, V1, V2, V3, V4, V5, V6, V7, V8, V9, V10, V11, V12, V13, V14, V15, V16, V17, V18, V19, V20, V21, V22, V23, V24, V25, V26, V27, V28, V29, V30, V31, V32, V33, V34, V35, V36, V37, V38, V39, V40, V41, V42, V43, V44, V45, V46, V47, V48, V49, V50, V51, V52, V53, V54, V55, V56, V57, V58, V59, V60, V61, V62, V63 }
-public enum SpecialFightAttr { V0, V1, V2, V3, V4, V5, V6, V7, V8, V9, V10, V11, V12, V13, V14, V15, V16, V17, V18, V19, V20, V21, V22, V23, V24, V25, V26, V27, V28, V29, V30, V31, V32, V33, V34, V35, V36, V37, V38, V39, V40, V41, V42, V43, V44, V45, V46, V47, V48, V49, V50, V51, V52, V53, V54, V55, V56, V57, V58, V59, V60, V61, V62, V63 }
-public enum SpecialEffectType { V0, V1, V2, V3, V4, V5, V6, V7, V8, V9, V10, V11, V12, V13, V14, V15, V16, V17, V18, V19, V20, V21, V22, V23, V24, V25, V26, V27, V28, V29, V30, V31, V32, V33, V34, V35, V36, V37, V38, V39, V40, V41, V42, V43, V44, V45, V46, V47, V48, V49, V50, V51, V52, V53, V54, V55, V56, V57, V58, V59, V60, V61, V62, V63 }
-public enum EveLvType { V0, V1, V2, V3, V4, V5, V6, V7, V8, V9, V10, V11, V12, V13, V14, V15, V16, V17, V18, V19, V20, V21, V22, V23, V24, V25, V26, V27, V28, V29, V30, V31, V32, V33, V34, V35, V36, V37, V38, V39, V40, V41, V42, V43, V44, V45, V46, V47, V48, V49, V50, V51, V52, V53, V54, V55, V56, V57, V58, V59, V60, V61, V62, V63 }
-public enum WorkshopLv { V0, V1, V2, V3, V4, V5, V6, V7, V8, V9, V10, V11, V12, V13, V14, V15, V16, V17, V18, V19, V20, V21, V22, V23, V24, V25, V26, V27, V28, V29, V30, V31, V32, V33, V34, V35, V36, V37, V38, V39, V40, V41, V42, V43, V44, V45, V46, V47, V48, V49, V50, V51, V52, V53, V54, V55, V56, V57, V58, V59, V60, V61, V62, V63 }
-public enum TravelAttrType { V0, V1, V2, V3, V4, V5, V6, V7, V8, V9, V10, V11, V12, V13, V14, V15, V16, V17, V18, V19, V20, V21, V22, V23, V24, V25, V26, V27, V28, V29, V30, V31, V32, V33, V34, V35, V36, V37, V38, V39, V40, V41, V42, V43, V44, V45, V46, V47, V48, V49, V50, V51, V52, V53, V54, V55, V56, V57, V58, V59, V60, V61, V62, V63 }
-public enum ExpSkillType { V0, V1, V2, V3, V4, V5, V6, V7, V8, V9, V10, V11, V12, V13, V14, V15, V16, V17, V18, V19, V20, V21, V22, V23, V24, V25, V26, V27, V28, V29, V30, V31, V32, V33, V34, V35, V36, V37, V38, V39, V40, V41, V42, V43, V44, V45, V46, V47, V48, V49, V50, V51, V52, V53, V54, V55, V56, V57, V58, V59, V60, V61, V62, V63 }
-public enum BabelItemType { V0, V1, V2, V3, V4, V5, V6, V7, V8, V9, V10, V11, V12, V13, V14, V15, V16, V17, V18, V19, V20, V21, V22, V23, V24, V25, V26, V27, V28, V29, V30, V31, V32, V33, V34, V35, V36, V37, V38, V39, V40, V41, V42, V43, V44, V45, V46, V47, V48, V49, V50, V51, V52, V53, V54, V55, V56, V57, V58, V59, V60, V61, V62, V63 }
-public enum BabelEffectType { V0, V1, V2, V3, V4, V5, V6, V7, V8, V9, V10, V11, V12, V13, V14, V15, V16, V17, V18, V19, V20, V21, V22, V23, V24, V25, V26, V27, V28, V29, V30, V31, V32, V33, V34, V35, V36, V37, V38, V39, V40, V41, V42, V43, V44, V45, V46, V47, V48, V49, V50, V51, V52, V53, V54, V55, V56, V57, V58, V59, V60, V61, V62, V63 }
-public enum HitDraEffectType { V0, V1, V2, V3, V4, V5, V6, V7, V8, V9, V10, V11, V12, V13, V14, V15, V16, V17, V18, V19, V20, V21, V22, V23, V24, V25, V26, V27, V28, V29, V30, V31, V32, V33, V34, V35, V36, V37, V38, V39, V40, V41, V42, V43, V44, V45, V46, V47, V48, V49, V50, V51, V52, V53, V54, V55, V56, V57, V58, V59, V60, V61, V62, V63 }
-public enum HoldTimeType { V0, V1, V2, V3, V4, V5, V6, V7, V8, V9, V10, V11, V12, V13, V14, V15, V16, V17, V18, V19, V20, V21, V22, V23, V24, V25, V26, V27, V28, V29, V30, V31, V32, V33, V34, V35, V36, V37, V38, V39, V40, V41, V42, V43, V44, V45, V46, V47, V48, V49, V50, V51, V52, V53, V54, V55, V56, V57, V58, V59, V60, V61, V62, V63 }
-}
-
-namespace Halvek.Config {
-[Serializable]
-public class KillEnemyPara {
-    public float KillRate;
-    public MonsterType MonsterType;
-    public int Count;
-}
-}
-
-namespace Halvek.UI {
-[Serializable]
-public class InfoConditionPara {
-    public bool HasCondition;
-    public Halvek.Logic.AttrType AttrType;
-    public int NeedValue;
-    public int CurValue;
-    public bool IsSuit;
-}
-}
-
-namespace Halvek.Event {
-[Serializable]
-public class EventNodeRecordPara {
-    public string paraGuid;
-    public int OptionIndex;
-    public bool DiceNodeResult;
-    public string CurExtraInfo;
-    public ValueTuple<int, int> DiceResult;
-    public Halvek.UI.InfoConditionPara InfoConditionPareRecord;
-    public string ExtralInfo;
-}
-}
-
-namespace Halvek.Other {
-[Serializable]
-public class LimitValue {
-    public int _value;
-    public int _limit;
-    [NonSerialized] public Action<int> OnValue;
-}
-
-[Serializable]
-public class AttrValue {
-    public float fixedValue;
-    public float perValue;
-}
-}
+using System.Collections;
+using System.Runtime.CompilerServices;
+using System.Runtime.Serialization;
 
 namespace Halvek.Logic {
 using Halvek.Config;
@@ -109,338 +26,84 @@ using Halvek.Other;
 using Halvek.Event;
 using EventEditor.Editor;
 
-public enum AttrType { Wish, Luck, Fatigue, Willpower, FatigueLimit, None }
-public enum FightAttrType { Hp, HpLimit, Atk, Defence, AtkAimCount, AtkSpeed, Crit, CritDamage, OriAtkProcess, DefRate, FirstRoundAim, None }
-public enum ConsumablesType { Money, WishPower, Soul }
-public enum EmotionType { V0, V1, V2, V3, V4, V5, V6, V7, V8, V9, V10, V11, V12, V13, V14, V15, V16, V17, V18, V19, V20, V21, V22, V23, V24, V25, V26, V27, V28, V29, V30, V31, V32, V33, V34, V35, V36, V37, V38, V39, V40, V41, V42, V43, V44, V45, V46, V47, V48, V49, V50, V51, V52, V53, V54, V55, V56, V57, V58, V59, V60, V61, V62, V63 }
-public enum CharacterState { Normal, Begging }
-public enum AdType { RefreshTalent, ExtraTalent, Dice, DoubleSoul, RestartCurEve, RestartRestEve, RefreshSkill, UnlockWheelSlot }
+// Every member of a record, one line each: "path=value", members in the order BinaryFormatter writes
+// them and under the names it writes. Texts are quoted (null is null), floats are their bits, date-times
+// the raw word, enums their numbers; a class object seen before is "@" and the path where it was first.
+// The game holds no null list or map (it reads one as empty), so a null collection prints as empty.
+static class Dumper {
+    class RefEq : IEqualityComparer<object> {
+        public new bool Equals(object a, object b) { return ReferenceEquals(a, b); }
+        public int GetHashCode(object o) { return RuntimeHelpers.GetHashCode(o); }
+    }
 
-[Serializable]
-public class AchieveLogic {
-    public int id;
-    public bool hasReached;
-    public bool hasGetReward;
+    public static string Dump(object root) {
+        var sb = new StringBuilder();
+        Value(sb, "root", root, typeof(object), new Dictionary<object, string>(new RefEq()));
+        return sb.ToString();
+    }
+
+    static void Line(StringBuilder sb, string path, string value) { sb.Append(path).Append('=').Append(value).Append('\n'); }
+
+    static string Quote(string s) {
+        var q = new StringBuilder("\"");
+        foreach (char c in s) {
+            if (c == '"' || c == '\\') q.Append('\\').Append(c);
+            else if (c == '\n') q.Append("\\n");
+            else q.Append(c);
+        }
+        return q.Append('"').ToString();
+    }
+
+    static bool IsGeneric(Type t, Type def) { return t.IsGenericType && t.GetGenericTypeDefinition() == def; }
+
+    static void Value(StringBuilder sb, string path, object v, Type declared, Dictionary<object, string> seen) {
+        if (v == null) {
+            if (IsGeneric(declared, typeof(List<>))) Line(sb, path, "list 0");
+            else if (IsGeneric(declared, typeof(Dictionary<,>))) Line(sb, path, "map 0");
+            else Line(sb, path, "null");
+            return;
+        }
+        var t = v.GetType();
+        if (v is string) { Line(sb, path, Quote((string)v)); return; }
+        if (v is bool) { Line(sb, path, (bool)v ? "true" : "false"); return; }
+        if (t.IsEnum || v is int || v is long) { Line(sb, path, Convert.ToInt64(v).ToString(CultureInfo.InvariantCulture)); return; }
+        if (v is float) { Line(sb, path, "f" + BitConverter.ToInt32(BitConverter.GetBytes((float)v), 0).ToString("X8")); return; }
+        if (v is DateTime) {
+            var d = (DateTime)v;
+            Line(sb, path, "dt" + ((ulong)d.Ticks | ((ulong)d.Kind << 62)).ToString(CultureInfo.InvariantCulture));
+            return;
+        }
+        if (t.IsValueType && t.FullName.StartsWith("System.ValueTuple`")) {
+            Line(sb, path, "tuple");
+            foreach (var f in t.GetFields().OrderBy(f => f.Name)) Value(sb, path + "." + f.Name, f.GetValue(v), f.FieldType, seen);
+            return;
+        }
+        if (IsGeneric(t, typeof(List<>))) {
+            var list = (IList)v;
+            Line(sb, path, "list " + list.Count);
+            var element = t.GetGenericArguments()[0];
+            for (int i = 0; i < list.Count; ++i) Value(sb, path + "[" + i + "]", list[i], element, seen);
+            return;
+        }
+        if (IsGeneric(t, typeof(Dictionary<,>))) {
+            var map = (IDictionary)v;
+            Line(sb, path, "map " + map.Count);
+            var args = t.GetGenericArguments();
+            int i = 0;
+            foreach (DictionaryEntry e in map) {
+                Value(sb, path + "{" + i + "}.k", e.Key, args[0], seen);
+                Value(sb, path + "{" + i + "}.v", e.Value, args[1], seen);
+                ++i;
+            }
+            return;
+        }
+        string first;
+        if (seen.TryGetValue(v, out first)) { Line(sb, path, "@" + first); return; }
+        seen[v] = path;
+        Line(sb, path, t.FullName);
+        foreach (FieldInfo f in FormatterServices.GetSerializableMembers(t)) Value(sb, path + "." + f.Name, f.GetValue(v), f.FieldType, seen);
+    }
 }
-
-[Serializable]
-public class Singleton<T> { }
-
-[Serializable]
-public class GeneralInfo : Singleton<GeneralInfo> {
-    [NonSerialized] public static GeneralInfo instance;
-    public List<int> unlockedProfessionsList = new List<int>();
-    public List<AchieveLogic> achieves = new List<AchieveLogic>();
-    public Dictionary<AchieveActionType, int> achieveProcessDic = new Dictionary<AchieveActionType, int>();
-    public Dictionary<ManualItemType, List<int>> manualItemDic = new Dictionary<ManualItemType, List<int>>();
-    public List<int> getManualRewardList = new List<int>();
-    public int curTitleId = -1;
-    public List<int> unlockedTalentList = new List<int>();
-    public float curFightTimeScale = 1.5f;
-    public int lastCharacterId;
-    public List<GuideType> finishGuides = new List<GuideType>();
-    public int r_FightCount;
-    public Dictionary<ItemType, int> r_UseItemCount = new Dictionary<ItemType, int>();
-    public Dictionary<AttrType, int> r_GetTotalAimTypeAttrValue = new Dictionary<AttrType, int>();
-    public Dictionary<MonsterType, int> r_KillAimTypeEnemyCount = new Dictionary<MonsterType, int>();
-    public Dictionary<MonsterType, int> r_GetAimTypePartnerCount = new Dictionary<MonsterType, int>();
-    public Dictionary<AttrType, int> r_GetMaxAttrs = new Dictionary<AttrType, int>();
-    public Dictionary<FightAttrType, int> r_GetMaxFightAttrs = new Dictionary<FightAttrType, int>();
-    public List<int> defeatAimCharacterId = new List<int>();
-    public Dictionary<MonsterType, int> r_AimTypePartnerFightCounts = new Dictionary<MonsterType, int>();
-    public int r_PlaySpellGameCount;
-    public List<string> r_FinishAimEvents = new List<string>();
-    public Dictionary<WeatherType, int> r_PassWeatherCount = new Dictionary<WeatherType, int>();
-    public int totalPlayTime;
-    public int totalWinTime;
-    public int totalFinishGameCount;
-    public Dictionary<AdType, int> AdRecord = new Dictionary<AdType, int>();
-    public bool HasFreeAd;
-    public Dictionary<int, int> FirstEveIndexDic = new Dictionary<int, int>();
-    public bool hasJump2Tap;
-    public bool canShowJump2TapTip;
-}
-
-[Serializable]
-public class BaseItemLogic {
-    public int id;
-    public string name;
-    public string description;
-    [NonSerialized] public object icon;
-    public ItemType itemType;
-    public int count;
-    public int _usedCount;
-}
-
-[Serializable]
-public class ItemLogic : BaseItemLogic {
-    public int _basePrice;
-}
-
-[Serializable]
-public class RouletteEquip : ItemLogic {
-    public LimitValue _equipLv;
-    public bool isEquiped;
-    public bool isUnlocked;
-    public int curWheelSlotId;
-}
-
-[Serializable]
-public class RouletteInfo {
-    [NonSerialized] public static RouletteInfo instance;
-    public float _soulScore;
-    public float _canGetSoulScore;
-    public float _soulLv = 1;
-    public int _soulAttrPoint;
-    public Dictionary<AttrType, int> _soulAttr = new Dictionary<AttrType, int>();
-    public bool hasNewUnlockEquipTip;
-    public List<int> unlockWheelSlotsList = new List<int>();
-    public int _soulAttrPointLimit;
-    public List<RouletteEquip> equipList = new List<RouletteEquip>();
-    [NonSerialized] public Action<float> OnSoulScore;
-    [NonSerialized] public Action<int> OnSoulAttrPoint;
-    public List<string> MetNpcNames = new List<string>();
-}
-
-
-[Serializable] public class DropItemLogic : ItemLogic { }
-[Serializable] public class PrayItemLogic : ItemLogic { }
-[Serializable] public class EquipLogic : ItemLogic { }
-[Serializable] public class FormulaItemLogic : ItemLogic { }
-[Serializable] public class FoodLogic : ItemLogic { }
-[Serializable] public class BlueprintLogic : ItemLogic { }
-[Serializable] public class SutraLogic : ItemLogic { }
-[Serializable] public class MedicinalMatLogic : ItemLogic { }
-[Serializable] public class WorkshopLogic : BaseItemLogic { }
-
-[Serializable]
-public class BabelEffectLogic {
-    public BabelEffectType _effectType;
-    public List<KillEnemyPara> _killEnemyParas;
-    public Dictionary<FightAttrType, int> _fightAttr;
-    public float _valueX;
-    public float _valueY;
-}
-
-[Serializable]
-public class BabelItemLogic : BaseItemLogic {
-    public ConsumablesType _consumablesType;
-    public int _price;
-    public ItemQuality _itemQuality;
-    public BabelItemType _babelItemType;
-    public List<BabelEffectLogic> _effectLogics;
-    public bool itemIsUsed;
-}
-
-[Serializable]
-public class HitDraEffectLogic {
-    public HitDraEffectType _effectType;
-    public float _value;
-    public HoldTimeType _holdTimeType;
-    public float _duration;
-}
-
-[Serializable]
-public class HitDraItemLogic : BaseItemLogic {
-    public List<HitDraEffectLogic> _effectLogics;
-}
-
-[Serializable]
-public class TalentLogic {
-    public int id;
-    public string name;
-    public string description;
-    public ItemQuality quality;
-}
-
-[Serializable]
-public class NpcLogic {
-    public int id;
-    public string name;
-    public Dictionary<EventEditor.Task.Action.NpcAttrType, int> npcAttrs;
-}
-
-[Serializable]
-public class SkillLogic {
-    public int _id;
-    public string Name;
-    public List<int> _effectId;
-    public int _overDistance;
-    public int EffectTimes;
-    public int _effectCount;
-}
-
-[Serializable]
-public class CharacterLogic {
-    public string _name;
-    public int _id;
-    public bool _isDead;
-    public bool _isCaught;
-    public Dictionary<AttrType, int> _attrs;
-    public CharacterType _curType;
-    public Dictionary<int, List<ValueTuple<MonsterType, FightAttrType, int>>> r_RandPartnerAddFAttrs;
-    public float BodyRate;
-    public int curDefence;
-    public Dictionary<FightAttrType, int> _fightAttrs;
-    public int CurFightHp;
-    public int CurAtkCount;
-    public int AtkRound;
-    public Dictionary<FightAttrType, int> _extraFightAttrs;
-    public List<SpecialFightAttr> SpecialFightAttrs;
-    public int ActPartnerId;
-    public float GetDefValue;
-    public bool NearDeath;
-    public Dictionary<SpecialEffectType, AttrValue> specialAttr;
-    public int foundFoodCount;
-}
-
-[Serializable]
-public class PartnerLogic : CharacterLogic {
-    public string desc;
-    public Dictionary<EmotionType, int> emotions;
-    public List<EmotionType> curEmotion;
-    public CharacterState _characterState;
-    public float _begRate;
-    public int _lv;
-    public string OriName;
-    public float addExpRate;
-    public Dictionary<ExpSkillType, float> _extraExpAttr;
-    public MonsterType _monsterType;
-    public List<SkillLogic> _extraSkills;
-    public int _favorability;
-    public int PreFavor;
-    public int PreFavorLv;
-    public int FavorLv;
-    public List<int> UnlockedStory;
-    public int KillCount;
-    public int TeamKill;
-    public int MendicityCount;
-    public List<int> NewlyUnlockedStory;
-    public int _followDistance;
-    public int TotalDistance;
-    public int FightDistance;
-    public int BaseDistance;
-    public int BaseLv;
-}
-
-[Serializable]
-public class PlayerLogic : CharacterLogic {
-    public Dictionary<ConsumablesType, int> Consumables;
-    public EventEditor.Editor.CookEndState cookEnd;
-    public List<string> occuredEvent;
-    public int chosenReasoningPerson;
-    public Dictionary<int, int> rdPartnerIds;
-    public string curEventGuid;
-    public List<EventNodeRecordPara> curEventNodeOptions;
-    public bool hasTriggerFirstEvent;
-    public string LastestEveGuid;
-    public Dictionary<AttrType, float> _curEveAttr;
-    public Dictionary<FightAttrType, float> _curEveFightAttr;
-    public List<BaseItemLogic> _curEveItem;
-    public List<PartnerLogic> _curEvePartner;
-    public bool IsMainEve;
-    public List<string> _finishedEveGuid;
-    public int CurContinentId;
-    public int TerrainId;
-    public List<string> TraveledEvents;
-    public List<string> OverMainEves;
-    public List<string> SkipMainEves;
-    public Dictionary<EveLvType, int> FinishEveLvCounts;
-    public List<string> _unlockedEvents;
-    public EveLvType _curEveLvType;
-    public float PartnerEveRate;
-    public float DieEveRate;
-    public int MainEveIndex;
-    public List<string> OverChoice;
-    public List<int> OverPartnerDialog;
-    public bool IsRestEve;
-    public bool curEventCanReStart;
-    public FightEndState curFightEndState;
-    public List<GodLogic> calledGod;
-    public List<CharacterLogic> reinedCharacters;
-    public Dictionary<PartnerLogic, int> leavingCharacters;
-    public List<int> defeatEnemy;
-    public int WinCount;
-    public int _teamKill;
-    public List<BabelItemLogic> BabelItemLogics;
-    public PartnerLogic CurHelpGod;
-    public List<BaseItemLogic> items;
-    public List<long> mailGotRewardIds;
-    public List<NpcLogic> npcs;
-    public List<PartnerLogic> partners;
-    public List<PartnerLogic> caughtPartner;
-    public int beginLeafCount;
-    public string CurPartnerGrade;
-    public new Dictionary<SpecialEffectType, AttrValue> specialAttr;
-    public bool CanFreeRefreshSkill;
-    public int PrayCount;
-    public DateTime leftTime;
-    public bool initOver;
-    public List<TalentLogic> talents;
-    public int extraTalentCount;
-    public int refreshTalentCount;
-    public int influenceDiceValue;
-    public Dictionary<AttrType, int> talentBattleReward;
-    public Dictionary<FightAttrType, int> talentBattleRewardFA;
-    public int curTitleId;
-    public int titleAddGetItemCountRate;
-    public Dictionary<AttrType, int> titleInfAttr;
-    public int titleInfGetSoulScoreDead;
-    public WeatherType CurWeatherType;
-    public WorkshopLv WorkshopLv;
-    public int tribulation;
-    public bool isTriDeadEvent;
-    public int addTravelSpeedPerMonth;
-    public float curTravelDistance;
-    public int month;
-    public bool isTriggerEndEvent;
-    public bool isTriAbandon;
-    public int aniId;
-    public bool _isLastEvent;
-    public string desc;
-    public float babelItemEffectRate;
-    public int CurTravelMonth;
-    public int fatigueConsumed;
-    public int talentExtraWinRate;
-    public ValueTuple<int, int> diceOutMoreThanPara;
-    public bool curPlayTimeAdded;
-    public Dictionary<TravelAttrType, float> _travelAttrs;
-    public float _travelSpeed;
-    public int distance;
-    public int CurTravelItems;
-    public int TravelItemLimit;
-    public int MinDistance;
-    public List<int> curLifeRouletteEquips;
-    public List<int> curLifeGetTitle;
-    public List<RouletteEquip> curLifeGetSoulEquips;
-    public float curLifeGetSoulScore;
-    public bool willRebornByAd;
-    public int willRebornByAdCount;
-    public bool hasGetDoubleSoulScore;
-    public Dictionary<AttrType, int> r_AttrInf;
-    public Dictionary<FightAttrType, int> r_FAttrInf;
-    public ValueTuple<int, int> r_AttrIncByFood;
-    public int r_FightWinCount;
-    public Dictionary<int, ValueTuple<int, int, int>> r_AddIncByFightWinCounts;
-    public Dictionary<int, int> r_CostFatigueDistance;
-    public Dictionary<int, ValueTuple<AttrType, int, int>> r_GetExtraAttrList;
-    public Dictionary<AttrType, int> r_CanBlockAttrDec;
-    public ValueTuple<int, int> r_DecRandEnemiesSpeed;
-    public Dictionary<int, List<ValueTuple<MonsterType, FightAttrType, int>>> r_AllPartnerAddFAttrs;
-    public new Dictionary<int, List<ValueTuple<MonsterType, FightAttrType, int>>> r_RandPartnerAddFAttrs;
-    public Dictionary<AttrType, int> r_AddFewAttrs;
-    public int r_RewardYuanAfterSpell;
-    public int r_PartnerEveRate;
-    public Dictionary<int, int> r_IncAimPartnerEveRate;
-}
-
-[Serializable]
-public class GodLogic : CharacterLogic {
-    public int appearRound;
-}
-
-[Serializable]
-public class RideLogic : CharacterLogic { }
 
 static class Peer {
     static string F(float f) { return f.ToString("R", CultureInfo.InvariantCulture); }
@@ -487,9 +150,9 @@ static class Peer {
         sb.Append("unlockWheelSlotsList=").Append(L(r.unlockWheelSlotsList)).Append('\n');
         sb.Append("_soulAttrPointLimit=").Append(I(r._soulAttrPointLimit)).Append('\n');
         foreach (var e in r.equipList) {
-            sb.Append("equip=").Append(I(e.id)).Append('/').Append(e.name ?? "null").Append('/').Append(e.description ?? "null")
-              .Append('/').Append((int)e.itemType).Append('/').Append(I(e.count)).Append('/').Append(I(e._usedCount))
-              .Append('/').Append(I(e._basePrice)).Append('/').Append(e._equipLv == null ? "null" : I(e._equipLv._value) + ":" + I(e._equipLv._limit))
+            sb.Append("equip=").Append(I(e.Id)).Append('/').Append(e.Name ?? "null").Append('/').Append(e.Description ?? "null")
+              .Append('/').Append((int)e.ItemType).Append('/').Append(I(e.Count)).Append('/').Append(I(e.UsedCount))
+              .Append('/').Append(I(e.BasePrice)).Append('/').Append(e._equipLv == null ? "null" : I(e._equipLv._value) + ":" + I(e._equipLv._limit))
               .Append('/').Append(B(e.isEquiped)).Append(B(e.isUnlocked)).Append('/').Append(I(e.curWheelSlotId)).Append('\n');
         }
         sb.Append("MetNpcNames=").Append(S(r.MetNpcNames)).Append('\n');
@@ -542,11 +205,129 @@ static class Peer {
         r._soulAttr[AttrType.Luck] = 2;
         r.hasNewUnlockEquipTip = true;
         r.unlockWheelSlotsList.AddRange(new[] { 0, 1, 2, 5 });
-        r.equipList.Add(new RouletteEquip { id = 41, name = "珠", description = null, itemType = ItemType.Equip, count = 1,
-            _basePrice = 8, _equipLv = new LimitValue { _value = 3, _limit = 5 }, isEquiped = true, isUnlocked = true, curWheelSlotId = 4 });
-        r.equipList.Add(new RouletteEquip { id = 42, name = "镜", description = "照", _equipLv = new LimitValue { _value = 1, _limit = 5 }, curWheelSlotId = -1 });
+        r.equipList.Add(new RouletteEquip { Id = 41, Name = "珠", Description = null, ItemType = ItemType.Equip, Count = 1,
+            BasePrice = 8, _equipLv = new LimitValue { _value = 3, _limit = 5 }, isEquiped = true, isUnlocked = true, curWheelSlotId = 4 });
+        r.equipList.Add(new RouletteEquip { Id = 42, Name = "镜", Description = "照", Count = 0, _equipLv = new LimitValue { _value = 1, _limit = 5 }, curWheelSlotId = -1 });
         r.MetNpcNames.Add("甲");
         return r;
+    }
+
+
+    static PlayerLogic SamplePlayer() {
+        var p = new PlayerLogic();
+        p.Name = "行者";
+        p.Id = 2;
+        p.IsCaught = true;
+        p.Attrs[AttrType.Wish] = 12;
+        p.Attrs[AttrType.Fatigue] = 3;
+        p.CurType = CharacterType.V0;
+        p.R_RandPartnerAddFAttrs[1] = new List<ValueTuple<MonsterType, FightAttrType, int>> { ValueTuple.Create(MonsterType.High, FightAttrType.Atk, 2) };
+        p.BodyRate = 1.25f;
+        p.CurDefence = 4;
+        p.FightAttrs[FightAttrType.Hp] = 80;
+        p.CurFightHp = 70;
+        p.CurAtkCount = 2;
+        p.ExtraFightAttrs[FightAttrType.Crit] = 5;
+        p.SpecialFightAttrs.Add(SpecialFightAttr.V1);
+        p.ActPartnerId = 9;
+        p.GetDefValue = 0.5f;
+        p.NearDeath = true;
+        p.SpecialAttr[SpecialEffectType.V2] = new AttrValue { fixedValue = 1, perValue = 50 };
+        p.FoundFoodCount = 3;
+        p.Consumables = new Dictionary<ConsumablesType, int> { { ConsumablesType.Money, 300 }, { ConsumablesType.Soul, 4 } };
+        p.cookEnd = CookEndState.V1;
+        p.occuredEvent = new List<string> { "e1", "", "e2" };
+        p.curEventGuid = "";
+        p.LastestEveGuid = null;
+        p.curEventNodeOptions = new List<EventNodeRecordPara> {
+            new EventNodeRecordPara { paraGuid = "node-1", OptionIndex = 2, DiceResult = ValueTuple.Create(3, 4), CurExtraInfo = null, ExtralInfo = "",
+                InfoConditionPareRecord = new InfoConditionPara { HasCondition = true, AttrType = AttrType.Luck, NeedValue = 6 } },
+            new EventNodeRecordPara { paraGuid = "node-2", ExtralInfo = null, CurExtraInfo = "x" } };
+        var partner = new PartnerLogic { desc = "", OriName = "原", _lv = 3, _monsterType = MonsterType.High, KillCount = 5, BaseLv = 2 };
+        partner.Name = "徒";
+        partner.Id = 17;
+        partner.CurType = CharacterType.V2;
+        partner.FightAttrs[FightAttrType.Atk] = 11;
+        partner.CurDefence = 6;
+        partner.FoundFoodCount = 1;
+        partner.emotions = new Dictionary<EmotionType, int> { { EmotionType.V1, 2 } };
+        partner.curEmotion = new List<EmotionType> { EmotionType.V3 };
+        partner._extraSkills = new List<SkillLogic> { new SkillLogic { _id = 9, Name = "技", _effectId = new List<int> { 1, 2 }, EffectTimes = 1 } };
+        partner.UnlockedStory = new List<int> { 1 };
+        var second = new PartnerLogic { desc = null, _lv = 1 };
+        second.Name = null;
+        second.IsDead = true;
+        p.partners = new List<PartnerLogic> { partner, second };
+        p._curEvePartner = new List<PartnerLogic> { partner };
+        p.leavingCharacters = new Dictionary<PartnerLogic, int> { { second, 2 } };
+        p.caughtPartner = new List<PartnerLogic> { second };
+        p.CurHelpGod = partner;
+        var god = new GodLogic { appearRound = 2 };
+        god.Name = "神";
+        god.Id = 4;
+        god.CurType = CharacterType.V1;
+        var ride = new RideLogic();
+        ride.Name = "马";
+        ride.BodyRate = 2;
+        p.calledGod = new List<GodLogic> { god };
+        p.reinedCharacters = new List<CharacterLogic> { ride, god };
+        var items = new List<BaseItemLogic>();
+        int id = 100;
+        foreach (var item in new ItemLogic[] { new DropItemLogic(), new PrayItemLogic(), new EquipLogic(), new FormulaItemLogic(),
+                                               new FoodLogic(), new BlueprintLogic(), new SutraLogic(), new MedicinalMatLogic() }) {
+            item.Id = ++id;
+            item.Name = "物" + id;
+            item.Description = id % 2 == 0 ? "" : null;
+            item.ItemType = (ItemType)(id % 9);
+            item.Count = id % 5;
+            item.UsedCount = id % 3;
+            item.BasePrice = id * 2;
+            items.Add(item);
+        }
+        var workshop = new WorkshopLogic { Id = 120, Name = "坊", ItemType = ItemType.Workshop, Count = 1 };
+        var equip = new RouletteEquip { Id = 121, Name = "珠", Description = "珍", ItemType = ItemType.Equip, Count = 2, UsedCount = 1, BasePrice = 8,
+            _equipLv = new LimitValue { _value = 3, _limit = 5 }, isEquiped = true, curWheelSlotId = 4 };
+        var babel = new BabelItemLogic { Id = 122, Name = "塔", Count = 3, _consumablesType = ConsumablesType.Soul, _price = 40, _itemQuality = ItemQuality.V2,
+            _babelItemType = BabelItemType.V1, itemIsUsed = true,
+            _effectLogics = new List<BabelEffectLogic> { new BabelEffectLogic { _effectType = BabelEffectType.V3, _valueX = 1.5f, _valueY = 2,
+                _killEnemyParas = new List<KillEnemyPara> { new KillEnemyPara { KillRate = 0.5f, MonsterType = MonsterType.God, Count = 2 } },
+                _fightAttr = new Dictionary<FightAttrType, int> { { FightAttrType.Atk, 4 } } } } };
+        var hit = new HitDraItemLogic { Id = 123, Name = "龙", _effectLogics = new List<HitDraEffectLogic> {
+            new HitDraEffectLogic { _effectType = HitDraEffectType.V1, _value = 1.5f, _holdTimeType = HoldTimeType.V1, _duration = 3 } } };
+        items.Add(workshop);
+        items.Add(equip);
+        items.Add(babel);
+        items.Add(hit);
+        p.items = items;
+        p.BabelItemLogics = new List<BabelItemLogic> { babel };
+        p._curEveItem = new List<BaseItemLogic> { items[4] };
+        p.curLifeGetSoulEquips = new List<RouletteEquip> { equip };
+        p.npcs = new List<NpcLogic> { new NpcLogic { id = 3, name = "", npcAttrs = new Dictionary<EventEditor.Task.Action.NpcAttrType, int> { { EventEditor.Task.Action.NpcAttrType.V0, 5 } } } };
+        p.talents = new List<TalentLogic> { new TalentLogic { id = 48, name = "天", description = null, quality = ItemQuality.V5 } };
+        p.mailGotRewardIds = new List<long> { 1L << 40 };
+        p.leftTime = new DateTime(638000000000000000L, DateTimeKind.Utc);
+        p.CurPartnerGrade = "";
+        p.desc = null;
+        p.diceOutMoreThanPara = ValueTuple.Create(5, 6);
+        p.r_GetExtraAttrList = new Dictionary<int, ValueTuple<AttrType, int, int>> { { 3, ValueTuple.Create(AttrType.Luck, 2, 50) } };
+        p.r_AddIncByFightWinCounts = new Dictionary<int, ValueTuple<int, int, int>> { { 41, ValueTuple.Create(1, 2, 3) } };
+        p.r_AllPartnerAddFAttrs = new Dictionary<int, List<ValueTuple<MonsterType, FightAttrType, int>>> { { 7, new List<ValueTuple<MonsterType, FightAttrType, int>> { ValueTuple.Create(MonsterType.God, FightAttrType.Atk, 3) } } };
+        p.r_RandPartnerAddFAttrs = new Dictionary<int, List<ValueTuple<MonsterType, FightAttrType, int>>> { { 2, new List<ValueTuple<MonsterType, FightAttrType, int>> { ValueTuple.Create(MonsterType.High, FightAttrType.Defence, 5) } } };
+        p.specialAttr = new Dictionary<SpecialEffectType, AttrValue> { { SpecialEffectType.V0, new AttrValue { fixedValue = 2, perValue = 0.5f } } };
+        p._travelAttrs = new Dictionary<TravelAttrType, float> { { TravelAttrType.V1, 1.25f } };
+        p.distance = 50000;
+        p.WorkshopLv = WorkshopLv.V2;
+        p.CurWeatherType = WeatherType.Snow;
+        p.curFightEndState = FightEndState.V3;
+        p._curEveLvType = EveLvType.V1;
+        return p;
+    }
+
+    static object Sample(string name) {
+        if (name == "Player") return SamplePlayer();
+        if (name == "GeneralInfo") return SampleGeneral();
+        if (name == "RouletteInfo") return SampleRoulette();
+        return null;
     }
 
     static int Main(string[] args) {
@@ -557,8 +338,21 @@ static class Peer {
             return 0;
         }
         if (args.Length == 2 && args[0] == "write") {
-            using (var s = File.Create(Path.Combine(args[1], "GeneralInfo"))) f.Serialize(s, SampleGeneral());
-            using (var s = File.Create(Path.Combine(args[1], "RouletteInfo"))) f.Serialize(s, SampleRoulette());
+            foreach (var name in new[] { "Player", "GeneralInfo", "RouletteInfo" }) {
+                using (var s = File.Create(Path.Combine(args[1], name))) f.Serialize(s, Sample(name));
+            }
+            return 0;
+        }
+        if (args.Length == 2 && args[0] == "dump") {
+            object o;
+            using (var s = File.OpenRead(args[1])) o = f.Deserialize(s);
+            Console.Write(Dumper.Dump(o));
+            return 0;
+        }
+        if (args.Length == 2 && args[0] == "sample") {
+            var o = Sample(args[1]);
+            if (o == null) { Console.Error.WriteLine("no sample " + args[1]); return 2; }
+            Console.Write(Dumper.Dump(o));
             return 0;
         }
         if (args.Length == 2 && args[0] == "check") {
@@ -576,7 +370,7 @@ static class Peer {
             using (var s = File.Create(args[2])) f.Serialize(s, o);
             return 0;
         }
-        Console.Error.WriteLine("usage: describe | write DIR | check DIR | echo IN OUT");
+        Console.Error.WriteLine("usage: describe | write DIR | check DIR | dump FILE | sample NAME | echo IN OUT");
         return 2;
     }
 }
