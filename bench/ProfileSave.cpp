@@ -3,6 +3,7 @@
 // service's worker. EventStepWithSaves puts side by side what one event step with its saves costs the
 // main thread and how long until the files are on the disk.
 
+#include "bench/StepGraph.h"
 #include "data/logic/LogicContext.h"
 #include "data/mgr/ProfileMgr.h"
 #include "data/save/SaveCodec.h"
@@ -136,15 +137,6 @@ void ProfileSave(benchmark::State& state)
 }
 BENCHMARK(ProfileSave)->Unit(benchmark::kMicrosecond);
 
-const char* kStep = R"({"guid": "bench-step", "prime": "card", "nodes": [
-  {"id": "card", "kind": "StatementNode", "statement": {"text": "[who]走在路上"}},
-  {"id": "check", "kind": "ConditionNode", "condition": {"type": "PartnerCount", "NeedCount": 1, "CompareType": "MoreEqual"}},
-  {"id": "luck", "kind": "ActionNode", "action": {"type": "EffectAttrAction", "CurAttr": "Luck", "Value": 1}},
-  {"id": "money", "kind": "ActionNode", "action": {"type": "GetConsumable", "CurType": "Money", "Value": 1}}],
- "blackboard": [{"name": "who", "type": "string", "value": "行者"}],
- "connections": [{"from": "card", "to": "check"}, {"from": "check", "to": "luck"}, {"from": "check", "to": "money"},
-   {"from": "luck", "to": "card"}, {"from": "money", "to": "card"}]})";
-
 // One event step of the late-game life (a choice taken: a condition, an action, the next card, each
 // recorded) and the step's save. The iteration time is the whole until the three files are on the disk;
 // main_thread_ms is the part that blocks the frame (the step, the mapping, the encoding and the hand-over),
@@ -155,7 +147,7 @@ void EventStepWithSaves(benchmark::State& state)
     auto& profile = Halvek::Mgr::ProfileMgr::Get();
     Halvek::Event::EventReplay::SetRevertEventOver(true);
     std::vector<Engine::DataError> errors;
-    auto tree = Halvek::Event::EventGraphLoader::Parse(kStep, "bench-step.json", errors);
+    auto tree = Halvek::Event::EventGraphLoader::Parse(Halvek::Bench::kStepGraph, "bench-step.json", errors);
     if (!tree) {
         state.SkipWithError("the step graph did not load");
         return;
