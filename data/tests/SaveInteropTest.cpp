@@ -18,6 +18,14 @@ namespace {
 
 using namespace Halvek::Logic;
 
+// The peer program and the C# mirror of the saved classes, compiled together.
+#define HALVEK_SAVE_PEER_OR_SKIP(peer)                                                                    \
+    std::string peer##WhyNot;                                                                             \
+    const MonoPeer* peer = MonoPeer::Compile(                                                             \
+        std::vector<std::string>{"data/tests/mono/SavePeer.cs", "data/tests/mono/SaveClasses.cs"}, "save-peer", \
+        &peer##WhyNot);                                                                                   \
+    if (!peer) GTEST_SKIP() << peer##WhyNot
+
 template <class T>
 std::string L(const std::vector<T>& l)
 {
@@ -210,7 +218,7 @@ void WriteGraphFile(const T& object, const std::filesystem::path& file)
 
 TEST(SaveInteropTest, TheMetaAndWheelSavesCrossBetweenDotNetAndUs)
 {
-    HALVEK_MONO_PEER_FOR_OR_SKIP(peer, "data/tests/mono/SavePeer.cs", "save-peer");
+    HALVEK_SAVE_PEER_OR_SKIP(peer);
     const MonoPeer::Run described = peer->Execute({"describe"});
     ASSERT_EQ(described.exitCode, 0) << described.error;
     EXPECT_EQ(Describe(*SampleGeneral(), *SampleRoulette()), described.out);
@@ -317,7 +325,7 @@ std::string GraphText(const PlayerLogic& p)
 // base member plainly (read back as the second of the name), and does not take our "CharacterLogic+" name.
 TEST(SaveInteropTest, ThePlayerSaveCrossesDotNetAndBack)
 {
-    HALVEK_MONO_PEER_FOR_OR_SKIP(peer, "data/tests/mono/SavePeer.cs", "save-peer");
+    HALVEK_SAVE_PEER_OR_SKIP(peer);
     MetaTempDir dir;
     const auto original = RichPlayer();
     WriteGraphFile(*original, dir.Path() / "Player");

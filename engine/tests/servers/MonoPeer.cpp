@@ -115,6 +115,12 @@ const MonoPeer* MonoPeer::Get(std::string* whyNot)
 
 const MonoPeer* MonoPeer::Compile(const std::string& sourceFromRoot, const std::string& folderName, std::string* whyNot)
 {
+    return Compile(std::vector<std::string>{sourceFromRoot}, folderName, whyNot);
+}
+
+const MonoPeer* MonoPeer::Compile(const std::vector<std::string>& sourcesFromRoot, const std::string& folderName,
+                                  std::string* whyNot)
+{
     struct Entry {
         std::unique_ptr<MonoPeer> peer;
         std::string reason;
@@ -122,11 +128,13 @@ const MonoPeer* MonoPeer::Compile(const std::string& sourceFromRoot, const std::
     static std::mutex mutex;
     static std::map<std::string, Entry> peers;
     std::lock_guard lock(mutex);
-    if (auto it = peers.find(sourceFromRoot); it != peers.end()) {
+    std::string key;
+    for (const std::string& s : sourcesFromRoot) key += s + ";";
+    if (auto it = peers.find(key); it != peers.end()) {
         if (!it->second.peer && whyNot) *whyNot = it->second.reason;
         return it->second.peer.get();
     }
-    Entry& entry = peers[sourceFromRoot];
+    Entry& entry = peers[key];
     std::string& reason = entry.reason;
     [&] {
         const std::filesystem::path mono = FindProgram("mono");
@@ -135,18 +143,23 @@ const MonoPeer* MonoPeer::Compile(const std::string& sourceFromRoot, const std::
             reason = "mono and mcs are not installed (scripts/setup.sh installs mono-runtime and mono-mcs); skipping the .NET peer";
             return;
         }
-        const std::filesystem::path source = std::filesystem::path(HALVEK_SOURCE_DIR) / sourceFromRoot;
+        std::vector<std::filesystem::path> sources;
+        for (const std::string& s : sourcesFromRoot) sources.push_back(std::filesystem::path(HALVEK_SOURCE_DIR) / s);
         const std::filesystem::path folder = std::filesystem::current_path() / folderName;
         const std::filesystem::path assembly = folder / "Halvek.exe";
         std::error_code ec;
-        const bool fresh = std::filesystem::exists(assembly, ec) &&
-                           std::filesystem::last_write_time(assembly, ec) >= std::filesystem::last_write_time(source, ec);
+        bool fresh = std::filesystem::exists(assembly, ec);
+        for (const std::filesystem::path& source : sources) {
+            fresh = fresh && std::filesystem::last_write_time(assembly, ec) >= std::filesystem::last_write_time(source, ec);
+        }
         if (!fresh) {
             // Test processes run side by side: each compiles into its own folder and renames the result
             // into place, so no process ever sees a half-written assembly.
             const std::filesystem::path scratch = folder / ("build-" + std::to_string(::getpid()));
             std::filesystem::create_directories(scratch, ec);
-            const Run compiled = Spawn({mcs.string(), "-nologo", "-warn:0", "-out:" + (scratch / "Halvek.exe").string(), source.string()});
+            std::vector<std::string> command = {mcs.string(), "-nologo", "-warn:0", "-out:" + (scratch / "Halvek.exe").string()};
+            for (const std::filesystem::path& source : sources) command.push_back(source.string());
+            const Run compiled = Spawn(command);
             if (compiled.exitCode != 0) {
                 reason = "mcs could not compile the peer: " + compiled.out + compiled.error;
                 std::filesystem::remove_all(scratch, ec);

@@ -20,6 +20,9 @@ public:
     // The peer built from `source` (a path from the repository root) into `<build>/<folder>`, once per
     // process for each source.
     static const MonoPeer* Compile(const std::string& source, const std::string& folder, std::string* whyNot);
+    // The same for a program of several source files, compiled together.
+    static const MonoPeer* Compile(const std::vector<std::string>& sources, const std::string& folder,
+                                   std::string* whyNot);
 
     Run Execute(const std::vector<std::string>& args) const;
     const std::filesystem::path& Assembly() const { return assembly_; }
