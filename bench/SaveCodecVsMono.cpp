@@ -432,12 +432,22 @@ void CompareWithMono()
 
 } // namespace
 
+// --skip-mono leaves out the comparison (for profiling ours alone).
 int main(int argc, char** argv)
 {
+    bool skipMono = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--skip-mono") {
+            skipMono = true;
+            for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+            --argc;
+            break;
+        }
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    CompareWithMono();
+    if (!skipMono) CompareWithMono();
     return 0;
 }
