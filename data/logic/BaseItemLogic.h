@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/logic/NetString.h"
 #include "data/config/ItemRecords.h"
 
 #include <string>
@@ -51,8 +52,8 @@ public:
     // Saved fields, in declaration order. `icon` is not saved: the record's embedded picture address stands
     // in for the sprite until the UI builds one.
     int id = 0;
-    std::string name;
-    std::string description;
+    NetString name;
+    NetString description;
     std::string icon;
     Config::ItemType itemType = Config::ItemType::RestDrop;
     int count = 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/logic/NetString.h"
 #include "data/config/ConfigEnums.h"
 #include "data/logic/AttrValue.h"
 #include "data/logic/NetDictionary.h"
@@ -79,7 +80,7 @@ public:
     static bool JudgeHasAni(int id, bool isPartner);
 
     // Saved fields, in declaration order.
-    std::string _name;
+    NetString _name;
     int _id = 0;
     bool _isDead = false;
     bool _isCaught = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/logic/NetString.h"
 #include "data/logic/LogicEnums.h"
 
 #include <memory>
@@ -24,13 +25,13 @@ namespace Halvek::Event {
 // One step of the running event's replay log. Only its saved shape is here; the event runtime writes and
 // reads it. Names are those on disk, misspellings included.
 struct EventNodeRecordPara {
-    std::string paraGuid;
+    Logic::NetString paraGuid;
     int OptionIndex = 0;
     bool DiceNodeResult = false;
-    std::string CurExtraInfo;
+    Logic::NetString CurExtraInfo;
     std::tuple<int, int> DiceResult{0, 0};
     std::shared_ptr<UI::InfoConditionPara> InfoConditionPareRecord;
-    std::string ExtralInfo;
+    Logic::NetString ExtralInfo;
 };
 
 } // namespace Halvek::Event

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/logic/NetString.h"
 #include "data/config/ConfigEnums.h"
 #include "data/logic/NetDictionary.h"
 
@@ -20,7 +21,7 @@ public:
     const std::string& Name() const { return name; }
 
     int id = 0;
-    std::string name;
+    NetString name;
     NetDictionary<EventEditor::Task::Action::NpcAttrType, int> npcAttrs;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/logic/NetString.h"
 #include "data/config/CharacterRecords.h"
 #include "data/logic/CharacterLogic.h"
 #include "data/logic/SkillLogic.h"
@@ -97,13 +98,13 @@ public:
     Config::MonsterType MonsterType() const { return _monsterType; }
 
     // Saved fields after the base ones, in declaration order. `LastAtkCharacter` is not saved.
-    std::string desc;
+    NetString desc;
     NetDictionary<EmotionType, int> emotions;
     std::vector<EmotionType> curEmotion;
     CharacterState _characterState = CharacterState::Normal;
     float _begRate = 0;
     int _lv = 0;
-    std::string OriName;
+    NetString OriName;
     float addExpRate = 0;
     NetDictionary<Config::ExpSkillType, float> _extraExpAttr;
     Config::MonsterType _monsterType = Config::MonsterType::Primary;

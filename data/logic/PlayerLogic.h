@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/logic/NetString.h"
 #include "data/config/CharacterRecords.h"
 #include "data/config/EffectRecords.h"
 #include "data/logic/BabelItemLogic.h"
@@ -211,10 +212,10 @@ public:
     std::vector<std::string> occuredEvent;
     int chosenReasoningPerson = 0;
     NetDictionary<int, int> rdPartnerIds;
-    std::string curEventGuid;
+    NetString curEventGuid;
     std::vector<std::shared_ptr<Event::EventNodeRecordPara>> curEventNodeOptions;
     bool hasTriggerFirstEvent = false;
-    std::string LastestEveGuid;
+    NetString LastestEveGuid;
     NetDictionary<AttrType, float> _curEveAttr;
     NetDictionary<FightAttrType, float> _curEveFightAttr;
     std::vector<std::shared_ptr<BaseItemLogic>> _curEveItem;
@@ -251,7 +252,7 @@ public:
     std::vector<std::shared_ptr<PartnerLogic>> partners;
     std::vector<std::shared_ptr<PartnerLogic>> caughtPartner;
     int beginLeafCount = 0;
-    std::string CurPartnerGrade;
+    NetString CurPartnerGrade;
     NetDictionary<Config::SpecialEffectType, Other::AttrValue> specialAttr;
     bool CanFreeRefreshSkill = true;
     int PrayCount = 3;
@@ -279,7 +280,7 @@ public:
     bool isTriAbandon = false;
     int aniId = 0;
     bool _isLastEvent = false;
-    std::string desc;
+    NetString desc;
     float babelItemEffectRate = 0;
     int CurTravelMonth = 0;
     int fatigueConsumed = 0;

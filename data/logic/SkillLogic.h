@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/logic/NetString.h"
 #include "data/config/TrainSkillRecords.h"
 
 #include <memory>
@@ -40,7 +41,7 @@ public:
 
     // Saved fields, in declaration order; `_curData` is not saved.
     int _id = 0;
-    std::string Name;
+    NetString Name;
     std::vector<std::shared_ptr<Config::MonsterTrainData>> _curData;
     std::vector<int> _effectId;
     int _overDistance = 0;

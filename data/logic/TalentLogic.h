@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/logic/NetString.h"
 #include "data/config/MetaRecords.h"
 
 #include <string>
@@ -13,8 +14,8 @@ public:
     void Init(const Config::TalentData& data);
 
     int id = 0;
-    std::string name;
-    std::string description;
+    NetString name;
+    NetString description;
     Config::ItemQuality quality = Config::ItemQuality::White;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/config/EnumTraits.h"
+#include "data/logic/NetString.h"
 #include "engine/core/Dictionary.h"
 #include "engine/serial/NrbfGraph.h"
 
@@ -115,7 +116,7 @@ Engine::NrbfType MakeTypeOf()
     else if constexpr (std::is_same_v<T, int>) return NrbfType::Int32();
     else if constexpr (std::is_same_v<T, std::int64_t>) return NrbfType::Int64();
     else if constexpr (std::is_same_v<T, float>) return NrbfType::Single();
-    else if constexpr (std::is_same_v<T, std::string>) return NrbfType::String();
+    else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, Logic::NetString>) return NrbfType::String();
     else if constexpr (std::is_same_v<T, Logic::NetDateTime>) return NrbfType::DateTime();
     else if constexpr (std::is_enum_v<T>) return NrbfType::Enum(std::string(NetEnum<T>::fullName));
     else if constexpr (IsVector<T>::value) return NrbfType::ListOf(TypeOf<typename T::value_type>());
@@ -171,10 +172,25 @@ private:
         return false;
     }
 
-    std::unordered_map<const Engine::NrbfObject*, std::shared_ptr<void>> shared_;
+    // A shared object as it was made: the root of the hierarchy it was created in (so that it is never
+    // cast to another one) and whether its members are still being read (a reference to it then closes
+    // a cycle, which no saved class has and which would leak).
+    struct Shared {
+        std::shared_ptr<void> object;
+        const std::type_info* root = nullptr;
+        bool reading = true;
+    };
+    std::unordered_map<const Engine::NrbfObject*, Shared> shared_;
+    // Layouts whose members were already compared with the schema (unknown and missing ones logged).
+    std::unordered_map<const Engine::NrbfLayout*, bool> checked_;
     std::string error_;
     int depth_ = 0;
 };
+
+// Logs the members of a file the schema does not know (`unknown`) or the members of the schema the file
+// lacks, each once per process for its class: one line per class naming those not logged before. The
+// file still loads.
+void WarnMembersOnce(std::string_view className, const std::vector<std::string_view>& members, bool unknown);
 
 template <class T>
 Engine::NrbfValue GraphWriter::Put(const T& v)
@@ -184,8 +200,9 @@ Engine::NrbfValue GraphWriter::Put(const T& v)
     else if constexpr (std::is_same_v<T, int>) return NrbfValue::Int32(v);
     else if constexpr (std::is_same_v<T, std::int64_t>) return NrbfValue::Int64(v);
     else if constexpr (std::is_same_v<T, float>) return NrbfValue::Single(v);
-    // The game keeps no difference between a null and an empty text; .NET code sees a field it never set.
-    else if constexpr (std::is_same_v<T, std::string>) return v.empty() ? NrbfValue() : NrbfValue::String(v);
+    // A member that may be null says so; a plain text (a list item, a key) is always a text.
+    else if constexpr (std::is_same_v<T, Logic::NetString>) return v.IsNull() ? NrbfValue() : NrbfValue::String(v);
+    else if constexpr (std::is_same_v<T, std::string>) return NrbfValue::String(v);
     else if constexpr (std::is_same_v<T, Logic::NetDateTime>)
         return NrbfValue::DateTime((static_cast<std::uint64_t>(v.ticks) & 0x3FFFFFFFFFFFFFFFull) |
                                    (static_cast<std::uint64_t>(v.kind & 3) << 62));
@@ -276,7 +293,16 @@ bool GraphReader::Get(const Engine::NrbfValue& v, T& out)
         else if (const auto d = v.AsDouble()) out = static_cast<float>(*d);
         else return Fail("expected a Single");
         return true;
+    } else if constexpr (std::is_same_v<T, Logic::NetString>) {
+        if (v.IsNull()) {
+            out.SetNull();
+            return true;
+        }
+        if (!v.IsString()) return Fail("expected a String");
+        out = Logic::NetString(*v.AsString());
+        return true;
     } else if constexpr (std::is_same_v<T, std::string>) {
+        // A null item of a list of texts becomes an empty text.
         if (v.IsNull()) {
             out.clear();
             return true;
@@ -336,7 +362,9 @@ bool GraphReader::Get(const Engine::NrbfValue& v, T& out)
         const Engine::NrbfClass* cls = v.AsClass();
         if (!cls) return Fail(std::string("expected an object of ") + SaveClass<C>::name);
         if (auto it = shared_.find(cls); it != shared_.end()) {
-            auto root = std::static_pointer_cast<Root>(it->second);
+            if (it->second.root != &typeid(Root)) return Fail("one object is used as two different classes");
+            if (it->second.reading) return Fail("an object refers back to itself");
+            auto root = std::static_pointer_cast<Root>(it->second.object);
             if constexpr (std::is_polymorphic_v<Root>) out = std::dynamic_pointer_cast<C>(root);
             else if constexpr (std::is_same_v<Root, C>) out = root;
             if (!out) return Fail("one object is used as two different classes");
@@ -344,11 +372,15 @@ bool GraphReader::Get(const Engine::NrbfValue& v, T& out)
         }
         std::shared_ptr<Root> created = SaveHierarchy<C>::Create(cls->Name());
         if (!created) return Fail("class " + cls->Name() + " is not allowed here");
-        shared_.emplace(cls, std::static_pointer_cast<void>(created));
         if constexpr (std::is_polymorphic_v<Root>) out = std::dynamic_pointer_cast<C>(created);
         else out = created;
         if (!out) return Fail("class " + cls->Name() + " is not allowed here");
-        return SaveHierarchy<C>::Read(*this, *cls, *out);
+        // Elements of an unordered_map keep their address while it grows.
+        Shared& entry = shared_.emplace(cls, Shared{std::static_pointer_cast<void>(created), &typeid(Root), true})
+                            .first->second;
+        const bool ok = SaveHierarchy<C>::Read(*this, *cls, *out);
+        entry.reading = false;
+        return ok;
     } else if constexpr (IsSaveClass<T>::value) {
         const Engine::NrbfClass* cls = v.AsClass();
         if (!cls || cls->Name() != SaveClass<T>::name) return Fail(std::string("expected ") + SaveClass<T>::name);
@@ -356,20 +388,33 @@ bool GraphReader::Get(const Engine::NrbfValue& v, T& out)
     } else static_assert(kAlwaysFalse<T>, "no saved form for this type");
 }
 
-// A member by name. A base member hidden by a derived one is asked for as "Base+name"; runtimes that
-// name it plainly write it after the derived member of the same name, so the second one is taken.
-inline const Engine::NrbfValue* FindMember(const Engine::NrbfClass& cls, std::string_view name)
+// A member by name, in either form .NET writers use for a private member of a base: "Base+name" or the
+// plain name. Members already taken by an earlier field of the class are skipped, so that a base member
+// hidden by a derived one of the same name, written plainly after it, goes to the base. `hint` is where
+// the member usually is (the schema's order); `taken` marks the members used.
+inline int FindMember(const Engine::NrbfLayout& layout, std::string_view name, std::size_t hint,
+                      std::vector<bool>& taken)
 {
-    if (const Engine::NrbfValue* v = cls.MemberOrInherited(name)) return v;
-    const std::size_t plus = name.find('+');
-    if (plus == std::string_view::npos) return nullptr;
-    const std::string_view plain = name.substr(plus + 1);
-    int seen = 0;
-    const auto& names = cls.Layout().memberNames;
+    const auto& names = layout.memberNames;
+    if (hint < names.size() && !taken[hint] && names[hint] == name) return static_cast<int>(hint);
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == plain && ++seen == 2) return &cls.At(i);
+        if (!taken[i] && names[i] == name) return static_cast<int>(i);
     }
-    return nullptr;
+    const std::size_t plus = name.find('+');
+    if (plus != std::string_view::npos) {
+        const std::string_view plain = name.substr(plus + 1);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (!taken[i] && names[i] == plain) return static_cast<int>(i);
+        }
+        return -1;
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& n = names[i];
+        if (!taken[i] && n.size() > name.size() + 1 && n.compare(n.size() - name.size(), name.size(), name) == 0 &&
+            n[n.size() - name.size() - 1] == '+')
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
 template <class C>
@@ -377,17 +422,34 @@ bool GraphReader::ReadFields(const Engine::NrbfClass& cls, C& c)
 {
     if (depth_ >= kMaxDepth) return Fail("objects nest too deeply");
     ++depth_;
+    const Engine::NrbfLayout& layout = cls.Layout();
+    const bool check = checked_.emplace(&layout, true).second;
+    std::vector<bool> taken(layout.memberNames.size(), false);
+    std::vector<std::string_view> missing;
+    std::size_t position = 0;
     bool ok = true;
-    auto load = [this, &cls, &ok](const char* name, auto& f) {
+    auto load = [&](const char* name, auto& f) {
         if (!ok) return;
-        const Engine::NrbfValue* v = FindMember(cls, name);
-        if (!v) return;
-        if (!Get(*v, f)) {
+        const int at = FindMember(layout, name, position++, taken);
+        if (at < 0) {
+            if (check) missing.emplace_back(name);
+            return;
+        }
+        taken[static_cast<std::size_t>(at)] = true;
+        if (!Get(cls.At(static_cast<std::size_t>(at)), f)) {
             error_ = std::string(SaveClass<C>::name) + "." + name + ": " + error_;
             ok = false;
         }
     };
     SaveClass<C>::Fields(load, c);
+    if (ok && check) {
+        std::vector<std::string_view> unknown;
+        for (std::size_t i = 0; i < taken.size(); ++i) {
+            if (!taken[i]) unknown.emplace_back(layout.memberNames[i]);
+        }
+        if (!unknown.empty()) WarnMembersOnce(SaveClass<C>::name, unknown, true);
+        if (!missing.empty()) WarnMembersOnce(SaveClass<C>::name, missing, false);
+    }
     --depth_;
     return ok;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
-// The saved classes of the three saves: their .NET names and members in declaration order, base members
-// first. Private members of a base that a derived class hides are written as "Base+name", as .NET does.
+// The saved classes of the three saves: their .NET names and members in the order BinaryFormatter writes
+// them. A class's own members come first, in declaration order; then the public members of its bases
+// under their names; then the private members of each base, nearest base first, as "Base+name". A base
+// member is private when its name starts with an underscore or the class reads it through a property
+// (content/FORMAT.md lists them).
 
 #include "data/logic/BabelEffectLogic.h"
 #include "data/logic/BabelItemLogic.h"
@@ -142,6 +145,17 @@ struct SaveClass<Logic::BaseItemLogic> {
         v("count", c.count);
         v("_usedCount", c._usedCount);
     }
+    // As a derived class holds them: all private, as "BaseItemLogic+name".
+    template <class V>
+    static void Inherited(V& v, Logic::BaseItemLogic& c)
+    {
+        v("BaseItemLogic+id", c.id);
+        v("BaseItemLogic+name", c.name);
+        v("BaseItemLogic+description", c.description);
+        v("BaseItemLogic+itemType", c.itemType);
+        v("BaseItemLogic+count", c.count);
+        v("BaseItemLogic+_usedCount", c._usedCount);
+    }
 };
 
 template <>
@@ -150,8 +164,14 @@ struct SaveClass<Logic::ItemLogic> {
     template <class V>
     static void Fields(V& v, Logic::ItemLogic& c)
     {
-        SaveClass<Logic::BaseItemLogic>::Fields(v, c);
         v("_basePrice", c._basePrice);
+        SaveClass<Logic::BaseItemLogic>::Inherited(v, c);
+    }
+    template <class V>
+    static void Inherited(V& v, Logic::ItemLogic& c)
+    {
+        v("ItemLogic+_basePrice", c._basePrice);
+        SaveClass<Logic::BaseItemLogic>::Inherited(v, c);
     }
 };
 
@@ -162,7 +182,7 @@ struct SaveClass<Logic::ItemLogic> {
         template <class V>                                                   \
         static void Fields(V& v, Logic::KIND& c)                             \
         {                                                                    \
-            SaveClass<Logic::ItemLogic>::Fields(v, c);                       \
+            SaveClass<Logic::ItemLogic>::Inherited(v, c);                    \
         }                                                                    \
     };
 HALVEK_SAVE_ITEM_KIND(DropItemLogic)
@@ -181,11 +201,11 @@ struct SaveClass<Logic::RouletteEquip> {
     template <class V>
     static void Fields(V& v, Logic::RouletteEquip& c)
     {
-        SaveClass<Logic::ItemLogic>::Fields(v, c);
         v("_equipLv", c._equipLv);
         v("isEquiped", c.isEquiped);
         v("isUnlocked", c.isUnlocked);
         v("curWheelSlotId", c.curWheelSlotId);
+        SaveClass<Logic::ItemLogic>::Inherited(v, c);
     }
 };
 
@@ -221,13 +241,13 @@ struct SaveClass<Logic::BabelItemLogic> {
     template <class V>
     static void Fields(V& v, Logic::BabelItemLogic& c)
     {
-        SaveClass<Logic::BaseItemLogic>::Fields(v, c);
         v("_consumablesType", c._consumablesType);
         v("_price", c._price);
         v("_itemQuality", c._itemQuality);
         v("_babelItemType", c._babelItemType);
         v("_effectLogics", c._effectLogics);
         v("itemIsUsed", c.itemIsUsed);
+        SaveClass<Logic::BaseItemLogic>::Inherited(v, c);
     }
 };
 
@@ -250,8 +270,8 @@ struct SaveClass<Logic::HitDraItemLogic> {
     template <class V>
     static void Fields(V& v, Logic::HitDraItemLogic& c)
     {
-        SaveClass<Logic::BaseItemLogic>::Fields(v, c);
         v("_effectLogics", c._effectLogics);
+        SaveClass<Logic::BaseItemLogic>::Inherited(v, c);
     }
 };
 
@@ -261,7 +281,7 @@ struct SaveClass<Logic::WorkshopLogic> {
     template <class V>
     static void Fields(V& v, Logic::WorkshopLogic& c)
     {
-        SaveClass<Logic::BaseItemLogic>::Fields(v, c);
+        SaveClass<Logic::BaseItemLogic>::Inherited(v, c);
     }
 };
 
@@ -399,7 +419,7 @@ template <>
 struct SaveClass<Logic::CharacterLogic> {
     HALVEK_SAVE_CLASS(Logic::CharacterLogic, "Halvek.Logic.CharacterLogic", Logic::CharacterLogic)
     template <class V>
-    static void Fields(V& v, Logic::CharacterLogic& c, bool shadowed = false)
+    static void Fields(V& v, Logic::CharacterLogic& c)
     {
         v("_name", c._name);
         v("_id", c._id);
@@ -407,7 +427,7 @@ struct SaveClass<Logic::CharacterLogic> {
         v("_isCaught", c._isCaught);
         v("_attrs", c._attrs);
         v("_curType", c._curType);
-        v(shadowed ? "CharacterLogic+r_RandPartnerAddFAttrs" : "r_RandPartnerAddFAttrs", c.r_RandPartnerAddFAttrs);
+        v("r_RandPartnerAddFAttrs", c.r_RandPartnerAddFAttrs);
         v("BodyRate", c.BodyRate);
         v("curDefence", c.curDefence);
         v("_fightAttrs", c._fightAttrs);
@@ -419,8 +439,34 @@ struct SaveClass<Logic::CharacterLogic> {
         v("ActPartnerId", c.ActPartnerId);
         v("GetDefValue", c.GetDefValue);
         v("NearDeath", c.NearDeath);
-        v(shadowed ? "CharacterLogic+specialAttr" : "specialAttr", c.specialAttr);
+        v("specialAttr", c.specialAttr);
         v("foundFoodCount", c.foundFoodCount);
+    }
+    // The members as a derived class holds them, after its own: the public ones under their names, then
+    // the private ones as "CharacterLogic+name", each group in declaration order.
+    template <class V>
+    static void Inherited(V& v, Logic::CharacterLogic& c)
+    {
+        v("BodyRate", c.BodyRate);
+        v("CurFightHp", c.CurFightHp);
+        v("CurAtkCount", c.CurAtkCount);
+        v("AtkRound", c.AtkRound);
+        v("SpecialFightAttrs", c.SpecialFightAttrs);
+        v("ActPartnerId", c.ActPartnerId);
+        v("GetDefValue", c.GetDefValue);
+        v("NearDeath", c.NearDeath);
+        v("CharacterLogic+_name", c._name);
+        v("CharacterLogic+_id", c._id);
+        v("CharacterLogic+_isDead", c._isDead);
+        v("CharacterLogic+_isCaught", c._isCaught);
+        v("CharacterLogic+_attrs", c._attrs);
+        v("CharacterLogic+_curType", c._curType);
+        v("CharacterLogic+r_RandPartnerAddFAttrs", c.r_RandPartnerAddFAttrs);
+        v("CharacterLogic+curDefence", c.curDefence);
+        v("CharacterLogic+_fightAttrs", c._fightAttrs);
+        v("CharacterLogic+_extraFightAttrs", c._extraFightAttrs);
+        v("CharacterLogic+specialAttr", c.specialAttr);
+        v("CharacterLogic+foundFoodCount", c.foundFoodCount);
     }
 };
 
@@ -430,7 +476,6 @@ struct SaveClass<Logic::PartnerLogic> {
     template <class V>
     static void Fields(V& v, Logic::PartnerLogic& c)
     {
-        SaveClass<Logic::CharacterLogic>::Fields(v, c);
         v("desc", c.desc);
         v("emotions", c.emotions);
         v("curEmotion", c.curEmotion);
@@ -456,6 +501,7 @@ struct SaveClass<Logic::PartnerLogic> {
         v("FightDistance", c.FightDistance);
         v("BaseDistance", c.BaseDistance);
         v("BaseLv", c.BaseLv);
+        SaveClass<Logic::CharacterLogic>::Inherited(v, c);
     }
 };
 
@@ -465,8 +511,8 @@ struct SaveClass<Logic::GodLogic> {
     template <class V>
     static void Fields(V& v, Logic::GodLogic& c)
     {
-        SaveClass<Logic::CharacterLogic>::Fields(v, c);
         v("appearRound", c.appearRound);
+        SaveClass<Logic::CharacterLogic>::Inherited(v, c);
     }
 };
 
@@ -476,7 +522,7 @@ struct SaveClass<Logic::RideLogic> {
     template <class V>
     static void Fields(V& v, Logic::RideLogic& c)
     {
-        SaveClass<Logic::CharacterLogic>::Fields(v, c);
+        SaveClass<Logic::CharacterLogic>::Inherited(v, c);
     }
 };
 
@@ -486,7 +532,6 @@ struct SaveClass<Logic::PlayerLogic> {
     template <class V>
     static void Fields(V& v, Logic::PlayerLogic& c)
     {
-        SaveClass<Logic::CharacterLogic>::Fields(v, c, true);
         v("Consumables", c.Consumables);
         v("cookEnd", c.cookEnd);
         v("occuredEvent", c.occuredEvent);
@@ -594,6 +639,7 @@ struct SaveClass<Logic::PlayerLogic> {
         v("r_RewardYuanAfterSpell", c.r_RewardYuanAfterSpell);
         v("r_PartnerEveRate", c.r_PartnerEveRate);
         v("r_IncAimPartnerEveRate", c.r_IncAimPartnerEveRate);
+        SaveClass<Logic::CharacterLogic>::Inherited(v, c);
     }
 };
 

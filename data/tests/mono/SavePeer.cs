@@ -120,7 +120,7 @@ static class Peer {
         r.unlockWheelSlotsList.AddRange(new[] { 0, 1, 2, 5 });
         r.equipList.Add(new RouletteEquip { Id = 41, Name = "珠", Description = null, ItemType = ItemType.Equip, Count = 1,
             BasePrice = 8, _equipLv = new LimitValue { _value = 3, _limit = 5 }, isEquiped = true, isUnlocked = true, curWheelSlotId = 4 });
-        r.equipList.Add(new RouletteEquip { Id = 42, Name = "镜", Description = "照", _equipLv = new LimitValue { _value = 1, _limit = 5 }, curWheelSlotId = -1 });
+        r.equipList.Add(new RouletteEquip { Id = 42, Name = "镜", Description = "照", Count = 0, _equipLv = new LimitValue { _value = 1, _limit = 5 }, curWheelSlotId = -1 });
         r.MetNpcNames.Add("甲");
         return r;
     }
