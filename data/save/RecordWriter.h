@@ -18,8 +18,8 @@ namespace Halvek::Save {
 // visitors as GraphWriter and producing exactly the bytes NrbfWriter writes for GraphWriter's graph:
 // a list is System.Collections.Generic.List`1 (_items, _size, _version), a dictionary is .NET's
 // Dictionary`2 with its default comparer and pairs, an enum and a tuple are value types written
-// inline, an object reached twice through shared pointers is written once and referenced, and an empty
-// text is a null. Nothing is built in between: the writer's tables and buffer are reused from one save
+// inline, an object reached twice through shared pointers is written once and referenced, and only a
+// null NetString is a null. Nothing is built in between: the writer's tables and buffer are reused from one save
 // to the next.
 class RecordWriter {
 public:
@@ -195,7 +195,7 @@ const Engine::NrbfStreamLayout& RecordWriter::PairLayout()
 template <class T>
 bool RecordWriter::IsNull(const T& v)
 {
-    if constexpr (std::is_same_v<T, std::string>) return v.empty();
+    if constexpr (std::is_same_v<T, Logic::NetString>) return v.IsNull();
     else if constexpr (IsSharedPtr<T>::value) return !v;
     else return false;
 }
@@ -207,10 +207,12 @@ void RecordWriter::Slot(const T& v)
     else if constexpr (std::is_same_v<T, int>) out_.Int32(v);
     else if constexpr (std::is_same_v<T, std::int64_t>) out_.Int64(v);
     else if constexpr (std::is_same_v<T, float>) out_.Single(v);
-    else if constexpr (std::is_same_v<T, std::string>) {
-        if (v.empty()) out_.Null();
+    // A member that may be null says so; a plain text (a list item, a key) is always a text.
+    else if constexpr (std::is_same_v<T, Logic::NetString>) {
+        if (v.IsNull()) out_.Null();
         else out_.String(v);
-    } else if constexpr (std::is_same_v<T, Logic::NetDateTime>)
+    } else if constexpr (std::is_same_v<T, std::string>) out_.String(v);
+    else if constexpr (std::is_same_v<T, Logic::NetDateTime>)
         out_.DateTime((static_cast<std::uint64_t>(v.ticks) & 0x3FFFFFFFFFFFFFFFull) |
                       (static_cast<std::uint64_t>(v.kind & 3) << 62));
     else if constexpr (std::is_enum_v<T>) {
@@ -280,7 +282,8 @@ void RecordWriter::WriteItems(void* self, Engine::NrbfStreamWriter& out, const v
         }
         return;
     } else {
-        if constexpr (std::is_same_v<E, std::string>) out.StringArray(id, items.size());
+        if constexpr (std::is_same_v<E, std::string> || std::is_same_v<E, Logic::NetString>)
+            out.StringArray(id, items.size());
         else out.BinaryArray(id, items.size(), element);
         const std::size_t n = items.size();
         std::size_t i = 0;
@@ -329,9 +332,7 @@ void RecordWriter::WritePairs(void* self, Engine::NrbfStreamWriter& out, const v
     const Engine::NrbfStreamLayout& layout = PairLayout<D>();
     for (const auto& entry : d) {
         out.ClassHeader(layout, out.InlineId());
-        // A .NET dictionary key is never null: an empty text key is an empty string.
-        if constexpr (std::is_same_v<K, std::string>) out.String(entry.key);
-        else w.Slot(entry.key);
+        w.Slot(entry.key);
         w.Slot(entry.value);
     }
 }

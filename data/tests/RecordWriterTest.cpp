@@ -26,7 +26,8 @@ std::vector<std::uint8_t> GraphBytes(const C& record)
     return written.bytes;
 }
 
-// A player with the awkward shapes: runs of nulls of every length in lists, objects shared across
+// A player with the awkward shapes: runs of nulls of several lengths in lists, null and empty texts,
+// empty texts in lists of texts, objects shared across
 // lists, declared types and dictionary keys, empty and filled dictionaries and lists, tuples in
 // dictionaries, nested value types, a date.
 std::shared_ptr<PlayerLogic> AwkwardPlayer()
@@ -40,6 +41,12 @@ std::shared_ptr<PlayerLogic> AwkwardPlayer()
     p->items.insert(p->items.begin() + 1, nullptr);
     p->items.insert(p->items.begin() + 5, 256, nullptr);
     p->items.push_back(p->items[0]);
+    p->_curEveItem = {p->items[0], nullptr, nullptr, nullptr, p->items[3]};
+    // Null and empty texts: a member left null, members given an empty text.
+    p->desc = std::string();
+    p->CurPartnerGrade.SetNull();
+    p->curEventNodeOptions[4]->ExtralInfo = std::string();
+    p->partners[1]->OriName.SetNull();
     p->caughtPartner = {p->partners[2], nullptr, p->partners[2]};
     p->leavingCharacters.Set(p->partners[3], 4);
     p->leavingCharacters.Set(p->partners[4], 5);
@@ -124,6 +131,9 @@ TEST(RecordWriterTest, ASaveComesBackWhole)
     EXPECT_EQ(back->items.front(), back->items.back());
     EXPECT_EQ(back->items[1], nullptr);
     EXPECT_EQ(back->_curEvePartner[0], back->partners[0]);
+    EXPECT_FALSE(back->desc.IsNull());
+    EXPECT_TRUE(back->CurPartnerGrade.IsNull());
+    EXPECT_EQ(back->occuredEvent[3], "");
 }
 
 } // namespace
