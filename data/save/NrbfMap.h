@@ -183,6 +183,7 @@ private:
     std::unordered_map<const Engine::NrbfObject*, Shared> shared_;
     // Layouts whose members were already compared with the schema (unknown and missing ones logged).
     std::unordered_map<const Engine::NrbfLayout*, bool> checked_;
+    std::vector<std::vector<bool>> takenByDepth_;
     std::string error_;
     int depth_ = 0;
 };
@@ -423,8 +424,13 @@ bool GraphReader::ReadFields(const Engine::NrbfClass& cls, C& c)
     if (depth_ >= kMaxDepth) return Fail("objects nest too deeply");
     ++depth_;
     const Engine::NrbfLayout& layout = cls.Layout();
-    const bool check = checked_.emplace(&layout, true).second;
-    std::vector<bool> taken(layout.memberNames.size(), false);
+    // Looked up before adding: emplace would build a node for every object read.
+    const bool check = !checked_.count(&layout) && checked_.emplace(&layout, true).second;
+    // One marks vector per nesting level, reused from object to object; sized once, so that a nested
+    // read never moves the vector an outer one is using.
+    if (takenByDepth_.empty()) takenByDepth_.resize(kMaxDepth);
+    std::vector<bool>& taken = takenByDepth_[static_cast<std::size_t>(depth_ - 1)];
+    taken.assign(layout.memberNames.size(), false);
     std::vector<std::string_view> missing;
     std::size_t position = 0;
     bool ok = true;

@@ -31,10 +31,85 @@ std::size_t MinPrimitiveSize(NrbfPrimitive p)
     }
 }
 
+struct Entry {
+    NrbfObject* object = nullptr;
+    std::shared_ptr<const std::string> text;
+
+    bool Empty() const { return !object && !text; }
+};
+// The records by id. Writers number records 1, 2, 3... (and inline value types -1, -2...), so ids
+// near the count of records so far index two arrays; any other id goes to a map, so that a
+// hostile id costs no memory.
+class Entries {
+public:
+    bool Add(std::int32_t id, Entry entry)
+    {
+        std::vector<Entry>& dense = id > 0 ? positive_ : negative_;
+        const std::size_t index = id > 0 ? static_cast<std::size_t>(id) : static_cast<std::size_t>(-static_cast<std::int64_t>(id));
+        if (index < dense.size() + kSlack + count_) {
+            // An id first seen far away sits in the map: keep one place per id.
+            if (!sparse_.empty() && sparse_.count(id)) return false;
+            if (index >= dense.size()) dense.resize(std::max(index + 1, dense.size() * 2));
+            if (!dense[index].Empty()) return false;
+            dense[index] = std::move(entry);
+            ++count_;
+            return true;
+        }
+        if (index < dense.size() && !dense[index].Empty()) return false;
+        if (!sparse_.emplace(id, std::move(entry)).second) return false;
+        ++count_;
+        return true;
+    }
+    // Empties the table and keeps its memory for the next stream.
+    void Clear()
+    {
+        positive_.clear();
+        negative_.clear();
+        sparse_.clear();
+        count_ = 0;
+    }
+    const Entry* Find(std::int32_t id) const
+    {
+        const std::vector<Entry>& dense = id > 0 ? positive_ : negative_;
+        const std::size_t index = id > 0 ? static_cast<std::size_t>(id) : static_cast<std::size_t>(-static_cast<std::int64_t>(id));
+        if (index < dense.size() && !dense[index].Empty()) return &dense[index];
+        if (sparse_.empty()) return nullptr;
+        auto it = sparse_.find(id);
+        return it == sparse_.end() ? nullptr : &it->second;
+    }
+
+private:
+    static constexpr std::size_t kSlack = 1024;
+    std::vector<Entry> positive_;
+    std::vector<Entry> negative_;
+    std::unordered_map<std::int32_t, Entry> sparse_;
+    std::size_t count_ = 0;
+};
+struct Patch {
+    NrbfObject* owner;
+    std::size_t index;
+    std::int32_t id;
+};
+
+// The tables of one read, kept per thread between reads so that a load does not grow them from
+// nothing every time.
+struct Scratch {
+    Entries entries;
+    std::vector<Patch> patches;
+    bool busy = false;
+
+    void Clear()
+    {
+        entries.Clear();
+        patches.clear();
+    }
+};
+
 class Parser {
 public:
-    Parser(std::span<const std::uint8_t> data, const NrbfLimits& limits)
-        : data_(data), limits_(limits), graph_(std::make_unique<NrbfGraph>())
+    Parser(std::span<const std::uint8_t> data, const NrbfLimits& limits, Scratch& scratch)
+        : data_(data), limits_(limits), graph_(std::make_unique<NrbfGraph>()), entries_(scratch.entries),
+          patches_(scratch.patches)
     {
     }
 
@@ -52,57 +127,6 @@ public:
     }
 
 private:
-    struct Entry {
-        NrbfObject* object = nullptr;
-        std::shared_ptr<const std::string> text;
-
-        bool Empty() const { return !object && !text; }
-    };
-    // The records by id. Writers number records 1, 2, 3... (and inline value types -1, -2...), so ids
-    // near the count of records so far index two arrays; any other id goes to a map, so that a
-    // hostile id costs no memory.
-    class Entries {
-    public:
-        bool Add(std::int32_t id, Entry entry)
-        {
-            std::vector<Entry>& dense = id > 0 ? positive_ : negative_;
-            const std::size_t index = id > 0 ? static_cast<std::size_t>(id) : static_cast<std::size_t>(-static_cast<std::int64_t>(id));
-            if (index < dense.size() + kSlack + count_) {
-                // An id first seen far away sits in the map: keep one place per id.
-                if (!sparse_.empty() && sparse_.count(id)) return false;
-                if (index >= dense.size()) dense.resize(std::max(index + 1, dense.size() * 2));
-                if (!dense[index].Empty()) return false;
-                dense[index] = std::move(entry);
-                ++count_;
-                return true;
-            }
-            if (index < dense.size() && !dense[index].Empty()) return false;
-            if (!sparse_.emplace(id, std::move(entry)).second) return false;
-            ++count_;
-            return true;
-        }
-        const Entry* Find(std::int32_t id) const
-        {
-            const std::vector<Entry>& dense = id > 0 ? positive_ : negative_;
-            const std::size_t index = id > 0 ? static_cast<std::size_t>(id) : static_cast<std::size_t>(-static_cast<std::int64_t>(id));
-            if (index < dense.size() && !dense[index].Empty()) return &dense[index];
-            if (sparse_.empty()) return nullptr;
-            auto it = sparse_.find(id);
-            return it == sparse_.end() ? nullptr : &it->second;
-        }
-
-    private:
-        static constexpr std::size_t kSlack = 1024;
-        std::vector<Entry> positive_;
-        std::vector<Entry> negative_;
-        std::unordered_map<std::int32_t, Entry> sparse_;
-        std::size_t count_ = 0;
-    };
-    struct Patch {
-        NrbfObject* owner;
-        std::size_t index;
-        std::int32_t id;
-    };
     // What one record in a slot stands for.
     struct Slot {
         NrbfValue value;
@@ -505,18 +529,25 @@ private:
     std::unique_ptr<NrbfGraph> graph_;
     std::size_t pos_ = 0;
     std::size_t values_ = 0;
-    Entries entries_;
+    Entries& entries_;
     std::size_t entryCount_ = 0;
     std::unordered_map<std::int32_t, std::string> libraries_;
     std::unordered_map<std::int32_t, std::shared_ptr<const NrbfLayout>> layouts_;
-    std::vector<Patch> patches_;
+    std::vector<Patch>& patches_;
 };
 
 } // namespace
 
 NrbfReadResult NrbfReader::Read(std::span<const std::uint8_t> bytes, const NrbfLimits& limits)
 {
-    return Parser(bytes, limits).Run();
+    static thread_local Scratch shared;
+    Scratch own;
+    Scratch& scratch = shared.busy ? own : shared;
+    scratch.busy = true;
+    NrbfReadResult result = Parser(bytes, limits, scratch).Run();
+    scratch.Clear();
+    scratch.busy = false;
+    return result;
 }
 
 } // namespace Engine
