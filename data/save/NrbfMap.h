@@ -183,7 +183,6 @@ private:
     std::unordered_map<const Engine::NrbfObject*, Shared> shared_;
     // Layouts whose members were already compared with the schema (unknown and missing ones logged).
     std::unordered_map<const Engine::NrbfLayout*, bool> checked_;
-    std::vector<std::vector<bool>> takenByDepth_;
     std::string error_;
     int depth_ = 0;
 };
@@ -364,11 +363,14 @@ bool GraphReader::Get(const Engine::NrbfValue& v, T& out)
         if (!cls) return Fail(std::string("expected an object of ") + SaveClass<C>::name);
         if (auto it = shared_.find(cls); it != shared_.end()) {
             if (it->second.root != &typeid(Root)) return Fail("one object is used as two different classes");
-            if (it->second.reading) return Fail("an object refers back to itself");
             auto root = std::static_pointer_cast<Root>(it->second.object);
             if constexpr (std::is_polymorphic_v<Root>) out = std::dynamic_pointer_cast<C>(root);
             else if constexpr (std::is_same_v<Root, C>) out = root;
             if (!out) return Fail("one object is used as two different classes");
+            if (it->second.reading) {
+                out.reset();
+                return Fail("an object refers back to itself");
+            }
             return true;
         }
         std::shared_ptr<Root> created = SaveHierarchy<C>::Create(cls->Name());
@@ -389,12 +391,32 @@ bool GraphReader::Get(const Engine::NrbfValue& v, T& out)
     } else static_assert(kAlwaysFalse<T>, "no saved form for this type");
 }
 
+// Which members of one object the schema has taken; no allocation for classes of up to 256 members.
+class MemberMarks {
+public:
+    explicit MemberMarks(std::size_t count)
+    {
+        if (count > kInline) more_.assign(count, false);
+    }
+    bool operator[](std::size_t i) const { return more_.empty() ? (bits_[i / 64] >> (i % 64)) & 1u : more_[i]; }
+    void Set(std::size_t i)
+    {
+        if (more_.empty()) bits_[i / 64] |= std::uint64_t{1} << (i % 64);
+        else more_[i] = true;
+    }
+
+private:
+    static constexpr std::size_t kInline = 256;
+    std::uint64_t bits_[kInline / 64] = {};
+    std::vector<bool> more_;
+};
+
 // A member by name, in either form .NET writers use for a private member of a base: "Base+name" or the
 // plain name. Members already taken by an earlier field of the class are skipped, so that a base member
 // hidden by a derived one of the same name, written plainly after it, goes to the base. `hint` is where
-// the member usually is (the schema's order); `taken` marks the members used.
+// the member usually is (the schema's order).
 inline int FindMember(const Engine::NrbfLayout& layout, std::string_view name, std::size_t hint,
-                      std::vector<bool>& taken)
+                      const MemberMarks& taken)
 {
     const auto& names = layout.memberNames;
     if (hint < names.size() && !taken[hint] && names[hint] == name) return static_cast<int>(hint);
@@ -426,22 +448,19 @@ bool GraphReader::ReadFields(const Engine::NrbfClass& cls, C& c)
     const Engine::NrbfLayout& layout = cls.Layout();
     // Looked up before adding: emplace would build a node for every object read.
     const bool check = !checked_.count(&layout) && checked_.emplace(&layout, true).second;
-    // One marks vector per nesting level, reused from object to object; sized once, so that a nested
-    // read never moves the vector an outer one is using.
-    if (takenByDepth_.empty()) takenByDepth_.resize(kMaxDepth);
-    std::vector<bool>& taken = takenByDepth_[static_cast<std::size_t>(depth_ - 1)];
-    taken.assign(layout.memberNames.size(), false);
+    MemberMarks taken(layout.memberNames.size());
     std::vector<std::string_view> missing;
     std::size_t position = 0;
     bool ok = true;
     auto load = [&](const char* name, auto& f) {
         if (!ok) return;
-        const int at = FindMember(layout, name, position++, taken);
+        const int at = FindMember(layout, name, position, taken);
         if (at < 0) {
             if (check) missing.emplace_back(name);
             return;
         }
-        taken[static_cast<std::size_t>(at)] = true;
+        taken.Set(static_cast<std::size_t>(at));
+        position = static_cast<std::size_t>(at) + 1;
         if (!Get(cls.At(static_cast<std::size_t>(at)), f)) {
             error_ = std::string(SaveClass<C>::name) + "." + name + ": " + error_;
             ok = false;
@@ -450,7 +469,7 @@ bool GraphReader::ReadFields(const Engine::NrbfClass& cls, C& c)
     SaveClass<C>::Fields(load, c);
     if (ok && check) {
         std::vector<std::string_view> unknown;
-        for (std::size_t i = 0; i < taken.size(); ++i) {
+        for (std::size_t i = 0; i < layout.memberNames.size(); ++i) {
             if (!taken[i]) unknown.emplace_back(layout.memberNames[i]);
         }
         if (!unknown.empty()) WarnMembersOnce(SaveClass<C>::name, unknown, true);

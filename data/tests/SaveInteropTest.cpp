@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -112,6 +114,87 @@ std::string Describe(const GeneralInfo& g, const RouletteInfo& r)
     o << "MetNpcNames=" << S(r.MetNpcNames) << '\n';
     return o.str();
 }
+
+
+// Every member of a record as the peer's Dumper prints it (see SavePeer.cs), from the save schema: the
+// member names and order are those the game writes, so equal texts mean .NET holds every value under
+// the name and in the place the game gave it.
+class Dumper {
+public:
+    template <class T>
+    static std::string Of(const T& root)
+    {
+        Dumper d;
+        d.Value("root", root);
+        return d.text_;
+    }
+
+private:
+    void Line(const std::string& path, const std::string& value) { text_ += path + "=" + value + "\n"; }
+
+    static std::string Quote(std::string_view s)
+    {
+        std::string q = "\"";
+        for (const char c : s) {
+            if (c == '"' || c == '\\') q += '\\', q += c;
+            else if (c == '\n') q += "\\n";
+            else q += c;
+        }
+        return q + "\"";
+    }
+
+    template <class T>
+    void Value(const std::string& path, const T& v)
+    {
+        if constexpr (std::is_same_v<T, bool>) Line(path, v ? "true" : "false");
+        else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, std::int64_t>) Line(path, std::to_string(v));
+        else if constexpr (std::is_same_v<T, float>) {
+            char bits[16];
+            std::snprintf(bits, sizeof bits, "f%08X", std::bit_cast<std::uint32_t>(v));
+            Line(path, bits);
+        } else if constexpr (std::is_same_v<T, NetString>) Line(path, v.IsNull() ? "null" : Quote(v));
+        else if constexpr (std::is_same_v<T, std::string>) Line(path, Quote(v));
+        else if constexpr (std::is_same_v<T, NetDateTime>) {
+            const std::uint64_t word = (static_cast<std::uint64_t>(v.ticks) & 0x3FFFFFFFFFFFFFFFull) |
+                                       (static_cast<std::uint64_t>(v.kind & 3) << 62);
+            Line(path, "dt" + std::to_string(word));
+        } else if constexpr (std::is_enum_v<T>) Line(path, std::to_string(static_cast<long long>(v)));
+        else if constexpr (Save::IsVector<T>::value) {
+            Line(path, "list " + std::to_string(v.size()));
+            for (std::size_t i = 0; i < v.size(); ++i) Value(path + "[" + std::to_string(i) + "]", v[i]);
+        } else if constexpr (Save::IsDictionary<T>::value) {
+            Line(path, "map " + std::to_string(v.Count()));
+            std::size_t i = 0;
+            for (const auto& e : v) {
+                Value(path + "{" + std::to_string(i) + "}.k", e.key);
+                Value(path + "{" + std::to_string(i) + "}.v", e.value);
+                ++i;
+            }
+        } else if constexpr (Save::IsTuple<T>::value) {
+            Line(path, "tuple");
+            std::size_t i = 0;
+            std::apply([&](const auto&... items) { (Value(path + ".Item" + std::to_string(++i), items), ...); }, v);
+        } else if constexpr (Save::IsSharedPtr<T>::value) {
+            if (!v) return Line(path, "null");
+            if (auto it = seen_.find(v.get()); it != seen_.end()) return Line(path, "@" + it->second);
+            seen_.emplace(v.get(), path);
+            Save::SaveHierarchy<std::remove_const_t<typename T::element_type>>::Visit(
+                *v, [&](const auto& derived) { Class(path, derived); });
+        } else if constexpr (Save::IsSaveClass<T>::value) Class(path, v);
+        else static_assert(Save::kAlwaysFalse<T>, "no dump for this type");
+    }
+
+    template <class C>
+    void Class(const std::string& path, const C& c)
+    {
+        Line(path, Save::SaveClass<C>::name);
+        auto member = [&](const char* name, const auto& f) { Value(path + "." + name, f); };
+        Save::SaveClass<C>::Fields(member, const_cast<C&>(c));
+    }
+
+    std::string text_;
+    std::unordered_map<const void*, std::string> seen_;
+};
 
 std::shared_ptr<GeneralInfo> SampleGeneral()
 {
@@ -243,6 +326,16 @@ std::shared_ptr<PlayerLogic> RichPlayer()
 {
     auto p = std::make_shared<PlayerLogic>();
     p->_name = "行者";
+    p->_id = 2;
+    p->_isDead = true;
+    p->curDefence = 4;
+    p->foundFoodCount = 3;
+    p->NearDeath = true;
+    p->GetDefValue = 0.5f;
+    p->CurPartnerGrade = "";
+    p->_extraFightAttrs.Set(FightAttrType::Atk, 1);
+    static_cast<CharacterLogic&>(*p).specialAttr.Set(Config::SpecialEffectType::RescuedRate, {3.f, 0.f});
+    static_cast<CharacterLogic&>(*p).r_RandPartnerAddFAttrs[9].emplace_back(Config::MonsterType::Primary, FightAttrType::Hp, 1);
     p->_attrs.Set(AttrType::Wish, 12);
     p->_fightAttrs.Set(FightAttrType::Hp, 80);
     p->SpecialFightAttrs = {Config::SpecialFightAttr::Shadow};
@@ -253,6 +346,13 @@ std::shared_ptr<PlayerLogic> RichPlayer()
     p->curEventGuid = "guid";
     auto partner = std::make_shared<PartnerLogic>();
     partner->_name = "徒";
+    partner->_id = 17;
+    partner->desc = "";
+    partner->_isCaught = true;
+    partner->curDefence = 6;
+    partner->CurFightHp = 20;
+    partner->_extraFightAttrs.Set(FightAttrType::Crit, 5);
+    partner->specialAttr.Set(Config::SpecialEffectType::FindFoodCount, {1.f, 50.f});
     partner->_lv = 3;
     partner->emotions.Set(EmotionType::Anger, 2);
     partner->curEmotion = {EmotionType::Fear};
@@ -268,6 +368,11 @@ std::shared_ptr<PlayerLogic> RichPlayer()
     p->leavingCharacters.Set(partner, 2);
     auto god = std::make_shared<GodLogic>();
     god->appearRound = 2;
+    god->_name = "神";
+    god->_id = 4;
+    god->curDefence = 3;
+    god->foundFoodCount = 2;
+    god->BodyRate = 1.5f;
     p->calledGod = {god};
     p->reinedCharacters = {partner, god, std::make_shared<RideLogic>()};
     auto food = std::make_shared<FoodLogic>();
@@ -283,7 +388,30 @@ std::shared_ptr<PlayerLogic> RichPlayer()
     auto hit = std::make_shared<HitDraItemLogic>();
     hit->_effectLogics.resize(1);
     hit->_effectLogics[0]._value = 1.5f;
-    p->items = {food, babel, hit, std::make_shared<WorkshopLogic>(), std::make_shared<RouletteEquip>()};
+    auto equip = std::make_shared<RouletteEquip>();
+    equip->id = 41;
+    equip->name = "珠";
+    equip->description = "";
+    equip->count = 2;
+    equip->_usedCount = 1;
+    equip->_basePrice = 8;
+    equip->_equipLv = Other::LimitValue(3, 5);
+    p->items = {food, babel, hit, std::make_shared<WorkshopLogic>(), equip};
+    int id = 200;
+    for (std::shared_ptr<ItemLogic> item :
+         std::vector<std::shared_ptr<ItemLogic>>{std::make_shared<DropItemLogic>(), std::make_shared<PrayItemLogic>(),
+                                                 std::make_shared<EquipLogic>(), std::make_shared<FormulaItemLogic>(),
+                                                 std::make_shared<BlueprintLogic>(), std::make_shared<SutraLogic>(),
+                                                 std::make_shared<MedicinalMatLogic>()}) {
+        item->id = ++id;
+        item->name = "物" + std::to_string(id);
+        if (id % 2 == 0) item->description = "";
+        item->itemType = static_cast<Config::ItemType>(id % 9);
+        item->count = id % 5;
+        item->_usedCount = id % 3;
+        item->_basePrice = id * 2;
+        p->items.push_back(item);
+    }
     p->BabelItemLogics = {babel};
     p->_curEveItem = {food};
     auto npc = std::make_shared<NpcLogic>();
@@ -292,6 +420,8 @@ std::shared_ptr<PlayerLogic> RichPlayer()
     p->npcs = {npc};
     auto step = std::make_shared<Event::EventNodeRecordPara>();
     step->paraGuid = "node-1";
+    step->ExtralInfo = "";
+    step->CurExtraInfo = "x";
     step->DiceResult = {3, 4};
     step->InfoConditionPareRecord = std::make_shared<UI::InfoConditionPara>();
     step->InfoConditionPareRecord->NeedValue = 6;
@@ -321,8 +451,7 @@ std::string GraphText(const PlayerLogic& p)
 }
 
 // Mono reads our player save into the C# classes and writes it again; what comes back maps to the same
-// player, member for member. The two base members the player hides stay empty here: Mono names a hidden
-// base member plainly (read back as the second of the name), and does not take our "CharacterLogic+" name.
+// player, member for member, the base members the player hides included.
 TEST(SaveInteropTest, ThePlayerSaveCrossesDotNetAndBack)
 {
     HALVEK_SAVE_PEER_OR_SKIP(peer);
@@ -343,6 +472,59 @@ TEST(SaveInteropTest, ThePlayerSaveCrossesDotNetAndBack)
     }
     EXPECT_EQ(back->partners[0], back->_curEvePartner[0]);
     EXPECT_EQ(back->items[1], back->BabelItemLogics[0]);
+}
+
+// The game writes its three saves; Mono reads each into the C# classes, and every member, base members
+// included, holds what the game wrote.
+TEST(SaveInteropTest, DotNetReadsEveryMemberOfTheGamesSaves)
+{
+    HALVEK_SAVE_PEER_OR_SKIP(peer);
+    MetaTempDir dir;
+    const auto player = RichPlayer();
+    const auto general = SampleGeneral();
+    const auto roulette = SampleRoulette();
+    WriteGraphFile(*player, dir.Path() / "Player");
+    WriteGraphFile(*general, dir.Path() / "GeneralInfo");
+    WriteGraphFile(*roulette, dir.Path() / "RouletteInfo");
+    const std::pair<std::string, std::string> cases[] = {
+        {"Player", Dumper::Of(player)}, {"GeneralInfo", Dumper::Of(general)}, {"RouletteInfo", Dumper::Of(roulette)}};
+    for (const auto& [name, want] : cases) {
+        const MonoPeer::Run dumped = peer->Execute({"dump", (dir.Path() / name).string()});
+        ASSERT_EQ(dumped.exitCode, 0) << name << ": " << dumped.error;
+        EXPECT_EQ(dumped.out, want) << name;
+    }
+    // What the test relies on: the base members are there under their .NET names.
+    const std::string text = Dumper::Of(player);
+    for (const char* line : {"root.CharacterLogic+_name=\"行者\"", "root._curEvePartner[0].CharacterLogic+curDefence=6",
+                             "root.items[4].ItemLogic+_basePrice=8", "root.items[4].BaseItemLogic+description=\"\"",
+                             "root.curEventNodeOptions[0].ExtralInfo=\"\"", "root.curEventNodeOptions[1].ExtralInfo=null"})
+        EXPECT_NE(text.find(std::string(line) + "\n"), std::string::npos) << line;
+}
+
+// Mono writes its own three saves; the game reads every member of each back.
+TEST(SaveInteropTest, TheGameReadsEveryMemberOfDotNetsSaves)
+{
+    HALVEK_SAVE_PEER_OR_SKIP(peer);
+    MetaTempDir dir;
+    const MonoPeer::Run written = peer->Execute({"write", dir.Path().string()});
+    ASSERT_EQ(written.exitCode, 0) << written.error;
+    const auto sample = [&](const char* name) {
+        const MonoPeer::Run run = peer->Execute({"sample", name});
+        EXPECT_EQ(run.exitCode, 0) << run.error;
+        return run.out;
+    };
+    Engine::LogCapture log;
+    const auto player = ReadGraphFile<PlayerLogic>(dir.Path() / "Player");
+    const auto general = ReadGraphFile<GeneralInfo>(dir.Path() / "GeneralInfo");
+    const auto roulette = ReadGraphFile<RouletteInfo>(dir.Path() / "RouletteInfo");
+    ASSERT_TRUE(player && general && roulette);
+    EXPECT_EQ(Dumper::Of(player), sample("Player"));
+    EXPECT_EQ(Dumper::Of(general), sample("GeneralInfo"));
+    EXPECT_EQ(Dumper::Of(roulette), sample("RouletteInfo"));
+    // .NET writes exactly the members the game knows.
+    for (const Engine::LogLine& line : log.Lines()) EXPECT_EQ(line.text.find("save: "), std::string::npos) << line.text;
+    EXPECT_EQ(player->partners[0], player->CurHelpGod);
+    EXPECT_EQ(player->items[10], player->BabelItemLogics[0]);
 }
 
 } // namespace

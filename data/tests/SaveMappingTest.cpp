@@ -3,8 +3,13 @@
 #include "data/save/SaveSchemas.h"
 #include "engine/serial/NrbfReader.h"
 #include "engine/serial/NrbfWriter.h"
+#include "data/save/SaveCodec.h"
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace Halvek::Testing {
 namespace {
@@ -245,6 +250,228 @@ TEST(SaveMappingTest, AHiddenBaseMemberIsTheSecondOfItsName)
     EXPECT_EQ(p->r_RandPartnerAddFAttrs.Count(), 1u);
     EXPECT_TRUE(p->r_RandPartnerAddFAttrs.ContainsKey(1));
     EXPECT_EQ(p->CharacterLogic::r_RandPartnerAddFAttrs.Count(), 2u);
+}
+
+// The member names of a class's record, as the game writes them.
+template <class T>
+std::vector<std::string> MemberNames(const T& object)
+{
+    Engine::NrbfGraph graph;
+    graph.SetRoot(Save::ToGraph(object, graph));
+    const Engine::NrbfClass* root = graph.Root().AsClass();
+    return root ? root->Layout().memberNames : std::vector<std::string>{};
+}
+
+// BinaryFormatter's order and names: own members, the public members of the bases, then the private
+// members of each base as "Base+name", nearest base first.
+TEST(SaveMappingTest, BaseMembersAreNamedAndOrderedAsBinaryFormatterWritesThem)
+{
+    const auto partner = MemberNames(PartnerLogic());
+    ASSERT_EQ(partner.size(), 45u);
+    EXPECT_EQ(partner[0], "desc");
+    EXPECT_EQ(partner[24], "BaseLv");
+    EXPECT_EQ(partner[25], "BodyRate");
+    EXPECT_EQ(partner[32], "NearDeath");
+    EXPECT_EQ(partner[33], "CharacterLogic+_name");
+    EXPECT_EQ(partner[40], "CharacterLogic+curDefence");
+    EXPECT_EQ(partner[44], "CharacterLogic+foundFoodCount");
+
+    const auto player = MemberNames(PlayerLogic());
+    EXPECT_EQ(player.front(), "Consumables");
+    EXPECT_EQ(std::count(player.begin(), player.end(), "specialAttr"), 1);
+    EXPECT_EQ(std::count(player.begin(), player.end(), "CharacterLogic+specialAttr"), 1);
+    EXPECT_EQ(player.back(), "CharacterLogic+foundFoodCount");
+
+    const std::vector<std::string> equip = {"_equipLv", "isEquiped", "isUnlocked", "curWheelSlotId",
+                                            "ItemLogic+_basePrice", "BaseItemLogic+id", "BaseItemLogic+name",
+                                            "BaseItemLogic+description", "BaseItemLogic+itemType",
+                                            "BaseItemLogic+count", "BaseItemLogic+_usedCount"};
+    EXPECT_EQ(MemberNames(RouletteEquip()), equip);
+    EXPECT_EQ(MemberNames(FoodLogic()), std::vector<std::string>(equip.begin() + 4, equip.end()));
+    EXPECT_EQ(MemberNames(GodLogic()).front(), "appearRound");
+    EXPECT_EQ(MemberNames(BabelItemLogic())[6], "BaseItemLogic+id");
+    EXPECT_EQ(MemberNames(RideLogic()).front(), "BodyRate");
+}
+
+// Files of earlier builds named base members plainly; both forms load.
+TEST(SaveMappingTest, BaseMembersLoadUnderEitherName)
+{
+    for (const bool prefixed : {false, true}) {
+        Engine::NrbfGraph graph;
+        auto layout = graph.GameLayout("Halvek.Logic.FoodLogic",
+                                       {{prefixed ? "BaseItemLogic+id" : "id", Engine::NrbfType::Int32()},
+                                        {prefixed ? "BaseItemLogic+name" : "name", Engine::NrbfType::String()},
+                                        {prefixed ? "ItemLogic+_basePrice" : "_basePrice", Engine::NrbfType::Int32()}});
+        Engine::NrbfClass* root = graph.NewClass(layout);
+        root->At(0) = Engine::NrbfValue::Int32(5);
+        root->At(1) = Engine::NrbfValue::String("饼");
+        root->At(2) = Engine::NrbfValue::Int32(12);
+        graph.SetRoot(Engine::NrbfValue::Object(root));
+        std::string error;
+        const auto item = Save::FromGraph<BaseItemLogic>(graph.Root(), &error);
+        ASSERT_NE(item, nullptr) << error;
+        const auto* food = dynamic_cast<const FoodLogic*>(item.get());
+        ASSERT_NE(food, nullptr);
+        EXPECT_EQ(food->id, 5) << prefixed;
+        EXPECT_EQ(food->name, "饼") << prefixed;
+        EXPECT_EQ(food->_basePrice, 12) << prefixed;
+    }
+}
+
+// An empty text and a null one are different values to .NET: both survive a load and a save.
+TEST(SaveMappingTest, EmptyAndNullTextsStayApart)
+{
+    Event::EventNodeRecordPara step;
+    step.paraGuid = "node";
+    step.ExtralInfo = "";
+    ASSERT_TRUE(step.CurExtraInfo.IsNull());
+    const auto back = RoundTrip(step);
+    ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(back->ExtralInfo.IsNull());
+    EXPECT_EQ(back->ExtralInfo, "");
+    EXPECT_TRUE(back->CurExtraInfo.IsNull());
+    const auto again = RoundTrip(*back);
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->ExtralInfo.IsNull());
+    EXPECT_TRUE(again->CurExtraInfo.IsNull());
+
+    Engine::NrbfGraph graph;
+    graph.SetRoot(Save::ToGraph(*again, graph));
+    const Engine::NrbfClass* root = graph.Root().AsClass();
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(root->Member("ExtralInfo")->IsString());
+    EXPECT_TRUE(root->Member("CurExtraInfo")->IsNull());
+
+    // Text added to a null member is kept; an assigned empty text is a text.
+    Logic::NetString text;
+    text += "a";
+    EXPECT_FALSE(text.IsNull());
+    text = "";
+    EXPECT_FALSE(text.IsNull());
+    text.SetNull();
+    EXPECT_TRUE(text.IsNull());
+}
+
+// A member the game does not know and a member the file lacks are each logged once per class and
+// member, however many objects and files have them; the file loads.
+TEST(SaveMappingTest, UnknownAndMissingMembersAreLoggedOnce)
+{
+    Engine::LogCapture log;
+    for (int file = 0; file < 2; ++file) {
+        Engine::NrbfGraph graph;
+        auto achieve = graph.GameLayout("Halvek.Logic.AchieveLogic",
+                                        {{"id", Engine::NrbfType::Int32()}, {"zzNotInTheGame", Engine::NrbfType::Int32()}});
+        std::vector<Engine::NrbfValue> items;
+        for (int i = 0; i < 3; ++i) {
+            Engine::NrbfClass* a = graph.NewClass(achieve);
+            a->At(0) = Engine::NrbfValue::Int32(i);
+            a->At(1) = Engine::NrbfValue::Int32(9);
+            items.push_back(Engine::NrbfValue::Object(a));
+        }
+        auto general = graph.GameLayout("Halvek.Logic.GeneralInfo",
+                                        {{"achieves", Engine::NrbfType::ListOf(Engine::NrbfType::Class("Halvek.Logic.AchieveLogic"))}});
+        Engine::NrbfClass* root = graph.NewClass(general);
+        root->At(0) = graph.List(Engine::NrbfType::Class("Halvek.Logic.AchieveLogic"), items);
+        graph.SetRoot(Engine::NrbfValue::Object(root));
+        const auto g = Save::FromGraph<GeneralInfo>(graph.Root());
+        ASSERT_NE(g, nullptr);
+        ASSERT_EQ(g->achieves.size(), 3u);
+        EXPECT_EQ(g->achieves[2]->id, 2);
+    }
+    std::size_t unknown = 0;
+    std::size_t missing = 0;
+    for (const Engine::LogLine& line : log.Lines()) {
+        if (line.text.find("zzNotInTheGame") != std::string::npos) {
+            ++unknown;
+            EXPECT_EQ(line.level, Engine::LogLevel::Warning);
+            EXPECT_NE(line.text.find("Halvek.Logic.AchieveLogic"), std::string::npos) << line.text;
+        }
+        if (line.text.find("hasGetReward") != std::string::npos) ++missing;
+    }
+    EXPECT_EQ(unknown, 1u);
+    EXPECT_LE(missing, 1u); // earlier tests of this process may have logged it already
+}
+
+// Crafted files: one object used as two classes, or an object inside itself. Each is refused with a
+// clear error (no cast of an object to a class it was not made as, no shared_ptr cycle).
+TEST(SaveMappingTest, RefusesOneObjectAsTwoClassesAndObjectsInsideThemselves)
+{
+    using Engine::NrbfType;
+    using Engine::NrbfValue;
+    struct Case {
+        const char* what;
+        std::function<std::string(Engine::NrbfGraph&)> build; // builds the graph, returns the class to read
+        const char* error;
+    };
+    const NrbfType achieveList = NrbfType::ListOf(NrbfType::Class("Halvek.Logic.AchieveLogic"));
+    const NrbfType partnerList = NrbfType::ListOf(NrbfType::Class("Halvek.Logic.PartnerLogic"));
+    const NrbfType characterList = NrbfType::ListOf(NrbfType::Class("Halvek.Logic.CharacterLogic"));
+    const NrbfType itemList = NrbfType::ListOf(NrbfType::Class("Halvek.Logic.BaseItemLogic"));
+    const NrbfType babelList = NrbfType::ListOf(NrbfType::Class("Halvek.Logic.BabelItemLogic"));
+    const Case cases[] = {
+        {"a GeneralInfo whose achieves hold the root", [&](Engine::NrbfGraph& g) {
+             Engine::NrbfClass* root = g.NewClass(g.GameLayout("Halvek.Logic.GeneralInfo", {{"achieves", achieveList}}));
+             root->At(0) = g.List(NrbfType::Class("Halvek.Logic.AchieveLogic"), {NrbfValue::Object(root)});
+             g.SetRoot(NrbfValue::Object(root));
+             return std::string("GeneralInfo");
+         }, "two different classes"},
+        {"a player among its own partners", [&](Engine::NrbfGraph& g) {
+             Engine::NrbfClass* root = g.NewClass(g.GameLayout("Halvek.Logic.PlayerLogic", {{"partners", partnerList}}));
+             root->At(0) = g.List(NrbfType::Class("Halvek.Logic.PartnerLogic"), {NrbfValue::Object(root)});
+             g.SetRoot(NrbfValue::Object(root));
+             return std::string("Player");
+         }, "two different classes"},
+        {"a player among its own reined characters", [&](Engine::NrbfGraph& g) {
+             Engine::NrbfClass* root = g.NewClass(g.GameLayout("Halvek.Logic.PlayerLogic", {{"reinedCharacters", characterList}}));
+             root->At(0) = g.List(NrbfType::Class("Halvek.Logic.CharacterLogic"), {NrbfValue::Object(root)});
+             g.SetRoot(NrbfValue::Object(root));
+             return std::string("Player");
+         }, "refers back to itself"},
+        {"a tower item that is also a wheel treasure", [&](Engine::NrbfGraph& g) {
+             Engine::NrbfClass* babel = g.NewClass(g.GameLayout("Halvek.Logic.BabelItemLogic", {{"BaseItemLogic+id", NrbfType::Int32()}}));
+             babel->At(0) = NrbfValue::Int32(3);
+             Engine::NrbfClass* root = g.NewClass(g.GameLayout(
+                 "Halvek.Logic.PlayerLogic", {{"BabelItemLogics", babelList}, {"items", itemList},
+                                              {"curLifeGetSoulEquips", NrbfType::ListOf(NrbfType::Class("Halvek.Logic.RouletteEquip"))}}));
+             root->At(0) = g.List(NrbfType::Class("Halvek.Logic.BabelItemLogic"), {NrbfValue::Object(babel)});
+             root->At(1) = g.List(NrbfType::Class("Halvek.Logic.BaseItemLogic"), {NrbfValue::Object(babel)});
+             root->At(2) = g.List(NrbfType::Class("Halvek.Logic.RouletteEquip"), {NrbfValue::Object(babel)});
+             g.SetRoot(NrbfValue::Object(root));
+             return std::string("Player");
+         }, "two different classes"},
+        {"a talent that is also an NPC", [&](Engine::NrbfGraph& g) {
+             Engine::NrbfClass* talent = g.NewClass(g.GameLayout("Halvek.Logic.TalentLogic", {{"id", NrbfType::Int32()}}));
+             talent->At(0) = NrbfValue::Int32(1);
+             Engine::NrbfClass* root = g.NewClass(g.GameLayout(
+                 "Halvek.Logic.PlayerLogic", {{"talents", NrbfType::ListOf(NrbfType::Class("Halvek.Logic.TalentLogic"))},
+                                              {"npcs", NrbfType::ListOf(NrbfType::Class("Halvek.Logic.NpcLogic"))}}));
+             root->At(0) = g.List(NrbfType::Class("Halvek.Logic.TalentLogic"), {NrbfValue::Object(talent)});
+             root->At(1) = g.List(NrbfType::Class("Halvek.Logic.NpcLogic"), {NrbfValue::Object(talent)});
+             g.SetRoot(NrbfValue::Object(root));
+             return std::string("Player");
+         }, "not allowed"},
+        {"a wheel save whose root is one of its own treasures", [&](Engine::NrbfGraph& g) {
+             Engine::NrbfClass* root = g.NewClass(g.GameLayout(
+                 "Halvek.Logic.RouletteInfo", {{"equipList", NrbfType::ListOf(NrbfType::Class("Halvek.Logic.RouletteEquip"))}}));
+             root->At(0) = g.List(NrbfType::Class("Halvek.Logic.RouletteEquip"), {NrbfValue::Object(root)});
+             g.SetRoot(NrbfValue::Object(root));
+             return std::string("RouletteInfo");
+         }, "two different classes"},
+    };
+    for (const Case& c : cases) {
+        Engine::NrbfGraph graph;
+        const std::string kind = c.build(graph);
+        // Through the bytes of a file, as a save is read.
+        const Engine::NrbfWriteResult written = Engine::NrbfWriter::Write(graph);
+        ASSERT_TRUE(written.Ok()) << c.what << ": " << written.error;
+        std::string error;
+        bool refused = false;
+        if (kind == "GeneralInfo") refused = Save::Decode<GeneralInfo>(written.bytes, &error) == nullptr;
+        else if (kind == "RouletteInfo") refused = Save::Decode<RouletteInfo>(written.bytes, &error) == nullptr;
+        else refused = Save::Decode<PlayerLogic>(written.bytes, &error) == nullptr;
+        EXPECT_TRUE(refused) << c.what;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+    }
 }
 
 // A graph that names a class where the schema does not allow it, or has a member of the wrong shape, is

@@ -1,8 +1,11 @@
 // The .NET side of the save interop test, compiled together with SaveClasses.cs (the saved classes).
 // Built at test time with mcs into an assembly named Halvek 1.0.0.0.
-//   write DIR      serializes the sample records to DIR/GeneralInfo and DIR/RouletteInfo (bare graphs)
-//   check DIR      deserializes both files and prints their description
+//   write DIR      serializes the sample records to DIR/Player, DIR/GeneralInfo and DIR/RouletteInfo
+//                  (bare graphs)
+//   check DIR      deserializes GeneralInfo and RouletteInfo and prints their description
 //   describe       prints the description of the sample itself
+//   dump FILE      deserializes FILE and prints every member it holds (Dumper below)
+//   sample NAME    prints the same for the sample record NAME (Player, GeneralInfo, RouletteInfo)
 //   echo IN OUT    reads the player save graph IN into the C# classes and writes it again to OUT
 using System;
 using System.Collections.Generic;
@@ -12,11 +15,95 @@ using System.Linq;
 using System.Reflection;
 using System.Runtime.Serialization.Formatters.Binary;
 using System.Text;
+using System.Collections;
+using System.Runtime.CompilerServices;
+using System.Runtime.Serialization;
 
 namespace Halvek.Logic {
 using Halvek.Config;
 using Halvek.UI;
 using Halvek.Other;
+using Halvek.Event;
+using EventEditor.Editor;
+
+// Every member of a record, one line each: "path=value", members in the order BinaryFormatter writes
+// them and under the names it writes. Texts are quoted (null is null), floats are their bits, date-times
+// the raw word, enums their numbers; a class object seen before is "@" and the path where it was first.
+// The game holds no null list or map (it reads one as empty), so a null collection prints as empty.
+static class Dumper {
+    class RefEq : IEqualityComparer<object> {
+        public new bool Equals(object a, object b) { return ReferenceEquals(a, b); }
+        public int GetHashCode(object o) { return RuntimeHelpers.GetHashCode(o); }
+    }
+
+    public static string Dump(object root) {
+        var sb = new StringBuilder();
+        Value(sb, "root", root, typeof(object), new Dictionary<object, string>(new RefEq()));
+        return sb.ToString();
+    }
+
+    static void Line(StringBuilder sb, string path, string value) { sb.Append(path).Append('=').Append(value).Append('\n'); }
+
+    static string Quote(string s) {
+        var q = new StringBuilder("\"");
+        foreach (char c in s) {
+            if (c == '"' || c == '\\') q.Append('\\').Append(c);
+            else if (c == '\n') q.Append("\\n");
+            else q.Append(c);
+        }
+        return q.Append('"').ToString();
+    }
+
+    static bool IsGeneric(Type t, Type def) { return t.IsGenericType && t.GetGenericTypeDefinition() == def; }
+
+    static void Value(StringBuilder sb, string path, object v, Type declared, Dictionary<object, string> seen) {
+        if (v == null) {
+            if (IsGeneric(declared, typeof(List<>))) Line(sb, path, "list 0");
+            else if (IsGeneric(declared, typeof(Dictionary<,>))) Line(sb, path, "map 0");
+            else Line(sb, path, "null");
+            return;
+        }
+        var t = v.GetType();
+        if (v is string) { Line(sb, path, Quote((string)v)); return; }
+        if (v is bool) { Line(sb, path, (bool)v ? "true" : "false"); return; }
+        if (t.IsEnum || v is int || v is long) { Line(sb, path, Convert.ToInt64(v).ToString(CultureInfo.InvariantCulture)); return; }
+        if (v is float) { Line(sb, path, "f" + BitConverter.ToInt32(BitConverter.GetBytes((float)v), 0).ToString("X8")); return; }
+        if (v is DateTime) {
+            var d = (DateTime)v;
+            Line(sb, path, "dt" + ((ulong)d.Ticks | ((ulong)d.Kind << 62)).ToString(CultureInfo.InvariantCulture));
+            return;
+        }
+        if (t.IsValueType && t.FullName.StartsWith("System.ValueTuple`")) {
+            Line(sb, path, "tuple");
+            foreach (var f in t.GetFields().OrderBy(f => f.Name)) Value(sb, path + "." + f.Name, f.GetValue(v), f.FieldType, seen);
+            return;
+        }
+        if (IsGeneric(t, typeof(List<>))) {
+            var list = (IList)v;
+            Line(sb, path, "list " + list.Count);
+            var element = t.GetGenericArguments()[0];
+            for (int i = 0; i < list.Count; ++i) Value(sb, path + "[" + i + "]", list[i], element, seen);
+            return;
+        }
+        if (IsGeneric(t, typeof(Dictionary<,>))) {
+            var map = (IDictionary)v;
+            Line(sb, path, "map " + map.Count);
+            var args = t.GetGenericArguments();
+            int i = 0;
+            foreach (DictionaryEntry e in map) {
+                Value(sb, path + "{" + i + "}.k", e.Key, args[0], seen);
+                Value(sb, path + "{" + i + "}.v", e.Value, args[1], seen);
+                ++i;
+            }
+            return;
+        }
+        string first;
+        if (seen.TryGetValue(v, out first)) { Line(sb, path, "@" + first); return; }
+        seen[v] = path;
+        Line(sb, path, t.FullName);
+        foreach (FieldInfo f in FormatterServices.GetSerializableMembers(t)) Value(sb, path + "." + f.Name, f.GetValue(v), f.FieldType, seen);
+    }
+}
 
 static class Peer {
     static string F(float f) { return f.ToString("R", CultureInfo.InvariantCulture); }
@@ -125,6 +212,124 @@ static class Peer {
         return r;
     }
 
+
+    static PlayerLogic SamplePlayer() {
+        var p = new PlayerLogic();
+        p.Name = "行者";
+        p.Id = 2;
+        p.IsCaught = true;
+        p.Attrs[AttrType.Wish] = 12;
+        p.Attrs[AttrType.Fatigue] = 3;
+        p.CurType = CharacterType.V0;
+        p.R_RandPartnerAddFAttrs[1] = new List<ValueTuple<MonsterType, FightAttrType, int>> { ValueTuple.Create(MonsterType.High, FightAttrType.Atk, 2) };
+        p.BodyRate = 1.25f;
+        p.CurDefence = 4;
+        p.FightAttrs[FightAttrType.Hp] = 80;
+        p.CurFightHp = 70;
+        p.CurAtkCount = 2;
+        p.ExtraFightAttrs[FightAttrType.Crit] = 5;
+        p.SpecialFightAttrs.Add(SpecialFightAttr.V1);
+        p.ActPartnerId = 9;
+        p.GetDefValue = 0.5f;
+        p.NearDeath = true;
+        p.SpecialAttr[SpecialEffectType.V2] = new AttrValue { fixedValue = 1, perValue = 50 };
+        p.FoundFoodCount = 3;
+        p.Consumables = new Dictionary<ConsumablesType, int> { { ConsumablesType.Money, 300 }, { ConsumablesType.Soul, 4 } };
+        p.cookEnd = CookEndState.V1;
+        p.occuredEvent = new List<string> { "e1", "", "e2" };
+        p.curEventGuid = "";
+        p.LastestEveGuid = null;
+        p.curEventNodeOptions = new List<EventNodeRecordPara> {
+            new EventNodeRecordPara { paraGuid = "node-1", OptionIndex = 2, DiceResult = ValueTuple.Create(3, 4), CurExtraInfo = null, ExtralInfo = "",
+                InfoConditionPareRecord = new InfoConditionPara { HasCondition = true, AttrType = AttrType.Luck, NeedValue = 6 } },
+            new EventNodeRecordPara { paraGuid = "node-2", ExtralInfo = null, CurExtraInfo = "x" } };
+        var partner = new PartnerLogic { desc = "", OriName = "原", _lv = 3, _monsterType = MonsterType.High, KillCount = 5, BaseLv = 2 };
+        partner.Name = "徒";
+        partner.Id = 17;
+        partner.CurType = CharacterType.V2;
+        partner.FightAttrs[FightAttrType.Atk] = 11;
+        partner.CurDefence = 6;
+        partner.FoundFoodCount = 1;
+        partner.emotions = new Dictionary<EmotionType, int> { { EmotionType.V1, 2 } };
+        partner.curEmotion = new List<EmotionType> { EmotionType.V3 };
+        partner._extraSkills = new List<SkillLogic> { new SkillLogic { _id = 9, Name = "技", _effectId = new List<int> { 1, 2 }, EffectTimes = 1 } };
+        partner.UnlockedStory = new List<int> { 1 };
+        var second = new PartnerLogic { desc = null, _lv = 1 };
+        second.Name = null;
+        second.IsDead = true;
+        p.partners = new List<PartnerLogic> { partner, second };
+        p._curEvePartner = new List<PartnerLogic> { partner };
+        p.leavingCharacters = new Dictionary<PartnerLogic, int> { { second, 2 } };
+        p.caughtPartner = new List<PartnerLogic> { second };
+        p.CurHelpGod = partner;
+        var god = new GodLogic { appearRound = 2 };
+        god.Name = "神";
+        god.Id = 4;
+        god.CurType = CharacterType.V1;
+        var ride = new RideLogic();
+        ride.Name = "马";
+        ride.BodyRate = 2;
+        p.calledGod = new List<GodLogic> { god };
+        p.reinedCharacters = new List<CharacterLogic> { ride, god };
+        var items = new List<BaseItemLogic>();
+        int id = 100;
+        foreach (var item in new ItemLogic[] { new DropItemLogic(), new PrayItemLogic(), new EquipLogic(), new FormulaItemLogic(),
+                                               new FoodLogic(), new BlueprintLogic(), new SutraLogic(), new MedicinalMatLogic() }) {
+            item.Id = ++id;
+            item.Name = "物" + id;
+            item.Description = id % 2 == 0 ? "" : null;
+            item.ItemType = (ItemType)(id % 9);
+            item.Count = id % 5;
+            item.UsedCount = id % 3;
+            item.BasePrice = id * 2;
+            items.Add(item);
+        }
+        var workshop = new WorkshopLogic { Id = 120, Name = "坊", ItemType = ItemType.Workshop, Count = 1 };
+        var equip = new RouletteEquip { Id = 121, Name = "珠", Description = "珍", ItemType = ItemType.Equip, Count = 2, UsedCount = 1, BasePrice = 8,
+            _equipLv = new LimitValue { _value = 3, _limit = 5 }, isEquiped = true, curWheelSlotId = 4 };
+        var babel = new BabelItemLogic { Id = 122, Name = "塔", Count = 3, _consumablesType = ConsumablesType.Soul, _price = 40, _itemQuality = ItemQuality.V2,
+            _babelItemType = BabelItemType.V1, itemIsUsed = true,
+            _effectLogics = new List<BabelEffectLogic> { new BabelEffectLogic { _effectType = BabelEffectType.V3, _valueX = 1.5f, _valueY = 2,
+                _killEnemyParas = new List<KillEnemyPara> { new KillEnemyPara { KillRate = 0.5f, MonsterType = MonsterType.God, Count = 2 } },
+                _fightAttr = new Dictionary<FightAttrType, int> { { FightAttrType.Atk, 4 } } } } };
+        var hit = new HitDraItemLogic { Id = 123, Name = "龙", _effectLogics = new List<HitDraEffectLogic> {
+            new HitDraEffectLogic { _effectType = HitDraEffectType.V1, _value = 1.5f, _holdTimeType = HoldTimeType.V1, _duration = 3 } } };
+        items.Add(workshop);
+        items.Add(equip);
+        items.Add(babel);
+        items.Add(hit);
+        p.items = items;
+        p.BabelItemLogics = new List<BabelItemLogic> { babel };
+        p._curEveItem = new List<BaseItemLogic> { items[4] };
+        p.curLifeGetSoulEquips = new List<RouletteEquip> { equip };
+        p.npcs = new List<NpcLogic> { new NpcLogic { id = 3, name = "", npcAttrs = new Dictionary<EventEditor.Task.Action.NpcAttrType, int> { { EventEditor.Task.Action.NpcAttrType.V0, 5 } } } };
+        p.talents = new List<TalentLogic> { new TalentLogic { id = 48, name = "天", description = null, quality = ItemQuality.V5 } };
+        p.mailGotRewardIds = new List<long> { 1L << 40 };
+        p.leftTime = new DateTime(638000000000000000L, DateTimeKind.Utc);
+        p.CurPartnerGrade = "";
+        p.desc = null;
+        p.diceOutMoreThanPara = ValueTuple.Create(5, 6);
+        p.r_GetExtraAttrList = new Dictionary<int, ValueTuple<AttrType, int, int>> { { 3, ValueTuple.Create(AttrType.Luck, 2, 50) } };
+        p.r_AddIncByFightWinCounts = new Dictionary<int, ValueTuple<int, int, int>> { { 41, ValueTuple.Create(1, 2, 3) } };
+        p.r_AllPartnerAddFAttrs = new Dictionary<int, List<ValueTuple<MonsterType, FightAttrType, int>>> { { 7, new List<ValueTuple<MonsterType, FightAttrType, int>> { ValueTuple.Create(MonsterType.God, FightAttrType.Atk, 3) } } };
+        p.r_RandPartnerAddFAttrs = new Dictionary<int, List<ValueTuple<MonsterType, FightAttrType, int>>> { { 2, new List<ValueTuple<MonsterType, FightAttrType, int>> { ValueTuple.Create(MonsterType.High, FightAttrType.Defence, 5) } } };
+        p.specialAttr = new Dictionary<SpecialEffectType, AttrValue> { { SpecialEffectType.V0, new AttrValue { fixedValue = 2, perValue = 0.5f } } };
+        p._travelAttrs = new Dictionary<TravelAttrType, float> { { TravelAttrType.V1, 1.25f } };
+        p.distance = 50000;
+        p.WorkshopLv = WorkshopLv.V2;
+        p.CurWeatherType = WeatherType.Snow;
+        p.curFightEndState = FightEndState.V3;
+        p._curEveLvType = EveLvType.V1;
+        return p;
+    }
+
+    static object Sample(string name) {
+        if (name == "Player") return SamplePlayer();
+        if (name == "GeneralInfo") return SampleGeneral();
+        if (name == "RouletteInfo") return SampleRoulette();
+        return null;
+    }
+
     static int Main(string[] args) {
         Console.OutputEncoding = new UTF8Encoding(false);
         var f = new BinaryFormatter();
@@ -133,8 +338,21 @@ static class Peer {
             return 0;
         }
         if (args.Length == 2 && args[0] == "write") {
-            using (var s = File.Create(Path.Combine(args[1], "GeneralInfo"))) f.Serialize(s, SampleGeneral());
-            using (var s = File.Create(Path.Combine(args[1], "RouletteInfo"))) f.Serialize(s, SampleRoulette());
+            foreach (var name in new[] { "Player", "GeneralInfo", "RouletteInfo" }) {
+                using (var s = File.Create(Path.Combine(args[1], name))) f.Serialize(s, Sample(name));
+            }
+            return 0;
+        }
+        if (args.Length == 2 && args[0] == "dump") {
+            object o;
+            using (var s = File.OpenRead(args[1])) o = f.Deserialize(s);
+            Console.Write(Dumper.Dump(o));
+            return 0;
+        }
+        if (args.Length == 2 && args[0] == "sample") {
+            var o = Sample(args[1]);
+            if (o == null) { Console.Error.WriteLine("no sample " + args[1]); return 2; }
+            Console.Write(Dumper.Dump(o));
             return 0;
         }
         if (args.Length == 2 && args[0] == "check") {
@@ -152,7 +370,7 @@ static class Peer {
             using (var s = File.Create(args[2])) f.Serialize(s, o);
             return 0;
         }
-        Console.Error.WriteLine("usage: describe | write DIR | check DIR | echo IN OUT");
+        Console.Error.WriteLine("usage: describe | write DIR | check DIR | dump FILE | sample NAME | echo IN OUT");
         return 2;
     }
 }
