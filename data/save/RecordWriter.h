@@ -102,6 +102,13 @@ Engine::NrbfWriteResult RecordWriter::Write(const C& record)
     Engine::NrbfStreamWriter own;
     const bool reuse = !shared.busy;
     Engine::NrbfStreamWriter& out = reuse ? shared.writer : own;
+    struct Release {
+        bool* busy;
+        ~Release()
+        {
+            if (busy) *busy = false;
+        }
+    } release{reuse ? &shared.busy : nullptr};
     if (reuse) shared.busy = true;
     std::size_t& hint = RecordWriterDetail::SizeHint<C>();
     out.Begin(hint + hint / 8);
@@ -109,7 +116,6 @@ Engine::NrbfWriteResult RecordWriter::Write(const C& record)
     out.Defer(&record, &WriteClass<C>);
     Engine::NrbfWriteResult result = out.Finish(&self);
     if (result.Ok()) hint = result.bytes.size();
-    if (reuse) shared.busy = false;
     return result;
 }
 

@@ -543,11 +543,17 @@ NrbfReadResult NrbfReader::Read(std::span<const std::uint8_t> bytes, const NrbfL
     static thread_local Scratch shared;
     Scratch own;
     Scratch& scratch = shared.busy ? own : shared;
+    // Emptied on every way out, so that no text of this stream stays alive in the tables.
+    struct Release {
+        Scratch& s;
+        ~Release()
+        {
+            s.Clear();
+            s.busy = false;
+        }
+    } release{scratch};
     scratch.busy = true;
-    NrbfReadResult result = Parser(bytes, limits, scratch).Run();
-    scratch.Clear();
-    scratch.busy = false;
-    return result;
+    return Parser(bytes, limits, scratch).Run();
 }
 
 } // namespace Engine
