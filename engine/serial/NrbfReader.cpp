@@ -38,18 +38,21 @@ struct Entry {
     bool Empty() const { return !object && !text; }
 };
 // The records by id. Writers number records 1, 2, 3... (and inline value types -1, -2...), so ids
-// near the count of records so far index two arrays; any other id goes to a map, so that a
-// hostile id costs no memory.
+// near the count of records so far index two arrays; any other id goes to a map, so that hostile ids
+// cost no more memory than their records.
 class Entries {
 public:
     bool Add(std::int32_t id, Entry entry)
     {
         std::vector<Entry>& dense = id > 0 ? positive_ : negative_;
         const std::size_t index = id > 0 ? static_cast<std::size_t>(id) : static_cast<std::size_t>(-static_cast<std::int64_t>(id));
-        if (index < dense.size() + kSlack + count_) {
+        // The arrays never hold more places than a few per record read: ids that would stretch them
+        // further (a hostile stream's) go to the map.
+        const std::size_t bound = kSlack + 2 * count_;
+        if (index < bound) {
             // An id first seen far away sits in the map: keep one place per id.
             if (!sparse_.empty() && sparse_.count(id)) return false;
-            if (index >= dense.size()) dense.resize(std::max(index + 1, dense.size() * 2));
+            if (index >= dense.size()) dense.resize(std::min(std::max(index + 1, dense.size() * 2), bound));
             if (!dense[index].Empty()) return false;
             dense[index] = std::move(entry);
             ++count_;

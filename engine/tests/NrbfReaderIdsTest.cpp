@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -78,6 +80,22 @@ TEST(NrbfReaderIds, AnyIdIsFoundAndNoIdIsTakenTwice)
             EXPECT_EQ(*root->Items()[c.ids.size() + i].AsString(), "s" + std::to_string(c.ids[i]));
         }
     }
+}
+
+TEST(NrbfReaderIds, IdsThatRunAheadCostNoMoreThanTheirRecords)
+{
+    // Each id just past the end of a table that doubles to take it (and within a fixed slack of it):
+    // an id-indexed table that follows would ask for billions of places after a few dozen records.
+    std::vector<std::int32_t> ids;
+    std::int64_t size = 2;
+    for (std::int64_t id = 1000; id < 2'000'000'000; id = size + 1000) {
+        ids.push_back(static_cast<std::int32_t>(id));
+        size = std::max(id + 1, size * 2);
+    }
+    ASSERT_GT(ids.size(), 15u);
+    const auto result = NrbfReader::Read(Stream{}.Header().Strings(1, ids).End().bytes);
+    ASSERT_TRUE(result.Ok()) << result.error;
+    EXPECT_EQ(*result.graph->Root().AsArray()->Items().back().AsString(), "s" + std::to_string(ids.back()));
 }
 
 TEST(NrbfReaderIds, AReadAfterAFailedOneStartsClean)
