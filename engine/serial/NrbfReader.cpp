@@ -421,11 +421,13 @@ private:
     NrbfValue Class(NrbfRecord record, int depth)
     {
         const std::int32_t id = I32();
-        std::shared_ptr<const NrbfLayout> layout;
+        // The layout as the table holds it (entries of an unordered_map stay put while it grows), so
+        // that an object costs one count of its layout, not three.
+        const std::shared_ptr<const NrbfLayout>* known = nullptr;
         if (record == NrbfRecord::ClassWithId) {
             auto it = layouts_.find(I32());
             if (it == layouts_.end()) Fail("a class record refers to metadata that was not declared");
-            layout = it->second;
+            known = &it->second;
         } else {
             auto made = std::make_shared<NrbfLayout>();
             made->name = Text();
@@ -448,15 +450,17 @@ private:
             if (record == NrbfRecord::ClassWithMembers || record == NrbfRecord::ClassWithMembersAndTypes) {
                 made->library = LibraryName(I32());
             }
-            layout = made;
-            layouts_[id] = layout;
+            std::shared_ptr<const NrbfLayout>& entry = layouts_[id];
+            entry = std::move(made);
+            known = &entry;
         }
-        CountValues(layout->memberNames.size());
-        NrbfClass* object = graph_->Adopt(std::make_unique<NrbfClass>(layout));
+        CountValues((*known)->memberNames.size());
+        NrbfClass* object = graph_->Adopt(std::make_unique<NrbfClass>(*known));
         object->SetStreamId(id);
         Register(id, Entry{object, nullptr});
-        for (std::size_t i = 0; i < layout->memberTypes.size(); ++i) {
-            const NrbfType& type = layout->memberTypes[i];
+        const NrbfLayout& layout = object->Layout();
+        for (std::size_t i = 0; i < layout.memberTypes.size(); ++i) {
+            const NrbfType& type = layout.memberTypes[i];
             if (type.binary == NrbfBinaryType::Primitive) {
                 object->At(i) = Primitive(type.primitive);
                 continue;
