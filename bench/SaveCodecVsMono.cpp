@@ -158,11 +158,14 @@ template <class C>
 void BM_ReadGraph(benchmark::State& state)
 {
     const auto raw = Save::Encode(Record<C>()).bytes;
+    std::size_t objects = 0;
     for (auto _ : state) {
         auto read = Engine::NrbfReader::Read(raw);
         if (!read.Ok()) state.SkipWithError("the save did not read");
+        else objects = read.graph->ObjectCount();
         benchmark::DoNotOptimize(read.graph.get());
     }
+    state.counters["objects"] = static_cast<double>(objects);
 }
 
 template <class C>
