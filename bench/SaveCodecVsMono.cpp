@@ -399,8 +399,12 @@ void CompareWithMono()
         std::printf("  Mono could not read the game's saves: no comparison\n");
         return;
     }
+    // Each side's share of a run lasts a good part of a second, so that a burst of the machine's other
+    // work weighs alike on both; times are per round.
     constexpr int kRuns = 11;
-    constexpr int kRounds = 20;
+    constexpr int kRounds = 20;       // Mono's
+    constexpr int kOurRounds = 200;   // ours, about ten times faster
+    constexpr int kGraphRounds = 60;  // the graph path, for comparison
     double monoWrite = 0;
     double monoRead = 0;
     // Warm-up on both sides: JIT, caches, the writer's tables.
@@ -410,15 +414,16 @@ void CompareWithMono()
     }
     MicrosecondsPerRound(kRounds, [&] { benchmark::DoNotOptimize(WriteLife(saves)); });
     MicrosecondsPerRound(kRounds, [&] { benchmark::DoNotOptimize(ReadLife(packed)); });
-    std::printf("  %d runs of %d rounds; us per round of the three files\n", kRuns, kRounds);
+    std::printf("  %d runs, each of %d rounds of ours and %d of Mono's, back to back; us per round of the three files\n",
+                kRuns, kOurRounds, kRounds);
     std::printf("  run   write: ours    Mono   ratio (graph path  ratio)    read: ours    Mono   ratio\n");
     std::vector<double> writeRatios;
     std::vector<double> graphRatios;
     std::vector<double> readRatios;
     for (int run = 1; run <= kRuns; ++run) {
-        const double write = MicrosecondsPerRound(kRounds, [&] { benchmark::DoNotOptimize(WriteLife(saves)); });
-        const double graphWrite = MicrosecondsPerRound(kRounds, [&] { benchmark::DoNotOptimize(GraphWriteLife(saves)); });
-        const double read = MicrosecondsPerRound(kRounds, [&] { benchmark::DoNotOptimize(ReadLife(packed)); });
+        const double write = MicrosecondsPerRound(kOurRounds, [&] { benchmark::DoNotOptimize(WriteLife(saves)); });
+        const double graphWrite = MicrosecondsPerRound(kGraphRounds, [&] { benchmark::DoNotOptimize(GraphWriteLife(saves)); });
+        const double read = MicrosecondsPerRound(kOurRounds, [&] { benchmark::DoNotOptimize(ReadLife(packed)); });
         if (!peer.Time(kRounds, monoWrite, monoRead)) {
             std::printf("  the Mono side stopped answering\n");
             return;
