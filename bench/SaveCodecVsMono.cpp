@@ -378,8 +378,11 @@ void CompareWithMono()
         std::printf("  %s is missing: no comparison with BinaryFormatter\n", classes.c_str());
         return;
     }
-    const std::filesystem::path folder = std::filesystem::current_path() / "save-bench-mono";
+    // Beside the bench program, in its build folder.
     std::error_code ec;
+    std::filesystem::path here = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    if (ec || here.empty()) here = std::filesystem::current_path();
+    const std::filesystem::path folder = here / "save-bench-mono";
     std::filesystem::create_directories(folder, ec);
     const std::filesystem::path assembly = folder / "Halvek.exe";
     if (!RunToEnd({mcs.string(), "-nologo", "-warn:0", "-optimize+", "-out:" + assembly.string(),
