@@ -446,7 +446,8 @@ bool GraphReader::ReadFields(const Engine::NrbfClass& cls, C& c)
     if (depth_ >= kMaxDepth) return Fail("objects nest too deeply");
     ++depth_;
     const Engine::NrbfLayout& layout = cls.Layout();
-    const bool check = checked_.emplace(&layout, true).second;
+    // Looked up before adding: emplace would build a node for every object read.
+    const bool check = !checked_.count(&layout) && checked_.emplace(&layout, true).second;
     MemberMarks taken(layout.memberNames.size());
     std::vector<std::string_view> missing;
     std::size_t position = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/save/RecordWriter.h"
 #include "data/save/SaveSchemas.h"
 #include "engine/serial/NrbfReader.h"
 #include "engine/serial/NrbfWriter.h"
@@ -13,12 +14,11 @@ namespace Halvek::Save {
 
 // The one way a saved record becomes the binary-format bytes of its file (before compression) and
 // back. Every save and load of the game, the save tool and the benchmarks go through these two.
+// Writing streams the record's bytes directly (the same bytes NrbfWriter writes for ToGraph's graph).
 template <class C>
 Engine::NrbfWriteResult Encode(const C& record)
 {
-    Engine::NrbfGraph graph;
-    graph.SetRoot(ToGraph(record, graph));
-    return Engine::NrbfWriter::Write(graph);
+    return RecordWriter::Write(record);
 }
 
 // The record of a file's graph bytes, or null with the reason in `error`.

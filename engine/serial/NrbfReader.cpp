@@ -31,10 +31,88 @@ std::size_t MinPrimitiveSize(NrbfPrimitive p)
     }
 }
 
+struct Entry {
+    NrbfObject* object = nullptr;
+    std::shared_ptr<const std::string> text;
+
+    bool Empty() const { return !object && !text; }
+};
+// The records by id. Writers number records 1, 2, 3... (and inline value types -1, -2...), so ids
+// near the count of records so far index two arrays; any other id goes to a map, so that hostile ids
+// cost no more memory than their records.
+class Entries {
+public:
+    bool Add(std::int32_t id, Entry entry)
+    {
+        std::vector<Entry>& dense = id > 0 ? positive_ : negative_;
+        const std::size_t index = id > 0 ? static_cast<std::size_t>(id) : static_cast<std::size_t>(-static_cast<std::int64_t>(id));
+        // The arrays never hold more places than a few per record read: ids that would stretch them
+        // further (a hostile stream's) go to the map.
+        const std::size_t bound = kSlack + 2 * count_;
+        if (index < bound) {
+            // An id first seen far away sits in the map: keep one place per id.
+            if (!sparse_.empty() && sparse_.count(id)) return false;
+            if (index >= dense.size()) dense.resize(std::min(std::max(index + 1, dense.size() * 2), bound));
+            if (!dense[index].Empty()) return false;
+            dense[index] = std::move(entry);
+            ++count_;
+            return true;
+        }
+        if (index < dense.size() && !dense[index].Empty()) return false;
+        if (!sparse_.emplace(id, std::move(entry)).second) return false;
+        ++count_;
+        return true;
+    }
+    // Empties the table and keeps its memory for the next stream.
+    void Clear()
+    {
+        positive_.clear();
+        negative_.clear();
+        sparse_.clear();
+        count_ = 0;
+    }
+    const Entry* Find(std::int32_t id) const
+    {
+        const std::vector<Entry>& dense = id > 0 ? positive_ : negative_;
+        const std::size_t index = id > 0 ? static_cast<std::size_t>(id) : static_cast<std::size_t>(-static_cast<std::int64_t>(id));
+        if (index < dense.size() && !dense[index].Empty()) return &dense[index];
+        if (sparse_.empty()) return nullptr;
+        auto it = sparse_.find(id);
+        return it == sparse_.end() ? nullptr : &it->second;
+    }
+
+private:
+    static constexpr std::size_t kSlack = 1024;
+    std::vector<Entry> positive_;
+    std::vector<Entry> negative_;
+    std::unordered_map<std::int32_t, Entry> sparse_;
+    std::size_t count_ = 0;
+};
+struct Patch {
+    NrbfObject* owner;
+    std::size_t index;
+    std::int32_t id;
+};
+
+// The tables of one read, kept per thread between reads so that a load does not grow them from
+// nothing every time.
+struct Scratch {
+    Entries entries;
+    std::vector<Patch> patches;
+    bool busy = false;
+
+    void Clear()
+    {
+        entries.Clear();
+        patches.clear();
+    }
+};
+
 class Parser {
 public:
-    Parser(std::span<const std::uint8_t> data, const NrbfLimits& limits)
-        : data_(data), limits_(limits), graph_(std::make_unique<NrbfGraph>())
+    Parser(std::span<const std::uint8_t> data, const NrbfLimits& limits, Scratch& scratch)
+        : data_(data), limits_(limits), graph_(std::make_unique<NrbfGraph>()), entries_(scratch.entries),
+          patches_(scratch.patches)
     {
     }
 
@@ -52,15 +130,6 @@ public:
     }
 
 private:
-    struct Entry {
-        NrbfObject* object = nullptr;
-        std::shared_ptr<const std::string> text;
-    };
-    struct Patch {
-        NrbfObject* owner;
-        std::size_t index;
-        std::int32_t id;
-    };
     // What one record in a slot stands for.
     struct Slot {
         NrbfValue value;
@@ -85,7 +154,8 @@ private:
     {
         Need(static_cast<std::size_t>(bytes));
         std::uint64_t v = 0;
-        for (int i = 0; i < bytes; ++i) v |= static_cast<std::uint64_t>(data_[pos_ + static_cast<std::size_t>(i)]) << (8 * i);
+        const std::uint8_t* p = data_.data() + pos_;
+        for (int i = 0; i < bytes; ++i) v |= static_cast<std::uint64_t>(p[i]) << (8 * i);
         pos_ += static_cast<std::size_t>(bytes);
         return v;
     }
@@ -190,8 +260,9 @@ private:
     void Register(std::int32_t id, Entry entry)
     {
         if (id == 0) Fail("an object has the id 0");
-        if (entries_.size() >= limits_.maxRecords) Fail("the graph holds more objects than the limit");
-        if (!entries_.emplace(id, std::move(entry)).second) Fail("the object id " + std::to_string(id) + " appears twice");
+        if (entryCount_ >= limits_.maxRecords) Fail("the graph holds more objects than the limit");
+        if (!entries_.Add(id, std::move(entry))) Fail("the object id " + std::to_string(id) + " appears twice");
+        ++entryCount_;
     }
 
     void Library()
@@ -252,18 +323,18 @@ private:
         }
         if (pos_ != data_.size()) Fail("data follows the end record");
         for (const Patch& patch : patches_) {
-            auto it = entries_.find(patch.id);
-            if (it == entries_.end()) Fail("a reference to object " + std::to_string(patch.id) + ", which the stream does not hold");
-            NrbfValue v = it->second.object ? NrbfValue::Object(it->second.object) : NrbfValue::String(it->second.text);
+            const Entry* entry = entries_.Find(patch.id);
+            if (!entry) Fail("a reference to object " + std::to_string(patch.id) + ", which the stream does not hold");
+            NrbfValue v = entry->object ? NrbfValue::Object(entry->object) : NrbfValue::String(entry->text);
             if (patch.owner->GetKind() == NrbfObject::Kind::Class) {
                 static_cast<NrbfClass*>(patch.owner)->At(patch.index) = std::move(v);
             } else {
                 static_cast<NrbfArray*>(patch.owner)->Items()[patch.index] = std::move(v);
             }
         }
-        auto root = entries_.find(rootId);
-        if (root == entries_.end()) Fail("the root object " + std::to_string(rootId) + " is missing");
-        graph_->SetRoot(root->second.object ? NrbfValue::Object(root->second.object) : NrbfValue::String(root->second.text));
+        const Entry* root = entries_.Find(rootId);
+        if (!root) Fail("the root object " + std::to_string(rootId) + " is missing");
+        graph_->SetRoot(root->object ? NrbfValue::Object(root->object) : NrbfValue::String(root->text));
     }
 
     void TopLevel(NrbfRecord record)
@@ -350,11 +421,13 @@ private:
     NrbfValue Class(NrbfRecord record, int depth)
     {
         const std::int32_t id = I32();
-        std::shared_ptr<const NrbfLayout> layout;
+        // The layout as the table holds it (entries of an unordered_map stay put while it grows), so
+        // that an object costs one count of its layout, not three.
+        const std::shared_ptr<const NrbfLayout>* known = nullptr;
         if (record == NrbfRecord::ClassWithId) {
             auto it = layouts_.find(I32());
             if (it == layouts_.end()) Fail("a class record refers to metadata that was not declared");
-            layout = it->second;
+            known = &it->second;
         } else {
             auto made = std::make_shared<NrbfLayout>();
             made->name = Text();
@@ -377,15 +450,17 @@ private:
             if (record == NrbfRecord::ClassWithMembers || record == NrbfRecord::ClassWithMembersAndTypes) {
                 made->library = LibraryName(I32());
             }
-            layout = made;
-            layouts_[id] = layout;
+            std::shared_ptr<const NrbfLayout>& entry = layouts_[id];
+            entry = std::move(made);
+            known = &entry;
         }
-        CountValues(layout->memberNames.size());
-        NrbfClass* object = graph_->Adopt(std::make_unique<NrbfClass>(layout));
+        CountValues((*known)->memberNames.size());
+        NrbfClass* object = graph_->Adopt(std::make_unique<NrbfClass>(*known));
         object->SetStreamId(id);
         Register(id, Entry{object, nullptr});
-        for (std::size_t i = 0; i < layout->memberTypes.size(); ++i) {
-            const NrbfType& type = layout->memberTypes[i];
+        const NrbfLayout& layout = object->Layout();
+        for (std::size_t i = 0; i < layout.memberTypes.size(); ++i) {
+            const NrbfType& type = layout.memberTypes[i];
             if (type.binary == NrbfBinaryType::Primitive) {
                 object->At(i) = Primitive(type.primitive);
                 continue;
@@ -424,15 +499,17 @@ private:
                 element = record == NrbfRecord::ArraySingleString ? NrbfType::String() : NrbfType::Object();
             }
         }
-        NrbfArray* array = graph_->Adopt(std::make_unique<NrbfArray>(element));
+        const NrbfBinaryType binary = element.binary;
+        const NrbfPrimitive primitive = element.primitive;
+        NrbfArray* array = graph_->Adopt(std::make_unique<NrbfArray>(std::move(element)));
         array->SetStreamId(id);
         Register(id, Entry{array, nullptr});
         auto& items = array->Items();
-        if (element.binary == NrbfBinaryType::Primitive) {
-            const std::size_t size = MinPrimitiveSize(element.primitive);
+        if (binary == NrbfBinaryType::Primitive) {
+            const std::size_t size = MinPrimitiveSize(primitive);
             if (length > Remaining() / size) Fail("the data ends in the middle of an array");
             items.reserve(length);
-            for (std::size_t i = 0; i < length; ++i) items.push_back(Primitive(element.primitive));
+            for (std::size_t i = 0; i < length; ++i) items.push_back(Primitive(primitive));
             return NrbfValue::Object(array);
         }
         // Runs of nulls let a short stream claim a long array; reserve only what the bytes can hold.
@@ -459,17 +536,31 @@ private:
     std::unique_ptr<NrbfGraph> graph_;
     std::size_t pos_ = 0;
     std::size_t values_ = 0;
-    std::unordered_map<std::int32_t, Entry> entries_;
+    Entries& entries_;
+    std::size_t entryCount_ = 0;
     std::unordered_map<std::int32_t, std::string> libraries_;
     std::unordered_map<std::int32_t, std::shared_ptr<const NrbfLayout>> layouts_;
-    std::vector<Patch> patches_;
+    std::vector<Patch>& patches_;
 };
 
 } // namespace
 
 NrbfReadResult NrbfReader::Read(std::span<const std::uint8_t> bytes, const NrbfLimits& limits)
 {
-    return Parser(bytes, limits).Run();
+    static thread_local Scratch shared;
+    Scratch own;
+    Scratch& scratch = shared.busy ? own : shared;
+    // Emptied on every way out, so that no text of this stream stays alive in the tables.
+    struct Release {
+        Scratch& s;
+        ~Release()
+        {
+            s.Clear();
+            s.busy = false;
+        }
+    } release{scratch};
+    scratch.busy = true;
+    return Parser(bytes, limits, scratch).Run();
 }
 
 } // namespace Engine
