@@ -4,6 +4,7 @@
 #include "bench/StepGraph.h"
 #include "data/logic/LogicContext.h"
 #include "data/logic/PlayerLogic.h"
+#include "data/mgr/ProfileMgr.h"
 #include "events/graph/EventGraphLoader.h"
 #include "events/graph/EventReplay.h"
 #include "events/graph/EventTree.h"
@@ -17,6 +18,9 @@ void EventNodeSteps(benchmark::State& state)
     auto player = std::make_shared<Halvek::Logic::PlayerLogic>();
     Halvek::Logic::LogicContext::SetPlayer(player);
     Halvek::Event::EventReplay::SetRevertEventOver(true);
+    // The nodes alone: the saves a step makes are ProfileSave's EventStepWithSaves.
+    auto& hooks = Halvek::Mgr::ProfileMgr::Hooks();
+    hooks.IsInCreatePlayer = [] { return true; };
     std::vector<Engine::DataError> errors;
     auto tree = Halvek::Event::EventGraphLoader::Parse(Halvek::Bench::kStepGraph, "bench.json", errors);
     tree->StartGraph(nullptr, {});
@@ -32,6 +36,7 @@ void EventNodeSteps(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * (kSteps / 3) * 3);
     Halvek::Logic::LogicContext::SetPlayer(nullptr);
+    hooks.IsInCreatePlayer = nullptr;
 }
 BENCHMARK(EventNodeSteps)->Unit(benchmark::kMillisecond);
 

@@ -71,15 +71,17 @@ void ProfileMgr::Add(std::vector<SaveComponent::PendingSave>& batch, const char*
     batch.push_back({fileName, std::move(encoded.bytes)});
 }
 
+bool ProfileMgr::HasSaveService(const char* fileName) const
+{
+    // Checked before anything is encoded: without a service the work would only be thrown away.
+    if (SaveService()) return true;
+    Engine::Log::Error(Engine::Format("没有存档服务，{0}未保存", fileName));
+    return false;
+}
+
 void ProfileMgr::Submit(std::vector<SaveComponent::PendingSave> batch)
 {
-    if (batch.empty()) return;
-    SaveComponent* save = SaveService();
-    if (!save) {
-        Engine::Log::Error(Engine::Format("没有存档服务，{0}未保存", batch.front().fileName));
-        return;
-    }
-    save->Submit(std::move(batch));
+    if (!batch.empty()) SaveService()->Submit(std::move(batch));
 }
 
 void ProfileMgr::KeepAside(const char* fileName, const std::string& why)
@@ -109,7 +111,7 @@ std::shared_ptr<T> ProfileMgr::Load(const char* fileName, int& subVersion)
 
 void ProfileMgr::Save()
 {
-    if (!JudgeCanSave()) return;
+    if (!JudgeCanSave() || !HasSaveService(kPlayerFile)) return;
     // One batch: the worker writes the three files and syncs the folder once.
     std::vector<SaveComponent::PendingSave> batch;
     if (std::shared_ptr<Logic::PlayerLogic> player = Logic::LogicContext::PlayerPtr()) Add(batch, kPlayerFile, *player);
@@ -120,7 +122,7 @@ void ProfileMgr::Save()
 
 void ProfileMgr::SaveRouletteInfo()
 {
-    if (!JudgeCanSave()) return;
+    if (!JudgeCanSave() || !HasSaveService(kRouletteInfoFile)) return;
     std::vector<SaveComponent::PendingSave> batch;
     Add(batch, kRouletteInfoFile, Logic::RouletteInfo::Instance());
     Submit(std::move(batch));
@@ -128,7 +130,7 @@ void ProfileMgr::SaveRouletteInfo()
 
 void ProfileMgr::SaveGeneralInfo()
 {
-    if (!JudgeCanSave()) return;
+    if (!JudgeCanSave() || !HasSaveService(kGeneralInfoFile)) return;
     std::vector<SaveComponent::PendingSave> batch;
     Add(batch, kGeneralInfoFile, Logic::GeneralInfo::Instance());
     Submit(std::move(batch));

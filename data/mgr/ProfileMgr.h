@@ -80,6 +80,7 @@ private:
     template <class T>
     void Add(std::vector<Corvale::Framework::Runtime::SaveComponent::PendingSave>& batch, const char* fileName,
              const T& object);
+    bool HasSaveService(const char* fileName) const;
     void Submit(std::vector<Corvale::Framework::Runtime::SaveComponent::PendingSave> batch);
     void KeepAside(const char* fileName, const std::string& why);
 
