@@ -5,7 +5,8 @@
 // GZipStream, paired run by run: each run times ours and then Mono's on the same three saves, and the
 // ratio of every run and their median are printed for both ways (the budget is 10x both ways).
 
-#include "LateGameSaves.h"
+#include "bench/FindProgram.h"
+#include "bench/LateGameSaves.h"
 #include "data/save/SaveCodec.h"
 #include "engine/io/Gzip.h"
 #include "engine/serial/SaveContainer.h"
@@ -220,23 +221,6 @@ BENCHMARK(BM_ReadLife)->Unit(benchmark::kMicrosecond);
 
 // ---- The paired comparison with Mono ----
 
-std::filesystem::path FindProgram(const char* name)
-{
-    const char* path = std::getenv("PATH");
-    std::string all = path ? path : "/usr/bin:/bin";
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = all.find(':', start);
-        const std::string dir = all.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!dir.empty()) {
-            const std::filesystem::path candidate = std::filesystem::path(dir) / name;
-            if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-        }
-        if (end == std::string::npos) return {};
-        start = end + 1;
-    }
-}
-
 // Runs a program to its end (no shell), answering whether it exited with 0; its output is shown.
 bool RunToEnd(const std::vector<std::string>& argv)
 {
@@ -365,8 +349,8 @@ bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t
 void CompareWithMono()
 {
     std::printf("\nLate-game life (Player + GeneralInfo + RouletteInfo), ours vs Mono's BinaryFormatter + GZipStream:\n");
-    const auto mono = FindProgram("mono");
-    const auto mcs = FindProgram("mcs");
+    const auto mono = Halvek::Bench::FindProgram("mono");
+    const auto mcs = Halvek::Bench::FindProgram("mcs");
     if (mono.empty() || mcs.empty()) {
         std::printf("  mono or mcs is not installed: no comparison with BinaryFormatter (ours is timed above)\n");
         return;

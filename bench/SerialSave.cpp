@@ -4,6 +4,7 @@
 // plus GZipStream and the ratio is printed (the budget is at least 5 times faster). gzip runs at the
 // level the save container uses.
 
+#include "bench/FindProgram.h"
 #include "engine/io/Gzip.h"
 #include "engine/serial/NrbfGraph.h"
 #include "engine/serial/NrbfReader.h"
@@ -108,20 +109,6 @@ void BM_GunzipDeserialize(benchmark::State& state)
 }
 BENCHMARK(BM_GunzipDeserialize)->Unit(benchmark::kMicrosecond);
 
-std::filesystem::path FindProgram(const char* name)
-{
-    const char* path = std::getenv("PATH");
-    std::string all = path ? path : "/usr/bin:/bin";
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = all.find(':', start);
-        const std::filesystem::path candidate = std::filesystem::path(all.substr(start, end - start)) / name;
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-        if (end == std::string::npos) return {};
-        start = end + 1;
-    }
-}
-
 // Runs a program (no shell) and returns its standard output, or nothing when it fails.
 std::string Run(const std::vector<std::string>& argv)
 {
@@ -162,8 +149,8 @@ double MicrosecondsPerRound(int rounds, F&& f)
 
 void CompareWithMono()
 {
-    const auto mono = FindProgram("mono");
-    const auto mcs = FindProgram("mcs");
+    const auto mono = Halvek::Bench::FindProgram("mono");
+    const auto mcs = Halvek::Bench::FindProgram("mcs");
     if (mono.empty() || mcs.empty()) {
         std::printf("mono or mcs not installed: no comparison with BinaryFormatter\n");
         return;
