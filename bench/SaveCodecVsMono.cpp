@@ -5,7 +5,7 @@
 // GZipStream, paired run by run: each run times ours and then Mono's on the same three saves, and the
 // ratio of every run and their median are printed for both ways (the budget is 10x both ways).
 
-#include "bench/FindProgram.h"
+#include "bench/BenchSupport.h"
 #include "bench/LateGameSaves.h"
 #include "data/save/SaveCodec.h"
 #include "engine/io/Gzip.h"
@@ -33,6 +33,8 @@ extern char** environ;
 
 namespace {
 
+using Halvek::Bench::FindProgram;
+using Halvek::Bench::MicrosecondsPerRound;
 using namespace Halvek;
 
 struct LateGame {
@@ -323,15 +325,6 @@ private:
     std::string buffer_;
 };
 
-template <typename F>
-double MicrosecondsPerRound(int rounds, F&& f)
-{
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i) f();
-    const std::chrono::duration<double, std::micro> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count() / rounds;
-}
-
 double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -349,8 +342,8 @@ bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t
 void CompareWithMono()
 {
     std::printf("\nLate-game life (Player + GeneralInfo + RouletteInfo), ours vs Mono's BinaryFormatter + GZipStream:\n");
-    const auto mono = Halvek::Bench::FindProgram("mono");
-    const auto mcs = Halvek::Bench::FindProgram("mcs");
+    const auto mono = FindProgram("mono");
+    const auto mcs = FindProgram("mcs");
     if (mono.empty() || mcs.empty()) {
         std::printf("  mono or mcs is not installed: no comparison with BinaryFormatter (ours is timed above)\n");
         return;

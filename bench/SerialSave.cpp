@@ -4,7 +4,7 @@
 // plus GZipStream and the ratio is printed (the budget is at least 5 times faster). gzip runs at the
 // level the save container uses.
 
-#include "bench/FindProgram.h"
+#include "bench/BenchSupport.h"
 #include "engine/io/Gzip.h"
 #include "engine/serial/NrbfGraph.h"
 #include "engine/serial/NrbfReader.h"
@@ -28,6 +28,8 @@ extern char** environ;
 
 namespace {
 
+using Halvek::Bench::FindProgram;
+using Halvek::Bench::MicrosecondsPerRound;
 using Engine::NrbfGraph;
 using Engine::NrbfType;
 using Engine::NrbfValue;
@@ -138,19 +140,10 @@ std::string Run(const std::vector<std::string>& argv)
     return text;
 }
 
-template <typename F>
-double MicrosecondsPerRound(int rounds, F&& f)
-{
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i) f();
-    const std::chrono::duration<double, std::micro> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count() / rounds;
-}
-
 void CompareWithMono()
 {
-    const auto mono = Halvek::Bench::FindProgram("mono");
-    const auto mcs = Halvek::Bench::FindProgram("mcs");
+    const auto mono = FindProgram("mono");
+    const auto mcs = FindProgram("mcs");
     if (mono.empty() || mcs.empty()) {
         std::printf("mono or mcs not installed: no comparison with BinaryFormatter\n");
         return;

@@ -1,5 +1,8 @@
 #pragma once
 
+// Helpers of the benches that time the game against a peer program.
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -23,6 +26,16 @@ inline std::filesystem::path FindProgram(const char* name)
         if (end == std::string::npos) return {};
         start = end + 1;
     }
+}
+
+// Wall time of one call of f, averaged over `rounds` calls.
+template <typename F>
+double MicrosecondsPerRound(int rounds, F&& f)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < rounds; ++i) f();
+    const std::chrono::duration<double, std::micro> elapsed = std::chrono::steady_clock::now() - start;
+    return elapsed.count() / rounds;
 }
 
 } // namespace Halvek::Bench
