@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,20 @@ protected:
         return found;
     }
     fs::path SaveFile(const char* name) const { return harness->DataDir() / "Save" / name; }
+    // The save worker lands files off the frame, however slow the machine: each frame waits for what has
+    // been handed over so far before looking.
+    bool StepUntilSaved(std::initializer_list<const char*> names, const std::string& what)
+    {
+        return harness->StepUntil(
+            [&] {
+                Mgr::ProfileMgr::Get().Flush();
+                for (const char* name : names) {
+                    if (!fs::exists(SaveFile(name))) return false;
+                }
+                return true;
+            },
+            120, what);
+    }
 
     std::unique_ptr<Engine::Testing::Harness> harness;
     std::unique_ptr<Engine::UiSystem> ui;
@@ -112,13 +127,7 @@ TEST_F(GameRootTest, AnEventStepOfTheRealStartUpWritesThePlayerFile)
 
     // The journey screen's continue step: records the tap, moves the graph on and saves every file.
     Event::EventReplay::Instance().ContinueEvent(*tree, 0);
-    // The save worker lands the files on a later frame, one after the other.
-    EXPECT_TRUE(harness->StepUntil(
-        [this] {
-            return fs::exists(SaveFile("Player")) && fs::exists(SaveFile("GeneralInfo")) &&
-                   fs::exists(SaveFile("RouletteInfo"));
-        },
-        120, "the three save files"));
+    EXPECT_TRUE(StepUntilSaved({"Player", "GeneralInfo", "RouletteInfo"}, "the three save files"));
 
     // Read back through the game's own loading, the step is there.
     Mgr::ProfileMgr::Get().LoadAllPlayerLogic();
@@ -165,7 +174,7 @@ TEST_F(GameRootTest, FocusSavesOnlyOnceTheSavesHaveBeenRead)
 {
     Logic::RouletteInfo::Instance().SetSoulScore(30);
     Mgr::ProfileMgr::Get().SaveRouletteInfo();
-    ASSERT_TRUE(harness->StepUntil([this] { return fs::exists(SaveFile("RouletteInfo")); }, 120, "the wheel file"));
+    ASSERT_TRUE(StepUntilSaved({"RouletteInfo"}, "the wheel file"));
 
     // A second start on the same data folder, with a focus change before its first frame.
     root.reset();
@@ -175,7 +184,7 @@ TEST_F(GameRootTest, FocusSavesOnlyOnceTheSavesHaveBeenRead)
     EXPECT_FALSE(fs::exists(SaveFile("GeneralInfo")));
 
     root->OnApplicationFocus(true);
-    EXPECT_TRUE(harness->StepUntil([this] { return fs::exists(SaveFile("GeneralInfo")); }, 120, "the meta files"));
+    EXPECT_TRUE(StepUntilSaved({"GeneralInfo"}, "the meta files"));
     EXPECT_FLOAT_EQ(Logic::RouletteInfo::Instance().SoulScore(), 30);
     EXPECT_FLOAT_EQ(Mgr::ProfileMgr::Get().LoadRouletteInfo()->SoulScore(), 30);
     EXPECT_EQ(StandInWarnings(), std::vector<std::string>{});
