@@ -17,8 +17,8 @@ void RegisterGameContentChecks()
 {
     Engine::ContentCheck::Register("configuration", [](const Engine::ContentContext& context,
                                                        std::vector<Engine::DataError>& errors) {
-        for (const Config::ContentError& e : Mgr::ConfigChecker::CheckFolder(context.contentDir / "Config")) {
-            errors.push_back({e.file, e.pointer, e.message});
+        for (Engine::DataError& e : Mgr::ConfigChecker::CheckFolder(context.contentDir / "Config")) {
+            errors.push_back(std::move(e));
         }
     });
     Engine::ContentCheck::Register("event graphs", [](const Engine::ContentContext& context,

@@ -4,7 +4,7 @@
 
 namespace Halvek::Config {
 
-ConfigReader::ConfigReader(std::string file, std::vector<ContentError>& errors)
+ConfigReader::ConfigReader(std::string file, std::vector<Engine::DataError>& errors)
     : file_(std::move(file)), errors_(errors)
 {
 }

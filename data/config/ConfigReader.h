@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/config/ConfigMap.h"
-#include "data/config/ContentError.h"
+#include "engine/io/DataError.h"
 #include "data/config/EnumTraits.h"
 
 #include <nlohmann/json.hpp>
@@ -44,7 +44,7 @@ class ConfigReader {
 public:
     using Json = nlohmann::ordered_json;
 
-    ConfigReader(std::string file, std::vector<ContentError>& errors);
+    ConfigReader(std::string file, std::vector<Engine::DataError>& errors);
 
     // Reads the member `name` of the object being read, when present.
     template <class T>
@@ -104,7 +104,7 @@ private:
     void CheckUnknownMembers(const Json& json, const std::vector<std::string>& consumed);
 
     std::string file_;
-    std::vector<ContentError>& errors_;
+    std::vector<Engine::DataError>& errors_;
     std::string pointer_;
     const Json* object_ = nullptr;
     std::vector<std::string>* consumed_ = nullptr;

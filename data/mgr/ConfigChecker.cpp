@@ -25,7 +25,7 @@ class Checker {
 public:
     explicit Checker(const ResMgr& res) : mgr_(res) {}
 
-    std::vector<ContentError> Run()
+    std::vector<Engine::DataError> Run()
     {
         UniqueIds();
         Characters();
@@ -416,22 +416,22 @@ private:
     }
 
     ConfigDataMgr mgr_;
-    std::vector<ContentError> errors_;
+    std::vector<Engine::DataError> errors_;
 };
 
 } // namespace
 
-std::vector<ContentError> ConfigChecker::CheckFolder(const std::filesystem::path& configFolder)
+std::vector<Engine::DataError> ConfigChecker::CheckFolder(const std::filesystem::path& configFolder)
 {
     ResMgr res;
-    std::vector<ContentError> errors;
+    std::vector<Engine::DataError> errors;
     res.LoadConfig(configFolder, &errors);
     auto crossErrors = CheckLoaded(res);
     errors.insert(errors.end(), crossErrors.begin(), crossErrors.end());
     return errors;
 }
 
-std::vector<ContentError> ConfigChecker::CheckLoaded(const ResMgr& resMgr)
+std::vector<Engine::DataError> ConfigChecker::CheckLoaded(const ResMgr& resMgr)
 {
     return Checker(resMgr).Run();
 }

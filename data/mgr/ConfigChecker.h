@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/config/ContentError.h"
+#include "engine/io/DataError.h"
 #include "data/mgr/ResMgr.h"
 
 #include <filesystem>
@@ -15,9 +15,9 @@ namespace Halvek::Mgr {
 class ConfigChecker {
 public:
     // Loads every <kind>.json of the folder and checks it.
-    static std::vector<Config::ContentError> CheckFolder(const std::filesystem::path& configFolder);
+    static std::vector<Engine::DataError> CheckFolder(const std::filesystem::path& configFolder);
     // Checks assets already loaded (only the cross-record rules; parse errors come from loading).
-    static std::vector<Config::ContentError> CheckLoaded(const ResMgr& resMgr);
+    static std::vector<Engine::DataError> CheckLoaded(const ResMgr& resMgr);
 };
 
 } // namespace Halvek::Mgr

@@ -14,7 +14,7 @@ ResMgr& ResMgr::Instance()
 }
 
 bool ResMgr::IndexConfigAsset(std::string_view name, std::string_view jsonText,
-                              std::vector<Config::ContentError>* errors)
+                              std::vector<Engine::DataError>* errors)
 {
     ConfigType type{};
     if (!Config::TryParseEnum(name, type)) {
@@ -25,7 +25,7 @@ bool ResMgr::IndexConfigAsset(std::string_view name, std::string_view jsonText,
         return false;
     }
     const std::string file = "Config/" + std::string(name) + ".json";
-    std::vector<Config::ContentError> found;
+    std::vector<Engine::DataError> found;
     auto json = Config::ConfigReader::Json::parse(jsonText, nullptr, false);
     std::unique_ptr<Config::ConfigObject> asset;
     if (json.is_discarded()) {
@@ -41,7 +41,7 @@ bool ResMgr::IndexConfigAsset(std::string_view name, std::string_view jsonText,
         errors->insert(errors->end(), found.begin(), found.end());
     } else {
         for (const auto& error : found) {
-            Engine::Log::Error(error.file + " " + error.pointer + ": " + error.message);
+            Engine::Log::Error(error.ToString());
         }
     }
     if (!asset) {
@@ -51,7 +51,7 @@ bool ResMgr::IndexConfigAsset(std::string_view name, std::string_view jsonText,
     return true;
 }
 
-void ResMgr::LoadConfig(const std::filesystem::path& configFolder, std::vector<Config::ContentError>* errors)
+void ResMgr::LoadConfig(const std::filesystem::path& configFolder, std::vector<Engine::DataError>* errors)
 {
     for (const auto& name : Config::EnumNames<ConfigType>()) {
         const auto path = configFolder / (name + ".json");

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/config/ConfigAssets.h"
-#include "data/config/ContentError.h"
+#include "engine/io/DataError.h"
 #include "data/mgr/ConfigType.h"
 
 #include <array>
@@ -23,10 +23,10 @@ public:
     // are logged otherwise; a file that is no JSON object is not indexed, a bad field keeps its default.
     // True when the asset was indexed.
     bool IndexConfigAsset(std::string_view name, std::string_view jsonText,
-                          std::vector<Config::ContentError>* errors = nullptr);
+                          std::vector<Engine::DataError>* errors = nullptr);
 
     // Indexes every <kind>.json of the folder, in kind order. Kinds without a file stay missing.
-    void LoadConfig(const std::filesystem::path& configFolder, std::vector<Config::ContentError>* errors = nullptr);
+    void LoadConfig(const std::filesystem::path& configFolder, std::vector<Engine::DataError>* errors = nullptr);
 
     Config::ConfigObject* GetConfigObj(ConfigType configType) const;
 

@@ -6,15 +6,15 @@
 #include <set>
 #include <string>
 
-using Halvek::Config::ContentError;
+using Engine::DataError;
 
 namespace {
 
-bool Has(const std::vector<ContentError>& errors, const std::string& file, const std::string& pointer,
+bool Has(const std::vector<Engine::DataError>& errors, const std::string& file, const std::string& pointer,
          const std::string& part)
 {
     for (const auto& e : errors) {
-        if (e.file == file && e.pointer == pointer && e.message.find(part) != std::string::npos) {
+        if (e.file == file && e.location == pointer && e.message.find(part) != std::string::npos) {
             return true;
         }
     }
@@ -27,7 +27,7 @@ TEST(ConfigChecker, FindsOneErrorOfEachKindInABrokenFixture)
 {
     const auto errors = Halvek::Mgr::ConfigChecker::CheckFolder(std::string(HALVEK_TEST_DATA_DIR) + "/BrokenConfig");
     for (const auto& e : errors) {
-        SCOPED_TRACE(e.file + " " + e.pointer + ": " + e.message);
+        SCOPED_TRACE(e.file + " " + e.location + ": " + e.message);
     }
     EXPECT_TRUE(Has(errors, "Config/GodConfig.json", "", "not valid JSON"));
     EXPECT_TRUE(Has(errors, "Config/PartnerConfig.json", "/BaseItemList/0/BodyRate", "expected a number"));
@@ -47,7 +47,7 @@ TEST(ConfigChecker, TheDefaultPackIsClean)
 {
     const auto errors = Halvek::Mgr::ConfigChecker::CheckFolder(std::string(HALVEK_CONTENT_DIR) + "/Config");
     for (const auto& e : errors) {
-        ADD_FAILURE() << e.file << " " << e.pointer << ": " << e.message;
+        ADD_FAILURE() << e.file << " " << e.location << ": " << e.message;
     }
 }
 

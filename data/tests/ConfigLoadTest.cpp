@@ -11,10 +11,10 @@ using Halvek::Mgr::ConfigType;
 
 namespace {
 
-bool HasError(const std::vector<ContentError>& errors, const std::string& pointer, const std::string& part)
+bool HasError(const std::vector<Engine::DataError>& errors, const std::string& pointer, const std::string& part)
 {
     for (const auto& e : errors) {
-        if (e.pointer == pointer && e.message.find(part) != std::string::npos) {
+        if (e.location == pointer && e.message.find(part) != std::string::npos) {
             return true;
         }
     }
@@ -26,7 +26,7 @@ bool HasError(const std::vector<ContentError>& errors, const std::string& pointe
 TEST(ConfigLoad, AbsentFieldsTakeTheConstructorDefaults)
 {
     Mgr::ResMgr res;
-    std::vector<ContentError> errors;
+    std::vector<Engine::DataError> errors;
     ASSERT_TRUE(res.IndexConfigAsset("TalentConfig",
                                      R"({"BaseItemList":[{"Id":3,"EffectData":[{"EffectType":"Attribute","Value":2}]}]})",
                                      &errors));
@@ -69,7 +69,7 @@ TEST(ConfigLoad, AbsentFieldsTakeTheConstructorDefaults)
 TEST(ConfigLoad, PolymorphicEntriesFollowTheirTypeAndAnUnknownOneIsDropped)
 {
     Mgr::ResMgr res;
-    std::vector<ContentError> errors;
+    std::vector<Engine::DataError> errors;
     res.IndexConfigAsset("TitleConfig", R"({"BaseItemList":[{"Id":1,"Effects":[
         {"$type":"EmotionEffectData","EmotionType":"Anger","EmoValue":4,"IsAdd":false},
         {"EffectType":"TitleAddGetItemCountRate","Value":30},
@@ -100,7 +100,7 @@ TEST(ConfigLoad, PolymorphicEntriesFollowTheirTypeAndAnUnknownOneIsDropped)
 TEST(ConfigLoad, BadValuesAreReportedByPointerAndKeepTheirDefaults)
 {
     Mgr::ResMgr res;
-    std::vector<ContentError> errors;
+    std::vector<Engine::DataError> errors;
     ASSERT_TRUE(res.IndexConfigAsset("FoodConfig", R"({"BaseItemList":[
         {"ID":"seven","Price":3,"Quality":"Gold","Colour":1},
         {"ID":2,"Quality":3,"Effects":[{"AttrType":"Luck","Value":1.5}]}]})",
@@ -119,7 +119,7 @@ TEST(ConfigLoad, BadValuesAreReportedByPointerAndKeepTheirDefaults)
 TEST(ConfigLoad, MapsKeepAuthoredOrderAndRefuseDuplicateKeys)
 {
     Mgr::ResMgr res;
-    std::vector<ContentError> errors;
+    std::vector<Engine::DataError> errors;
     res.IndexConfigAsset("PartnerConfig",
                          R"({"BaseItemList":[{"Id":1,"FightAttr":{"HpLimit":30,"Atk":5,"Hp":30,"Atk":6}}]})", &errors);
     const auto* partner = Mgr::ConfigDataMgr(res).GetPartnerDataById(1);
@@ -141,7 +141,7 @@ TEST(ResMgr, IndexesTheFirstAssetOfAKindAndSkipsNamesThatAreNoKind)
     EXPECT_FALSE(res.IndexConfigAsset("NpcConfig", R"({"BaseItemList":[]})"));
     EXPECT_TRUE(res.IndexConfigAsset("PrimarySkillConfig", R"({"$class":"TrainSkillConfig","BaseItemList":[]})"));
 
-    std::vector<ContentError> errors;
+    std::vector<Engine::DataError> errors;
     EXPECT_FALSE(res.IndexConfigAsset("GodConfig", "{not json", &errors));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].file, "Config/GodConfig.json");

@@ -139,9 +139,9 @@ protected:
 
     void Asset(const std::string& kind, const std::string& json)
     {
-        std::vector<Config::ContentError> errors;
+        std::vector<Engine::DataError> errors;
         ASSERT_TRUE(res.IndexConfigAsset(kind, json, &errors)) << kind;
-        ASSERT_TRUE(errors.empty()) << kind << ": " << errors.front().pointer << " " << errors.front().message;
+        ASSERT_TRUE(errors.empty()) << kind << ": " << errors.front().location << " " << errors.front().message;
     }
 
     std::shared_ptr<Logic::PartnerLogic> Partner(int id, bool hasSkill = false)

@@ -85,11 +85,11 @@ std::shared_ptr<EventDataBase> EventDataBase::Parse(const std::string& text, con
         EventLibrary library;
         library.Name = json.String(lib, pointer, "Name", false).value_or("");
         if (auto it = lib.find("EventAssets"); it != lib.end()) {
-            std::vector<Config::ContentError> faults;
+            std::vector<Engine::DataError> faults;
             Config::ConfigReader reader(fileName, faults);
             reader.Read(*it, library.EventAssets);
             for (const auto& f : faults) {
-                errors.push_back({fileName, pointer + "/EventAssets" + f.pointer, f.message});
+                errors.push_back({fileName, pointer + "/EventAssets" + f.location, f.message});
             }
         }
         db->Values.emplace_back(*key, std::move(library));

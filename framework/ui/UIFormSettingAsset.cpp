@@ -13,12 +13,12 @@ std::shared_ptr<Halvek::Config::UIFormSetting> UIFormSettingAsset::FromJson(std:
         if (errors) errors->push_back("/: not a JSON object");
         return nullptr;
     }
-    std::vector<Halvek::Config::ContentError> faults;
+    std::vector<Engine::DataError> faults;
     Halvek::Config::ConfigReader reader(file, faults);
     auto setting = std::make_shared<Halvek::Config::UIFormSetting>();
     reader.ReadObject(json, *setting);
     if (errors) {
-        for (const auto& fault : faults) errors->push_back(fault.pointer + ": " + fault.message);
+        for (const auto& fault : faults) errors->push_back(fault.location + ": " + fault.message);
     }
     return setting;
 }
