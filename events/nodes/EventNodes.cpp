@@ -4,7 +4,6 @@
 #include "data/logic/PlayerLogic.h"
 #include "data/logic/UIChannel.h"
 #include "data/mgr/EventMgr.h"
-#include "data/mgr/ProfileMgr.h"
 #include "data/mgr/RandomSource.h"
 #include "engine/core/Log.h"
 #include "events/conditions/Conditions.h"
@@ -33,6 +32,17 @@ Status Fail(const char* text)
 void RefreshCurEvent(EventTree* tree)
 {
     LogicContext::Send("MainPanelRefreshCurEvent", tree);
+}
+
+// The end of a roll or of a panel: records what the node decided before continuing, so that what the
+// next nodes record comes after it, and saves once, with what those nodes changed.
+void FinishStep(EventTree* tree, int branch, const std::function<void()>& record)
+{
+    EventReplay::Instance().RunStep([&] {
+        record();
+        tree->Continue(branch);
+        RefreshCurEvent(tree);
+    });
 }
 
 // Shows the text of a node and waits; the journey screen continues the graph with the tapped index.
@@ -314,10 +324,7 @@ Status DiceNode::OnExecute()
             return;
         }
         const int branch = JudgeResult(aim, d) ? 0 : 1;
-        EventReplay::Instance().RecordSelfStep(branch, EventReplay::kAutoMark, {aim, d});
-        tree->Continue(branch);
-        RefreshCurEvent(tree);
-        Mgr::ProfileMgr::Get().Save();
+        FinishStep(tree, branch, [&] { EventReplay::Instance().RecordSelfStep(branch, EventReplay::kAutoMark, {aim, d}); });
     };
     Logic::UIChannel::Current().OpenForm("DicePanel", para);
     return status;
@@ -334,8 +341,15 @@ Status ProcessNode::OnExecute()
     if (OutCount() == 0) {
         return Fail(kNoConnections);
     }
-    if (IsReplaying() && TakeReplayedBranch(*this)) {
-        return Status::Success;
+    if (IsReplaying()) {
+        if (TakeReplayedBranch(*this)) {
+            return Status::Success;
+        }
+        if (EventReplay::Instance().FedEveryEntry()) {
+            // The game was left while the panel showed: the node stands, and the end of the replay enters
+            // it again, which draws and shows the panel; its end records the branch.
+            return Status::Running;
+        }
     }
     Logic::PlayerLogic* player = LogicContext::Player();
     const float r = Mgr::GameRandom::Engine().Range(0.f, 1.f);
@@ -345,7 +359,7 @@ Status ProcessNode::OnExecute()
     EventTree* tree = EveTree();
     const int branch = win ? 0 : 1;
     if (IsReplaying()) {
-        // An old log has no entry for the draw: decide at once, without the panel.
+        // An old log goes on past the node without an entry for the draw: decide at once, without the panel.
         tree->Continue(branch);
         return Status::Success;
     }
@@ -355,9 +369,7 @@ Status ProcessNode::OnExecute()
         if (life.expired() || tree->currentNode != this) {
             return;
         }
-        EventReplay::Instance().RecordSelfStep(branch, EventReplay::kAutoMark);
-        tree->Continue(branch);
-        RefreshCurEvent(tree);
+        FinishStep(tree, branch, [&] { EventReplay::Instance().RecordSelfStep(branch, EventReplay::kAutoMark); });
     });
     Logic::UIChannel::Current().OpenForm("ProcessPanel", para);
     return status;
@@ -560,11 +572,7 @@ Status ConditionNode::OnExecute()
                 }
                 attr->SetFinalValue(d);
                 const int branch = attr->JudgePlayerAttr() ? 0 : 1;
-                // Recorded before continuing, so that what the next nodes record comes after it.
-                SetEventRecordHelp(branch, need, d);
-                tree->Continue(branch);
-                RefreshCurEvent(tree);
-                Mgr::ProfileMgr::Get().Save();
+                FinishStep(tree, branch, [&] { SetEventRecordHelp(branch, need, d); });
             });
             dicePara.SetNeed(need).SetAttrType(attr->CurAttr);
             Logic::UIChannel::Current().OpenForm("DicePanel", dicePara);

@@ -95,6 +95,49 @@ TEST_F(ReplayTest, AReplayStoppingOnADiceNodeRollsItOnceItEnds)
     EXPECT_EQ(FormCount("DicePanel"), 1);
 }
 
+const char* kProcess = R"({"guid": "g-process", "prime": "t", "nodes": [
+  {"id": "t", "kind": "StatementNode"}, {"id": "p", "kind": "ProcessNode"},
+  {"id": "won", "kind": "StatementNode"}, {"id": "lost", "kind": "StatementNode"},
+  {"id": "end", "kind": "StatementNode"}, {"id": "fled", "kind": "StatementNode"}],
+ "connections": [{"from": "t", "to": "p"}, {"from": "p", "to": "won"}, {"from": "p", "to": "lost"},
+   {"from": "won", "to": "end"}, {"from": "lost", "to": "fled"}]})";
+
+TEST_F(ReplayTest, AReplayStoppingOnAProcessNodeShowsItsPanelAndFollowsItsResultLater)
+{
+    // No partner and no finished event: a draw under 0.5 wins.
+    auto tree = Start(kProcess);
+    auto& replay = EventReplay::Instance();
+    random.engine.floats = {0.9f};
+    replay.ContinueEvent(*tree, 0);
+    ASSERT_EQ(Current(*tree), "p");
+    ASSERT_EQ(FormCount("ProcessPanel"), 1);
+
+    // The game is left while the panel shows: the restart stops on the node and shows the panel again.
+    random.engine.floats = {0.1f};
+    auto again = Restart(kProcess);
+    EXPECT_EQ(Current(*again), "p");
+    ASSERT_EQ(FormCount("ProcessPanel"), 2);
+    EXPECT_EQ(player->curEventNodeOptions.size(), 1u);
+    const Event::ProcessPara shown = LastProcess();
+    EXPECT_TRUE(shown.IsSuc);
+    shown.FinishAc();
+    EXPECT_EQ(Current(*again), "won");
+    ASSERT_EQ(player->curEventNodeOptions.size(), 2u);
+    EXPECT_EQ(player->curEventNodeOptions[1]->OptionIndex, 0);
+    EXPECT_EQ(player->curEventNodeOptions[1]->CurExtraInfo, EventReplay::kAutoMark);
+    shown.FinishAc(); // a second end of the same panel changes nothing
+    EXPECT_EQ(player->curEventNodeOptions.size(), 2u);
+    replay.ContinueEvent(*again, 0);
+    EXPECT_EQ(Current(*again), "end");
+
+    // A draw that would lose now: the replay follows the recorded result, and the later step with it.
+    random.engine.floats = {0.9f};
+    auto third = Restart(kProcess);
+    EXPECT_EQ(Current(*third), "end");
+    EXPECT_EQ(FormCount("ProcessPanel"), 2);
+    EXPECT_EQ(player->curEventNodeOptions.size(), 3u);
+}
+
 TEST_F(ReplayTest, ContinueIsIgnoredWhileTheReplayRunsAndAnEmptyLogRaisesTheFlag)
 {
     auto tree = Start(kJourney);
