@@ -18,7 +18,8 @@ class EventTree;
 // Entries written here carry a mark in `CurExtraInfo` (stored as null by older versions): a tapped step,
 // a step through a kind's own continue operation (its `OptionIndex` is the branch taken), a branch that
 // a node decided by itself, and a check-per-step redirect. A log with marks replays every decision from
-// the log; a log without (an old save) replays as before, deciding unrecorded branches anew.
+// the log; a log without (an old save) replays as before, deciding unrecorded branches anew. A log that
+// ends on a node waiting for its panel leaves the node standing, and the panel shows once the replay ends.
 class EventReplay {
 public:
     static constexpr const char* kStepMark = "Step";

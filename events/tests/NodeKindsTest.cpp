@@ -1,7 +1,9 @@
 #include "EventTestSupport.h"
 
 #include "data/mgr/EventMgr.h"
-#include "events/nodes/EventNodes.h"
+#include "events/nodes/FightNodes.h"
+#include "events/nodes/MiniGameNodes.h"
+#include "events/nodes/TextNodes.h"
 
 namespace Halvek::Testing {
 namespace {

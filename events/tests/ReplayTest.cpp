@@ -1,6 +1,6 @@
 #include "EventTestSupport.h"
 
-#include "events/nodes/EventNodes.h"
+#include "events/nodes/TextNodes.h"
 
 namespace Halvek::Testing {
 namespace {
@@ -136,6 +136,20 @@ TEST_F(ReplayTest, AReplayStoppingOnAProcessNodeShowsItsPanelAndFollowsItsResult
     EXPECT_EQ(Current(*third), "end");
     EXPECT_EQ(FormCount("ProcessPanel"), 2);
     EXPECT_EQ(player->curEventNodeOptions.size(), 3u);
+}
+
+TEST_F(ReplayTest, AnOldLogGoingOnPastAProcessNodeDecidesItAtOnce)
+{
+    // As older versions wrote it: the two taps, nothing for the process node between them.
+    for (int i = 0; i < 2; ++i) {
+        auto e = std::make_shared<Event::EventNodeRecordPara>();
+        e->paraGuid = "p" + std::to_string(i);
+        player->curEventNodeOptions.push_back(e);
+    }
+    random.engine.floats = {0.1f};
+    auto tree = Restart(kProcess);
+    EXPECT_EQ(Current(*tree), "end");
+    EXPECT_EQ(FormCount("ProcessPanel"), 0);
 }
 
 TEST_F(ReplayTest, ContinueIsIgnoredWhileTheReplayRunsAndAnEmptyLogRaisesTheFlag)
