@@ -34,6 +34,15 @@ protected:
         EventReplay::Instance().Replay(*tree, [&] { tree->StartGraph(nullptr, {}); });
         return tree;
     }
+    // A log as older versions wrote it: entries without marks.
+    void OldLog(int entries)
+    {
+        for (int i = 0; i < entries; ++i) {
+            auto e = std::make_shared<Event::EventNodeRecordPara>();
+            e->paraGuid = "p" + std::to_string(i);
+            player->curEventNodeOptions.push_back(e);
+        }
+    }
 };
 
 TEST_F(ReplayTest, ARecordedRunReplaysToTheSameNodeWithoutApplyingAnythingTwice)
@@ -70,11 +79,7 @@ TEST_F(ReplayTest, ARecordedRunReplaysToTheSameNodeWithoutApplyingAnythingTwice)
 TEST_F(ReplayTest, ALogWithoutMarksStillReplays)
 {
     // As older saves hold it: the tap, then the dice node's own entry.
-    for (int i = 0; i < 2; ++i) {
-        auto e = std::make_shared<Event::EventNodeRecordPara>();
-        e->paraGuid = "p" + std::to_string(i);
-        player->curEventNodeOptions.push_back(e);
-    }
+    OldLog(2);
     player->curEventNodeOptions[1]->DiceResult = {40, 45};
     auto tree = Restart(R"({"guid": "g", "nodes": [{"id": "t", "kind": "StatementNode"},
         {"id": "d", "kind": "DiceNode"}, {"id": "ok", "kind": "StatementNode"}, {"id": "bad", "kind": "StatementNode"}],
@@ -141,11 +146,7 @@ TEST_F(ReplayTest, AReplayStoppingOnAProcessNodeShowsItsPanelAndFollowsItsResult
 TEST_F(ReplayTest, AnOldLogGoingOnPastAProcessNodeDecidesItAtOnce)
 {
     // As older versions wrote it: the two taps, nothing for the process node between them.
-    for (int i = 0; i < 2; ++i) {
-        auto e = std::make_shared<Event::EventNodeRecordPara>();
-        e->paraGuid = "p" + std::to_string(i);
-        player->curEventNodeOptions.push_back(e);
-    }
+    OldLog(2);
     random.engine.floats = {0.1f};
     auto tree = Restart(kProcess);
     EXPECT_EQ(Current(*tree), "end");
