@@ -4,7 +4,8 @@
 #include "events/graph/EventTree.h"
 #include "events/graph/FieldReader.h"
 #include "events/graph/GraphJson.h"
-#include "events/nodes/EventNodes.h"
+#include "events/nodes/FlowNodes.h"
+#include "events/nodes/NodeFactory.h"
 
 #include <map>
 

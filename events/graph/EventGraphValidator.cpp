@@ -4,7 +4,7 @@
 #include "events/graph/EventDataBase.h"
 #include "events/graph/EventGraphLoader.h"
 #include "events/graph/EventTree.h"
-#include "events/nodes/EventNodes.h"
+#include "events/nodes/TextNodes.h"
 
 #include <algorithm>
 #include <functional>

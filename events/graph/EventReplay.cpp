@@ -14,11 +14,6 @@ namespace Halvek::Event {
 
 namespace {
 bool revertEventOver = false;
-
-void SaveAll()
-{
-    Mgr::ProfileMgr::Get().Save();
-}
 } // namespace
 
 EventReplay& EventReplay::Instance()
@@ -75,7 +70,7 @@ void EventReplay::Record(const std::shared_ptr<Event::EventNodeRecordPara>& entr
     if (!replaced) {
         log.push_back(entry);
     }
-    SaveAll();
+    Save();
 }
 
 void EventReplay::RecordSelfStep(int index, const char* mark, std::tuple<int, int> dice)
@@ -91,7 +86,7 @@ void EventReplay::RecordSelfStep(int index, const char* mark, std::tuple<int, in
     // A fresh guid matches no entry: append without the search.
     if (Logic::PlayerLogic* player = Logic::LogicContext::Player()) {
         player->curEventNodeOptions.push_back(std::move(entry));
-        SaveAll();
+        Save();
     }
 }
 
@@ -134,15 +129,39 @@ void EventReplay::ContinueEvent(EventTree& tree, int index)
     }
     entry->CurExtraInfo = node->HasOwnContinue() ? kBranchMark : kStepMark;
     entry->ExtralInfo = Mgr::EventMgr::Instance().ExtraInfo;
-    // Appended before continuing, so that what the next nodes record by themselves follows it.
-    if (Logic::PlayerLogic* player = Logic::LogicContext::Player()) {
-        player->curEventNodeOptions.push_back(entry);
+    RunStep([&] {
+        // Appended before continuing, so that what the next nodes record by themselves follows it.
+        if (Logic::PlayerLogic* player = Logic::LogicContext::Player()) {
+            player->curEventNodeOptions.push_back(entry);
+        }
+        const int branch = node->ContinueStep(index);
+        if (node->HasOwnContinue() && branch >= 0) {
+            entry->OptionIndex = branch;
+        }
+    });
+}
+
+void EventReplay::RunStep(const std::function<void()>& step)
+{
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+        Depth(const Depth&) = delete;
+        Depth& operator=(const Depth&) = delete;
+    };
+    {
+        const Depth inside(stepDepth_);
+        step();
     }
-    const int branch = node->ContinueStep(index);
-    if (node->HasOwnContinue() && branch >= 0) {
-        entry->OptionIndex = branch;
+    Save();
+}
+
+void EventReplay::Save() const
+{
+    if (stepDepth_ == 0) {
+        Mgr::ProfileMgr::Get().Save();
     }
-    SaveAll();
 }
 
 void EventReplay::ContinueStep(EventTree& tree, int index, const std::shared_ptr<Event::EventNodeRecordPara>& entry,

@@ -3,7 +3,6 @@
 #include "data/mgr/EventMgr.h"
 #include "data/ui/TipParas.h"
 #include "events/actions/Actions.h"
-#include "events/nodes/EventNodes.h"
 
 namespace Halvek::Testing {
 namespace {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,14 +49,30 @@ protected:
     {
         return tree.currentNode != nullptr ? tree.currentNode->id : std::string("<stopped>");
     }
-    // The dice bag of the last opened dice challenge.
-    Event::DicePara LastDice()
+    // What the last form of the name was opened with.
+    template <class Para>
+    Para LastForm(const std::string& name)
     {
         for (auto it = services.forms.rbegin(); it != services.forms.rend(); ++it) {
-            if (it->key == "DicePanel") return std::any_cast<Event::DicePara>(it->payload);
+            if (it->key == name) return std::any_cast<Para>(it->payload);
         }
-        ADD_FAILURE() << "no dice panel opened";
+        ADD_FAILURE() << "no " << name << " opened";
         return {};
+    }
+    // The dice bag of the last opened dice challenge.
+    Event::DicePara LastDice() { return LastForm<Event::DicePara>("DicePanel"); }
+    Event::ProcessPara LastProcess() { return LastForm<Event::ProcessPara>("ProcessPanel"); }
+
+    // Counts the saves asked for from now on (each asks the profile's can-save check once); `onSave`
+    // looks at the state a save writes.
+    void CountSaves(std::function<void()> onSave = {})
+    {
+        saves = 0;
+        Mgr::ProfileMgr::Hooks().IsInCreatePlayer = [this, onSave = std::move(onSave)] {
+            ++saves;
+            if (onSave) onSave();
+            return false;
+        };
     }
     int FormCount(const std::string& name) const
     {
@@ -73,6 +90,7 @@ protected:
     }
 
     std::vector<bool> finished;
+    int saves = 0;
 };
 
 } // namespace Halvek::Testing

@@ -1,7 +1,7 @@
 #include "EventTestSupport.h"
 
 #include "engine/core/Log.h"
-#include "events/nodes/EventNodes.h"
+#include "events/nodes/TextNodes.h"
 
 namespace Halvek::Testing {
 namespace {

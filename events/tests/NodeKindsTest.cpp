@@ -1,7 +1,9 @@
 #include "EventTestSupport.h"
 
 #include "data/mgr/EventMgr.h"
-#include "events/nodes/EventNodes.h"
+#include "events/nodes/FightNodes.h"
+#include "events/nodes/MiniGameNodes.h"
+#include "events/nodes/TextNodes.h"
 
 namespace Halvek::Testing {
 namespace {
@@ -83,6 +85,47 @@ TEST_F(EventTest, ProcessNodeWinChanceFollowsFinishedEventsAndParty)
         EXPECT_EQ(para.Info, win ? "胜利" : "败北");
         para.FinishAc();
         EXPECT_EQ(Current(*tree), c.expected) << c.finished << " " << c.partners << " " << c.roll;
+    }
+}
+
+// A tap, then the node under test, whose first branch gives money before the last card.
+std::string PaidStep(const std::string& node)
+{
+    return R"({"guid": "g", "prime": "t", "nodes": [{"id": "t", "kind": "StatementNode"}, )" + node + R"(,
+        {"id": "pay", "kind": "ActionNode", "action": {"type": "GetConsumable", "CurType": "Money", "Value": 10}},
+        {"id": "end", "kind": "StatementNode"}, {"id": "bad", "kind": "StatementNode"}],
+        "connections": [{"from": "t", "to": "n"}, {"from": "n", "to": "pay"}, {"from": "n", "to": "bad"},
+          {"from": "pay", "to": "end"}]})";
+}
+
+TEST_F(EventTest, EachStepSavesOnceWithWhatItChanged)
+{
+    struct Case {
+        const char* node;
+        bool rolls; // the step is the end of the roll the tap opened, else the tap itself
+    };
+    for (const Case c : {Case{R"({"id": "n", "kind": "DiceNode"})", true},
+                         Case{R"({"id": "n", "kind": "ConditionNode", "condition":
+                               {"type": "AttrCondition", "CurAttr": "Luck", "CompareType": "MoreEqual"}})", true},
+                         Case{R"({"id": "n", "kind": "MultipleConditionNode", "conditions": [null, null]})", false}}) {
+        auto tree = Start(PaidStep(c.node));
+        int moneySaved = -1;
+        auto& replay = Event::EventReplay::Instance();
+        const auto countFromHere = [&] {
+            CountSaves([&] { moneySaved = player->GetConsumable(Logic::ConsumablesType::Money); });
+        };
+        if (c.rolls) {
+            replay.ContinueEvent(*tree, 0);
+            const Event::DicePara dice = LastDice();
+            countFromHere();
+            dice.FinishValueAc(dice.NeedValue);
+        } else {
+            countFromHere();
+            replay.ContinueEvent(*tree, 0);
+        }
+        EXPECT_EQ(Current(*tree), "end") << c.node;
+        EXPECT_EQ(saves, 1) << c.node;
+        EXPECT_EQ(moneySaved, player->GetConsumable(Logic::ConsumablesType::Money)) << c.node;
     }
 }
 

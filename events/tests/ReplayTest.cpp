@@ -1,6 +1,6 @@
 #include "EventTestSupport.h"
 
-#include "events/nodes/EventNodes.h"
+#include "events/nodes/TextNodes.h"
 
 namespace Halvek::Testing {
 namespace {
@@ -33,6 +33,15 @@ protected:
         auto tree = Graph(json);
         EventReplay::Instance().Replay(*tree, [&] { tree->StartGraph(nullptr, {}); });
         return tree;
+    }
+    // A log as older versions wrote it: entries without marks.
+    void OldLog(int entries)
+    {
+        for (int i = 0; i < entries; ++i) {
+            auto e = std::make_shared<Event::EventNodeRecordPara>();
+            e->paraGuid = "p" + std::to_string(i);
+            player->curEventNodeOptions.push_back(e);
+        }
     }
 };
 
@@ -70,11 +79,7 @@ TEST_F(ReplayTest, ARecordedRunReplaysToTheSameNodeWithoutApplyingAnythingTwice)
 TEST_F(ReplayTest, ALogWithoutMarksStillReplays)
 {
     // As older saves hold it: the tap, then the dice node's own entry.
-    for (int i = 0; i < 2; ++i) {
-        auto e = std::make_shared<Event::EventNodeRecordPara>();
-        e->paraGuid = "p" + std::to_string(i);
-        player->curEventNodeOptions.push_back(e);
-    }
+    OldLog(2);
     player->curEventNodeOptions[1]->DiceResult = {40, 45};
     auto tree = Restart(R"({"guid": "g", "nodes": [{"id": "t", "kind": "StatementNode"},
         {"id": "d", "kind": "DiceNode"}, {"id": "ok", "kind": "StatementNode"}, {"id": "bad", "kind": "StatementNode"}],
@@ -93,6 +98,59 @@ TEST_F(ReplayTest, AReplayStoppingOnADiceNodeRollsItOnceItEnds)
         "connections": [{"from": "t", "to": "d"}, {"from": "d", "to": "ok"}, {"from": "d", "to": "bad"}]})");
     EXPECT_EQ(Current(*tree), "d");
     EXPECT_EQ(FormCount("DicePanel"), 1);
+}
+
+const char* kProcess = R"({"guid": "g-process", "prime": "t", "nodes": [
+  {"id": "t", "kind": "StatementNode"}, {"id": "p", "kind": "ProcessNode"},
+  {"id": "won", "kind": "StatementNode"}, {"id": "lost", "kind": "StatementNode"},
+  {"id": "end", "kind": "StatementNode"}, {"id": "fled", "kind": "StatementNode"}],
+ "connections": [{"from": "t", "to": "p"}, {"from": "p", "to": "won"}, {"from": "p", "to": "lost"},
+   {"from": "won", "to": "end"}, {"from": "lost", "to": "fled"}]})";
+
+TEST_F(ReplayTest, AReplayStoppingOnAProcessNodeShowsItsPanelAndFollowsItsResultLater)
+{
+    // No partner and no finished event: a draw under 0.5 wins.
+    auto tree = Start(kProcess);
+    auto& replay = EventReplay::Instance();
+    random.engine.floats = {0.9f};
+    replay.ContinueEvent(*tree, 0);
+    ASSERT_EQ(Current(*tree), "p");
+    ASSERT_EQ(FormCount("ProcessPanel"), 1);
+
+    // The game is left while the panel shows: the restart stops on the node and shows the panel again.
+    random.engine.floats = {0.1f};
+    auto again = Restart(kProcess);
+    EXPECT_EQ(Current(*again), "p");
+    ASSERT_EQ(FormCount("ProcessPanel"), 2);
+    EXPECT_EQ(player->curEventNodeOptions.size(), 1u);
+    const Event::ProcessPara shown = LastProcess();
+    EXPECT_TRUE(shown.IsSuc);
+    shown.FinishAc();
+    EXPECT_EQ(Current(*again), "won");
+    ASSERT_EQ(player->curEventNodeOptions.size(), 2u);
+    EXPECT_EQ(player->curEventNodeOptions[1]->OptionIndex, 0);
+    EXPECT_EQ(player->curEventNodeOptions[1]->CurExtraInfo, EventReplay::kAutoMark);
+    shown.FinishAc(); // a second end of the same panel changes nothing
+    EXPECT_EQ(player->curEventNodeOptions.size(), 2u);
+    replay.ContinueEvent(*again, 0);
+    EXPECT_EQ(Current(*again), "end");
+
+    // A draw that would lose now: the replay follows the recorded result, and the later step with it.
+    random.engine.floats = {0.9f};
+    auto third = Restart(kProcess);
+    EXPECT_EQ(Current(*third), "end");
+    EXPECT_EQ(FormCount("ProcessPanel"), 2);
+    EXPECT_EQ(player->curEventNodeOptions.size(), 3u);
+}
+
+TEST_F(ReplayTest, AnOldLogGoingOnPastAProcessNodeDecidesItAtOnce)
+{
+    // As older versions wrote it: the two taps, nothing for the process node between them.
+    OldLog(2);
+    random.engine.floats = {0.1f};
+    auto tree = Restart(kProcess);
+    EXPECT_EQ(Current(*tree), "end");
+    EXPECT_EQ(FormCount("ProcessPanel"), 0);
 }
 
 TEST_F(ReplayTest, ContinueIsIgnoredWhileTheReplayRunsAndAnEmptyLogRaisesTheFlag)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "events/nodes/EventNodes.h"
+#include "events/nodes/TextNodes.h"
 
 #include <functional>
 
