@@ -37,45 +37,70 @@ BuildProcessResult BuildConfigBase::SyncExecute(BuildContext&) { return BuildPro
 
 void BuildConfigBase::OnDroneEnvHandled() {}
 
-Engine::Task<> BuildConfigBase::Execute(BuildContext& context, ResultCallback result)
+namespace {
+
+using AsyncResult = std::shared_ptr<std::optional<BuildProcessResult>>;
+
+void Report(const BuildConfigBase::ResultCallback& result, BuildProcessResult value)
 {
-    auto report = [&result](BuildProcessResult value) {
-        if (result) result(value);
+    if (result) result(value);
+}
+
+// Everything of a step's run before the wait for its asynchronous half. The synchronous result, or
+// nullopt when the run has ended here (and reported).
+std::optional<BuildProcessResult> Begin(BuildConfigBase& step, BuildContext& context,
+                                        const BuildConfigBase::ResultCallback& result, const AsyncResult& asyncResult)
+{
+    auto fail = [&](const std::exception& e) -> std::optional<BuildProcessResult> {
+        Engine::Log::Error(Engine::Format("{0}: {1}", step.Label(), e.what()));
+        Report(result, BuildProcessResult::Failed);
+        return std::nullopt;
     };
     try {
         context.PopPara();
     } catch (const std::exception& e) {
-        Engine::Log::Error(Engine::Format("{0}: {1}", Label(), e.what()));
-        report(BuildProcessResult::Failed);
-        co_return;
+        return fail(e);
     }
-    ExecuteWhateverEnable(context);
-    if (!Enable) {
-        report(BuildProcessResult::Success);
-        Engine::Log::Info(Engine::Format("跳过{0}", Label()));
-        co_return;
+    step.ExecuteWhateverEnable(context);
+    if (!step.Enable) {
+        Report(result, BuildProcessResult::Success);
+        Engine::Log::Info(Engine::Format("跳过{0}", step.Label()));
+        return std::nullopt;
     }
     BuildProcessResult syncResult = BuildProcessResult::None;
     try {
-        syncResult = SyncExecute(context);
+        syncResult = step.SyncExecute(context);
     } catch (const std::exception& e) {
-        Engine::Log::Error(Engine::Format("{0}: {1}", Label(), e.what()));
-        report(BuildProcessResult::Failed);
-        co_return;
+        return fail(e);
     }
-    // Shared with the callback, which may come after this routine is gone; only its first call counts.
-    auto asyncResult = std::make_shared<std::optional<BuildProcessResult>>();
     try {
-        AsyncExecute(context, [asyncResult](BuildProcessResult value) {
+        // Only the first completion counts; the callback may outlive the run.
+        step.AsyncExecute(context, [asyncResult](BuildProcessResult value) {
             if (!*asyncResult) *asyncResult = value;
         });
     } catch (const std::exception& e) {
-        Engine::Log::Error(Engine::Format("{0}: {1}", Label(), e.what()));
-        report(BuildProcessResult::Failed);
-        co_return;
+        return fail(e);
     }
-    co_await Engine::WaitUntil([asyncResult] { return asyncResult->has_value(); });
-    report(syncResult | **asyncResult);
+    return syncResult;
+}
+
+Engine::Task<> Finish(std::optional<BuildProcessResult> syncResult, AsyncResult asyncResult,
+                      BuildConfigBase::ResultCallback result)
+{
+    if (!syncResult) co_return;
+    // A named predicate: a capturing temporary inside the co_await is not safe with every compiler.
+    std::function<bool()> done = [asyncResult] { return asyncResult->has_value(); };
+    co_await Engine::WaitUntil(done);
+    Report(result, *syncResult | **asyncResult);
+}
+
+} // namespace
+
+Engine::Task<> BuildConfigBase::Execute(BuildContext& context, ResultCallback result)
+{
+    auto asyncResult = std::make_shared<std::optional<BuildProcessResult>>();
+    std::optional<BuildProcessResult> syncResult = Begin(*this, context, result, asyncResult);
+    return Finish(syncResult, std::move(asyncResult), std::move(result));
 }
 
 } // namespace CorvaleBuild::Runtime

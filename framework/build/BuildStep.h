@@ -93,7 +93,7 @@ public:
     //   disabled                                Success, "跳过<label>" logged
     //   SyncExecute or AsyncExecute throws      Failed, the error logged
     //   otherwise                               SyncExecute's result | AsyncExecute's result
-    // The context and the step must outlive the returned task.
+    // Everything up to the wait for the asynchronous half runs at the call.
     Engine::Task<> Execute(BuildContext& context, ResultCallback result);
 };
 
