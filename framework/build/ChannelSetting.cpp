@@ -1,7 +1,5 @@
 #include "framework/build/ChannelSetting.h"
 
-#include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "framework/build/ResourceSource.h"
 
 #include <algorithm>
@@ -86,17 +84,9 @@ ChannelSetting ChannelSetting::FromJson(const nlohmann::ordered_json& json, cons
 const ChannelSetting& ChannelSetting::Instance()
 {
     std::unique_ptr<ChannelSetting>& cache = Cache();
-    if (cache) return *cache;
-    std::string error;
-    std::optional<nlohmann::ordered_json> json = Corvale::Framework::Runtime::ResourceSource::LoadJson(kResource, &error);
-    if (!json) {
-        Engine::Log::Error(Engine::Format("没有读取到ChannelSetting（{0}），使用默认设置", error));
-        cache = std::make_unique<ChannelSetting>();
-        return *cache;
-    }
-    std::vector<Engine::DataError> errors;
-    cache = std::make_unique<ChannelSetting>(FromJson(*json, "Resources/ChannelSetting.json", errors));
-    for (const Engine::DataError& e : errors) Engine::Log::Error(e.ToString());
+    if (!cache)
+        cache = Corvale::Framework::Runtime::ResourceSource::ReadRecord<ChannelSetting>(kResource,
+                                                                                        "没有读取到ChannelSetting（{0}），使用默认设置");
     return *cache;
 }
 
