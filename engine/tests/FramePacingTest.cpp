@@ -1,6 +1,9 @@
 #include "engine/platform/WindowPacing.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using Engine::FramePlan;
 using Engine::FrameSettings;
@@ -51,4 +54,33 @@ TEST(FramePacing, UnsetSettingsSyncToTheDisplayAndNeverPause)
 {
     const FramePlan plan = PlanFrame(FrameSettings{}, WindowActivity{false, true, false}, 0.0, 60);
     EXPECT_EQ(plan, (FramePlan{true, 0.0, true}));
+}
+
+// The real pacer on a hidden window of SDL's windowless video driver: a hidden window counts as away,
+// so a loop that may not run in the background waits, and a close request still gets its frame.
+TEST(WindowPacer, AnAwayWindowRunsNoFrameUnlessAllowedOrClosing)
+{
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("pacer", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+    ASSERT_TRUE(window) << SDL_GetError();
+    {
+        Engine::WindowPacer pacer(window, nullptr);
+        FrameSettings settings{0, 0, false, true};
+        EXPECT_FALSE(pacer.NextFrame(settings));
+        settings.runInBackground = true;
+        const std::optional<double> dt = pacer.NextFrame(settings);
+        ASSERT_TRUE(dt);
+        EXPECT_GE(*dt, 0.0);
+        EXPECT_LE(*dt, Engine::kMaxWindowFrameSeconds);
+
+        settings.runInBackground = false;
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        ASSERT_EQ(SDL_PushEvent(&quit), 1);
+        EXPECT_TRUE(pacer.NextFrame(settings));
+        SDL_FlushEvent(SDL_QUIT);
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
