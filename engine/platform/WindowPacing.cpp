@@ -30,7 +30,10 @@ FramePlan PlanFrame(const FrameSettings& settings, const WindowActivity& activit
     return plan;
 }
 
-WindowPacer::WindowPacer(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer), last_(Now()) {}
+WindowPacer::WindowPacer(SDL_Window* window, SDL_Renderer* renderer)
+    : window_(window), renderer_(renderer), last_(Now()), due_(last_)
+{
+}
 
 double WindowPacer::Now() const
 {
@@ -64,20 +67,24 @@ std::optional<double> WindowPacer::NextFrame(const FrameSettings& settings)
     SDL_DisplayMode mode;
     if (settings.syncCount > 1 && window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0) refreshRate = mode.refresh_rate;
 
-    const FramePlan plan = PlanFrame(settings, activity, Now() - last_, refreshRate);
+    const double before = Now();
+    const FramePlan plan = PlanFrame(settings, activity, before - due_, refreshRate);
     Apply(settings, plan.vsync);
-    if (plan.waitSeconds > 0.0) SDL_Delay(static_cast<Uint32>(plan.waitSeconds * 1000.0));
+    if (plan.waitSeconds > 0.0) SDL_Delay(static_cast<Uint32>(plan.waitSeconds * 1000.0 + 0.5));
+    const double now = Now();
     if (!plan.step) {
         // The frame loop reads the events only inside a frame: gather them here, so that the window's
         // state (and a close request) is seen; pointer moves mean nothing to a paused game.
         SDL_PumpEvents();
         SDL_FlushEvent(SDL_MOUSEMOTION);
-        last_ = Now();
+        last_ = due_ = now;
         return std::nullopt;
     }
-    const double now = Now();
     const double dt = std::min(kMaxWindowFrameSeconds, now - last_);
     last_ = now;
+    // The next frame is paced from when this one was due, so that a sleep's overshoot or rounding is
+    // made up by the next wait instead of adding up.
+    due_ = plan.waitSeconds > 0.0 ? before + plan.waitSeconds : now;
     return dt;
 }
 

@@ -60,7 +60,8 @@ private:
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
-    double last_;
+    double last_; // when the last frame began
+    double due_;  // when it was due: the pacing counts from here
     std::optional<bool> vsyncApplied_;
     std::optional<bool> neverSleepApplied_;
 };
