@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/SdlInput.h"
 #include "engine/launch/LaunchOptions.h"
+#include "engine/platform/WindowPacing.h"
 #include "engine/render/FontLocator.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteLibrary.h"
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -124,13 +126,14 @@ int main(int argc, char** argv)
     root = std::make_unique<Halvek::GameRoot>(app, contentDir, dataDir);
 
     long frame = 0;
-    Uint64 last = SDL_GetPerformanceCounter();
+    std::optional<Engine::WindowPacer> pacer;
+    if (!headless) pacer.emplace(window, screen->Sdl());
     while (!g_quitRequested && !root->QuitRequested() && (!options.frames || frame < *options.frames)) {
         double dt = kFixedDt;
-        if (!headless) {
-            Uint64 now = SDL_GetPerformanceCounter();
-            dt = std::min(0.25, static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
-            last = now;
+        if (pacer) {
+            const std::optional<double> next = pacer->NextFrame(app.GetFrameSettings());
+            if (!next) continue; // paused in the background
+            dt = *next;
         } else if (!options.frames) {
             SDL_Delay(static_cast<Uint32>(kFixedDt * 1000)); // an endless headless run keeps real pace
         }

@@ -32,6 +32,22 @@ class TweenManager;
 enum class FramePhase : int { Input, Clocks, Fixed, Queue, Update, Tasks, Tweens, LateUpdate, Destroy, Draw, EndOfFrame };
 constexpr int kFramePhaseCount = 11;
 
+// How the windowed frame loop paces itself (headless runs keep their fixed clock and ignore it). The
+// defaults are what a window does when nothing sets them: synced to the display, no frame cap, running
+// while in the background, the screensaver kept off. The settings service sets them as it starts.
+struct FrameSettings {
+    // Frames per second the loop waits for when vsync is off; 0 or less: no cap.
+    int targetFrameRate = -1;
+    // Display refreshes per frame: 0 turns vsync off, 1 syncs every refresh, 2 every second one.
+    int syncCount = 1;
+    // Off: while the window is unfocused or minimised the loop runs no frames.
+    bool runInBackground = true;
+    // On: the screensaver and display sleep stay off while the game runs.
+    bool neverSleep = true;
+
+    bool operator==(const FrameSettings&) const = default;
+};
+
 class App {
 public:
     static constexpr float kFixedDeltaTime = 0.02f;
@@ -55,6 +71,10 @@ public:
 
     // Runs one frame of `dt` unscaled seconds.
     void Step(float dt);
+
+    // Read by the window's frame loop before each frame.
+    const Engine::FrameSettings& GetFrameSettings() const { return frameSettings_; }
+    void SetFrameSettings(const Engine::FrameSettings& settings) { frameSettings_ = settings; }
 
     // --- clocks
     float Time() const { return time_; }
@@ -102,6 +122,7 @@ private:
     float timeScale_ = 1.f;
     std::int64_t frameCount_ = 0;
     FramePhase phase_ = FramePhase::Input;
+    Engine::FrameSettings frameSettings_;
 };
 
 // The clocks of the current app, read the way game code reads them. Zero when no app runs.

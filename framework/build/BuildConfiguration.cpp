@@ -43,17 +43,9 @@ std::optional<MarketPlatform> ParseMarketPlatform(std::string_view name)
 const BuildConfiguration& BuildConfiguration::Instance()
 {
     std::unique_ptr<BuildConfiguration>& cache = Cache();
-    if (cache) return *cache;
-    std::string error;
-    std::optional<nlohmann::ordered_json> json = Corvale::Framework::Runtime::ResourceSource::LoadJson(kResource, &error);
-    if (!json) {
-        Engine::Log::Error(Engine::Format("没有读取到BuildConfiguration（{0}），使用默认配置 None 0.0.0", error));
-        cache = std::make_unique<BuildConfiguration>();
-        return *cache;
-    }
-    std::vector<Engine::DataError> errors;
-    cache = std::make_unique<BuildConfiguration>(FromJson(*json, "Resources/BuildConfiguration.json", errors));
-    for (const Engine::DataError& e : errors) Engine::Log::Error(e.ToString());
+    if (!cache)
+        cache = Corvale::Framework::Runtime::ResourceSource::ReadRecord<BuildConfiguration>(
+            kResource, "没有读取到BuildConfiguration（{0}），使用默认配置 None 0.0.0");
     return *cache;
 }
 

@@ -150,10 +150,13 @@ bool LocalizationComponent::AddRawString(const std::string& key, const std::stri
 bool LocalizationComponent::ParseDictionary(std::string_view text)
 {
     try {
-        LocalizationXml xml(m_Language);
-        if (std::optional<std::string> error = xml.ParseLocalizationXml(text)) throw std::runtime_error(*error);
-        for (const auto& [key, value] : xml.KeyValue()) {
-            if (!AddRawString(key, value.Content)) {
+        // Repeated keys are kept, so that a key given twice in one dictionary stops it as a key already
+        // loaded from another one does.
+        std::vector<std::pair<std::string, std::string>> pairs;
+        if (std::optional<std::string> error = LocalizationXml::ReadPairs(text, m_Language, pairs))
+            throw std::runtime_error(*error);
+        for (const auto& [key, value] : pairs) {
+            if (!AddRawString(key, value)) {
                 Engine::Log::Warning(
                     Engine::Format("Can not add raw string with key '{0}' which may be invalid or duplicate.", key));
                 return false;

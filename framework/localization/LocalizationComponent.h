@@ -71,6 +71,8 @@ public:
     bool AddRawString(const std::string& key, const std::string& value);
     bool HasRawString(const std::string& key) const { return m_Dictionary.count(key) != 0; }
     std::size_t RawStringCount() const { return m_Dictionary.size(); }
+    // Adds the current language's pairs of one dictionary text. A key already in the table, or given
+    // twice in the text, is warned about and stops the text there (the pairs before it stay): false.
     bool ParseDictionary(std::string_view text);
 
     // onFinish runs in every case, after the dictionary, the widgets, the flow tasks and the event.

@@ -86,26 +86,36 @@ std::optional<std::string> RegexUnescape(std::string_view value, std::string* er
     return out;
 }
 
-std::optional<std::string> LocalizationXml::ParseLocalizationXml(std::string_view xml)
+std::optional<std::string> LocalizationXml::ReadPairs(std::string_view xml, Language language,
+                                                     std::vector<std::pair<std::string, std::string>>& pairs)
 {
+    pairs.clear();
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(xml.data(), xml.size());
     if (!parsed) return std::string("malformed XML: ") + parsed.description();
     const pugi::xml_node root = document.child("Dictionaries");
     if (!root) return std::string("no Dictionaries element");
-    // Checked whole before anything is added, so a broken text adds nothing.
-    std::vector<std::pair<std::string, std::string>> pairs;
+    std::vector<std::pair<std::string, std::string>> read;
     for (const pugi::xml_node dictionary : root.children("Dictionary")) {
-        const pugi::xml_attribute language = dictionary.attribute("Language");
-        if (!language) return std::string("a Dictionary without Language");
-        if (language.value() != LanguageName(DictionaryLanguage)) continue;
+        const pugi::xml_attribute name = dictionary.attribute("Language");
+        if (!name) return std::string("a Dictionary without Language");
+        if (name.value() != LanguageName(language)) continue;
         for (const pugi::xml_node entry : dictionary.children("String")) {
             const pugi::xml_attribute key = entry.attribute("Key");
             const pugi::xml_attribute value = entry.attribute("Value");
             if (!key || !value) return std::string("a String without Key or Value");
-            pairs.emplace_back(key.value(), value.value());
+            read.emplace_back(key.value(), value.value());
         }
     }
+    pairs = std::move(read);
+    return std::nullopt;
+}
+
+std::optional<std::string> LocalizationXml::ParseLocalizationXml(std::string_view xml)
+{
+    // Read whole before anything is added, so a broken text adds nothing.
+    std::vector<std::pair<std::string, std::string>> pairs;
+    if (std::optional<std::string> error = ReadPairs(xml, DictionaryLanguage, pairs)) return error;
     for (const auto& [key, value] : pairs) {
         if (Value* added = Add(key, value)) added->Status = Status::NewAdd;
     }

@@ -31,6 +31,11 @@ public:
     explicit LocalizationXml(Language language) : DictionaryLanguage(language) {}
     const Language DictionaryLanguage;
 
+    // The Key and Value of every String of `language`'s Dictionary elements, in document order and with
+    // repeated keys kept. A malformed text gives no pairs and the reason.
+    static std::optional<std::string> ReadPairs(std::string_view xml, Language language,
+                                                std::vector<std::pair<std::string, std::string>>& pairs);
+
     // Reads the pairs of this language's Dictionary elements (the first occurrence of a key wins). A
     // malformed text adds nothing; the reason comes back.
     std::optional<std::string> ParseLocalizationXml(std::string_view xml);

@@ -4,7 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/ui/Image.h"
 #include "framework/localization/Language.h"
-#include "framework/localization/LocalizationComponent.h"
+#include "framework/localization/LocalizedWidget.h"
 
 #include <string>
 #include <vector>
@@ -14,7 +14,7 @@ namespace Corvale::Framework::Runtime {
 // Gives the image on its own object the sprite named by the dictionary entry of its key, in the current
 // language. The engine's image cannot be derived from, so this rides beside it; an object without an
 // image is left alone. Registers when its object wakes, follows every language change until destroyed.
-class LocalizedImage final : public Engine::ComponentOf<LocalizedImage>, public ILocalizedCom {
+class LocalizedImage final : public Engine::ComponentOf<LocalizedImage>, public LocalizedWidget {
 public:
     struct ImageData {
         Runtime::Language Language = Runtime::Language::Unspecified;
@@ -22,22 +22,14 @@ public:
         bool operator==(const ImageData&) const = default;
     };
 
-    LocalizedImage() = default;
-    LocalizedImage(const LocalizedImage& other);
-
     bool EnableImage = true;
-    // Empty when the widget wakes: the key generated from its path is taken.
-    std::string LocalizationKey;
-    Runtime::Language m_SelectDisplayLanguage = Runtime::Language::Unspecified;
     // Stored per language; not applied.
     std::vector<ImageData> LocalizationData;
 
-    void SetLocalizationService(LocalizationComponent* service) { service_ = service; }
     Engine::Image* TargetImage() const;
     const ImageData& OriginalImageData() const { return m_OriginalImageData; }
 
     bool EnableLocalization() const override { return EnableImage; }
-    std::string GetLocalizationKey() const override { return LocalizationKey; }
     std::string GetContent() const override { return {}; }
     void DoLocalize() override;
 
@@ -45,14 +37,10 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
+    void OnDestroy() override { Sleep(); }
 
 private:
-    LocalizationComponent* Service() const;
-
     ImageData m_OriginalImageData;
-    Engine::Ref<LocalizationComponent> service_;
-    Engine::Ref<LocalizationComponent> registeredWith_;
 };
 
 } // namespace Corvale::Framework::Runtime

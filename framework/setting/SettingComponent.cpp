@@ -10,6 +10,20 @@ EngineSettings& EngineSettings::Applied()
     return applied;
 }
 
+namespace {
+
+// The frame loop's part of the settings goes to the running app, which the window's loop reads.
+void ApplyToFrameLoop(void (*change)(Engine::FrameSettings&, const EngineSettings&))
+{
+    Engine::App* app = Engine::App::Current();
+    if (!app) return;
+    Engine::FrameSettings settings = app->GetFrameSettings();
+    change(settings, EngineSettings::Applied());
+    app->SetFrameSettings(settings);
+}
+
+} // namespace
+
 void SettingComponent::Awake()
 {
     CorvaleFrameworkComponent::Awake();
@@ -30,6 +44,7 @@ void SettingComponent::SetFrameRate(int value)
 {
     m_FrameRate = value;
     EngineSettings::Applied().frameRate = value;
+    ApplyToFrameLoop([](Engine::FrameSettings& f, const EngineSettings& e) { f.targetFrameRate = e.frameRate; });
 }
 
 void SettingComponent::SetGameSpeed(float value)
@@ -42,18 +57,21 @@ void SettingComponent::SetRunInBackground(bool value)
 {
     m_RunInBackground = value;
     EngineSettings::Applied().runInBackground = value;
+    ApplyToFrameLoop([](Engine::FrameSettings& f, const EngineSettings& e) { f.runInBackground = e.runInBackground; });
 }
 
 void SettingComponent::SetNeverSleep(bool value)
 {
     m_NeverSleep = value;
     EngineSettings::Applied().neverSleep = value;
+    ApplyToFrameLoop([](Engine::FrameSettings& f, const EngineSettings& e) { f.neverSleep = e.neverSleep; });
 }
 
 void SettingComponent::SetSyncCount(int value)
 {
     m_SyncCount = value;
     EngineSettings::Applied().syncCount = value;
+    ApplyToFrameLoop([](Engine::FrameSettings& f, const EngineSettings& e) { f.syncCount = e.syncCount; });
 }
 
 void SettingComponent::SetAntiAliasing(int value)

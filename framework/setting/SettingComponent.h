@@ -14,9 +14,10 @@ namespace Corvale::Framework::Runtime {
 
 enum class ShadowQuality { Disable, HardOnly, All };
 
-// What the settings service last applied to the platform. The desktop shell reads it: the frame rate
-// becomes its frame cap, the sync count its vsync, never-sleep turns the screensaver off and running in
-// the background keeps ticking while unfocused. Anti-aliasing and shadows are only recorded.
+// What the settings service last applied to the platform. The frame rate, the sync count, running in
+// the background and never-sleep also go to the running app's frame settings, which the window's frame
+// loop follows (frame cap, vsync, pausing while unfocused or minimised, the screensaver). Anti-aliasing
+// and shadows are only recorded.
 struct EngineSettings {
     int frameRate = 30;
     bool runInBackground = true;

@@ -1,4 +1,5 @@
 #include "framework/build/BuildConfiguration.h"
+#include "framework/build/ChannelSetting.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
@@ -11,6 +12,9 @@
 #include <fstream>
 
 using CorvaleBuild::Runtime::BuildConfiguration;
+using CorvaleBuild::Runtime::BuildSetting;
+using CorvaleBuild::Runtime::ChannelConfig;
+using CorvaleBuild::Runtime::ChannelSetting;
 using CorvaleBuild::Runtime::MarketPlatform;
 using Corvale::Framework::Runtime::AdConfig;
 using Corvale::Framework::Runtime::ResourceSource;
@@ -26,12 +30,14 @@ protected:
         assets = std::make_unique<Engine::Assets>(dir.Path());
         ResourceSource::Use(assets.get());
         BuildConfiguration::Reset();
+        ChannelSetting::Reset();
         AdConfig::Reset();
     }
     ~ResourceFixture() override
     {
         ResourceSource::Use(nullptr);
         BuildConfiguration::Reset();
+        ChannelSetting::Reset();
         AdConfig::Reset();
     }
     void Write(const std::string& path, const std::string& text) { std::ofstream(dir.Path() / "Resources" / path) << text; }
@@ -78,6 +84,54 @@ TEST(BuildConfigurationJson, BadFieldsAreReportedAndKeepTheirDefaults)
     EXPECT_EQ(errors[3].location, "/Extra");
     EXPECT_EQ(BuildConfiguration::FromJson(nlohmann::ordered_json::parse(R"({"MarketPlatform": 3})"), "f", errors).IsDomestic(),
               true);
+}
+
+TEST_F(ResourceFixture, ChannelSettingLoadsOnFirstUseAndKeepsIt)
+{
+    Write("ChannelSetting.json", R"({"BuildSetting": {"Development": true, "IncrementVersionCodeAfterBuild": false}})");
+    const ChannelSetting& setting = ChannelSetting::Instance();
+    EXPECT_TRUE(setting.BuildSetting.Development);
+    EXPECT_FALSE(setting.BuildSetting.IncrementVersionCodeAfterBuild);
+    EXPECT_FALSE(setting.BuildSetting.BuildAppBundle);
+    std::filesystem::remove(dir.Path() / "Resources/ChannelSetting.json");
+    EXPECT_EQ(&ChannelSetting::Instance(), &setting);
+    EXPECT_TRUE(log.Lines().empty());
+
+    ChannelSetting::Reset();
+    EXPECT_EQ(ChannelSetting::Instance().BuildSetting, BuildSetting{}) << "a missing resource: the defaults";
+    EXPECT_TRUE(BuildSetting{}.IncrementVersionCodeAfterBuild);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "ChannelSetting"));
+}
+
+TEST_F(ResourceFixture, TheShippedChannelSettingReads)
+{
+    Engine::Assets content(HALVEK_CONTENT_DIR);
+    ResourceSource::Use(&content);
+    ChannelSetting::Instance();
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0u);
+    ResourceSource::Use(assets.get());
+}
+
+TEST(ChannelJson, BadFieldsAreReportedWithTheirPointerAndKeepTheirDefaults)
+{
+    std::vector<Engine::DataError> errors;
+    const ChannelConfig config = ChannelConfig::FromJson(
+        nlohmann::ordered_json::parse(
+            R"({"Name": "Vivo", "ApplicationIdentifier": 7, "Settings": {"ShowSplash": true, "Development": "yes", "Fast": true}})"),
+        "channel.json", errors);
+    EXPECT_EQ(config.Name, "Vivo");
+    EXPECT_EQ(config.ApplicationIdentifier, "");
+    EXPECT_TRUE(config.Settings.ShowSplash);
+    EXPECT_FALSE(config.Settings.Development);
+    std::vector<std::string> where;
+    for (const auto& e : errors) where.push_back(e.location);
+    EXPECT_EQ(where, (std::vector<std::string>{"/ApplicationIdentifier", "/Settings/Development", "/Settings/Fast"}));
+
+    errors.clear();
+    ChannelSetting::FromJson(nlohmann::ordered_json::parse(R"({"BuildSetting": [], "Other": 1})"), "f", errors);
+    where.clear();
+    for (const auto& e : errors) where.push_back(e.location);
+    EXPECT_EQ(where, (std::vector<std::string>{"/BuildSetting", "/Other"}));
 }
 
 TEST_F(ResourceFixture, AdConfigFollowsTheMarketTableAndKeepsTheFirst)

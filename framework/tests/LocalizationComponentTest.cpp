@@ -5,6 +5,7 @@
 #include "framework/localization/LocalizationXml.h"
 #include "framework/setting/SettingComponent.h"
 #include "FrameworkTestSupport.h"
+#include "LocalizationFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,32 +29,10 @@ private:
     std::string key_;
 };
 
-// The service over a content folder and a preference store, with loads completing in the frame loop.
-class LocalizationFixture : public ::testing::Test {
+// The service over the game's content.
+class LocalizationFixture : public FrameworkTesting::LocalizationServiceTest {
 protected:
-    explicit LocalizationFixture(std::filesystem::path content = HALVEK_CONTENT_DIR)
-        : assets(content)
-    {
-        harness.GetApp().AddHook(Engine::FramePhase::Queue, [this](float) { assets.Update(); });
-        setting = Engine::GameObject::Create("Setting")->AddComponent<SettingComponent>();
-        setting->Init(&prefs);
-        loc = Engine::GameObject::Create("Loc")->AddComponent<LocalizationComponent>();
-        loc->assets = &assets;
-        loc->SetSettingService(setting);
-        LocalizationComponent::OverrideSystemLanguage(Language::ChineseSimplified);
-    }
-    ~LocalizationFixture() override { LocalizationComponent::OverrideSystemLanguage(std::nullopt); }
-    void Launch()
-    {
-        auto task = loc->Launcher();
-        ASSERT_TRUE(harness.StepUntil([&] { return task.IsDone(); }, 10));
-    }
-
-    Engine::Testing::Harness harness;
-    Engine::Assets assets;
-    Engine::Preferences prefs;
-    SettingComponent* setting = nullptr;
-    LocalizationComponent* loc = nullptr;
+    LocalizationFixture() : LocalizationServiceTest(HALVEK_CONTENT_DIR) {}
 };
 
 } // namespace
@@ -103,17 +82,39 @@ TEST_F(LocalizationFixture, StoredLanguagesAndFallbacks)
 TEST_F(LocalizationFixture, DictionaryParsingStopsAtADuplicateAndUnescapes)
 {
     Launch();
-    const std::string dup = R"(<Dictionaries><Dictionary Language="ChineseSimplified">
-        <String Key="a" Value="1"/><String Key="b" Value="2"/><String Key="Common/Confirm" Value="x"/><String Key="c" Value="3"/>
-        </Dictionary><Dictionary Language="English"><String Key="e" Value="E"/></Dictionary></Dictionaries>)";
-    EXPECT_FALSE(loc->ParseDictionary(dup));
-    EXPECT_TRUE(loc->HasRawString("a"));
-    EXPECT_TRUE(loc->HasRawString("b"));
-    EXPECT_FALSE(loc->HasRawString("c"));
-    EXPECT_FALSE(loc->HasRawString("e"));
-    EXPECT_EQ(loc->GS("Common/Confirm"), "确定");
-    EXPECT_TRUE(harness.Log().Contains(Engine::LogLevel::Warning,
-                                       "Can not add raw string with key 'Common/Confirm' which may be invalid or duplicate."));
+    // A key already loaded from another dictionary, or repeated inside this one, stops this dictionary
+    // at that key: the keys before it stay, the first text of the key stays, nothing after it is read.
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* key;
+        const char* keptText;
+        std::vector<std::string> added;
+        std::vector<std::string> notRead;
+    };
+    const Case cases[] = {
+        {"already loaded",
+         R"(<Dictionaries><Dictionary Language="ChineseSimplified">
+            <String Key="a" Value="1"/><String Key="b" Value="2"/><String Key="Common/Confirm" Value="x"/><String Key="c" Value="3"/>
+            </Dictionary><Dictionary Language="English"><String Key="e" Value="E"/></Dictionary></Dictionaries>)",
+         "Common/Confirm", "确定", {"a", "b"}, {"c", "e"}},
+        {"repeated inside",
+         R"(<Dictionaries><Dictionary Language="ChineseSimplified">
+            <String Key="r1" Value="first"/><String Key="r2" Value="2"/><String Key="r1" Value="again"/><String Key="r3" Value="3"/>
+            </Dictionary></Dictionaries>)",
+         "r1", "first", {"r1", "r2"}, {"r3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        harness.Log().Clear();
+        EXPECT_FALSE(loc->ParseDictionary(c.text));
+        for (const std::string& key : c.added) EXPECT_TRUE(loc->HasRawString(key)) << key;
+        for (const std::string& key : c.notRead) EXPECT_FALSE(loc->HasRawString(key)) << key;
+        EXPECT_EQ(loc->GS(c.key), c.keptText);
+        EXPECT_TRUE(harness.Log().Contains(
+            Engine::LogLevel::Warning,
+            Engine::Format("Can not add raw string with key '{0}' which may be invalid or duplicate.", c.key)));
+    }
 
     EXPECT_FALSE(loc->ParseDictionary("<Dictionaries><Dictionary><String Key=\"z\" Value=\"1\"/></Dictionary></Dictionaries>"));
     EXPECT_FALSE(loc->ParseDictionary("<Dictionaries><broken"));

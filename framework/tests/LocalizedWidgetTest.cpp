@@ -9,6 +9,7 @@
 #include "framework/localization/LocalizedImage.h"
 #include "framework/localization/TransformPathCreator.h"
 #include "framework/setting/SettingComponent.h"
+#include "LocalizationFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,28 +20,14 @@ namespace {
 const std::filesystem::path kContent = std::filesystem::path(HALVEK_TEST_DATA_DIR) / "LocalizedWidgets";
 
 // The service launched in ChineseSimplified over a dictionary that holds ChineseSimplified and English.
-class LocalizedWidgets : public ::testing::Test {
+class LocalizedWidgets : public FrameworkTesting::LocalizationServiceTest {
 protected:
-    LocalizedWidgets() : assets(kContent)
+    LocalizedWidgets() : LocalizationServiceTest(kContent)
     {
-        harness.GetApp().AddHook(Engine::FramePhase::Queue, [this](float) { assets.Update(); });
-        setting = Engine::GameObject::Create("Setting")->AddComponent<SettingComponent>();
-        setting->Init(&prefs);
-        loc = Engine::GameObject::Create("Loc")->AddComponent<LocalizationComponent>();
-        loc->assets = &assets;
         loc->SupportLanguages = {Language::ChineseSimplified, Language::English};
-        loc->SetSettingService(setting);
-        LocalizationComponent::OverrideSystemLanguage(Language::ChineseSimplified);
-        auto launch = loc->Launcher();
-        EXPECT_TRUE(harness.StepUntil([&] { return launch.IsDone(); }, 10));
+        Launch();
     }
-    ~LocalizedWidgets() override { LocalizationComponent::OverrideSystemLanguage(std::nullopt); }
 
-    void Change(Language language)
-    {
-        auto change = loc->ChangeLanguage(language);
-        ASSERT_TRUE(harness.StepUntil([&] { return change.IsDone(); }, 10));
-    }
     // A widget made asleep, so it wakes with its fields set, as a template instance does.
     template <class T>
     T* Widget(Engine::GameObject* object, const std::function<void(T&)>& setUp = {})
@@ -51,12 +38,6 @@ protected:
         object->SetActive(true);
         return widget;
     }
-
-    Engine::Testing::Harness harness;
-    Engine::Assets assets;
-    Engine::Preferences prefs;
-    SettingComponent* setting = nullptr;
-    LocalizationComponent* loc = nullptr;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "framework/setting/SettingComponent.h"
 
+#include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/Harness.h"
 
@@ -44,6 +45,26 @@ TEST(SettingComponent, AppliesDefaultsAndFollowsThePauseRules)
     setting->ResetNormalGameSpeed();
     EXPECT_TRUE(setting->IsNormalGameSpeed());
     EXPECT_EQ(harness.GetApp().TimeScale(), 1.f);
+}
+
+// The frame loop's settings reach the running app, which the window's loop reads: those set on the
+// scene object when it wakes, and every later change.
+TEST(SettingComponent, FrameLoopSettingsReachTheRunningApp)
+{
+    Engine::Testing::Harness harness;
+    auto* object = Engine::GameObject::Create("Setting");
+    object->SetActive(false);
+    auto* setting = object->AddComponent<SettingComponent>();
+    setting->m_FrameRate = 45;
+    setting->m_RunInBackground = false;
+    object->SetActive(true);
+    EXPECT_EQ(harness.GetApp().GetFrameSettings(), (Engine::FrameSettings{45, 0, false, true}));
+
+    setting->SetFrameRate(60);
+    setting->SetSyncCount(1);
+    setting->SetRunInBackground(true);
+    setting->SetNeverSleep(false);
+    EXPECT_EQ(harness.GetApp().GetFrameSettings(), (Engine::FrameSettings{60, 1, true, false}));
 }
 
 // Every change reaches the disk at once: a new store on the same file (the next start after a kill)

@@ -13,6 +13,12 @@ protected:
     std::vector<std::pair<std::string, float>> events;
     float start = 0.f;
     void Mark(const std::string& what) { events.emplace_back(what, Engine::Time::time() - start); }
+    std::vector<std::string> Order() const
+    {
+        std::vector<std::string> order;
+        for (const auto& e : events) order.push_back(e.first);
+        return order;
+    }
     TransPara Bag(const std::string& name, float duration)
     {
         return TransPara().SetDuration(duration).SetInfo(name).SetMidAc([this, name] { Mark(name + ".mid"); }).SetEndAc([this, name] {
@@ -42,9 +48,18 @@ TEST_F(Transition, ARequestDuringATransitionRunsAfterIt)
     UI().Open<TransitionPanel>(OpenMode::Cover, Bag("second", 0.f));
     EXPECT_TRUE(harness->Log().Contains("界面已经被打开"));
     harness->StepSeconds(2.f);
-    std::vector<std::string> order;
-    for (const auto& e : events) order.push_back(e.first);
-    EXPECT_EQ(order, (std::vector<std::string>{"first.mid", "first.end", "second.mid", "second.end"}));
+    EXPECT_EQ(Order(), (std::vector<std::string>{"first.mid", "first.end", "second.mid", "second.end"}));
+}
+
+// Both requests come while the panel's template is still loading: each must still run once, in order.
+TEST_F(Transition, TwoRequestsBeforeThePanelHasLoadedRunOneAfterTheOther)
+{
+    start = Engine::Time::time();
+    UI().Open<TransitionPanel>(OpenMode::Cover, Bag("first", 0.2f));
+    UI().Open<TransitionPanel>(OpenMode::Cover, Bag("second", 0.f));
+    harness->StepSeconds(2.f);
+    EXPECT_EQ(Order(), (std::vector<std::string>{"first.mid", "first.end", "second.mid", "second.end"}));
+    EXPECT_EQ(UI().Get<TransitionPanel>(), nullptr);
 }
 
 TEST_F(Transition, ReleasingEverythingFromTheMiddleActionStopsTheRestQuietly)

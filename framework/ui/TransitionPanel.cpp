@@ -28,6 +28,13 @@ void TransitionPanel::InstallField()
 
 void TransitionPanel::OnOpen(const std::any& userData)
 {
+    // Requests made while the template loads all arrive here once it has loaded, one after the other:
+    // the first covers the screen, the rest wait their turn as if asked for while it ran.
+    if (covering_) {
+        OnOpenWhileOpen(userData);
+        return;
+    }
+    covering_ = true;
     UIFormRoot::OnOpen(userData);
     waitDura = 0.f;
     if (const auto* para = std::any_cast<UI::TransPara>(&userData)) {
@@ -42,6 +49,7 @@ void TransitionPanel::OnOpen(const std::any& userData)
 void TransitionPanel::OnClose(const std::any& userData, const std::function<void()>& closeComplete)
 {
     UIFormRoot::OnClose(userData, closeComplete);
+    covering_ = false;
     std::function<void()> end = std::move(endAc);
     endAc = nullptr;
     midAc = nullptr;

@@ -49,7 +49,8 @@ struct TransPara {
 namespace Halvek {
 
 // The full-screen cover hiding a change of screen: fade in (0.3 s), wait, middle action, fade out
-// (0.2 s), close, end action. A transition asked for while one runs is kept and runs after it.
+// (0.2 s), close, end action. A transition asked for while one runs, or while the panel still loads,
+// is kept and runs after it.
 class TransitionPanel final : public Varnholt::UIFormRoot {
 public:
     static constexpr float kFadeIn = 0.3f;
@@ -74,6 +75,8 @@ private:
     std::function<void()> midAc;
     std::function<void()> endAc;
     float waitDura = 0.f;
+    // Between an open and its close; a further open meanwhile is queued.
+    bool covering_ = false;
     std::deque<UI::TransPara> queued_;
 };
 
