@@ -15,7 +15,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display found: running headless for 600 frames; the last frame is written to halvek-last-frame.png"
     exec build/release/halvek --headless --frames 600 --screenshot halvek-last-frame.png
   fi
-  echo "No display found: running build/release/halvek --headless $*"
+  printf 'No display found: running build/release/halvek --headless'
+  printf ' %q' "$@"
+  printf '\n'
   exec build/release/halvek --headless "$@"
 fi
 exec build/release/halvek "$@"

@@ -119,7 +119,10 @@ int main(int argc, char** argv)
     Engine::Log::Info("Halvek " + PackVersion(contentDir) + ", data folder " + fs::absolute(dataDir, ec).string() +
                       ", content " + contentDir.string());
 
+    // What the reader logs goes to the file only; a refusal is said once below.
+    Engine::Log::SetStderrEnabled(false);
     Engine::LaunchSettings settings = Engine::LoadLaunchSettings(options, dataDir);
+    Engine::Log::SetStderrEnabled(true);
     if (!settings.Ok()) {
         Report(settings.error);
         Engine::Log::CloseFile();

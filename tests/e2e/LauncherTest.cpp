@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -149,6 +150,47 @@ TEST_F(Launcher, EachStartKeepsThePreviousLogAndStampsEveryLine)
     EXPECT_EQ(fs::path(m[1].str()), fs::absolute(data));
     const std::regex stamped("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}\\.\\d{3}Z \\[(info|warning|error)\\] .*$");
     for (std::string line; std::getline(lines, line);) EXPECT_TRUE(std::regex_match(line, stamped)) << line;
+}
+
+// play.sh in a copy of the repository whose setup, cmake and game are stand-ins that print how they were
+// called, without a display: it builds the save tool beside the game and says only what it runs.
+TEST_F(Launcher, PlayShBuildsTheSaveToolAndSaysWhatItRuns)
+{
+    fs::create_directories(dir / "repo" / "scripts");
+    fs::create_directories(dir / "repo" / "build" / "release");
+    fs::create_directories(dir / "bin");
+    fs::copy_file(fs::path(HALVEK_SOURCE_DIR) / "play.sh", dir / "repo" / "play.sh");
+    Write("repo/scripts/setup.sh", "#!/bin/sh\nexit 0\n");
+    Write("repo/build/release/CMakeCache.txt", "");
+    Write("bin/cmake", "#!/bin/sh\necho \"cmake $*\"\n");
+    Write("repo/build/release/halvek", "#!/bin/sh\necho \"ran:$*\"\n");
+    for (const char* stub : {"repo/scripts/setup.sh", "bin/cmake", "repo/build/release/halvek"})
+        fs::permissions(dir / stub, fs::perms::owner_all);
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string said;
+        std::string ran;
+        bool says600;
+    };
+    const Case cases[] = {
+        {{}, "No display found: running headless for 600 frames", "ran:--headless --frames 600 --screenshot halvek-last-frame.png", true},
+        {{"--script", "my walk.txt"}, "No display found: running build/release/halvek --headless --script my\\ walk.txt",
+         "ran:--headless --script my walk.txt", false},
+    };
+    for (const Case& c : cases) {
+        const char* path = std::getenv("PATH");
+        std::vector<std::string> argv = {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
+                                         "PATH=" + (dir / "bin").string() + ":" + (path ? path : "/usr/bin:/bin"), "bash",
+                                         (dir / "repo" / "play.sh").string()};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const ChildRun run = Engine::Testing::RunChild(argv);
+        ASSERT_EQ(run.exitCode, 0) << run.out << run.error;
+        EXPECT_NE(run.out.find("--target halvek halvek-save"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("\n" + c.ran + "\n"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("600 frames") != std::string::npos, c.says600) << run.out;
+        EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+    }
 }
 
 } // namespace
