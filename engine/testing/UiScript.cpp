@@ -279,7 +279,15 @@ std::optional<UiScriptStep> ParseStep(std::string_view line, int number, std::st
     return step;
 }
 
-std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quote(std::string_view s)
+{
+    std::string out;
+    out.reserve(s.size() + 2);
+    out += '"';
+    out.append(s);
+    out += '"';
+    return out;
+}
 
 } // namespace
 
