@@ -18,6 +18,8 @@
 #include "framework/core/FrameworkHost.h"
 #include "framework/entry/CenterHotFixComponent.h"
 
+#include <utility>
+
 namespace Halvek {
 
 namespace {
@@ -55,7 +57,9 @@ void BuildFirstScreen()
 
 } // namespace
 
-GameRoot::GameRoot(Engine::App& app, const std::filesystem::path& contentDir, const std::filesystem::path& dataDir)
+GameRoot::GameRoot(Engine::App& app, const std::filesystem::path& contentDir, const std::filesystem::path& dataDir,
+                   Engine::Settings settings)
+    : settings_(std::move(settings))
 {
     // From here on a call that reaches a neutral stand-in is a service nobody wired: say so.
     Logic::StandIn::ResetReported();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/platform/QuitRequest.h"
+#include "engine/settings/Settings.h"
 
 #include <filesystem>
 #include <memory>
@@ -24,8 +25,11 @@ class GameUIChannel;
 // framework down.
 class GameRoot {
 public:
-    // contentDir: the content pack; dataDir: the app's private files (saves, preferences, log).
-    GameRoot(Engine::App& app, const std::filesystem::path& contentDir, const std::filesystem::path& dataDir);
+    // contentDir: the content pack; dataDir: the app's private files (saves, preferences, log); settings:
+    // the local settings (hosts, accounts, keys) the launcher read, which the services built here take
+    // their addresses and accounts from.
+    GameRoot(Engine::App& app, const std::filesystem::path& contentDir, const std::filesystem::path& dataDir,
+             Engine::Settings settings = {});
     ~GameRoot();
     GameRoot(const GameRoot&) = delete;
     GameRoot& operator=(const GameRoot&) = delete;
@@ -38,8 +42,10 @@ public:
     void OnApplicationFocus(bool focus);
 
     Corvale::Framework::Runtime::FrameworkHost& Framework() { return *framework_; }
+    const Engine::Settings& LocalSettings() const { return settings_; }
 
 private:
+    Engine::Settings settings_;
     Engine::QuitRequest quit_;
     std::unique_ptr<Corvale::Framework::Runtime::FrameworkHost> framework_;
     std::unique_ptr<GameUIChannel> ui_;

@@ -1,6 +1,11 @@
 // The halvek executable: reads the launcher's options, opens the window (or runs headless), starts the
 // game through its composition root (app/GameRoot) and drives the frame loop until the window closes,
-// the game asks to quit or the requested number of frames has run.
+// the game asks to quit or the requested number of frames has run; with --script, the script's steps
+// drive the frames instead, through the tests' UI driver.
+//
+// Exit codes: 0 done; 1 the last frame could not be written; 2 the command line, the content folder, the
+// data folder, the local settings or the script could not be used (nothing was played); 3 a step of the
+// script could not be done.
 
 #include "app/GameContentChecks.h"
 #include "app/GameRoot.h"
@@ -11,10 +16,14 @@
 #include "engine/input/SdlInput.h"
 #include "engine/launch/LaunchOptions.h"
 #include "engine/platform/WindowPacing.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/render/FontLocator.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteLibrary.h"
+#include "engine/testing/UiDriver.h"
+#include "engine/testing/UiScript.h"
 #include "engine/ui/UiSystem.h"
+#include "framework/build/BuildConfiguration.h"
 
 #include <SDL.h>
 
@@ -24,10 +33,12 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -41,6 +52,29 @@ int Fail(const std::string& message)
 {
     std::fprintf(stderr, "halvek: %s\n", message.c_str());
     return 2;
+}
+
+// Says it once on stderr, as the launcher, and keeps it in the log file.
+void Report(const std::string& message)
+{
+    Engine::Log::SetStderrEnabled(false);
+    Engine::Log::Error(message);
+    Engine::Log::SetStderrEnabled(true);
+    std::fprintf(stderr, "halvek: %s\n", message.c_str());
+}
+
+// The version of the content pack's build configuration, "?" when it cannot be read (the framework
+// reports that itself once it loads the resource).
+std::string PackVersion(const std::filesystem::path& contentDir)
+{
+    namespace Build = CorvaleBuild::Runtime;
+    const auto file = contentDir / "Resources" / (std::string(Build::BuildConfiguration::kResource) + ".json");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return "?";
+    const auto json = nlohmann::ordered_json::parse(in, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) return "?";
+    std::vector<Engine::DataError> errors;
+    return Build::BuildConfiguration::FromJson(json, file.string(), errors).VersionCode();
 }
 
 } // namespace
@@ -68,11 +102,37 @@ int main(int argc, char** argv)
         return errors == 0 ? 0 : 1;
     }
 
+    // The script is read whole before anything starts: a line that cannot be read plays nothing.
+    Engine::Testing::UiScript script;
+    if (options.script) {
+        script = Engine::Testing::LoadUiScript(*options.script);
+        if (!script.Ok()) {
+            for (const auto& error : script.errors) std::fprintf(stderr, "halvek: %s\n", script.Describe(error).c_str());
+            return 2;
+        }
+    }
+
     const fs::path dataDir = Engine::ResolveDataDir(options);
     fs::create_directories(dataDir, ec);
     if (!fs::is_directory(dataDir, ec)) return Fail("cannot create the data folder " + dataDir.string());
+    // The previous run's log is kept as log.prev.txt; the first line says what runs on which files.
     if (!Engine::Log::OpenFile(dataDir / "log.txt"))
         Engine::Log::Warning("cannot write the log file in " + dataDir.string());
+    Engine::Log::Info("Halvek " + PackVersion(contentDir) + ", data folder " + fs::absolute(dataDir, ec).string() +
+                      ", content " + contentDir.string());
+
+    // What the reader logs goes to the file only; a refusal is said once below.
+    Engine::Log::SetStderrEnabled(false);
+    Engine::LaunchSettings settings = Engine::LoadLaunchSettings(options, dataDir);
+    Engine::Log::SetStderrEnabled(true);
+    if (!settings.Ok()) {
+        Report(settings.error);
+        Engine::Log::CloseFile();
+        return 2;
+    }
+    if (settings.settings.Loaded())
+        Engine::Log::Info("local settings read from " + settings.file.string() + " (" +
+                          std::to_string(settings.settings.Size()) + " keys)");
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -101,7 +161,8 @@ int main(int argc, char** argv)
             }
         }
     }
-    if (screen && font) screen->SetFontPath(*font);
+    // One font for the window and for every offscreen picture (the script's screenshots too).
+    if (font) Engine::FontLibrary::Instance().SetFontPath(*font);
     Engine::Log::Info(headless ? "Halvek started headless" : "Halvek started");
 
     Engine::SpriteLibrary::Instance().SetContentRoot(contentDir);
@@ -123,12 +184,26 @@ int main(int argc, char** argv)
         });
     }
     Engine::UiSystem ui(app, headless ? nullptr : screen.get());
-    root = std::make_unique<Halvek::GameRoot>(app, contentDir, dataDir);
+    root = std::make_unique<Halvek::GameRoot>(app, contentDir, dataDir, std::move(settings.settings));
+
+    int exitCode = 0;
+    if (options.script) {
+        // The script's steps run the frames, on the fixed clock (a window's vsync paces them).
+        Engine::Testing::UiDriver driver(app, ui, static_cast<float>(kFixedDt));
+        Engine::Log::Info("playing the script " + script.source + " (" + std::to_string(script.steps.size()) + " steps)");
+        const auto run = Engine::Testing::RunUiScript(script, driver, [&] { return g_quitRequested || root->QuitRequested(); });
+        if (run.outcome == Engine::Testing::UiScriptRun::Outcome::Failed) {
+            Report(script.Describe(run.failure));
+            exitCode = 3;
+        } else {
+            Engine::Log::Info(run.outcome == Engine::Testing::UiScriptRun::Outcome::Done ? "script done" : "script stopped by a quit request");
+        }
+    }
 
     long frame = 0;
     std::optional<Engine::WindowPacer> pacer;
     if (!headless) pacer.emplace(window, screen->Sdl());
-    while (!g_quitRequested && !root->QuitRequested() && (!options.frames || frame < *options.frames)) {
+    while (!options.script && !g_quitRequested && !root->QuitRequested() && (!options.frames || frame < *options.frames)) {
         double dt = kFixedDt;
         if (pacer) {
             const std::optional<double> next = pacer->NextFrame(app.GetFrameSettings());
@@ -141,15 +216,16 @@ int main(int argc, char** argv)
         ++frame;
     }
 
-    int exitCode = 0;
     if (options.screenshot) {
         auto canvas = Engine::Renderer::Offscreen();
-        if (!canvas) {
-            exitCode = 1;
-        } else {
-            if (font) canvas->SetFontPath(*font);
+        bool written = false;
+        if (canvas) {
             ui.DrawTo(*canvas);
-            if (!canvas->SavePng(*options.screenshot)) exitCode = 1;
+            written = canvas->SavePng(*options.screenshot);
+        }
+        if (!written) {
+            Engine::Log::Error("cannot write the screenshot " + options.screenshot->string());
+            if (exitCode == 0) exitCode = 1;
         }
     }
 

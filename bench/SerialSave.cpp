@@ -10,6 +10,7 @@
 #include "engine/serial/NrbfReader.h"
 #include "engine/serial/NrbfWriter.h"
 #include "engine/serial/SaveContainer.h"
+#include "engine/testing/ChildProcess.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,13 +19,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -111,33 +108,13 @@ void BM_GunzipDeserialize(benchmark::State& state)
 }
 BENCHMARK(BM_GunzipDeserialize)->Unit(benchmark::kMicrosecond);
 
-// Runs a program (no shell) and returns its standard output, or nothing when it fails.
+// Runs a program (no shell) and returns its standard output, or nothing when it fails; what it says on
+// its standard error is passed on.
 std::string Run(const std::vector<std::string>& argv)
 {
-    int out[2];
-    if (::pipe(out) != 0) return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    std::string text;
-    if (rc == 0) {
-        char buffer[512];
-        ssize_t n;
-        while ((n = ::read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) text.clear();
-    }
-    ::close(out[0]);
-    return text;
+    const Engine::Testing::ChildRun run = Engine::Testing::RunChild(argv, std::chrono::minutes(10));
+    if (!run.error.empty()) std::fputs(run.error.c_str(), stderr);
+    return run.exitCode == 0 ? run.out : std::string();
 }
 
 void CompareWithMono()

@@ -1,7 +1,9 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <mutex>
 
@@ -20,6 +22,21 @@ LogState& State()
 {
     static LogState state;
     return state;
+}
+
+// "2026-05-04T09:15:02.041Z": the file's line stamp.
+void WriteStamp(std::ostream& out)
+{
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[96];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+                  utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
+    out << text;
 }
 
 } // namespace
@@ -46,7 +63,8 @@ void Log::Write(LogLevel level, std::string_view message)
         std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
     }
     if (state.file.is_open()) {
-        state.file << '[' << LogLevelName(level) << "] " << message << '\n';
+        WriteStamp(state.file);
+        state.file << " [" << LogLevelName(level) << "] " << message << '\n';
         state.file.flush();
     }
     for (LogCapture* capture : state.captures) {
@@ -60,8 +78,17 @@ bool Log::OpenFile(const std::filesystem::path& path)
     std::lock_guard lock(state.mutex);
     state.file.close();
     state.file.clear();
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) std::filesystem::rename(path, PreviousFile(path), ec);
     state.file.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
     return state.file.is_open();
+}
+
+std::filesystem::path Log::PreviousFile(const std::filesystem::path& path)
+{
+    std::filesystem::path previous = path;
+    previous.replace_filename(path.stem().string() + ".prev" + path.extension().string());
+    return previous;
 }
 
 void Log::CloseFile()

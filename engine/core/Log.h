@@ -13,7 +13,9 @@ enum class LogLevel { Info, Warning, Error };
 const char* LogLevelName(LogLevel level);
 
 // The engine's log: every line goes to stderr and, once a file is opened, to the log file in the data
-// folder. Safe to call from any thread.
+// folder, where each line starts with the time it was written (UTC, to the millisecond):
+//   2026-05-04T09:15:02.041Z [info] Halvek started
+// Safe to call from any thread.
 class Log {
 public:
     static void Info(std::string_view message);
@@ -21,8 +23,11 @@ public:
     static void Error(std::string_view message);
     static void Write(LogLevel level, std::string_view message);
 
-    // Starts a new log file (the previous one is replaced); false when it cannot be opened.
+    // Starts a new log file. The previous run's file is kept beside it under PreviousFile(path) (one
+    // generation: the run before that is dropped). False when the new file cannot be opened.
     static bool OpenFile(const std::filesystem::path& path);
+    // Where OpenFile keeps the previous log: log.txt -> log.prev.txt.
+    static std::filesystem::path PreviousFile(const std::filesystem::path& path);
     static void CloseFile();
 
     // Tests and tools may silence stderr; the file and captures still receive every line.

@@ -1,20 +1,27 @@
 #include "engine/launch/LaunchOptions.h"
 
+#include "engine/core/Log.h"
+
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 
 namespace Engine {
 
 const char* LaunchUsage()
 {
     return "usage: halvek [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR] [--content DIR]\n"
-           "              [--settings FILE] [--check-content] [--help]\n"
+           "              [--settings FILE] [--script FILE] [--check-content] [--help]\n"
            "  --headless       run without a window\n"
            "  --frames N       run N frames, then quit\n"
            "  --screenshot F   write a PNG of the last frame drawn to F\n"
            "  --data-dir DIR   keep saves, preferences and the log in DIR\n"
            "  --content DIR    play the content pack in DIR\n"
            "  --settings FILE  read hosts, accounts and keys from FILE\n"
+           "  --script FILE    play the UI steps in FILE (see content/FORMAT.md), then quit\n"
            "  --check-content  validate the content pack and exit\n";
 }
 
@@ -60,11 +67,15 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args)
         } else if (arg == "--settings") {
             if (!value(v)) return result;
             o.settingsFile = v;
+        } else if (arg == "--script") {
+            if (!value(v)) return result;
+            o.script = v;
         } else {
             result.error = "unknown option '" + arg + "'";
             return result;
         }
     }
+    if (o.script && o.frames) result.error = "--script and --frames cannot be used together: the script decides how long the game runs";
     return result;
 }
 
@@ -100,6 +111,44 @@ std::filesystem::path ResolveSettingsFile(const LaunchOptions& options, const st
 {
     if (options.settingsFile) return *options.settingsFile;
     return dataDir / "settings.json";
+}
+
+} // namespace Engine
+
+namespace Engine {
+
+LaunchSettings LoadLaunchSettings(const LaunchOptions& options, const std::filesystem::path& dataDir)
+{
+    LaunchSettings result;
+    result.file = ResolveSettingsFile(options, dataDir);
+    const std::string name = result.file.string();
+    std::error_code ec;
+    const auto status = std::filesystem::status(result.file, ec);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        if (options.settingsFile) result.error = "cannot read the settings file " + name + ": no such file";
+        else Log::Info("no settings file at " + name + ": online features are off");
+        return result;
+    }
+    if (std::filesystem::is_directory(status)) {
+        result.error = "cannot read the settings file " + name + ": it is a folder";
+        return result;
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(result.file.c_str(), "rb"), &std::fclose);
+    if (!in) {
+        result.error = "cannot read the settings file " + name + ": " + std::strerror(errno);
+        return result;
+    }
+    std::string text;
+    char buffer[4096];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, in.get())) text.append(buffer, n);
+    if (std::ferror(in.get())) {
+        result.error = "cannot read the settings file " + name + ": " + std::strerror(errno);
+        return result;
+    }
+    // Parse errors name the file and the line, never the text around it (it may be a secret).
+    result.settings = Settings::FromJson(text, name);
+    if (!result.settings.Loaded()) result.error = "cannot read the settings file " + result.settings.Error();
+    return result;
 }
 
 } // namespace Engine

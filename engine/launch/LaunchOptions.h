@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/settings/Settings.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,6 +18,7 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> contentDir;
     std::optional<std::filesystem::path> settingsFile;
+    std::optional<std::filesystem::path> script; // UI steps to play (engine/testing/UiScript.h)
     bool checkContent = false;
     bool help = false;
 };
@@ -40,5 +43,18 @@ std::filesystem::path ResolveContentDir(const LaunchOptions& options);
 
 // The local settings file: --settings, else <data>/settings.json.
 std::filesystem::path ResolveSettingsFile(const LaunchOptions& options, const std::filesystem::path& dataDir);
+
+struct LaunchSettings {
+    Settings settings;
+    std::filesystem::path file;
+    // Empty when the settings could be had; otherwise names the file and says why it cannot be read.
+    std::string error;
+    bool Ok() const { return error.empty(); }
+};
+
+// Reads the local settings the game runs with. A file named by --settings must exist and read as
+// settings; the default file may be absent (every feature that needs a setting stays off), but when it is
+// there it must read too. A file that cannot be read is an error, never an empty set of settings.
+LaunchSettings LoadLaunchSettings(const LaunchOptions& options, const std::filesystem::path& dataDir);
 
 } // namespace Engine

@@ -40,14 +40,16 @@ std::optional<Vector2> UiDriver::Target(std::string_view path, const char* actio
 {
     GameObject* o = Find(path);
     if (!o) {
-        Log::Error(std::string("UI driver: cannot ") + action + " \"" + std::string(path) + "\": no such active object");
+        lastFailure_ = std::string("cannot ") + action + " \"" + std::string(path) + "\": no such active object";
+        Log::Error("UI driver: " + lastFailure_);
         return std::nullopt;
     }
     const auto center = CenterOf(path);
     const auto hits = ui_.Events().RaycastAll(*center);
     if (hits.empty() || !(hits.front().gameObject == o || hits.front().gameObject->IsChildOf(o))) {
-        Log::Error(std::string("UI driver: cannot ") + action + " \"" + std::string(path) + "\": " +
-                   (hits.empty() ? std::string("nothing there catches the pointer") : "covered by " + hits.front().gameObject->Path()));
+        lastFailure_ = std::string("cannot ") + action + " \"" + std::string(path) + "\": " +
+                       (hits.empty() ? std::string("nothing there catches the pointer") : "covered by " + hits.front().gameObject->Path());
+        Log::Error("UI driver: " + lastFailure_);
         return std::nullopt;
     }
     return center;
@@ -99,12 +101,21 @@ bool UiDriver::Type(std::string_view path, std::string_view utf8)
     return true;
 }
 
+void UiDriver::Press(KeyCode key)
+{
+    ui_.Events().KeyDown(key);
+    Step();
+    ui_.Events().KeyUp(key);
+    Step();
+}
+
 std::optional<std::string> UiDriver::ReadText(std::string_view path) const
 {
     GameObject* o = Find(path);
     TextGraphic* t = o ? o->GetComponent<TextGraphic>() : nullptr;
     if (!t) {
-        Log::Error("UI driver: no text at \"" + std::string(path) + "\"");
+        lastFailure_ = o ? "no text on \"" + std::string(path) + "\"" : "no such active object \"" + std::string(path) + "\"";
+        Log::Error("UI driver: " + lastFailure_);
         return std::nullopt;
     }
     return t->GetText();
@@ -113,9 +124,12 @@ std::optional<std::string> UiDriver::ReadText(std::string_view path) const
 bool UiDriver::Screenshot(const std::filesystem::path& png)
 {
     auto canvas = Renderer::Offscreen();
-    if (!canvas) return false;
-    ui_.DrawTo(*canvas);
-    return canvas->SavePng(png);
+    if (canvas) ui_.DrawTo(*canvas);
+    if (!canvas || !canvas->SavePng(png)) {
+        lastFailure_ = "cannot write the screenshot " + png.string();
+        return false;
+    }
+    return true;
 }
 
 } // namespace Engine::Testing

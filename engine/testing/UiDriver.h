@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/input/KeyCode.h"
 
 #include <filesystem>
 #include <optional>
@@ -25,6 +26,7 @@ public:
     UiDriver(App& app, UiSystem& ui, float dt = 1.f / 60.f);
 
     void Step(int frames = 1);
+    float Dt() const { return dt_; }
     void StepSeconds(float seconds);
 
     // The canvas point at the centre of a widget's rectangle; nothing when it is not active.
@@ -37,8 +39,12 @@ public:
     bool Hold(std::string_view path, float seconds);
     // Selects the widget with a click, then types the text (one text event) and steps a frame.
     bool Type(std::string_view path, std::string_view utf8);
+    // Key down, a frame, key up, a frame: the key reads as pressed in the first frame.
+    void Press(KeyCode key);
     // The text shown by the Text or RichLabel on the object at `path`.
     std::optional<std::string> ReadText(std::string_view path) const;
+    // Why the last action that answered false or nothing could not be done.
+    const std::string& LastFailure() const { return lastFailure_; }
     // Draws the current screen offscreen and writes it as a PNG.
     bool Screenshot(const std::filesystem::path& png);
 
@@ -50,6 +56,7 @@ private:
     App& app_;
     UiSystem& ui_;
     float dt_;
+    mutable std::string lastFailure_;
 };
 
 } // namespace Testing

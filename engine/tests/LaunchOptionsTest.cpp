@@ -1,6 +1,11 @@
 #include "engine/launch/LaunchOptions.h"
 
+#include "engine/core/Log.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <unistd.h>
 
 using Engine::ParseLaunchOptions;
 
@@ -18,6 +23,7 @@ TEST(LaunchOptions, ReadsEveryOption)
     EXPECT_EQ(o.settingsFile, std::filesystem::path("s.json"));
     EXPECT_TRUE(o.checkContent);
     EXPECT_EQ(Engine::ResolveSettingsFile(o, "data"), std::filesystem::path("s.json"));
+    EXPECT_EQ(ParseLaunchOptions({"--script", "walk.txt"}).options.script, std::filesystem::path("walk.txt"));
 }
 
 TEST(LaunchOptions, RefusesBadCommandLinesWithAClearReason)
@@ -34,6 +40,8 @@ TEST(LaunchOptions, RefusesBadCommandLinesWithAClearReason)
         {{"--frames", "5x"}, "positive whole number"},
         {{"--data-dir"}, "needs a value"},
         {{"--screenshot", ""}, "needs a value"},
+        {{"--script"}, "needs a value"},
+        {{"--script", "walk.txt", "--frames", "10"}, "cannot be used together"},
     };
     for (const Case& c : cases) {
         auto parse = ParseLaunchOptions(c.args);
@@ -53,4 +61,54 @@ TEST(LaunchOptions, DataFolderFollowsTheDesktopConvention)
     o.dataDir = "/elsewhere";
     EXPECT_EQ(Engine::ResolveDataDir(o), std::filesystem::path("/elsewhere"));
     EXPECT_EQ(Engine::ResolveSettingsFile(o, "/elsewhere"), std::filesystem::path("/elsewhere/settings.json"));
+}
+
+// The settings the game runs with come from --settings FILE, else <data>/settings.json; a file that
+// cannot be had is an error naming the file and the reason, except a default file that is simply absent.
+TEST(LaunchOptions, SettingsComeFromTheNamedFileOrSayWhyNot)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("halvek-launch-settings-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "data");
+    std::filesystem::create_directories(dir / "a-folder");
+    std::ofstream(dir / "good.json") << R"({"smtp": {"host": "mail.example"}})";
+    std::ofstream(dir / "broken.json") << "{\n  \"smtp\": \n";
+    std::ofstream(dir / "list.json") << "[1, 2]";
+
+    struct Case {
+        std::optional<std::string> named; // --settings, relative to dir
+        const char* defaultText;          // <data>/settings.json, when not null
+        std::string error;                // empty: read; else a part of the error
+        std::string smtpHost;
+    };
+    const Case cases[] = {
+        {"good.json", nullptr, "", "mail.example"},
+        {"good.json", R"({"smtp.host": "default.example"})", "", "mail.example"},
+        {std::nullopt, R"({"smtp.host": "default.example"})", "", "default.example"},
+        {std::nullopt, nullptr, "", ""},
+        {"missing.json", nullptr, "missing.json: no such file", ""},
+        {"a-folder", nullptr, "a-folder: it is a folder", ""},
+        {"broken.json", nullptr, "broken.json: not valid JSON (line 3)", ""},
+        {"list.json", nullptr, "list.json: the settings must be one JSON object", ""},
+        {std::nullopt, "{oops", "settings.json: not valid JSON (line 1)", ""},
+    };
+    Engine::Log::SetStderrEnabled(false);
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir / "data" / "settings.json");
+        if (c.defaultText) std::ofstream(dir / "data" / "settings.json") << c.defaultText;
+        Engine::LaunchOptions o;
+        if (c.named) o.settingsFile = dir / *c.named;
+        const Engine::LaunchSettings got = Engine::LoadLaunchSettings(o, dir / "data");
+        const std::string label = c.named.value_or("(default)");
+        if (c.error.empty()) {
+            EXPECT_TRUE(got.Ok()) << label << ": " << got.error;
+        } else {
+            EXPECT_FALSE(got.Ok()) << label;
+            EXPECT_NE(got.error.find("cannot read the settings file"), std::string::npos) << got.error;
+            EXPECT_NE(got.error.find(c.error), std::string::npos) << got.error;
+        }
+        EXPECT_EQ(got.settings.Get("smtp.host"), c.smtpHost) << label;
+    }
+    Engine::Log::SetStderrEnabled(true);
+    std::filesystem::remove_all(dir);
 }

@@ -4,7 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 using Engine::Log;
 using Engine::LogCapture;
@@ -44,19 +48,70 @@ TEST(Log, NestedCapturesEachSeeEveryLineAndStopWhenGone)
     EXPECT_EQ(outer.Lines().size(), 2u);
 }
 
-TEST(Log, LinesAreWrittenToTheLogFileWithTheirLevel)
+namespace {
+
+std::string ReadAll(const std::filesystem::path& path)
 {
-    auto path = std::filesystem::temp_directory_path() / "halvek-log-test.txt";
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// One run of the program: opens the log, writes its lines, closes it.
+void LogRun(const std::filesystem::path& path, const std::vector<std::string>& lines)
+{
     ASSERT_TRUE(Log::OpenFile(path));
     Log::SetStderrEnabled(false);
+    for (const std::string& line : lines) Log::Info(line);
+    Log::SetStderrEnabled(true);
+    Log::CloseFile();
+}
+
+} // namespace
+
+TEST(Log, FileLinesCarryTheTimeAndTheLevel)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("halvek-log-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(Log::OpenFile(dir / "log.txt"));
+    Log::SetStderrEnabled(false);
     Log::Info("first");
-    Log::Error("second");
+    Log::Error("存档签名不正确");
     Log::SetStderrEnabled(true);
     Log::CloseFile();
 
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), "[info] first\n[error] second\n");
-    std::filesystem::remove(path);
+    std::istringstream lines(ReadAll(dir / "log.txt"));
+    const std::regex stamp(R"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z )");
+    std::vector<std::string> rest;
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(line, m, stamp)) << line;
+        rest.push_back(m.suffix());
+    }
+    EXPECT_EQ(rest, (std::vector<std::string>{"[info] first", "[error] 存档签名不正确"}));
+    std::filesystem::remove_all(dir);
+}
+
+// Each start keeps the run before it as log.prev.txt; the one before that is gone.
+TEST(Log, OpeningKeepsThePreviousRunsLogBesideIt)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("halvek-log-rotate-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto log = dir / "log.txt";
+    EXPECT_EQ(Log::PreviousFile(log), dir / "log.prev.txt");
+
+    LogRun(log, {"run one"});
+    EXPECT_FALSE(std::filesystem::exists(dir / "log.prev.txt"));
+    LogRun(log, {"run two"});
+    LogRun(log, {"run three"});
+
+    const std::string current = ReadAll(log);
+    const std::string previous = ReadAll(dir / "log.prev.txt");
+    EXPECT_NE(current.find("run three"), std::string::npos) << current;
+    EXPECT_EQ(current.find("run two"), std::string::npos) << current;
+    EXPECT_NE(previous.find("run two"), std::string::npos) << previous;
+    EXPECT_EQ(previous.find("run one"), std::string::npos) << previous;
+    std::filesystem::remove_all(dir);
 }

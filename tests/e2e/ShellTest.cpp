@@ -148,6 +148,7 @@ TEST_F(Shell, ACleanHeadlessRunLogsOnlyTheDocumentedComplaint)
     int lines = 0;
     while (std::getline(in, line)) {
         ++lines;
+        line.erase(0, line.find(" [") + 1); // the time stamp
         if (line.rfind("[info] ", 0) == 0) continue;
         EXPECT_EQ(line, "[error] 没找到广告配置");
     }

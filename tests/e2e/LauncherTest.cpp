@@ -1,0 +1,196 @@
+// Runs the real executable as a child process, headless, the way a person or CI drives it from the shell:
+// a UI script played against the default content pack, the local settings file, and the log.
+
+#include "engine/testing/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Engine::Testing::ChildRun;
+
+namespace {
+
+class Launcher : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("halvek-launcher-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        data = dir / "data";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    ChildRun Halvek(std::vector<std::string> args) const
+    {
+        args.insert(args.begin(), {HALVEK_EXE, "--headless", "--data-dir", data.string()});
+        return Engine::Testing::RunChild(args, std::chrono::minutes(3));
+    }
+    fs::path Write(const std::string& name, const std::string& text) const
+    {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return dir / name;
+    }
+    static std::string Read(const fs::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    fs::path dir;
+    fs::path data;
+};
+
+// Today's first screen: the title band with its line of text.
+const char* const kBoot = "# boot and look at the first screen\n"
+                          "wait-for /FirstScreen/Band 10s\n"
+                          "\n"
+                          "click /FirstScreen/Band\n";
+
+TEST_F(Launcher, AScriptPlaysTheFirstScreenAndTakesAScreenshot)
+{
+    const fs::path shot = dir / "first screen.png";
+    const fs::path script = Write("walk.txt", std::string(kBoot) + "expect /FirstScreen/Band/Title 取经之路，自此向西\n"
+                                                                   "wait 0.5s\n"
+                                                                   "screenshot " + shot.string() + "\n");
+    const ChildRun run = Halvek({"--script", script.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.error;
+    ASSERT_TRUE(fs::exists(shot)) << run.error;
+    const std::string png = Read(shot);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    EXPECT_GT(png.size(), 10'000u); // a drawn screen, not an empty canvas
+    EXPECT_NE(Read(data / "log.txt").find("script done"), std::string::npos);
+}
+
+TEST_F(Launcher, AStepThatCannotBeDoneStopsTheRunWithCodeThreeAndNamesTheLine)
+{
+    struct Case {
+        std::string steps; // after the boot lines (lines 1-4)
+        std::string says;
+    };
+    const Case cases[] = {
+        {"expect /FirstScreen/Band/Title 东土大唐\nclick /FirstScreen/Band\n",
+         "walk.txt:5: expected \"东土大唐\" at \"/FirstScreen/Band/Title\", found \"取经之路，自此向西\""},
+        {"wait 2\nclick /FirstScreen/NoSuchButton\n", "walk.txt:6: cannot click \"/FirstScreen/NoSuchButton\": no such active object"},
+    };
+    for (const Case& c : cases) {
+        const fs::path script = Write("walk.txt", kBoot + c.steps);
+        const ChildRun run = Halvek({"--script", script.string()});
+        EXPECT_EQ(run.exitCode, 3) << run.out << run.error;
+        EXPECT_NE(run.error.find("halvek: " + dir.string() + "/" + c.says), std::string::npos) << run.error;
+    }
+}
+
+TEST_F(Launcher, AScriptThatCannotBeReadPlaysNothingAndExitsWithCodeTwo)
+{
+    const fs::path script = Write("walk.txt", "wait 1\nclik /FirstScreen/Band\nwait soon\n");
+    const ChildRun bad = Halvek({"--script", script.string()});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.error.find(script.string() + ":2: unknown step 'clik'"), std::string::npos) << bad.error;
+    EXPECT_NE(bad.error.find(script.string() + ":3: wait needs"), std::string::npos) << bad.error;
+    EXPECT_FALSE(fs::exists(data / "log.txt"));
+
+    const ChildRun missing = Halvek({"--script", (dir / "none.txt").string()});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_NE(missing.error.find("none.txt: cannot read the script: No such file or directory"), std::string::npos)
+        << missing.error;
+}
+
+TEST_F(Launcher, TheGameRunsOnTheNamedSettingsFileOrRefusesToStart)
+{
+    struct Case {
+        std::string file;
+        const char* text; // nullptr: the file is not there
+        int exitCode;
+        std::string says; // on stderr for a refusal, in the log otherwise
+    };
+    const Case cases[] = {
+        {"missing.json", nullptr, 2, "cannot read the settings file " + (dir / "missing.json").string() + ": no such file"},
+        {"broken.json", "{\n\"smtp.host\": \n", 2, "cannot read the settings file " + (dir / "broken.json").string() + ": not valid JSON (line 3)"},
+        {"good.json", R"({"smtp": {"host": "mail.example", "port": 2525}})", 0,
+         "local settings read from " + (dir / "good.json").string() + " (2 keys)"},
+    };
+    for (const Case& c : cases) {
+        if (c.text) Write(c.file, c.text);
+        const ChildRun run = Halvek({"--frames", "3", "--settings", (dir / c.file).string()});
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.file << ": " << run.error;
+        const std::string said = c.exitCode == 0 ? Read(data / "log.txt") : run.error;
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        EXPECT_EQ(said.find("mail.example"), std::string::npos) << "a setting's value reached the output";
+    }
+}
+
+TEST_F(Launcher, EachStartKeepsThePreviousLogAndStampsEveryLine)
+{
+    ASSERT_EQ(Halvek({"--frames", "2"}).exitCode, 0);
+    std::ofstream(data / "log.txt", std::ios::app) << "the first run's end\n";
+    ASSERT_EQ(Halvek({"--frames", "2"}).exitCode, 0);
+
+    EXPECT_NE(Read(data / "log.prev.txt").find("the first run's end"), std::string::npos);
+    const std::string log = Read(data / "log.txt");
+    EXPECT_EQ(log.find("the first run's end"), std::string::npos);
+
+    std::istringstream lines(log);
+    std::string first;
+    ASSERT_TRUE(std::getline(lines, first));
+    const std::regex header("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}\\.\\d{3}Z \\[info\\] Halvek 1\\.0\\.0, data folder (.*), content .*$");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(first, m, header)) << first;
+    EXPECT_EQ(fs::path(m[1].str()), fs::absolute(data));
+    const std::regex stamped("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}\\.\\d{3}Z \\[(info|warning|error)\\] .*$");
+    for (std::string line; std::getline(lines, line);) EXPECT_TRUE(std::regex_match(line, stamped)) << line;
+}
+
+// play.sh in a copy of the repository whose setup, cmake and game are stand-ins that print how they were
+// called, without a display: it builds the save tool beside the game and says only what it runs.
+TEST_F(Launcher, PlayShBuildsTheSaveToolAndSaysWhatItRuns)
+{
+    fs::create_directories(dir / "repo" / "scripts");
+    fs::create_directories(dir / "repo" / "build" / "release");
+    fs::create_directories(dir / "bin");
+    fs::copy_file(fs::path(HALVEK_SOURCE_DIR) / "play.sh", dir / "repo" / "play.sh");
+    Write("repo/scripts/setup.sh", "#!/bin/sh\nexit 0\n");
+    Write("repo/build/release/CMakeCache.txt", "");
+    Write("bin/cmake", "#!/bin/sh\necho \"cmake $*\"\n");
+    Write("repo/build/release/halvek", "#!/bin/sh\necho \"ran:$*\"\n");
+    for (const char* stub : {"repo/scripts/setup.sh", "bin/cmake", "repo/build/release/halvek"})
+        fs::permissions(dir / stub, fs::perms::owner_all);
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string said;
+        std::string ran;
+        bool says600;
+    };
+    const Case cases[] = {
+        {{}, "No display found: running headless for 600 frames", "ran:--headless --frames 600 --screenshot halvek-last-frame.png", true},
+        {{"--script", "my walk.txt"}, "No display found: running build/release/halvek --headless --script my\\ walk.txt",
+         "ran:--headless --script my walk.txt", false},
+    };
+    for (const Case& c : cases) {
+        const char* path = std::getenv("PATH");
+        std::vector<std::string> argv = {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
+                                         "PATH=" + (dir / "bin").string() + ":" + (path ? path : "/usr/bin:/bin"), "bash",
+                                         (dir / "repo" / "play.sh").string()};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const ChildRun run = Engine::Testing::RunChild(argv);
+        ASSERT_EQ(run.exitCode, 0) << run.out << run.error;
+        EXPECT_NE(run.out.find("--target halvek halvek-save"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("\n" + c.ran + "\n"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("600 frames") != std::string::npos, c.says600) << run.out;
+        EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+    }
+}
+
+} // namespace
