@@ -213,3 +213,27 @@ TEST_F(PartyBonus, AfterAReloadTakingTheBonusesOffLeavesEveryAttributeAtItsBase)
         EXPECT_EQ(FightAttrs(*loaded), base);
     }
 }
+
+// A captured partner keeps no composition bonus, and its skills still work when it is rescued after a
+// reload.
+TEST_F(PartyBonus, ACapturedPartnerIsRescuedAfterAReloadWithWorkingSkills)
+{
+    const auto a = Partner(1);
+    a->GetNewSkill(3);
+    player->AddPartner(a, nullptr, false);
+    Join(*player, 1);
+    EXPECT_EQ(a->GetFightAttr(FightAttrType::Atk), 14);
+    player->CatchParterById(1);
+    ASSERT_EQ(player->caughtPartner.size(), 1u);
+    EXPECT_EQ(a->GetFightAttr(FightAttrType::Atk), 10);
+
+    const auto life = SaveAndReload();
+    ASSERT_NE(life, nullptr);
+    ASSERT_EQ(life->caughtPartner.size(), 1u);
+    const auto caught = life->caughtPartner[0];
+    life->RescuePartnerById(1);
+    ASSERT_TRUE(life->JudgeInParty(caught.get()));
+    EXPECT_EQ(caught->GetFightAttr(FightAttrType::Atk), 14);
+    caught->ClearSkill();
+    EXPECT_EQ(caught->GetFightAttr(FightAttrType::Atk), 10);
+}
