@@ -19,9 +19,10 @@ public:
     void Init(const Config::TrainSkillData& data);
     // Re-reads the effect list and name from the record; nothing when the record is gone.
     void SetData();
-    // After a load, with the loaded party current: what each effect in force added to its targets is not
-    // in the save, so it is rebuilt from the party as it was saved (the amounts follow every party change,
-    // so the loaded party is the one they were computed from).
+    // After a load, with the loaded party current: what each effect in force added is not in the save, so
+    // it is rebuilt from the loaded party. Composition amounts follow every party change, so that is the
+    // party they were computed from. Conditional fight amounts count as outside a fight (no enemies); a
+    // fight started again from the save clears them first.
     void RebuildApplied(CharacterLogic* holder);
 
     // Applies the permanent, experience, travel and composition effects not yet in force.
