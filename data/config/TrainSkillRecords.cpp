@@ -164,24 +164,31 @@ bool LimitCondition::JudgeTriggerOnce() const
            ConditionType == LimitConditionType::DuraRound || ConditionType == LimitConditionType::EnemiesCount;
 }
 
-void FightAttrEffectData::TakeEffect(Logic::CharacterLogic* c, bool isOn) const
+std::optional<int> FightAttrEffectData::Amount(bool isOn) const
 {
-    if (c == nullptr) {
-        return;
-    }
     int amount = Signed(Value, isOn);
     if (HasExtraRate) {
         if (IsPartnerExtra) {
             const int partners = static_cast<int>(Logic::LogicContext::Party().size());
             if (partners < 2) {
-                return;
+                return std::nullopt;
             }
             amount *= partners - 1;
         } else if (Logic::CombatScreens::Current().IsFightPanelOpen()) {
             amount *= Logic::CombatScreens::Current().FightEnemyCount();
         }
     }
-    c->SetExtraFightAttr(AttrType, amount, true);
+    return amount;
+}
+
+void FightAttrEffectData::TakeEffect(Logic::CharacterLogic* c, bool isOn) const
+{
+    if (c == nullptr) {
+        return;
+    }
+    if (const auto amount = Amount(isOn)) {
+        c->SetExtraFightAttr(AttrType, *amount, true);
+    }
 }
 
 bool FightLimitSkillData::JudgeTriggerOnce() const

@@ -4,6 +4,7 @@
 #include "data/config/ConfigReader.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,8 @@ struct FightAttrEffectData {
     bool HasExtraRate = false;
     bool IsPartnerExtra = false;
 
+    // The signed amount TakeEffect passes on for the current party and fight; none when it does nothing.
+    std::optional<int> Amount(bool isOn) const;
     void TakeEffect(Logic::CharacterLogic* c, bool isOn) const;
     void Read(ConfigReader& r);
 };

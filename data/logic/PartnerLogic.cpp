@@ -355,6 +355,13 @@ void PartnerLogic::ResetEffectNormalSkill()
     }
 }
 
+void PartnerLogic::RefreshCompositionSkill(bool inParty)
+{
+    for (const auto& skill : _extraSkills) {
+        skill->RefreshComposition(this, inParty);
+    }
+}
+
 void PartnerLogic::RefreshSkillDistance(int val)
 {
     for (const auto& skill : _extraSkills) {
@@ -406,6 +413,9 @@ void PartnerLogic::Load()
 {
     CharacterLogic::Load();
     LoadSkill();
+    for (const auto& skill : _extraSkills) {
+        skill->RebuildApplied(this);
+    }
 }
 
 void PartnerLogic::InitSpecialAttr(const Config::PartnerData&)

@@ -62,6 +62,8 @@ public:
     void FightSkillTakeEffect(CharacterLogic* c);
     void CheckSkillCondition();
     void ResetEffectNormalSkill();
+    // The party has changed: the composition bonuses follow it; none stay on a partner outside the party.
+    void RefreshCompositionSkill(bool inParty);
     void RefreshSkillDistance(int val);
     int GetLimitMonsTypeDamage() const;
 

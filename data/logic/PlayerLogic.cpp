@@ -265,9 +265,34 @@ void PlayerLogic::Reborn()
 void PlayerLogic::Load()
 {
     CharacterLogic::Load();
-    const auto party = partners;
-    for (const auto& p : party) {
-        p->Load();
+    // The skill amounts are rebuilt from this player's party, so it is the current one while they are.
+    const auto self = std::static_pointer_cast<PlayerLogic>(weak_from_this().lock());
+    const auto previous = LogicContext::PlayerPtr();
+    const bool swap = self != nullptr && previous != self;
+    if (swap) {
+        LogicContext::SetPlayer(self);
+    }
+    // Every apprentice the life holds, not only the party: a captured or absent one that comes back
+    // needs its skills to take their effects off and on again.
+    std::vector<std::shared_ptr<PartnerLogic>> held = partners;
+    for (const auto& p : caughtPartner) {
+        held.push_back(p);
+    }
+    for (const auto& entry : leavingCharacters) {
+        held.push_back(entry.key);
+    }
+    for (const auto& p : _curEvePartner) {
+        held.push_back(p);
+    }
+    std::vector<const PartnerLogic*> loaded;
+    for (const auto& p : held) {
+        if (p && std::find(loaded.begin(), loaded.end(), p.get()) == loaded.end()) {
+            loaded.push_back(p.get());
+            p->Load();
+        }
+    }
+    if (swap) {
+        LogicContext::SetPlayer(previous);
     }
 }
 

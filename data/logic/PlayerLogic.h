@@ -178,6 +178,9 @@ public:
     void PartnerAllSkillTakeEffect();
     void ResetEffectNormalSkill();
     void RefreshPartnerSkill();
+    // After partners left (those in `left`) or came back: the composition bonuses follow the party, and
+    // the ones who left keep none.
+    void RefreshCompositionSkill(const std::vector<std::shared_ptr<PartnerLogic>>& left);
     void RecoverFullHp();
     void RecoverDefence();
     void ClearGod();

@@ -119,7 +119,9 @@ void PlayerLogic::RemovePartner(const PartnerLogic* logic, bool needRefresh)
     if (it == partners.end()) {
         return;
     }
+    const auto left = *it;
     partners.erase(it);
+    RefreshCompositionSkill({left});
     if (needRefresh) {
         LogicContext::Send("MainPanelRefreshCharacter");
     }
@@ -129,6 +131,7 @@ void PlayerLogic::RemovePartner(int id)
 {
     if (const auto p = FirstWithId(partners, id)) {
         Erase(partners, p.get());
+        RefreshCompositionSkill({p});
     }
 }
 
@@ -137,9 +140,11 @@ void PlayerLogic::RemovePartnerByCount(int count)
     if (partners.empty()) {
         return;
     }
-    for (const auto& p : Mgr::GameMgr::GetRandDatasList(count, partners, false)) {
+    const auto drawn = Mgr::GameMgr::GetRandDatasList(count, partners, false);
+    for (const auto& p : drawn) {
         Erase(partners, p.get());
     }
+    RefreshCompositionSkill(drawn);
 }
 
 void PlayerLogic::CatchPartner(int count, bool isRescued)
@@ -168,6 +173,7 @@ void PlayerLogic::CatchPartner(int count, bool isRescued)
         caughtPartner.push_back(*it);
         Erase(partners, it->get());
     }
+    RefreshCompositionSkill(drawn);
     LogicContext::Send("MainPanelCatchPartner", drawn);
 }
 
@@ -293,6 +299,18 @@ void PlayerLogic::RefreshPartnerSkill()
     PartnerAllSkillTakeEffect();
 }
 
+void PlayerLogic::RefreshCompositionSkill(const std::vector<std::shared_ptr<PartnerLogic>>& left)
+{
+    for (const auto& p : left) {
+        if (p && !JudgeInParty(p.get())) {
+            p->RefreshCompositionSkill(false);
+        }
+    }
+    for (const auto& p : partners) {
+        p->RefreshCompositionSkill(true);
+    }
+}
+
 void PlayerLogic::RecoverFullHp()
 {
     _isDead = false;
@@ -332,6 +350,7 @@ bool PlayerLogic::RefreshFightRound(int r)
         partners.push_back(p);
     }
     if (!returned.empty()) {
+        RefreshCompositionSkill({});
         LogicContext::Send("FightPanelResetLeftChosen");
     }
     for (const auto& god : calledGod) {
@@ -353,11 +372,16 @@ void PlayerLogic::CostNeed(const Config::GodData* data, int index)
     for (const auto& item : need.ItemNeedData) {
         CostAimItem(item.ItemTypeData.Id, item.Count, item.ItemTypeData.Type);
     }
+    std::vector<std::shared_ptr<PartnerLogic>> left;
     for (int id : need.PartnerIds) {
         if (const auto p = FirstWithId(partners, id)) {
             Erase(partners, p.get());
             leavingCharacters.TryAdd(p, data->AppearRound);
+            left.push_back(p);
         }
+    }
+    if (!left.empty()) {
+        RefreshCompositionSkill(left);
     }
 }
 

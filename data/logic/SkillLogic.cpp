@@ -44,6 +44,30 @@ void SkillLogic::SetData()
     }
 }
 
+void SkillLogic::RebuildApplied(CharacterLogic* holder)
+{
+    applied_.clear();
+    limitApplied_.clear();
+    if (holder == nullptr) {
+        return;
+    }
+    const auto* player = LogicContext::Player();
+    const bool hasParty = player != nullptr && !player->partners.empty();
+    for (const auto& data : _curData) {
+        if (!data || !JudgeHasTakeEffect(data->Id)) {
+            continue;
+        }
+        if (const auto* composition = As<Config::MonsTypeSkillData>(data)) {
+            if (!HasComposition(composition->Id, holder)) {
+                applied_.push_back({composition->Id, holder, hasParty ? composition->ComputeAmount() : 0});
+            }
+        } else if (const auto* limit = As<Config::FightLimitSkillData>(data); limit != nullptr &&
+                                                                               !limit->IsSpecialEffect) {
+            RecordLimit(*limit, holder);
+        }
+    }
+}
+
 bool SkillLogic::TakeEffect(CharacterLogic* c)
 {
     bool applied = false;
@@ -90,6 +114,8 @@ void SkillLogic::TakeEffectOff(CharacterLogic* c)
         }
         if (const auto* composition = As<Config::MonsTypeSkillData>(data)) {
             RevertComposition(*composition, c);
+        } else if (const auto* limit = As<Config::FightLimitSkillData>(data)) {
+            RevertLimit(*limit, c);
         } else if (As<Config::TravelSkillData>(data) || As<Config::EscapeSkillData>(data)) {
             if (auto* player = LogicContext::Player()) {
                 data->TakeEffect(player, false, true);
@@ -117,8 +143,9 @@ bool SkillLogic::TakeEffectByType(Config::LimitConditionType type, CharacterLogi
         if (check && !limit->JudgeCondition(0, c)) {
             continue;
         }
-        limit->TakeEffect(c, true, check);
-        if (limit->JudgeTriggerOnce()) {
+        const bool once = limit->JudgeTriggerOnce();
+        ApplyLimit(*limit, c, check, once);
+        if (once) {
             Mark(limit->Id);
         }
         fired = true;
@@ -132,8 +159,9 @@ bool SkillLogic::TakeEffectOnFight(CharacterLogic* c)
     for (const auto& data : _curData) {
         if (const auto* limit = As<Config::FightLimitSkillData>(data)) {
             if (!JudgeHasTakeEffect(limit->Id) && limit->JudgeCondition(_effectCount, c)) {
-                limit->TakeEffect(c, true, true);
-                if (limit->JudgeTriggerOnce()) {
+                const bool once = limit->JudgeTriggerOnce();
+                ApplyLimit(*limit, c, true, once);
+                if (once) {
                     Mark(limit->Id);
                 }
                 ++_effectCount;
@@ -161,11 +189,11 @@ void SkillLogic::CheckCondition(CharacterLogic* c)
         const bool marked = JudgeHasTakeEffect(limit->Id);
         const bool holds = limit->JudgeCondition(0, c);
         if (marked && !holds) {
-            limit->TakeEffect(c, false, true);
+            RevertLimit(*limit, c);
             Unmark(limit->Id);
         } else if (!marked && holds) {
             Mark(limit->Id);
-            limit->TakeEffect(c, true, true);
+            ApplyLimit(*limit, c, true, true);
         }
     }
 }
@@ -182,6 +210,22 @@ void SkillLogic::ResetEffectNormal(CharacterLogic* c)
         } else if (const auto* fight = As<Config::FightSkillData>(data); fight != nullptr && fight->EffectNormal) {
             fight->TakeEffect(c, false, false);
             Unmark(fight->Id);
+        }
+    }
+}
+
+void SkillLogic::RefreshComposition(CharacterLogic* c, bool inParty)
+{
+    for (const auto& data : _curData) {
+        const auto* composition = As<Config::MonsTypeSkillData>(data);
+        if (composition == nullptr) {
+            continue;
+        }
+        RevertComposition(*composition, c);
+        Unmark(composition->Id);
+        if (inParty && c != nullptr) {
+            ApplyComposition(*composition, c);
+            Mark(composition->Id);
         }
     }
 }
@@ -246,6 +290,7 @@ void SkillLogic::ClearEffectId()
             }
         } else if (As<Config::FightLimitSkillData>(data)) {
             extrasOnly = true;
+            std::erase_if(limitApplied_, [&](const LimitAmount& a) { return a.effectId == data->Id; });
         }
         if (extrasOnly) {
             Unmark(data->Id);
@@ -303,7 +348,8 @@ void SkillLogic::RevertComposition(const Config::MonsTypeSkillData& data, Charac
     if (it != applied_.end()) {
         amount = it->amount;
         applied_.erase(it);
-    } else {
+    } else if (JudgeHasTakeEffect(data.Id)) {
+        // In force but never recorded: a skill that was not loaded. The current party is the best guess.
         const auto* player = LogicContext::Player();
         amount = player != nullptr && !player->partners.empty() ? data.ComputeAmount() : 0;
     }
@@ -321,6 +367,61 @@ bool SkillLogic::HasComposition(int effectId, const CharacterLogic* c) const
 {
     return std::any_of(applied_.begin(), applied_.end(),
                        [&](const AppliedAmount& a) { return a.effectId == effectId && a.target == c; });
+}
+
+SkillLogic::Target::Target(CharacterLogic* c) : raw(c)
+{
+    if (c != nullptr) {
+        owner = c->weak_from_this();
+    }
+    shared = !owner.expired();
+}
+
+CharacterLogic* SkillLogic::Target::Get() const
+{
+    return shared && owner.expired() ? nullptr : raw;
+}
+
+void SkillLogic::ApplyLimit(const Config::FightLimitSkillData& data, CharacterLogic* c, bool check, bool keep)
+{
+    if (check && !data.JudgeCondition(0, c)) {
+        return;
+    }
+    if (keep && !data.IsSpecialEffect) {
+        RecordLimit(data, c);
+    }
+    data.TakeEffect(c, true, false);
+}
+
+void SkillLogic::RecordLimit(const Config::FightLimitSkillData& data, CharacterLogic* c)
+{
+    for (auto* target : data.GetAimRole(c)) {
+        if (target == nullptr) {
+            continue;
+        }
+        for (const auto& effect : data.FightAttrDatas) {
+            if (const auto amount = effect.Amount(true)) {
+                limitApplied_.push_back({data.Id, Target(target), effect.AttrType, *amount});
+            }
+        }
+    }
+}
+
+void SkillLogic::RevertLimit(const Config::FightLimitSkillData& data, CharacterLogic* c)
+{
+    if (data.IsSpecialEffect) {
+        data.TakeEffect(c, false, true);
+        return;
+    }
+    for (const auto& a : limitApplied_) {
+        if (a.effectId != data.Id) {
+            continue;
+        }
+        if (auto* target = a.target.Get()) {
+            target->SetExtraFightAttr(a.attr, -a.amount, true);
+        }
+    }
+    std::erase_if(limitApplied_, [&](const LimitAmount& a) { return a.effectId == data.Id; });
 }
 
 CharacterLogic* SkillLogic::TravelTarget(const CharacterLogic* holder) const

@@ -19,6 +19,11 @@ public:
     void Init(const Config::TrainSkillData& data);
     // Re-reads the effect list and name from the record; nothing when the record is gone.
     void SetData();
+    // After a load, with the loaded party current: what each effect in force added is not in the save, so
+    // it is rebuilt from the loaded party. Composition amounts follow every party change, so that is the
+    // party they were computed from. Conditional fight amounts count as outside a fight (no enemies); a
+    // fight started again from the save clears them first.
+    void RebuildApplied(CharacterLogic* holder);
 
     // Applies the permanent, experience, travel and composition effects not yet in force.
     bool TakeEffect(CharacterLogic* c);
@@ -28,6 +33,9 @@ public:
     bool TakeEffectOnFight(CharacterLogic* c);
     void CheckCondition(CharacterLogic* c);
     void ResetEffectNormal(CharacterLogic* c);
+    // The party has changed: every composition effect of a member is taken off by what it added and applied
+    // once for the new party; a holder that has left the party keeps none of them.
+    void RefreshComposition(CharacterLogic* c, bool inParty);
     void RefreshDistance(int value);
     int GetLimitMonsTypeDamage() const;
     bool JudgeAtkAim() const;
@@ -49,11 +57,28 @@ public:
     int _effectCount = 0;
 
 private:
+    // A character an amount went to. Fight figures may be gone by the time the amount is taken off.
+    struct Target {
+        CharacterLogic* raw = nullptr;
+        std::weak_ptr<CharacterLogic> owner;
+        bool shared = false;
+
+        explicit Target(CharacterLogic* c);
+        CharacterLogic* Get() const;
+    };
     // A party-composition amount as it was applied, so that taking it off reverts exactly that even when
-    // the party has changed since. Not saved: after a load the amount is computed from the party again.
+    // the party has changed since. Not saved: rebuilt on load.
     struct AppliedAmount {
         int effectId;
         const CharacterLogic* target;
+        int amount;
+    };
+    // What a conditional fight effect in force added to one target's fight-only attribute; amounts that
+    // scale with the party or the enemies are taken off as they were added. Not saved: rebuilt on load.
+    struct LimitAmount {
+        int effectId;
+        Target target;
+        FightAttrType attr;
         int amount;
     };
 
@@ -62,9 +87,15 @@ private:
     void ApplyComposition(const Config::MonsTypeSkillData& data, CharacterLogic* c);
     void RevertComposition(const Config::MonsTypeSkillData& data, CharacterLogic* c);
     bool HasComposition(int effectId, const CharacterLogic* c) const;
+    // Fires a conditional effect as its own TakeEffect(c, true, check) does, keeping what it added when
+    // `keep` (the effect stays in force and is marked).
+    void ApplyLimit(const Config::FightLimitSkillData& data, CharacterLogic* c, bool check, bool keep);
+    void RecordLimit(const Config::FightLimitSkillData& data, CharacterLogic* c);
+    void RevertLimit(const Config::FightLimitSkillData& data, CharacterLogic* c);
     CharacterLogic* TravelTarget(const CharacterLogic* holder) const;
 
     std::vector<AppliedAmount> applied_;
+    std::vector<LimitAmount> limitApplied_;
 };
 
 } // namespace Halvek::Logic

@@ -39,6 +39,8 @@ public:
     std::vector<std::string> closed;
     std::vector<std::pair<Config::BabelEffectType, std::shared_ptr<Logic::BabelEffectLogic>>> babelEffects;
     std::vector<std::pair<int, float>> paused;
+    bool fightPanelOpen = false;
+    int enemyCount = 0;
 
     void Send(const std::string& key, std::any payload) override { sent.push_back({key, std::move(payload)}); }
     void OpenForm(const std::string& formClass, std::any para) override
@@ -46,8 +48,8 @@ public:
         forms.push_back({formClass, std::move(para)});
     }
     void CloseForm(const std::string& formClass) override { closed.push_back(formClass); }
-    bool IsFightPanelOpen() const override { return false; }
-    int FightEnemyCount() const override { return 0; }
+    bool IsFightPanelOpen() const override { return fightPanelOpen; }
+    int FightEnemyCount() const override { return enemyCount; }
     std::vector<Logic::CharacterLogic*> FightAimEnemies(Logic::CharacterLogic*) const override { return {}; }
     void SetCurChoosePartnerFightAttr(Logic::FightAttrType, float) override {}
     void PauseRandCountEnemyAction(int count, float pauseTime) override { paused.emplace_back(count, pauseTime); }

@@ -81,8 +81,9 @@ TEST_F(Skills, ACompositionBonusIsRevertedByTheAmountApplied)
     const auto b = Partner(1);
     player->AddPartner(b, nullptr, false); // two Primary: +4
     EXPECT_EQ(a->GetFightAttr(FightAttrType::Atk), 14);
-    player->RemovePartner(b.get(), true); // leaving refreshes nothing
-    player->AddPartner(Partner(2), nullptr, false); // one Primary again: +2
+    player->RemovePartner(b.get(), true); // one Primary again: +2
+    EXPECT_EQ(a->GetFightAttr(FightAttrType::Atk), 12);
+    player->AddPartner(Partner(2), nullptr, false); // a High joins: still +2
     EXPECT_EQ(a->GetFightAttr(FightAttrType::Atk), 12);
     // Fight triggers do not grow a stored composition bonus.
     for (int i = 0; i < 3; ++i) {
