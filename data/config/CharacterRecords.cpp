@@ -1,5 +1,6 @@
 #include "data/config/CharacterRecords.h"
 
+#include "data/config/ConfigReader.h"
 #include "data/logic/LogicContext.h"
 #include "data/logic/PlayerLogic.h"
 #include "data/mgr/ConfigDataMgr.h"
@@ -116,6 +117,87 @@ std::string CharacterTempData::GetUnlockDesc() const
         desc += condition.GetDesc();
     }
     return desc;
+}
+
+// Field lists.
+
+void CharacterData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, Id, Name, CharacterType, Desc, Icon, Stand, Bust, Head, BodyRate);
+}
+
+void LvNameData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, MinLv, Name);
+}
+
+void PartnerLvInfoData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, Type, NameDatas);
+}
+
+void PartnerHisData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, Id, Name, Description, ConditionType, KillCount, AttrNeedDatas, Distance);
+}
+
+void PartnerEffectData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, Name, Desc, SpecialEffect, Value, IsPer);
+}
+
+void PartnerMendicityGroup::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, Id, Rate, MendicityResult);
+}
+
+void TravelWordsPara::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, PartnerId, FinishEveCount, Words);
+}
+
+void PartnerData::Read(ConfigReader& r)
+{
+    CharacterData::Read(r);
+    HALVEK_FIELDS(r, FightAttr, Relationship, MendicityGroups, BegRate, MonsterType, CanBePartner, OriGrade,
+                  OriName, SpecialName, StoryDatas, TravelWords, TravelWordsParas);
+}
+
+void NpcNeedData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, Id, PartnerIds, ItemNeedData, AttrNeeds);
+}
+
+void FightEffectData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, ExtraFightAttr, Value);
+}
+
+void ReinData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, CharacterId, ReinRate);
+}
+
+void GodData::Read(ConfigReader& r)
+{
+    CharacterData::Read(r);
+    HALVEK_FIELDS(r, AppearRound, NpcNeedDatas, FightEffects, ReinDatas);
+}
+
+void NpcData::Read(ConfigReader& r)
+{
+    CharacterData::Read(r);
+}
+
+void CharacterUnlockConditionItemData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, ConditionType, ConditionValue, AimItem);
+}
+
+void CharacterTempData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, Id, Name, Desc, UnlockConditions, BaseAttr, BaseFightAttr, InitialPartners, EveAssets,
+                  EndEveAsset);
 }
 
 } // namespace Halvek::Config

@@ -1,5 +1,6 @@
 #include "data/config/CommonRecords.h"
 
+#include "data/config/ConfigReader.h"
 #include "data/logic/LogicContext.h"
 #include "data/logic/PlayerLogic.h"
 #include "data/mgr/ConfigDataMgr.h"
@@ -21,6 +22,39 @@ float RangeValue::RandValue() const
 bool AttrNeedData::JudgeValue(const Logic::CharacterLogic* c) const
 {
     return c != nullptr && c->GetFightAttr(AttrType) >= Value;
+}
+
+// Field lists.
+
+void ItemTypeData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, Type, Id);
+}
+
+void ItemTypeQuaData::Read(ConfigReader& r)
+{
+    ItemTypeData::Read(r);
+    HALVEK_FIELDS(r, Quality);
+}
+
+void ItemNeedData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, ItemTypeData, Count);
+}
+
+void RangeValue::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, MinValue, MaxValue);
+}
+
+void LevelValue::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, Level, Value);
+}
+
+void AttrNeedData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, AttrType, Value);
 }
 
 } // namespace Halvek::Config

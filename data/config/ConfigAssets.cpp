@@ -149,4 +149,110 @@ std::shared_ptr<MisConditionData> PolyFamily<MisConditionData>::Create(std::stri
     return nullptr;
 }
 
+// Field lists.
+
+void PartnerConfig::Read(ConfigReader& r)
+{
+    NormalBaseConfig<PartnerData>::Read(r);
+    HALVEK_FIELDS(r, PartnerNames, GradeNames, LvInfoDatas, HasAniPartners);
+}
+
+void TalentConfig::Read(ConfigReader& r)
+{
+    NormalBaseConfig<TalentData>::Read(r);
+    HALVEK_FIELDS(r, QualityWeights);
+}
+
+void SpellConfig::Read(ConfigReader& r)
+{
+    NormalBaseConfig<SpellData>::Read(r);
+    HALVEK_FIELDS(r, ChangeSpeed);
+}
+
+void PrayConfig::Read(ConfigReader& r)
+{
+    ItemConfig<PrayItem>::Read(r);
+    HALVEK_FIELDS(r, PrayGroups);
+}
+
+void RestDropConfig::Read(ConfigReader& r)
+{
+    ItemConfig<RestDropItem>::Read(r);
+    HALVEK_FIELDS(r, DropRate, Weights);
+}
+
+void FormulaConfig::Read(ConfigReader& r)
+{
+    ItemConfig<FormulaItemData>::Read(r);
+    HALVEK_FIELDS(r, Datas);
+}
+
+void ReasoningNpcConfig::Read(ConfigReader& r)
+{
+    NormalBaseConfig<ReasoningNpcData>::Read(r);
+    HALVEK_FIELDS(r, UnUsefulWords);
+}
+
+void BottleInfoConfig::Read(ConfigReader& r)
+{
+    ConfigObject::Read(r);
+    HALVEK_FIELDS(r, BottleAtkInfo, FirstStageInfo, SecondStageInfo, ThirdStageInfo, FourthStageInfo, FirstStageTip,
+                  SecondStageTip, ThirdStageTip, FourthStageTip, PlayerAtkInfo, UnusefulInfo);
+}
+
+void WorkshopConfig::Read(ConfigReader& r)
+{
+    NormalBaseConfig<WorkshopData>::Read(r);
+    HALVEK_FIELDS(r, LvDatas);
+}
+
+void AstrologyConfig::Read(ConfigReader& r)
+{
+    NormalBaseConfig<AstEveData>::Read(r);
+    HALVEK_FIELDS(r, MainStarDatas, AuxStarDatas, LabledMatrix);
+}
+
+void ShopConfig::Read(ConfigReader& r)
+{
+    NormalBaseConfig<ShopItemData>::Read(r);
+    HALVEK_FIELDS(r, ItemLv);
+}
+
+void HitDragonConfig::Read(ConfigReader& r)
+{
+    NormalBaseConfig<HitDraItemData>::Read(r);
+    HALVEK_FIELDS(r, BaseReward, RechargeReward, RechargeCount, IntensifyAtkReward, GetItemReward, DropItems,
+                  DropItemCount);
+}
+
+void PharmacyConfig::Read(ConfigReader& r)
+{
+    ConfigObject::Read(r);
+    HALVEK_FIELDS(r, BaseCoin, ExtraCoin, AimExitCoin);
+}
+
+void BabelConfig::Read(ConfigReader& r)
+{
+    NormalBaseConfig<BabelItemData>::Read(r);
+    HALVEK_FIELDS(r, UpgradeBabelItemDatas);
+}
+
+void BegConfig::Read(ConfigReader& r)
+{
+    ConfigObject::Read(r);
+    HALVEK_FIELDS(r, ItemTypeDatas);
+}
+
+void TravelConfig::Read(ConfigReader& r)
+{
+    NormalBaseConfig<TravelEveData>::Read(r);
+    HALVEK_FIELDS(r, ItemTypeWeights, WeatherWeights);
+}
+
+void EveLvConfig::Read(ConfigReader& r)
+{
+    ConfigObject::Read(r);
+    HALVEK_FIELDS(r, FirstLvEvents, SecondLvEvents, ThirdLvEvents);
+}
+
 } // namespace Halvek::Config

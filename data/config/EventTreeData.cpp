@@ -41,4 +41,27 @@ bool EventTreeData::JudgeConditions() const
     return true;
 }
 
+// Field lists.
+
+void EvePreCondition::Read(ConfigReader&)
+{
+}
+
+void PartnerCondition::Read(ConfigReader& r)
+{
+    EvePreCondition::Read(r);
+    HALVEK_FIELDS(r, PartnerConType, NeedCount, CompareType, NeedPartners);
+}
+
+void BaseEveTreeData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, Guid, Asset, Note);
+}
+
+void EventTreeData::Read(ConfigReader& r)
+{
+    BaseEveTreeData::Read(r);
+    HALVEK_FIELDS(r, ClockTimeTypes, NeedUnlock, Conditions);
+}
+
 } // namespace Halvek::Config

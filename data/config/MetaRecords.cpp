@@ -1,5 +1,6 @@
 #include "data/config/MetaRecords.h"
 
+#include "data/config/ConfigReader.h"
 #include "data/logic/LogicContext.h"
 #include "data/logic/PlayerLogic.h"
 #include "data/mgr/GameMgr.h"
@@ -84,6 +85,98 @@ AuxStarType AstEveData::GetAuxStarType() const
         return ResultType == AstEveResultType::Bad ? AuxStarType::VeryBad : AuxStarType::Normal;
     }
     return AuxStarType::Normal;
+}
+
+// Field lists.
+
+void AchieveReward::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, RewardType, EquipId, Count, TitleId, CharacterId, UnlockWheelSlotId, RewardDesc);
+}
+
+void AchieveItemData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, Id, Name, ConditionDesc, CurMainType, ActionType, IsAimCharacter, IsAimApprentice, ActionCount,
+                  CharacterId, Apprentice, EnemyId, ActionRewards);
+}
+
+void TalentUnlockConditionItemData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, ConditionType, UnlockValue);
+}
+
+void QualityWeight::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, Quality, Weight);
+}
+
+void TalentData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, Id, Name, Description, EffectDes, NeedUnlock, UnlockConditions, IsRoleLimit, LimitCharacterId,
+                  IsAdLimit, ItemQuality, EffectData);
+}
+
+void TitleItemData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, Id, Title, EffectDes, Effects);
+}
+
+void RouletteEquipData::Read(ConfigReader& r)
+{
+    BaseItemData::Read(r);
+    HALVEK_FIELDS(r, EquipType, RUnlockConditionDesc, RUnlockCondition, Value_X, Value_Y, Value_Z, Value_ZF,
+                  Value_W, Value_T, Value_P, Value_Q, EventTree, UnlockRate, Effects);
+}
+
+void ManualRewardItemData::Read(ConfigReader& r)
+{
+    BaseItemData::Read(r);
+    HALVEK_FIELDS(r, ManualItemType, CollectCount, Rewards);
+}
+
+void BuddhaCondition::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, Names, BuddhaLevel, CompareType, Value);
+}
+
+void BuddhaData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, Id, Note, Desc, IsPlayer, IsLimit, ConditionType, AttrType, AimEnemyId, Conditions);
+}
+
+void AstEveData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, Id, Note, AstEveType, ResultType, Desc, RangeValue, MainStarType);
+}
+
+void MainStarData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, Id, Name, MainStarType);
+}
+
+void AuxStarData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, Id, Name, AuxStarType);
+}
+
+void SpellData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, Id, Name, SpellInfos, ExtraValue);
+}
+
+void ReasoningDialogData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, Id, DialogAsset, HasInfo);
+}
+
+void ReasoningNpcData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, Id, Name, Icon, NormalDialog, SuccessDialog, FailedDialog);
+}
+
+void UnUsefulWordData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, Id, Words);
 }
 
 } // namespace Halvek::Config

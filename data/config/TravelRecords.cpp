@@ -1,5 +1,6 @@
 #include "data/config/TravelRecords.h"
 
+#include "data/config/ConfigReader.h"
 #include "data/logic/GeneralInfo.h"
 #include "data/logic/JourneyScreen.h"
 #include "data/logic/LogicContext.h"
@@ -226,6 +227,117 @@ bool DialogCondition::JudgeResult() const
 bool PartnerDialogData::JudgeCondition() const
 {
     return std::all_of(Conditions.begin(), Conditions.end(), [](const auto& c) { return c.JudgeResult(); });
+}
+
+// Field lists.
+
+void TravelEveData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, ID, Name, TravelItemType, CurIcon, Weight, ExtraWeight, ItemsData, Events);
+}
+
+void ItemTypeWeight::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, CurType, Weight);
+}
+
+void WeatherWeight::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, Type, Desc, Weight);
+}
+
+void EventGroup::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, Id, MainEventGroup, NormalEvents);
+}
+
+void TerrainData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, Id, Name, TerrainType, EventGroups, Buildings, DailyEve);
+}
+
+void ContinentData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, Id, Name, EveLimit, TerrainDatas);
+}
+
+void DailyEveData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, Id, EveData);
+}
+
+void EveLvData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, Id, Note, ContinentId, TerId, Tags, Conditions);
+}
+
+void RewardData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, RewardType, ItemReward, ConsumablesType, ConsumableValue);
+}
+
+void BuildingData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, Icon, Id, Name, BuildingType, ExistType, DurMinutes, BuildingEffect, InteractionType,
+                  DropItems, RewardDatas, EnemyIds);
+}
+
+void MisConditionData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, MissionCondition);
+}
+
+void CollectCondition::Read(ConfigReader& r)
+{
+    MisConditionData::Read(r);
+    HALVEK_FIELDS(r, NeedData);
+}
+
+void FightCondition::Read(ConfigReader& r)
+{
+    MisConditionData::Read(r);
+    HALVEK_FIELDS(r, Id, Count);
+}
+
+void BuildingCondition::Read(ConfigReader& r)
+{
+    MisConditionData::Read(r);
+    HALVEK_FIELDS(r, BuildingType, Count);
+}
+
+void DeliveryData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, DeliveryType, DeliveryNpc, BuildingType);
+}
+
+void MissionData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, Id, MissionType, Desc, Tip, ConditionData, DeliveryData, Rewards, UnlockEve);
+}
+
+void ChatData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, PartnerId, Info, EnablePartners);
+}
+
+void ChatGroup::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, GroupId, Note, NeedAimPartner, PartnerIds, ChatDatas);
+}
+
+void PartnerDialogPara::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, PartnerId, ActorId);
+}
+
+void DialogCondition::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, ConditionType, Value, PartnerId);
+}
+
+void PartnerDialogData::Read(ConfigReader& r)
+{
+    HALVEK_FIELDS(r, Id, Note, Conditions, DialogTreeAsset, DialogParas, NeedPlayer, PlayerActorId);
 }
 
 } // namespace Halvek::Config
