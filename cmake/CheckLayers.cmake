@@ -5,8 +5,8 @@
 # The layers, lowest first: engine <- framework <- data <- events <- screens <- app. A file may include
 # headers of its own layer and of lower ones. A folder's tests/ stand in the folder's layer; the end-to-end
 # tests (tests/), the benchmarks (bench/) and the tools (tools/) stand with app/. Only quoted includes are
-# read; each is looked up beside the including file, then from the root, then in the including folder's
-# tests/ (the folders' test programs have it on their include path).
+# read; each is looked up beside the including file, then from the root. One found in neither place is
+# judged by its first folder when that is a layer's, else taken for a header from outside the project.
 cmake_minimum_required(VERSION 3.22)
 
 if(NOT DEFINED ROOT)
@@ -78,7 +78,7 @@ foreach(file IN LISTS files)
     set(included "${CMAKE_MATCH_1}")
     set(target "")
     set(resolved OFF)
-    foreach(base IN ITEMS "${file_dir}" "${root}" "${root}/${own_folder}/tests")
+    foreach(base IN ITEMS "${file_dir}" "${root}")
       if(EXISTS "${base}/${included}" AND NOT IS_DIRECTORY "${base}/${included}")
         cmake_path(SET candidate NORMALIZE "${base}/${included}")
         cmake_path(IS_PREFIX root "${candidate}" NORMALIZE inside)
@@ -92,7 +92,6 @@ foreach(file IN LISTS files)
       endif()
     endforeach()
     if(NOT resolved)
-      # Not in the tree: judged by its name when that names a layer's folder, else not the project's.
       set(target "${included}")
     endif()
     top_folder(target_folder "${target}")

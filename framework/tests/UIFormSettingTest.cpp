@@ -55,7 +55,9 @@ TEST(UIFormSettingAsset, FaultsNameTheFieldAndKeepTheRest)
         ASSERT_TRUE(setting);
         EXPECT_EQ(faults, c.faults);
         ASSERT_EQ(setting->UICanvasSorts.size(), c.entries);
-        if (c.entries > 0) EXPECT_EQ(setting->UICanvasSorts[0].UISort, c.firstSort);
+        if (c.entries > 0) {
+            EXPECT_EQ(setting->UICanvasSorts[0].UISort, c.firstSort);
+        }
     }
     std::vector<std::string> faults;
     EXPECT_FALSE(UIFormSettingAsset::FromJson("[1, 2]", "UI/UIFormSetting.json", &faults));
