@@ -121,83 +121,22 @@ std::string CharacterTempData::GetUnlockDesc() const
 
 // Field lists.
 
-void CharacterData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Id, Name, CharacterType, Desc, Icon, Stand, Bust, Head, BodyRate);
-}
-
-void LvNameData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, MinLv, Name);
-}
-
-void PartnerLvInfoData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Type, NameDatas);
-}
-
-void PartnerHisData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Id, Name, Description, ConditionType, KillCount, AttrNeedDatas, Distance);
-}
-
-void PartnerEffectData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Name, Desc, SpecialEffect, Value, IsPer);
-}
-
-void PartnerMendicityGroup::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Id, Rate, MendicityResult);
-}
-
-void TravelWordsPara::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, PartnerId, FinishEveCount, Words);
-}
-
-void PartnerData::Read(ConfigReader& r)
-{
-    CharacterData::Read(r);
-    HALVEK_FIELDS(r, FightAttr, Relationship, MendicityGroups, BegRate, MonsterType, CanBePartner, OriGrade,
-                  OriName, SpecialName, StoryDatas, TravelWords, TravelWordsParas);
-}
-
-void NpcNeedData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Id, PartnerIds, ItemNeedData, AttrNeeds);
-}
-
-void FightEffectData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, ExtraFightAttr, Value);
-}
-
-void ReinData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, CharacterId, ReinRate);
-}
-
-void GodData::Read(ConfigReader& r)
-{
-    CharacterData::Read(r);
-    HALVEK_FIELDS(r, AppearRound, NpcNeedDatas, FightEffects, ReinDatas);
-}
-
-void NpcData::Read(ConfigReader& r)
-{
-    CharacterData::Read(r);
-}
-
-void CharacterUnlockConditionItemData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, ConditionType, ConditionValue, AimItem);
-}
-
-void CharacterTempData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Id, Name, Desc, UnlockConditions, BaseAttr, BaseFightAttr, InitialPartners, EveAssets,
-                  EndEveAsset);
-}
+HALVEK_RECORD_FIELDS(CharacterData, Id, Name, CharacterType, Desc, Icon, Stand, Bust, Head, BodyRate)
+HALVEK_RECORD_FIELDS(LvNameData, MinLv, Name)
+HALVEK_RECORD_FIELDS(PartnerLvInfoData, Type, NameDatas)
+HALVEK_RECORD_FIELDS(PartnerHisData, Id, Name, Description, ConditionType, KillCount, AttrNeedDatas, Distance)
+HALVEK_RECORD_FIELDS(PartnerEffectData, Name, Desc, SpecialEffect, Value, IsPer)
+HALVEK_RECORD_FIELDS(PartnerMendicityGroup, Id, Rate, MendicityResult)
+HALVEK_RECORD_FIELDS(TravelWordsPara, PartnerId, FinishEveCount, Words)
+HALVEK_DERIVED_RECORD_FIELDS(PartnerData, CharacterData, FightAttr, Relationship, MendicityGroups, BegRate,
+    MonsterType, CanBePartner, OriGrade, OriName, SpecialName, StoryDatas, TravelWords, TravelWordsParas)
+HALVEK_RECORD_FIELDS(NpcNeedData, Id, PartnerIds, ItemNeedData, AttrNeeds)
+HALVEK_RECORD_FIELDS(FightEffectData, ExtraFightAttr, Value)
+HALVEK_RECORD_FIELDS(ReinData, CharacterId, ReinRate)
+HALVEK_DERIVED_RECORD_FIELDS(GodData, CharacterData, AppearRound, NpcNeedDatas, FightEffects, ReinDatas)
+HALVEK_DERIVED_RECORD_FIELDS(NpcData, CharacterData)
+HALVEK_RECORD_FIELDS(CharacterUnlockConditionItemData, ConditionType, ConditionValue, AimItem)
+HALVEK_RECORD_FIELDS(CharacterTempData, Id, Name, Desc, UnlockConditions, BaseAttr, BaseFightAttr, InitialPartners,
+    EveAssets, EndEveAsset)
 
 } // namespace Halvek::Config

@@ -26,35 +26,11 @@ bool AttrNeedData::JudgeValue(const Logic::CharacterLogic* c) const
 
 // Field lists.
 
-void ItemTypeData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Type, Id);
-}
-
-void ItemTypeQuaData::Read(ConfigReader& r)
-{
-    ItemTypeData::Read(r);
-    HALVEK_FIELDS(r, Quality);
-}
-
-void ItemNeedData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, ItemTypeData, Count);
-}
-
-void RangeValue::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, MinValue, MaxValue);
-}
-
-void LevelValue::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Level, Value);
-}
-
-void AttrNeedData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, AttrType, Value);
-}
+HALVEK_RECORD_FIELDS(ItemTypeData, Type, Id)
+HALVEK_DERIVED_RECORD_FIELDS(ItemTypeQuaData, ItemTypeData, Quality)
+HALVEK_RECORD_FIELDS(ItemNeedData, ItemTypeData, Count)
+HALVEK_RECORD_FIELDS(RangeValue, MinValue, MaxValue)
+HALVEK_RECORD_FIELDS(LevelValue, Level, Value)
+HALVEK_RECORD_FIELDS(AttrNeedData, AttrType, Value)
 
 } // namespace Halvek::Config

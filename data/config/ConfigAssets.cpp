@@ -151,108 +151,27 @@ std::shared_ptr<MisConditionData> PolyFamily<MisConditionData>::Create(std::stri
 
 // Field lists.
 
-void PartnerConfig::Read(ConfigReader& r)
-{
-    NormalBaseConfig<PartnerData>::Read(r);
-    HALVEK_FIELDS(r, PartnerNames, GradeNames, LvInfoDatas, HasAniPartners);
-}
-
-void TalentConfig::Read(ConfigReader& r)
-{
-    NormalBaseConfig<TalentData>::Read(r);
-    HALVEK_FIELDS(r, QualityWeights);
-}
-
-void SpellConfig::Read(ConfigReader& r)
-{
-    NormalBaseConfig<SpellData>::Read(r);
-    HALVEK_FIELDS(r, ChangeSpeed);
-}
-
-void PrayConfig::Read(ConfigReader& r)
-{
-    ItemConfig<PrayItem>::Read(r);
-    HALVEK_FIELDS(r, PrayGroups);
-}
-
-void RestDropConfig::Read(ConfigReader& r)
-{
-    ItemConfig<RestDropItem>::Read(r);
-    HALVEK_FIELDS(r, DropRate, Weights);
-}
-
-void FormulaConfig::Read(ConfigReader& r)
-{
-    ItemConfig<FormulaItemData>::Read(r);
-    HALVEK_FIELDS(r, Datas);
-}
-
-void ReasoningNpcConfig::Read(ConfigReader& r)
-{
-    NormalBaseConfig<ReasoningNpcData>::Read(r);
-    HALVEK_FIELDS(r, UnUsefulWords);
-}
-
-void BottleInfoConfig::Read(ConfigReader& r)
-{
-    ConfigObject::Read(r);
-    HALVEK_FIELDS(r, BottleAtkInfo, FirstStageInfo, SecondStageInfo, ThirdStageInfo, FourthStageInfo, FirstStageTip,
-                  SecondStageTip, ThirdStageTip, FourthStageTip, PlayerAtkInfo, UnusefulInfo);
-}
-
-void WorkshopConfig::Read(ConfigReader& r)
-{
-    NormalBaseConfig<WorkshopData>::Read(r);
-    HALVEK_FIELDS(r, LvDatas);
-}
-
-void AstrologyConfig::Read(ConfigReader& r)
-{
-    NormalBaseConfig<AstEveData>::Read(r);
-    HALVEK_FIELDS(r, MainStarDatas, AuxStarDatas, LabledMatrix);
-}
-
-void ShopConfig::Read(ConfigReader& r)
-{
-    NormalBaseConfig<ShopItemData>::Read(r);
-    HALVEK_FIELDS(r, ItemLv);
-}
-
-void HitDragonConfig::Read(ConfigReader& r)
-{
-    NormalBaseConfig<HitDraItemData>::Read(r);
-    HALVEK_FIELDS(r, BaseReward, RechargeReward, RechargeCount, IntensifyAtkReward, GetItemReward, DropItems,
-                  DropItemCount);
-}
-
-void PharmacyConfig::Read(ConfigReader& r)
-{
-    ConfigObject::Read(r);
-    HALVEK_FIELDS(r, BaseCoin, ExtraCoin, AimExitCoin);
-}
-
-void BabelConfig::Read(ConfigReader& r)
-{
-    NormalBaseConfig<BabelItemData>::Read(r);
-    HALVEK_FIELDS(r, UpgradeBabelItemDatas);
-}
-
-void BegConfig::Read(ConfigReader& r)
-{
-    ConfigObject::Read(r);
-    HALVEK_FIELDS(r, ItemTypeDatas);
-}
-
-void TravelConfig::Read(ConfigReader& r)
-{
-    NormalBaseConfig<TravelEveData>::Read(r);
-    HALVEK_FIELDS(r, ItemTypeWeights, WeatherWeights);
-}
-
-void EveLvConfig::Read(ConfigReader& r)
-{
-    ConfigObject::Read(r);
-    HALVEK_FIELDS(r, FirstLvEvents, SecondLvEvents, ThirdLvEvents);
-}
+HALVEK_DERIVED_RECORD_FIELDS(PartnerConfig, NormalBaseConfig<PartnerData>, PartnerNames, GradeNames, LvInfoDatas,
+    HasAniPartners)
+HALVEK_DERIVED_RECORD_FIELDS(TalentConfig, NormalBaseConfig<TalentData>, QualityWeights)
+HALVEK_DERIVED_RECORD_FIELDS(SpellConfig, NormalBaseConfig<SpellData>, ChangeSpeed)
+HALVEK_DERIVED_RECORD_FIELDS(PrayConfig, ItemConfig<PrayItem>, PrayGroups)
+HALVEK_DERIVED_RECORD_FIELDS(RestDropConfig, ItemConfig<RestDropItem>, DropRate, Weights)
+HALVEK_DERIVED_RECORD_FIELDS(FormulaConfig, ItemConfig<FormulaItemData>, Datas)
+HALVEK_DERIVED_RECORD_FIELDS(ReasoningNpcConfig, NormalBaseConfig<ReasoningNpcData>, UnUsefulWords)
+HALVEK_DERIVED_RECORD_FIELDS(BottleInfoConfig, ConfigObject, BottleAtkInfo, FirstStageInfo, SecondStageInfo,
+    ThirdStageInfo, FourthStageInfo, FirstStageTip, SecondStageTip, ThirdStageTip, FourthStageTip, PlayerAtkInfo,
+    UnusefulInfo)
+HALVEK_DERIVED_RECORD_FIELDS(WorkshopConfig, NormalBaseConfig<WorkshopData>, LvDatas)
+HALVEK_DERIVED_RECORD_FIELDS(AstrologyConfig, NormalBaseConfig<AstEveData>, MainStarDatas, AuxStarDatas,
+    LabledMatrix)
+HALVEK_DERIVED_RECORD_FIELDS(ShopConfig, NormalBaseConfig<ShopItemData>, ItemLv)
+HALVEK_DERIVED_RECORD_FIELDS(HitDragonConfig, NormalBaseConfig<HitDraItemData>, BaseReward, RechargeReward,
+    RechargeCount, IntensifyAtkReward, GetItemReward, DropItems, DropItemCount)
+HALVEK_DERIVED_RECORD_FIELDS(PharmacyConfig, ConfigObject, BaseCoin, ExtraCoin, AimExitCoin)
+HALVEK_DERIVED_RECORD_FIELDS(BabelConfig, NormalBaseConfig<BabelItemData>, UpgradeBabelItemDatas)
+HALVEK_DERIVED_RECORD_FIELDS(BegConfig, ConfigObject, ItemTypeDatas)
+HALVEK_DERIVED_RECORD_FIELDS(TravelConfig, NormalBaseConfig<TravelEveData>, ItemTypeWeights, WeatherWeights)
+HALVEK_DERIVED_RECORD_FIELDS(EveLvConfig, ConfigObject, FirstLvEvents, SecondLvEvents, ThirdLvEvents)
 
 } // namespace Halvek::Config

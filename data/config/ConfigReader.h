@@ -65,7 +65,7 @@ public:
     // Reads the members named in `names`, a comma-separated list, into `values` in that order; the field
     // lists of the records are written with HALVEK_FIELDS, which gives the names from the fields.
     template <class... T>
-    void Fields(std::string_view names, T&... values)
+    void Fields([[maybe_unused]] std::string_view names, T&... values)
     {
         (Field(TakeName(names), values), ...);
     }
@@ -250,4 +250,17 @@ void ConfigReader::Read(const Json& json, T& value)
 
 // The field list of a record, in declaration order (the order content is authored in): each field is
 // read from the member of the same name. `HALVEK_FIELDS(r, Id, Name)` reads "Id" into Id, then "Name".
-#define HALVEK_FIELDS(reader, ...) (reader).Fields(#__VA_ARGS__, __VA_ARGS__)
+#define HALVEK_FIELDS(reader, ...) (reader).Fields(#__VA_ARGS__ __VA_OPT__(, ) __VA_ARGS__)
+
+// Defines Record::Read as the record's field list, beside the record's other members:
+// `HALVEK_RECORD_FIELDS(LvNameData, MinLv, Name)`.
+#define HALVEK_RECORD_FIELDS(Record, ...) \
+    void Record::Read(Halvek::Config::ConfigReader& r) { HALVEK_FIELDS(r __VA_OPT__(, ) __VA_ARGS__); }
+
+// The same for a record whose base class reads its own fields first.
+#define HALVEK_DERIVED_RECORD_FIELDS(Record, Base, ...) \
+    void Record::Read(Halvek::Config::ConfigReader& r)  \
+    {                                                   \
+        Base::Read(r);                                  \
+        HALVEK_FIELDS(r __VA_OPT__(, ) __VA_ARGS__);    \
+    }

@@ -78,40 +78,14 @@ std::string FightAttrTypeName(Logic::FightAttrType type)
 
 // Field lists.
 
-void EffectData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, IsPosTrigger, TriggerPerc, EffectType, AverageAttrTypes, PartnerIds, AttrType, FightAttrType,
-                  IsInfByLevelValue, EventType, Value, Value_X, ValueY, Value_Y, Value_Z, Value_ZF, Value_W,
-                  IsPercent, IsAdd, InfEnemy, UsedInFight);
-}
-
-void CaughtEffectData::Read(ConfigReader& r)
-{
-    EffectData::Read(r);
-    HALVEK_FIELDS(r, CaughtCount, IsPlayerCaught, IsRescued);
-}
-
-void EmotionEffectData::Read(ConfigReader& r)
-{
-    EffectData::Read(r);
-    HALVEK_FIELDS(r, EmotionType, EmoValue, IsAddEmo);
-}
-
-void RePartnerEffectData::Read(ConfigReader& r)
-{
-    EffectData::Read(r);
-    HALVEK_FIELDS(r, EmotionType);
-}
-
-void ConditionEffectData::Read(ConfigReader& r)
-{
-    EffectData::Read(r);
-}
-
-void ConditionData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, ConditionType, AttrType, Value, CompareType, PartnerId, PartnerCount, PartnerFight, Rate,
-                  WinCount, WeatherType);
-}
+HALVEK_RECORD_FIELDS(EffectData, IsPosTrigger, TriggerPerc, EffectType, AverageAttrTypes, PartnerIds, AttrType,
+    FightAttrType, IsInfByLevelValue, EventType, Value, Value_X, ValueY, Value_Y, Value_Z, Value_ZF, Value_W,
+    IsPercent, IsAdd, InfEnemy, UsedInFight)
+HALVEK_DERIVED_RECORD_FIELDS(CaughtEffectData, EffectData, CaughtCount, IsPlayerCaught, IsRescued)
+HALVEK_DERIVED_RECORD_FIELDS(EmotionEffectData, EffectData, EmotionType, EmoValue, IsAddEmo)
+HALVEK_DERIVED_RECORD_FIELDS(RePartnerEffectData, EffectData, EmotionType)
+HALVEK_DERIVED_RECORD_FIELDS(ConditionEffectData, EffectData)
+HALVEK_RECORD_FIELDS(ConditionData, ConditionType, AttrType, Value, CompareType, PartnerId, PartnerCount,
+    PartnerFight, Rate, WinCount, WeatherType)
 
 } // namespace Halvek::Config

@@ -43,25 +43,10 @@ bool EventTreeData::JudgeConditions() const
 
 // Field lists.
 
-void EvePreCondition::Read(ConfigReader&)
-{
-}
-
-void PartnerCondition::Read(ConfigReader& r)
-{
-    EvePreCondition::Read(r);
-    HALVEK_FIELDS(r, PartnerConType, NeedCount, CompareType, NeedPartners);
-}
-
-void BaseEveTreeData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Guid, Asset, Note);
-}
-
-void EventTreeData::Read(ConfigReader& r)
-{
-    BaseEveTreeData::Read(r);
-    HALVEK_FIELDS(r, ClockTimeTypes, NeedUnlock, Conditions);
-}
+HALVEK_RECORD_FIELDS(EvePreCondition)
+HALVEK_DERIVED_RECORD_FIELDS(PartnerCondition, EvePreCondition, PartnerConType, NeedCount, CompareType,
+    NeedPartners)
+HALVEK_RECORD_FIELDS(BaseEveTreeData, Guid, Asset, Note)
+HALVEK_DERIVED_RECORD_FIELDS(EventTreeData, BaseEveTreeData, ClockTimeTypes, NeedUnlock, Conditions)
 
 } // namespace Halvek::Config

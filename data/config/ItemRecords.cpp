@@ -35,116 +35,29 @@ bool FormulaData::JudgeSuitCondition(const std::vector<ItemEntryView>& logic) co
 
 // Field lists.
 
-void BaseItemData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Icon, ID, Name, Description, CurIcon, Quality);
-}
-
-void ItemData::Read(ConfigReader& r)
-{
-    BaseItemData::Read(r);
-    HALVEK_FIELDS(r, IsUseInFight, Effects, Price, ConsumablesType);
-}
-
-void BlueprintData::Read(ConfigReader& r)
-{
-    ItemData::Read(r);
-    HALVEK_FIELDS(r, FormulaId);
-}
-
-void EquipData::Read(ConfigReader& r)
-{
-    ItemData::Read(r);
-    HALVEK_FIELDS(r, EquipType, EquipHelpType, CanUse, IsHidden, UnlockCondition, MonsterId, EventTree, UnlockRate);
-}
-
-void FormulaNeed::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, ItemTypeData, Count);
-}
-
-void WorkshopData::Read(ConfigReader& r)
-{
-    BaseItemData::Read(r);
-    HALVEK_FIELDS(r, ItemQualities, NeedDatas, Price);
-}
-
-void HitDraEffectData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, EffectType, Value, HoldTimeType, Duration);
-}
-
-void HitDraItemData::Read(ConfigReader& r)
-{
-    BaseItemData::Read(r);
-    HALVEK_FIELDS(r, EffectDatas);
-}
-
-void KillEnemyPara::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, KillRate, MonsterType, Count);
-}
-
-void BabelEffectData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, EffectType, KillEnemyParas, FightEffetDatas, FightAttr, ItemEffectValueX, ItemEffectValueY,
-                  ItemEffectDesc);
-}
-
-void BabelItemData::Read(ConfigReader& r)
-{
-    BaseItemData::Read(r);
-    HALVEK_FIELDS(r, Price, ConsumablesType, BabelItemType, TerrainType, ContinentIds, EffectDatas);
-}
-
-void FormulaData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Id, ResultItem, NeedDatas);
-}
-
-void ItemQuaWeight::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, ItemQuality, Weight);
-}
-
-void WorkshopLvData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, WorkshopLv, SlotCount, ItemQuaWeights);
-}
-
-void PrayGroup::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Weight, Items);
-}
-
-void ItemWeight::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Id, Weight);
-}
-
-void ShopItemData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Id, Note, ItemTypeData, Price, ItemLv, Weight, BuildingType);
-}
-
-void UpgradeBabelItemData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, ItemId, UpgradeId, UpgradeRate);
-}
-
-void ItemRewardData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, ItemTypeData, Rate);
-}
-
-void MendicityData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Type, Ids);
-}
-
-void MendicityGroup::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Id, Note, Datas);
-}
+HALVEK_RECORD_FIELDS(BaseItemData, Icon, ID, Name, Description, CurIcon, Quality)
+HALVEK_DERIVED_RECORD_FIELDS(ItemData, BaseItemData, IsUseInFight, Effects, Price, ConsumablesType)
+HALVEK_DERIVED_RECORD_FIELDS(BlueprintData, ItemData, FormulaId)
+HALVEK_DERIVED_RECORD_FIELDS(EquipData, ItemData, EquipType, EquipHelpType, CanUse, IsHidden, UnlockCondition,
+    MonsterId, EventTree, UnlockRate)
+HALVEK_RECORD_FIELDS(FormulaNeed, ItemTypeData, Count)
+HALVEK_DERIVED_RECORD_FIELDS(WorkshopData, BaseItemData, ItemQualities, NeedDatas, Price)
+HALVEK_RECORD_FIELDS(HitDraEffectData, EffectType, Value, HoldTimeType, Duration)
+HALVEK_DERIVED_RECORD_FIELDS(HitDraItemData, BaseItemData, EffectDatas)
+HALVEK_RECORD_FIELDS(KillEnemyPara, KillRate, MonsterType, Count)
+HALVEK_RECORD_FIELDS(BabelEffectData, EffectType, KillEnemyParas, FightEffetDatas, FightAttr, ItemEffectValueX,
+    ItemEffectValueY, ItemEffectDesc)
+HALVEK_DERIVED_RECORD_FIELDS(BabelItemData, BaseItemData, Price, ConsumablesType, BabelItemType, TerrainType,
+    ContinentIds, EffectDatas)
+HALVEK_RECORD_FIELDS(FormulaData, Id, ResultItem, NeedDatas)
+HALVEK_RECORD_FIELDS(ItemQuaWeight, ItemQuality, Weight)
+HALVEK_RECORD_FIELDS(WorkshopLvData, WorkshopLv, SlotCount, ItemQuaWeights)
+HALVEK_RECORD_FIELDS(PrayGroup, Weight, Items)
+HALVEK_RECORD_FIELDS(ItemWeight, Id, Weight)
+HALVEK_RECORD_FIELDS(ShopItemData, Id, Note, ItemTypeData, Price, ItemLv, Weight, BuildingType)
+HALVEK_RECORD_FIELDS(UpgradeBabelItemData, ItemId, UpgradeId, UpgradeRate)
+HALVEK_RECORD_FIELDS(ItemRewardData, ItemTypeData, Rate)
+HALVEK_RECORD_FIELDS(MendicityData, Type, Ids)
+HALVEK_RECORD_FIELDS(MendicityGroup, Id, Note, Datas)
 
 } // namespace Halvek::Config

@@ -89,94 +89,25 @@ AuxStarType AstEveData::GetAuxStarType() const
 
 // Field lists.
 
-void AchieveReward::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, RewardType, EquipId, Count, TitleId, CharacterId, UnlockWheelSlotId, RewardDesc);
-}
-
-void AchieveItemData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Id, Name, ConditionDesc, CurMainType, ActionType, IsAimCharacter, IsAimApprentice, ActionCount,
-                  CharacterId, Apprentice, EnemyId, ActionRewards);
-}
-
-void TalentUnlockConditionItemData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, ConditionType, UnlockValue);
-}
-
-void QualityWeight::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Quality, Weight);
-}
-
-void TalentData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Id, Name, Description, EffectDes, NeedUnlock, UnlockConditions, IsRoleLimit, LimitCharacterId,
-                  IsAdLimit, ItemQuality, EffectData);
-}
-
-void TitleItemData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Id, Title, EffectDes, Effects);
-}
-
-void RouletteEquipData::Read(ConfigReader& r)
-{
-    BaseItemData::Read(r);
-    HALVEK_FIELDS(r, EquipType, RUnlockConditionDesc, RUnlockCondition, Value_X, Value_Y, Value_Z, Value_ZF,
-                  Value_W, Value_T, Value_P, Value_Q, EventTree, UnlockRate, Effects);
-}
-
-void ManualRewardItemData::Read(ConfigReader& r)
-{
-    BaseItemData::Read(r);
-    HALVEK_FIELDS(r, ManualItemType, CollectCount, Rewards);
-}
-
-void BuddhaCondition::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Names, BuddhaLevel, CompareType, Value);
-}
-
-void BuddhaData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Id, Note, Desc, IsPlayer, IsLimit, ConditionType, AttrType, AimEnemyId, Conditions);
-}
-
-void AstEveData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Id, Note, AstEveType, ResultType, Desc, RangeValue, MainStarType);
-}
-
-void MainStarData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Id, Name, MainStarType);
-}
-
-void AuxStarData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Id, Name, AuxStarType);
-}
-
-void SpellData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Id, Name, SpellInfos, ExtraValue);
-}
-
-void ReasoningDialogData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Id, DialogAsset, HasInfo);
-}
-
-void ReasoningNpcData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Id, Name, Icon, NormalDialog, SuccessDialog, FailedDialog);
-}
-
-void UnUsefulWordData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Id, Words);
-}
+HALVEK_RECORD_FIELDS(AchieveReward, RewardType, EquipId, Count, TitleId, CharacterId, UnlockWheelSlotId, RewardDesc)
+HALVEK_RECORD_FIELDS(AchieveItemData, Id, Name, ConditionDesc, CurMainType, ActionType, IsAimCharacter,
+    IsAimApprentice, ActionCount, CharacterId, Apprentice, EnemyId, ActionRewards)
+HALVEK_RECORD_FIELDS(TalentUnlockConditionItemData, ConditionType, UnlockValue)
+HALVEK_RECORD_FIELDS(QualityWeight, Quality, Weight)
+HALVEK_RECORD_FIELDS(TalentData, Id, Name, Description, EffectDes, NeedUnlock, UnlockConditions, IsRoleLimit,
+    LimitCharacterId, IsAdLimit, ItemQuality, EffectData)
+HALVEK_RECORD_FIELDS(TitleItemData, Id, Title, EffectDes, Effects)
+HALVEK_DERIVED_RECORD_FIELDS(RouletteEquipData, BaseItemData, EquipType, RUnlockConditionDesc, RUnlockCondition,
+    Value_X, Value_Y, Value_Z, Value_ZF, Value_W, Value_T, Value_P, Value_Q, EventTree, UnlockRate, Effects)
+HALVEK_DERIVED_RECORD_FIELDS(ManualRewardItemData, BaseItemData, ManualItemType, CollectCount, Rewards)
+HALVEK_RECORD_FIELDS(BuddhaCondition, Names, BuddhaLevel, CompareType, Value)
+HALVEK_RECORD_FIELDS(BuddhaData, Id, Note, Desc, IsPlayer, IsLimit, ConditionType, AttrType, AimEnemyId, Conditions)
+HALVEK_RECORD_FIELDS(AstEveData, Id, Note, AstEveType, ResultType, Desc, RangeValue, MainStarType)
+HALVEK_RECORD_FIELDS(MainStarData, Id, Name, MainStarType)
+HALVEK_RECORD_FIELDS(AuxStarData, Id, Name, AuxStarType)
+HALVEK_RECORD_FIELDS(SpellData, Id, Name, SpellInfos, ExtraValue)
+HALVEK_RECORD_FIELDS(ReasoningDialogData, Id, DialogAsset, HasInfo)
+HALVEK_RECORD_FIELDS(ReasoningNpcData, Id, Name, Icon, NormalDialog, SuccessDialog, FailedDialog)
+HALVEK_RECORD_FIELDS(UnUsefulWordData, Id, Words)
 
 } // namespace Halvek::Config

@@ -276,67 +276,19 @@ void FightLimitSkillData::TakeEffect(Logic::CharacterLogic* c, bool isOn, bool c
 
 // Field lists.
 
-void MonsterTrainData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Id);
-}
-
-void FightSkillData::Read(ConfigReader& r)
-{
-    MonsterTrainData::Read(r);
-    HALVEK_FIELDS(r, FightAttrType, Value, EffectNormal);
-}
-
-void ExpSkillData::Read(ConfigReader& r)
-{
-    MonsterTrainData::Read(r);
-    HALVEK_FIELDS(r, ExpSkillType, Value);
-}
-
-void GetAttrSkillData::Read(ConfigReader& r)
-{
-    MonsterTrainData::Read(r);
-    HALVEK_FIELDS(r, Distance, AttrType, Value);
-}
-
-void MonsTypeSkillData::Read(ConfigReader& r)
-{
-    MonsterTrainData::Read(r);
-    HALVEK_FIELDS(r, NeedSameType, ExtraRateByType, type, FightAttrType, Value, EffectNormal);
-}
-
-void TravelSkillData::Read(ConfigReader& r)
-{
-    MonsterTrainData::Read(r);
-    HALVEK_FIELDS(r, TravelAttrType, Value);
-}
-
-void EscapeSkillData::Read(ConfigReader& r)
-{
-    MonsterTrainData::Read(r);
-    HALVEK_FIELDS(r, Value);
-}
-
-void LimitCondition::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, ConditionType, AimPartnerId, CompareType, Value, FightAttrType, Rate, Round, Damage);
-}
-
-void FightAttrEffectData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, AttrType, Value, HasExtraRate, IsPartnerExtra);
-}
-
-void FightLimitSkillData::Read(ConfigReader& r)
-{
-    MonsterTrainData::Read(r);
-    HALVEK_FIELDS(r, Conditions, EffectRole, AimPartnerId, IsSpecialEffect, FightAttrDatas, SpecialFightAttr,
-                  ActPartnerId, GetDefValue);
-}
-
-void TrainSkillData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Id, SkillName, SkillDesc, IsLimit, CharacterId, TrainDatas);
-}
+HALVEK_RECORD_FIELDS(MonsterTrainData, Id)
+HALVEK_DERIVED_RECORD_FIELDS(FightSkillData, MonsterTrainData, FightAttrType, Value, EffectNormal)
+HALVEK_DERIVED_RECORD_FIELDS(ExpSkillData, MonsterTrainData, ExpSkillType, Value)
+HALVEK_DERIVED_RECORD_FIELDS(GetAttrSkillData, MonsterTrainData, Distance, AttrType, Value)
+HALVEK_DERIVED_RECORD_FIELDS(MonsTypeSkillData, MonsterTrainData, NeedSameType, ExtraRateByType, type,
+    FightAttrType, Value, EffectNormal)
+HALVEK_DERIVED_RECORD_FIELDS(TravelSkillData, MonsterTrainData, TravelAttrType, Value)
+HALVEK_DERIVED_RECORD_FIELDS(EscapeSkillData, MonsterTrainData, Value)
+HALVEK_RECORD_FIELDS(LimitCondition, ConditionType, AimPartnerId, CompareType, Value, FightAttrType, Rate, Round,
+    Damage)
+HALVEK_RECORD_FIELDS(FightAttrEffectData, AttrType, Value, HasExtraRate, IsPartnerExtra)
+HALVEK_DERIVED_RECORD_FIELDS(FightLimitSkillData, MonsterTrainData, Conditions, EffectRole, AimPartnerId,
+    IsSpecialEffect, FightAttrDatas, SpecialFightAttr, ActPartnerId, GetDefValue)
+HALVEK_RECORD_FIELDS(TrainSkillData, Id, SkillName, SkillDesc, IsLimit, CharacterId, TrainDatas)
 
 } // namespace Halvek::Config

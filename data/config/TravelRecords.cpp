@@ -231,113 +231,28 @@ bool PartnerDialogData::JudgeCondition() const
 
 // Field lists.
 
-void TravelEveData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, ID, Name, TravelItemType, CurIcon, Weight, ExtraWeight, ItemsData, Events);
-}
-
-void ItemTypeWeight::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, CurType, Weight);
-}
-
-void WeatherWeight::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Type, Desc, Weight);
-}
-
-void EventGroup::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Id, MainEventGroup, NormalEvents);
-}
-
-void TerrainData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Id, Name, TerrainType, EventGroups, Buildings, DailyEve);
-}
-
-void ContinentData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Id, Name, EveLimit, TerrainDatas);
-}
-
-void DailyEveData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Id, EveData);
-}
-
-void EveLvData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Id, Note, ContinentId, TerId, Tags, Conditions);
-}
-
-void RewardData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, RewardType, ItemReward, ConsumablesType, ConsumableValue);
-}
-
-void BuildingData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Icon, Id, Name, BuildingType, ExistType, DurMinutes, BuildingEffect, InteractionType,
-                  DropItems, RewardDatas, EnemyIds);
-}
-
-void MisConditionData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, MissionCondition);
-}
-
-void CollectCondition::Read(ConfigReader& r)
-{
-    MisConditionData::Read(r);
-    HALVEK_FIELDS(r, NeedData);
-}
-
-void FightCondition::Read(ConfigReader& r)
-{
-    MisConditionData::Read(r);
-    HALVEK_FIELDS(r, Id, Count);
-}
-
-void BuildingCondition::Read(ConfigReader& r)
-{
-    MisConditionData::Read(r);
-    HALVEK_FIELDS(r, BuildingType, Count);
-}
-
-void DeliveryData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, DeliveryType, DeliveryNpc, BuildingType);
-}
-
-void MissionData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Id, MissionType, Desc, Tip, ConditionData, DeliveryData, Rewards, UnlockEve);
-}
-
-void ChatData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, PartnerId, Info, EnablePartners);
-}
-
-void ChatGroup::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, GroupId, Note, NeedAimPartner, PartnerIds, ChatDatas);
-}
-
-void PartnerDialogPara::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, PartnerId, ActorId);
-}
-
-void DialogCondition::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, ConditionType, Value, PartnerId);
-}
-
-void PartnerDialogData::Read(ConfigReader& r)
-{
-    HALVEK_FIELDS(r, Id, Note, Conditions, DialogTreeAsset, DialogParas, NeedPlayer, PlayerActorId);
-}
+HALVEK_RECORD_FIELDS(TravelEveData, ID, Name, TravelItemType, CurIcon, Weight, ExtraWeight, ItemsData, Events)
+HALVEK_RECORD_FIELDS(ItemTypeWeight, CurType, Weight)
+HALVEK_RECORD_FIELDS(WeatherWeight, Type, Desc, Weight)
+HALVEK_RECORD_FIELDS(EventGroup, Id, MainEventGroup, NormalEvents)
+HALVEK_RECORD_FIELDS(TerrainData, Id, Name, TerrainType, EventGroups, Buildings, DailyEve)
+HALVEK_RECORD_FIELDS(ContinentData, Id, Name, EveLimit, TerrainDatas)
+HALVEK_RECORD_FIELDS(DailyEveData, Id, EveData)
+HALVEK_RECORD_FIELDS(EveLvData, Id, Note, ContinentId, TerId, Tags, Conditions)
+HALVEK_RECORD_FIELDS(RewardData, RewardType, ItemReward, ConsumablesType, ConsumableValue)
+HALVEK_RECORD_FIELDS(BuildingData, Icon, Id, Name, BuildingType, ExistType, DurMinutes, BuildingEffect,
+    InteractionType, DropItems, RewardDatas, EnemyIds)
+HALVEK_RECORD_FIELDS(MisConditionData, MissionCondition)
+HALVEK_DERIVED_RECORD_FIELDS(CollectCondition, MisConditionData, NeedData)
+HALVEK_DERIVED_RECORD_FIELDS(FightCondition, MisConditionData, Id, Count)
+HALVEK_DERIVED_RECORD_FIELDS(BuildingCondition, MisConditionData, BuildingType, Count)
+HALVEK_RECORD_FIELDS(DeliveryData, DeliveryType, DeliveryNpc, BuildingType)
+HALVEK_RECORD_FIELDS(MissionData, Id, MissionType, Desc, Tip, ConditionData, DeliveryData, Rewards, UnlockEve)
+HALVEK_RECORD_FIELDS(ChatData, PartnerId, Info, EnablePartners)
+HALVEK_RECORD_FIELDS(ChatGroup, GroupId, Note, NeedAimPartner, PartnerIds, ChatDatas)
+HALVEK_RECORD_FIELDS(PartnerDialogPara, PartnerId, ActorId)
+HALVEK_RECORD_FIELDS(DialogCondition, ConditionType, Value, PartnerId)
+HALVEK_RECORD_FIELDS(PartnerDialogData, Id, Note, Conditions, DialogTreeAsset, DialogParas, NeedPlayer,
+    PlayerActorId)
 
 } // namespace Halvek::Config
