@@ -37,7 +37,8 @@ template <class K, class V>
 struct IsConfigMap<ConfigMap<K, V>> : std::true_type {};
 
 // Reads configuration JSON into records. Records list their fields in a `Read(ConfigReader&)` member, in
-// declaration order; an absent field keeps the value the record's constructor gave it. Every fault (wrong
+// declaration order (written with HALVEK_RECORD_FIELDS in the record's .cpp); an absent field keeps the
+// value the record's constructor gave it. Every fault (wrong
 // type, unknown enum name, unknown field, duplicate map key) is recorded with the file and the JSON pointer
 // and the field keeps its default, so one bad value never loses the rest of the file.
 class ConfigReader {
@@ -62,8 +63,8 @@ public:
         Read(*it, value);
     }
 
-    // Reads the members named in `names`, a comma-separated list, into `values` in that order; the field
-    // lists of the records are written with HALVEK_FIELDS, which gives the names from the fields.
+    // Reads the members named in `names`, a comma-separated list, into `values` in that order
+    // (HALVEK_FIELDS writes both from the fields' names).
     template <class... T>
     void Fields([[maybe_unused]] std::string_view names, T&... values)
     {
