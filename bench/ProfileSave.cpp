@@ -3,11 +3,11 @@
 // service's worker. EventStepWithSaves puts side by side what one event step with its saves costs the
 // main thread and how long until the files are on the disk.
 
-#include "bench/LateGameSaves.h"
 #include "bench/StepGraph.h"
 #include "data/logic/LogicContext.h"
 #include "data/mgr/ProfileMgr.h"
 #include "data/save/SaveCodec.h"
+#include "data/tests/LateGameSaves.h"
 #include "engine/core/Log.h"
 #include "events/graph/EventGraphLoader.h"
 #include "events/graph/EventReplay.h"

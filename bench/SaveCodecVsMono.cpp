@@ -6,8 +6,8 @@
 // ratio of every run and their median are printed for both ways (the budget is 10x both ways).
 
 #include "bench/BenchSupport.h"
-#include "bench/LateGameSaves.h"
 #include "data/save/SaveCodec.h"
+#include "data/tests/LateGameSaves.h"
 #include "engine/io/Gzip.h"
 #include "engine/serial/SaveContainer.h"
 

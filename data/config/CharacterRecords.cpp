@@ -1,5 +1,6 @@
 #include "data/config/CharacterRecords.h"
 
+#include "data/config/ConfigReader.h"
 #include "data/logic/LogicContext.h"
 #include "data/logic/PlayerLogic.h"
 #include "data/mgr/ConfigDataMgr.h"
@@ -117,5 +118,25 @@ std::string CharacterTempData::GetUnlockDesc() const
     }
     return desc;
 }
+
+// Field lists.
+
+HALVEK_RECORD_FIELDS(CharacterData, Id, Name, CharacterType, Desc, Icon, Stand, Bust, Head, BodyRate)
+HALVEK_RECORD_FIELDS(LvNameData, MinLv, Name)
+HALVEK_RECORD_FIELDS(PartnerLvInfoData, Type, NameDatas)
+HALVEK_RECORD_FIELDS(PartnerHisData, Id, Name, Description, ConditionType, KillCount, AttrNeedDatas, Distance)
+HALVEK_RECORD_FIELDS(PartnerEffectData, Name, Desc, SpecialEffect, Value, IsPer)
+HALVEK_RECORD_FIELDS(PartnerMendicityGroup, Id, Rate, MendicityResult)
+HALVEK_RECORD_FIELDS(TravelWordsPara, PartnerId, FinishEveCount, Words)
+HALVEK_DERIVED_RECORD_FIELDS(PartnerData, CharacterData, FightAttr, Relationship, MendicityGroups, BegRate,
+    MonsterType, CanBePartner, OriGrade, OriName, SpecialName, StoryDatas, TravelWords, TravelWordsParas)
+HALVEK_RECORD_FIELDS(NpcNeedData, Id, PartnerIds, ItemNeedData, AttrNeeds)
+HALVEK_RECORD_FIELDS(FightEffectData, ExtraFightAttr, Value)
+HALVEK_RECORD_FIELDS(ReinData, CharacterId, ReinRate)
+HALVEK_DERIVED_RECORD_FIELDS(GodData, CharacterData, AppearRound, NpcNeedDatas, FightEffects, ReinDatas)
+HALVEK_DERIVED_RECORD_FIELDS(NpcData, CharacterData)
+HALVEK_RECORD_FIELDS(CharacterUnlockConditionItemData, ConditionType, ConditionValue, AimItem)
+HALVEK_RECORD_FIELDS(CharacterTempData, Id, Name, Desc, UnlockConditions, BaseAttr, BaseFightAttr, InitialPartners,
+    EveAssets, EndEveAsset)
 
 } // namespace Halvek::Config

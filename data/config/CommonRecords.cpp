@@ -1,5 +1,6 @@
 #include "data/config/CommonRecords.h"
 
+#include "data/config/ConfigReader.h"
 #include "data/logic/LogicContext.h"
 #include "data/logic/PlayerLogic.h"
 #include "data/mgr/ConfigDataMgr.h"
@@ -22,5 +23,14 @@ bool AttrNeedData::JudgeValue(const Logic::CharacterLogic* c) const
 {
     return c != nullptr && c->GetFightAttr(AttrType) >= Value;
 }
+
+// Field lists.
+
+HALVEK_RECORD_FIELDS(ItemTypeData, Type, Id)
+HALVEK_DERIVED_RECORD_FIELDS(ItemTypeQuaData, ItemTypeData, Quality)
+HALVEK_RECORD_FIELDS(ItemNeedData, ItemTypeData, Count)
+HALVEK_RECORD_FIELDS(RangeValue, MinValue, MaxValue)
+HALVEK_RECORD_FIELDS(LevelValue, Level, Value)
+HALVEK_RECORD_FIELDS(AttrNeedData, AttrType, Value)
 
 } // namespace Halvek::Config

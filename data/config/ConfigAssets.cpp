@@ -149,4 +149,29 @@ std::shared_ptr<MisConditionData> PolyFamily<MisConditionData>::Create(std::stri
     return nullptr;
 }
 
+// Field lists.
+
+HALVEK_DERIVED_RECORD_FIELDS(PartnerConfig, NormalBaseConfig<PartnerData>, PartnerNames, GradeNames, LvInfoDatas,
+    HasAniPartners)
+HALVEK_DERIVED_RECORD_FIELDS(TalentConfig, NormalBaseConfig<TalentData>, QualityWeights)
+HALVEK_DERIVED_RECORD_FIELDS(SpellConfig, NormalBaseConfig<SpellData>, ChangeSpeed)
+HALVEK_DERIVED_RECORD_FIELDS(PrayConfig, ItemConfig<PrayItem>, PrayGroups)
+HALVEK_DERIVED_RECORD_FIELDS(RestDropConfig, ItemConfig<RestDropItem>, DropRate, Weights)
+HALVEK_DERIVED_RECORD_FIELDS(FormulaConfig, ItemConfig<FormulaItemData>, Datas)
+HALVEK_DERIVED_RECORD_FIELDS(ReasoningNpcConfig, NormalBaseConfig<ReasoningNpcData>, UnUsefulWords)
+HALVEK_DERIVED_RECORD_FIELDS(BottleInfoConfig, ConfigObject, BottleAtkInfo, FirstStageInfo, SecondStageInfo,
+    ThirdStageInfo, FourthStageInfo, FirstStageTip, SecondStageTip, ThirdStageTip, FourthStageTip, PlayerAtkInfo,
+    UnusefulInfo)
+HALVEK_DERIVED_RECORD_FIELDS(WorkshopConfig, NormalBaseConfig<WorkshopData>, LvDatas)
+HALVEK_DERIVED_RECORD_FIELDS(AstrologyConfig, NormalBaseConfig<AstEveData>, MainStarDatas, AuxStarDatas,
+    LabledMatrix)
+HALVEK_DERIVED_RECORD_FIELDS(ShopConfig, NormalBaseConfig<ShopItemData>, ItemLv)
+HALVEK_DERIVED_RECORD_FIELDS(HitDragonConfig, NormalBaseConfig<HitDraItemData>, BaseReward, RechargeReward,
+    RechargeCount, IntensifyAtkReward, GetItemReward, DropItems, DropItemCount)
+HALVEK_DERIVED_RECORD_FIELDS(PharmacyConfig, ConfigObject, BaseCoin, ExtraCoin, AimExitCoin)
+HALVEK_DERIVED_RECORD_FIELDS(BabelConfig, NormalBaseConfig<BabelItemData>, UpgradeBabelItemDatas)
+HALVEK_DERIVED_RECORD_FIELDS(BegConfig, ConfigObject, ItemTypeDatas)
+HALVEK_DERIVED_RECORD_FIELDS(TravelConfig, NormalBaseConfig<TravelEveData>, ItemTypeWeights, WeatherWeights)
+HALVEK_DERIVED_RECORD_FIELDS(EveLvConfig, ConfigObject, FirstLvEvents, SecondLvEvents, ThirdLvEvents)
+
 } // namespace Halvek::Config

@@ -310,14 +310,6 @@ public:
     void Read(ConfigReader& r) override;
 };
 
-// Panel sort overrides read by the panel base (asset "UIFormSetting").
-class UIFormSetting : public ConfigObject {
-public:
-    HALVEK_CONFIG_CLASS(UIFormSetting)
-    std::vector<UISortPara> UICanvasSorts;
-    void Read(ConfigReader& r) override;
-};
-
 #undef HALVEK_CONFIG_CLASS
 
 // A new, empty asset of the class that the kind's asset is read as.

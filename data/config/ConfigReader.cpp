@@ -64,6 +64,16 @@ std::string ConfigReader::EscapePointerToken(std::string_view token)
     return escaped;
 }
 
+std::string_view ConfigReader::TakeName(std::string_view& names)
+{
+    const std::size_t comma = names.find(',');
+    std::string_view name = names.substr(0, comma);
+    names.remove_prefix(comma == std::string_view::npos ? names.size() : comma + 1);
+    while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    return name;
+}
+
 void ConfigReader::ReadInt(const Json& json, int& value)
 {
     if (json.is_number_integer()) {

@@ -37,7 +37,8 @@ template <class K, class V>
 struct IsConfigMap<ConfigMap<K, V>> : std::true_type {};
 
 // Reads configuration JSON into records. Records list their fields in a `Read(ConfigReader&)` member, in
-// declaration order; an absent field keeps the value the record's constructor gave it. Every fault (wrong
+// declaration order (written with HALVEK_RECORD_FIELDS in the record's .cpp); an absent field keeps the
+// value the record's constructor gave it. Every fault (wrong
 // type, unknown enum name, unknown field, duplicate map key) is recorded with the file and the JSON pointer
 // and the field keeps its default, so one bad value never loses the rest of the file.
 class ConfigReader {
@@ -60,6 +61,14 @@ public:
         consumed_->push_back(std::string(name));
         Scope scope(*this, name);
         Read(*it, value);
+    }
+
+    // Reads the members named in `names`, a comma-separated list, into `values` in that order
+    // (HALVEK_FIELDS writes both from the fields' names).
+    template <class... T>
+    void Fields([[maybe_unused]] std::string_view names, T&... values)
+    {
+        (Field(TakeName(names), values), ...);
     }
 
     // Reads one JSON value into a value of type T.
@@ -95,12 +104,18 @@ private:
         std::size_t length_;
     };
 
+    // The first name of a comma-separated list, taken off the list.
+    static std::string_view TakeName(std::string_view& names);
+
     void ReadInt(const Json& json, int& value);
     void ReadFloat(const Json& json, float& value);
     void ReadBool(const Json& json, bool& value);
     void ReadString(const Json& json, std::string& value);
     bool ReadEnumIndex(const Json& json, std::string_view typeName, const std::vector<std::string>& names,
                        int& index);
+    // Reads the members of the object `json` through record.Read; the members it did not take are faults.
+    template <class T>
+    void ReadMembers(const Json& json, T& record);
     void CheckUnknownMembers(const Json& json, const std::vector<std::string>& consumed);
 
     std::string file_;
@@ -117,9 +132,15 @@ void ConfigReader::ReadObject(const Json& json, T& record)
         Error("expected an object");
         return;
     }
+    ReadMembers(json, record);
+}
+
+template <class T>
+void ConfigReader::ReadMembers(const Json& json, T& record)
+{
     const Json* savedObject = object_;
     std::vector<std::string>* savedConsumed = consumed_;
-    // A list of one concrete class may still carry "$type" on its entries.
+    // "$type" picks the class of a polymorphic entry; a list of one concrete class may still carry it.
     std::vector<std::string> consumed{"$type"};
     object_ = &json;
     consumed_ = &consumed;
@@ -219,15 +240,7 @@ void ConfigReader::Read(const Json& json, T& value)
             value.reset();
             return;
         }
-        const Json* savedObject = object_;
-        std::vector<std::string>* savedConsumed = consumed_;
-        std::vector<std::string> consumed{"$type"};
-        object_ = &json;
-        consumed_ = &consumed;
-        created->Read(*this);
-        object_ = savedObject;
-        consumed_ = savedConsumed;
-        CheckUnknownMembers(json, consumed);
+        ReadMembers(json, *created);
         value = std::move(created);
     } else {
         ReadObject(json, value);
@@ -235,3 +248,20 @@ void ConfigReader::Read(const Json& json, T& value)
 }
 
 } // namespace Halvek::Config
+
+// The field list of a record, in declaration order (the order content is authored in): each field is
+// read from the member of the same name. `HALVEK_FIELDS(r, Id, Name)` reads "Id" into Id, then "Name".
+#define HALVEK_FIELDS(reader, ...) (reader).Fields(#__VA_ARGS__ __VA_OPT__(, ) __VA_ARGS__)
+
+// Defines Record::Read as the record's field list, beside the record's other members:
+// `HALVEK_RECORD_FIELDS(LvNameData, MinLv, Name)`.
+#define HALVEK_RECORD_FIELDS(Record, ...) \
+    void Record::Read(Halvek::Config::ConfigReader& r) { HALVEK_FIELDS(r __VA_OPT__(, ) __VA_ARGS__); }
+
+// The same for a record whose base class reads its own fields first.
+#define HALVEK_DERIVED_RECORD_FIELDS(Record, Base, ...) \
+    void Record::Read(Halvek::Config::ConfigReader& r)  \
+    {                                                   \
+        Base::Read(r);                                  \
+        HALVEK_FIELDS(r __VA_OPT__(, ) __VA_ARGS__);    \
+    }

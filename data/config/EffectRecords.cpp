@@ -76,4 +76,16 @@ std::string FightAttrTypeName(Logic::FightAttrType type)
     }
 }
 
+// Field lists.
+
+HALVEK_RECORD_FIELDS(EffectData, IsPosTrigger, TriggerPerc, EffectType, AverageAttrTypes, PartnerIds, AttrType,
+    FightAttrType, IsInfByLevelValue, EventType, Value, Value_X, ValueY, Value_Y, Value_Z, Value_ZF, Value_W,
+    IsPercent, IsAdd, InfEnemy, UsedInFight)
+HALVEK_DERIVED_RECORD_FIELDS(CaughtEffectData, EffectData, CaughtCount, IsPlayerCaught, IsRescued)
+HALVEK_DERIVED_RECORD_FIELDS(EmotionEffectData, EffectData, EmotionType, EmoValue, IsAddEmo)
+HALVEK_DERIVED_RECORD_FIELDS(RePartnerEffectData, EffectData, EmotionType)
+HALVEK_DERIVED_RECORD_FIELDS(ConditionEffectData, EffectData)
+HALVEK_RECORD_FIELDS(ConditionData, ConditionType, AttrType, Value, CompareType, PartnerId, PartnerCount,
+    PartnerFight, Rate, WinCount, WeatherType)
+
 } // namespace Halvek::Config

@@ -41,4 +41,12 @@ bool EventTreeData::JudgeConditions() const
     return true;
 }
 
+// Field lists.
+
+HALVEK_RECORD_FIELDS(EvePreCondition)
+HALVEK_DERIVED_RECORD_FIELDS(PartnerCondition, EvePreCondition, PartnerConType, NeedCount, CompareType,
+    NeedPartners)
+HALVEK_RECORD_FIELDS(BaseEveTreeData, Guid, Asset, Note)
+HALVEK_DERIVED_RECORD_FIELDS(EventTreeData, BaseEveTreeData, ClockTimeTypes, NeedUnlock, Conditions)
+
 } // namespace Halvek::Config

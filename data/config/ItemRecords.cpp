@@ -1,5 +1,7 @@
 #include "data/config/ItemRecords.h"
 
+#include "data/config/ConfigReader.h"
+
 #include <algorithm>
 
 namespace Halvek::Config {
@@ -30,5 +32,32 @@ bool FormulaData::JudgeSuitCondition(const std::vector<ItemEntryView>& logic) co
     }
     return true;
 }
+
+// Field lists.
+
+HALVEK_RECORD_FIELDS(BaseItemData, Icon, ID, Name, Description, CurIcon, Quality)
+HALVEK_DERIVED_RECORD_FIELDS(ItemData, BaseItemData, IsUseInFight, Effects, Price, ConsumablesType)
+HALVEK_DERIVED_RECORD_FIELDS(BlueprintData, ItemData, FormulaId)
+HALVEK_DERIVED_RECORD_FIELDS(EquipData, ItemData, EquipType, EquipHelpType, CanUse, IsHidden, UnlockCondition,
+    MonsterId, EventTree, UnlockRate)
+HALVEK_RECORD_FIELDS(FormulaNeed, ItemTypeData, Count)
+HALVEK_DERIVED_RECORD_FIELDS(WorkshopData, BaseItemData, ItemQualities, NeedDatas, Price)
+HALVEK_RECORD_FIELDS(HitDraEffectData, EffectType, Value, HoldTimeType, Duration)
+HALVEK_DERIVED_RECORD_FIELDS(HitDraItemData, BaseItemData, EffectDatas)
+HALVEK_RECORD_FIELDS(KillEnemyPara, KillRate, MonsterType, Count)
+HALVEK_RECORD_FIELDS(BabelEffectData, EffectType, KillEnemyParas, FightEffetDatas, FightAttr, ItemEffectValueX,
+    ItemEffectValueY, ItemEffectDesc)
+HALVEK_DERIVED_RECORD_FIELDS(BabelItemData, BaseItemData, Price, ConsumablesType, BabelItemType, TerrainType,
+    ContinentIds, EffectDatas)
+HALVEK_RECORD_FIELDS(FormulaData, Id, ResultItem, NeedDatas)
+HALVEK_RECORD_FIELDS(ItemQuaWeight, ItemQuality, Weight)
+HALVEK_RECORD_FIELDS(WorkshopLvData, WorkshopLv, SlotCount, ItemQuaWeights)
+HALVEK_RECORD_FIELDS(PrayGroup, Weight, Items)
+HALVEK_RECORD_FIELDS(ItemWeight, Id, Weight)
+HALVEK_RECORD_FIELDS(ShopItemData, Id, Note, ItemTypeData, Price, ItemLv, Weight, BuildingType)
+HALVEK_RECORD_FIELDS(UpgradeBabelItemData, ItemId, UpgradeId, UpgradeRate)
+HALVEK_RECORD_FIELDS(ItemRewardData, ItemTypeData, Rate)
+HALVEK_RECORD_FIELDS(MendicityData, Type, Ids)
+HALVEK_RECORD_FIELDS(MendicityGroup, Id, Note, Datas)
 
 } // namespace Halvek::Config

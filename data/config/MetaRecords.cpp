@@ -1,5 +1,6 @@
 #include "data/config/MetaRecords.h"
 
+#include "data/config/ConfigReader.h"
 #include "data/logic/LogicContext.h"
 #include "data/logic/PlayerLogic.h"
 #include "data/mgr/GameMgr.h"
@@ -85,5 +86,28 @@ AuxStarType AstEveData::GetAuxStarType() const
     }
     return AuxStarType::Normal;
 }
+
+// Field lists.
+
+HALVEK_RECORD_FIELDS(AchieveReward, RewardType, EquipId, Count, TitleId, CharacterId, UnlockWheelSlotId, RewardDesc)
+HALVEK_RECORD_FIELDS(AchieveItemData, Id, Name, ConditionDesc, CurMainType, ActionType, IsAimCharacter,
+    IsAimApprentice, ActionCount, CharacterId, Apprentice, EnemyId, ActionRewards)
+HALVEK_RECORD_FIELDS(TalentUnlockConditionItemData, ConditionType, UnlockValue)
+HALVEK_RECORD_FIELDS(QualityWeight, Quality, Weight)
+HALVEK_RECORD_FIELDS(TalentData, Id, Name, Description, EffectDes, NeedUnlock, UnlockConditions, IsRoleLimit,
+    LimitCharacterId, IsAdLimit, ItemQuality, EffectData)
+HALVEK_RECORD_FIELDS(TitleItemData, Id, Title, EffectDes, Effects)
+HALVEK_DERIVED_RECORD_FIELDS(RouletteEquipData, BaseItemData, EquipType, RUnlockConditionDesc, RUnlockCondition,
+    Value_X, Value_Y, Value_Z, Value_ZF, Value_W, Value_T, Value_P, Value_Q, EventTree, UnlockRate, Effects)
+HALVEK_DERIVED_RECORD_FIELDS(ManualRewardItemData, BaseItemData, ManualItemType, CollectCount, Rewards)
+HALVEK_RECORD_FIELDS(BuddhaCondition, Names, BuddhaLevel, CompareType, Value)
+HALVEK_RECORD_FIELDS(BuddhaData, Id, Note, Desc, IsPlayer, IsLimit, ConditionType, AttrType, AimEnemyId, Conditions)
+HALVEK_RECORD_FIELDS(AstEveData, Id, Note, AstEveType, ResultType, Desc, RangeValue, MainStarType)
+HALVEK_RECORD_FIELDS(MainStarData, Id, Name, MainStarType)
+HALVEK_RECORD_FIELDS(AuxStarData, Id, Name, AuxStarType)
+HALVEK_RECORD_FIELDS(SpellData, Id, Name, SpellInfos, ExtraValue)
+HALVEK_RECORD_FIELDS(ReasoningDialogData, Id, DialogAsset, HasInfo)
+HALVEK_RECORD_FIELDS(ReasoningNpcData, Id, Name, Icon, NormalDialog, SuccessDialog, FailedDialog)
+HALVEK_RECORD_FIELDS(UnUsefulWordData, Id, Words)
 
 } // namespace Halvek::Config

@@ -202,14 +202,6 @@ struct UnUsefulWordData {
     void Read(ConfigReader& r);
 };
 
-struct UISortPara {
-    std::string UIName;
-    std::string Notes;
-    int UISort = 0;
-
-    void Read(ConfigReader& r);
-};
-
 struct CorvaleVersion {
     std::string Version;
 };

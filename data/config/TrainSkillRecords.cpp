@@ -281,4 +281,21 @@ void FightLimitSkillData::TakeEffect(Logic::CharacterLogic* c, bool isOn, bool c
     }
 }
 
+// Field lists.
+
+HALVEK_RECORD_FIELDS(MonsterTrainData, Id)
+HALVEK_DERIVED_RECORD_FIELDS(FightSkillData, MonsterTrainData, FightAttrType, Value, EffectNormal)
+HALVEK_DERIVED_RECORD_FIELDS(ExpSkillData, MonsterTrainData, ExpSkillType, Value)
+HALVEK_DERIVED_RECORD_FIELDS(GetAttrSkillData, MonsterTrainData, Distance, AttrType, Value)
+HALVEK_DERIVED_RECORD_FIELDS(MonsTypeSkillData, MonsterTrainData, NeedSameType, ExtraRateByType, type,
+    FightAttrType, Value, EffectNormal)
+HALVEK_DERIVED_RECORD_FIELDS(TravelSkillData, MonsterTrainData, TravelAttrType, Value)
+HALVEK_DERIVED_RECORD_FIELDS(EscapeSkillData, MonsterTrainData, Value)
+HALVEK_RECORD_FIELDS(LimitCondition, ConditionType, AimPartnerId, CompareType, Value, FightAttrType, Rate, Round,
+    Damage)
+HALVEK_RECORD_FIELDS(FightAttrEffectData, AttrType, Value, HasExtraRate, IsPartnerExtra)
+HALVEK_DERIVED_RECORD_FIELDS(FightLimitSkillData, MonsterTrainData, Conditions, EffectRole, AimPartnerId,
+    IsSpecialEffect, FightAttrDatas, SpecialFightAttr, ActPartnerId, GetDefValue)
+HALVEK_RECORD_FIELDS(TrainSkillData, Id, SkillName, SkillDesc, IsLimit, CharacterId, TrainDatas)
+
 } // namespace Halvek::Config

@@ -1,5 +1,6 @@
 #include "data/config/TravelRecords.h"
 
+#include "data/config/ConfigReader.h"
 #include "data/logic/GeneralInfo.h"
 #include "data/logic/JourneyScreen.h"
 #include "data/logic/LogicContext.h"
@@ -227,5 +228,31 @@ bool PartnerDialogData::JudgeCondition() const
 {
     return std::all_of(Conditions.begin(), Conditions.end(), [](const auto& c) { return c.JudgeResult(); });
 }
+
+// Field lists.
+
+HALVEK_RECORD_FIELDS(TravelEveData, ID, Name, TravelItemType, CurIcon, Weight, ExtraWeight, ItemsData, Events)
+HALVEK_RECORD_FIELDS(ItemTypeWeight, CurType, Weight)
+HALVEK_RECORD_FIELDS(WeatherWeight, Type, Desc, Weight)
+HALVEK_RECORD_FIELDS(EventGroup, Id, MainEventGroup, NormalEvents)
+HALVEK_RECORD_FIELDS(TerrainData, Id, Name, TerrainType, EventGroups, Buildings, DailyEve)
+HALVEK_RECORD_FIELDS(ContinentData, Id, Name, EveLimit, TerrainDatas)
+HALVEK_RECORD_FIELDS(DailyEveData, Id, EveData)
+HALVEK_RECORD_FIELDS(EveLvData, Id, Note, ContinentId, TerId, Tags, Conditions)
+HALVEK_RECORD_FIELDS(RewardData, RewardType, ItemReward, ConsumablesType, ConsumableValue)
+HALVEK_RECORD_FIELDS(BuildingData, Icon, Id, Name, BuildingType, ExistType, DurMinutes, BuildingEffect,
+    InteractionType, DropItems, RewardDatas, EnemyIds)
+HALVEK_RECORD_FIELDS(MisConditionData, MissionCondition)
+HALVEK_DERIVED_RECORD_FIELDS(CollectCondition, MisConditionData, NeedData)
+HALVEK_DERIVED_RECORD_FIELDS(FightCondition, MisConditionData, Id, Count)
+HALVEK_DERIVED_RECORD_FIELDS(BuildingCondition, MisConditionData, BuildingType, Count)
+HALVEK_RECORD_FIELDS(DeliveryData, DeliveryType, DeliveryNpc, BuildingType)
+HALVEK_RECORD_FIELDS(MissionData, Id, MissionType, Desc, Tip, ConditionData, DeliveryData, Rewards, UnlockEve)
+HALVEK_RECORD_FIELDS(ChatData, PartnerId, Info, EnablePartners)
+HALVEK_RECORD_FIELDS(ChatGroup, GroupId, Note, NeedAimPartner, PartnerIds, ChatDatas)
+HALVEK_RECORD_FIELDS(PartnerDialogPara, PartnerId, ActorId)
+HALVEK_RECORD_FIELDS(DialogCondition, ConditionType, Value, PartnerId)
+HALVEK_RECORD_FIELDS(PartnerDialogData, Id, Note, Conditions, DialogTreeAsset, DialogParas, NeedPlayer,
+    PlayerActorId)
 
 } // namespace Halvek::Config

@@ -1,5 +1,5 @@
-#include "bench/LateGameSaves.h"
 #include "data/save/SaveCodec.h"
+#include "data/tests/LateGameSaves.h"
 #include "engine/serial/NrbfReader.h"
 #include "engine/serial/NrbfWriter.h"
 

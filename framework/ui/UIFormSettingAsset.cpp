@@ -1,7 +1,7 @@
 #include "framework/ui/UIFormSettingAsset.h"
 
-#include "data/config/ConfigReader.h"
 #include "engine/core/Log.h"
+#include "engine/io/JsonFile.h"
 
 namespace Varnholt {
 
@@ -14,9 +14,9 @@ std::shared_ptr<Halvek::Config::UIFormSetting> UIFormSettingAsset::FromJson(std:
         return nullptr;
     }
     std::vector<Engine::DataError> faults;
-    Halvek::Config::ConfigReader reader(file, faults);
+    Engine::JsonReader reader(file, faults);
     auto setting = std::make_shared<Halvek::Config::UIFormSetting>();
-    reader.ReadObject(json, *setting);
+    setting->Read(json, "", reader);
     if (errors) {
         for (const auto& fault : faults) errors->push_back(fault.location + ": " + fault.message);
     }

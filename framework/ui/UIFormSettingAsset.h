@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/config/ConfigAssets.h"
 #include "engine/assets/Assets.h"
+#include "framework/ui/UIFormSetting.h"
 
 #include <memory>
 #include <string>
@@ -10,8 +10,7 @@
 
 namespace Varnholt {
 
-// The panel sort table "UIFormSetting" as an asset: the record type is the configuration layer's
-// Halvek::Config::UIFormSetting, read by its configuration reader.
+// The panel sort table "UIFormSetting" as an asset of the record type Halvek::Config::UIFormSetting.
 struct UIFormSettingAsset {
     static constexpr const char* kAddress = "UIFormSetting";
 

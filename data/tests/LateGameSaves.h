@@ -1,8 +1,8 @@
 #pragma once
 
-// The three saves of a late-game life, for the benchmarks: a player some hundreds of events into a
-// journey (a full team, a bag of every item kind, gods, a ride, the event history), the meta state of a
-// long-played profile and a well-filled wheel. Deterministic: the same records on every run.
+// The three saves of a late-game life, for the save tests and the benchmarks: a player some hundreds of
+// events into a journey (a full team, a bag of every item kind, gods, a ride, the event history), the meta
+// state of a long-played profile and a well-filled wheel. Deterministic: the same records on every run.
 
 #include "data/logic/BabelEffectLogic.h"
 #include "data/logic/BabelItemLogic.h"

@@ -1,0 +1,2 @@
+#include "screens/Screen.h"
+#include "framework/ui/Panel.h"

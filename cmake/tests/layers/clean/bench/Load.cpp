@@ -1,0 +1,2 @@
+#include "data/config/Records.h"
+#include "app/Root.cpp"

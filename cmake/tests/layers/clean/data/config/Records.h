@@ -1,0 +1,3 @@
+#pragma once
+#include "framework/ui/Panel.h"
+#include "Helper.h"

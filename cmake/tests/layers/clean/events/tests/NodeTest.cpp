@@ -1,0 +1,3 @@
+#include "EventTestSupport.h"
+#include "data/config/Records.h"
+#include <string>

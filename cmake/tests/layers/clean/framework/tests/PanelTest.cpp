@@ -1,0 +1,2 @@
+#include "FrameworkFixture.h"
+#include "framework/ui/Panel.h"

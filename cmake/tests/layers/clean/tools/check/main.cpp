@@ -1,0 +1,1 @@
+#include "screens/Screen.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/core/Log.h"
+#include "../../clean/engine/core/Log.h"
