@@ -1,11 +1,36 @@
 #include "data/mgr/ResMgr.h"
 
+#include "engine/anim/AnimationSet.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/ui/Image.h"
+#include "framework/core/FrameworkAssets.h"
 
 #include <fstream>
 #include <sstream>
 
 namespace Halvek::Mgr {
+
+namespace {
+
+Engine::Task<std::shared_ptr<const Engine::Sprite>> ContentSprite(std::string address)
+{
+    std::shared_ptr<const Engine::Sprite> sprite = Engine::SpriteLibrary::Instance().Get(address);
+    co_return sprite != nullptr && !sprite->Missing() ? sprite : nullptr;
+}
+
+Engine::Task<std::shared_ptr<const Engine::AnimationSet>> ContentAnimator(std::string address)
+{
+    const Engine::Assets* assets = Corvale::Framework::Runtime::FrameworkAssets();
+    const std::filesystem::path root = assets != nullptr ? assets->ContentDir() : Engine::SpriteLibrary::Instance().ContentRoot();
+    co_return Engine::AnimationSet::LoadFile(root / "Anim" / (address + ".json"));
+}
+
+} // namespace
+
+ResMgr::ResMgr() : spriteSource_(ContentSprite), animatorSource_(ContentAnimator) {}
 
 ResMgr& ResMgr::Instance()
 {
@@ -69,6 +94,56 @@ Config::ConfigObject* ResMgr::GetConfigObj(ConfigType configType) const
 {
     const auto index = static_cast<std::size_t>(configType);
     return index < configObjDic.size() ? configObjDic[index].get() : nullptr;
+}
+
+Engine::Task<void> ResMgr::SetSpriteHelp(Engine::Image* image, std::string path, std::function<void()> cb)
+{
+    const Engine::Ref<Engine::Image> target(image);
+    std::shared_ptr<const Engine::Sprite> sprite;
+    if (const auto cached = spriteDic.find(path); cached != spriteDic.end()) {
+        sprite = cached->second;
+    } else {
+        sprite = co_await spriteSource_(path);
+        if (sprite == nullptr) co_return;
+        // A second load of the same address that finished first keeps its sprite in the cache.
+        sprite = spriteDic.emplace(path, sprite).first->second;
+    }
+    Engine::Image* shown = target.Get();
+    if (shown == nullptr) co_return;
+    shown->SetSprite(sprite);
+    if (cb) cb();
+}
+
+void ResMgr::SetSpriteHelp(Engine::Image* img, const Config::BaseItemData* data, std::function<void()> cb)
+{
+    if (data == nullptr || data->CurIcon.empty()) return;
+    ShowLoadedSprite(spriteSource_(data->CurIcon), img, std::move(cb)).Forget();
+}
+
+Engine::Task<void> ResMgr::ShowLoadedSprite(Engine::Task<std::shared_ptr<const Engine::Sprite>> load, Engine::Image* image,
+                                            std::function<void()> cb)
+{
+    const Engine::Ref<Engine::Image> target(image);
+    const std::shared_ptr<const Engine::Sprite> sprite = co_await load;
+    Engine::Image* shown = target.Get();
+    if (sprite == nullptr || shown == nullptr) co_return;
+    shown->SetSprite(sprite);
+    if (cb) cb();
+}
+
+Engine::Task<std::shared_ptr<const Engine::AnimationSet>> ResMgr::GetAnimator(std::string ani)
+{
+    co_return co_await animatorSource_(std::move(ani));
+}
+
+void ResMgr::SetSpriteSource(SpriteSource source)
+{
+    spriteSource_ = source ? std::move(source) : SpriteSource(ContentSprite);
+}
+
+void ResMgr::SetAnimatorSource(AnimatorSource source)
+{
+    animatorSource_ = source ? std::move(source) : AnimatorSource(ContentAnimator);
 }
 
 } // namespace Halvek::Mgr

@@ -1,0 +1,129 @@
+#include "data/config/ItemRecords.h"
+#include "data/mgr/ResMgr.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
+#include "engine/testing/Harness.h"
+#include "engine/ui/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Halvek;
+
+namespace {
+
+// A sprite source that knows a few addresses, counts its loads and, when told, answers frames later.
+class FakeSprites {
+public:
+    Mgr::ResMgr::SpriteSource Source()
+    {
+        return [this](std::string address) { return Load(std::move(address)); };
+    }
+
+    std::map<std::string, int> loads;
+    int framesLate = 0;
+
+private:
+    Engine::Task<std::shared_ptr<const Engine::Sprite>> Load(std::string address)
+    {
+        ++loads[address];
+        if (framesLate > 0) co_await Engine::DelayFrame(framesLate);
+        if (address.rfind("known_", 0) != 0) co_return nullptr;
+        co_return std::make_shared<Engine::Sprite>(address, nullptr);
+    }
+};
+
+class ResMgrSprites : public ::testing::Test {
+protected:
+    void SetUp() override { res.SetSpriteSource(fake.Source()); }
+    Engine::Image* NewImage(const std::string& template_sprite = "Template")
+    {
+        auto* image = Engine::GameObject::Create("Icon")->AddComponent<Engine::Image>();
+        image->SetSprite(template_sprite);
+        return image;
+    }
+
+    Engine::Testing::Harness harness;
+    FakeSprites fake;
+    Mgr::ResMgr res;
+};
+
+TEST_F(ResMgrSprites, AnAddressIsLoadedOnceAndAFailedLoadSetsNothing)
+{
+    struct Case {
+        const char* address;
+        bool loads;
+    };
+    for (const Case& c : {Case{"known_Leaf_finish", true}, Case{"Leaf_missing", false}}) {
+        for (int round = 1; round <= 2; ++round) {
+            Engine::Image* image = NewImage();
+            int called = 0;
+            res.SetSpriteHelp(image, c.address, [&] { ++called; }).Forget();
+            EXPECT_EQ(image->SpriteName(), c.loads ? c.address : "Template") << c.address << " round " << round;
+            EXPECT_EQ(called, c.loads ? 1 : 0) << c.address << " round " << round;
+            // A sprite that loaded comes from the cache the second time; a failed one is tried again.
+            EXPECT_EQ(fake.loads[c.address], c.loads ? 1 : round) << c.address;
+            EXPECT_EQ(res.SpriteDic().count(c.address), c.loads ? 1u : 0u) << c.address;
+        }
+    }
+}
+
+TEST_F(ResMgrSprites, ARecordShowsItsIconUncachedAndNothingWithoutOne)
+{
+    Config::BaseItemData withIcon;
+    withIcon.CurIcon = "known_PartnerIcon_3";
+    Config::BaseItemData withoutIcon;
+    Config::BaseItemData brokenIcon;
+    brokenIcon.CurIcon = "PartnerIcon_gone";
+    struct Case {
+        const char* what;
+        const Config::BaseItemData* record;
+        const char* shown;
+        int loadsOfTwo;
+    };
+    const Case cases[] = {
+        {"an icon", &withIcon, "known_PartnerIcon_3", 2},
+        {"no icon reference", &withoutIcon, "Template", 0},
+        {"no record", nullptr, "Template", 0},
+        {"an icon that does not load", &brokenIcon, "Template", 2},
+    };
+    for (const Case& c : cases) {
+        fake.loads.clear();
+        int called = 0;
+        for (int i = 0; i < 2; ++i) {
+            Engine::Image* image = NewImage();
+            res.SetSpriteHelp(image, c.record, [&] { ++called; });
+            EXPECT_EQ(image->SpriteName(), c.shown) << c.what;
+        }
+        int loads = 0;
+        for (const auto& [address, count] : fake.loads) loads += count;
+        EXPECT_EQ(loads, c.loadsOfTwo) << c.what;
+        EXPECT_EQ(called, c.shown == std::string("Template") ? 0 : 2) << c.what;
+    }
+    EXPECT_TRUE(res.SpriteDic().empty());
+}
+
+TEST_F(ResMgrSprites, LoadsInFlightShareTheCacheAndSkipAnImageDestroyedMeanwhile)
+{
+    fake.framesLate = 2;
+    Engine::Image* first = NewImage();
+    Engine::Image* second = NewImage();
+    Engine::Image* gone = NewImage();
+    int called = 0;
+    for (Engine::Image* image : {first, second, gone}) res.SetSpriteHelp(image, "known_Gray", [&] { ++called; }).Forget();
+    EXPECT_EQ(first->SpriteName(), "Template");
+    Engine::GameObject::DestroyImmediate(gone->GetGameObject());
+    harness.StepFrames(3);
+    EXPECT_EQ(first->SpriteName(), "known_Gray");
+    EXPECT_EQ(second->SpriteName(), "known_Gray");
+    EXPECT_EQ(first->GetSprite(), second->GetSprite()); // the first load to finish is the cached one
+    EXPECT_EQ(called, 2);
+    EXPECT_EQ(fake.loads["known_Gray"], 3);
+    EXPECT_EQ(res.SpriteDic().size(), 1u);
+}
+
+} // namespace
