@@ -68,7 +68,9 @@ TEST_F(ReferenceScreenshot, PassesWithinTheToleranceAndKeepsTheDrawnPictureOfAFa
         const std::string mismatch = Testing::CompareWithReference(*Picture(c.change), reference);
         EXPECT_EQ(mismatch.empty(), c.matches) << c.what << ": " << mismatch;
         EXPECT_EQ(fs::exists(Testing::ActualPathFor(reference)), !c.matches) << c.what;
-        if (!c.matches) EXPECT_NE(mismatch.find(Testing::ActualPathFor(reference).string()), std::string::npos) << c.what;
+        if (!c.matches) {
+            EXPECT_NE(mismatch.find(Testing::ActualPathFor(reference).string()), std::string::npos) << c.what;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Graphic.h"
+#include "events/ui/GuideHoleCorners.h"
 
 #include <array>
 #include <functional>
@@ -14,8 +15,6 @@ class RectTransform;
 } // namespace Engine
 
 namespace Halvek::UI {
-
-class GuideHoleCorners;
 
 // The mask image's hole: the screen rectangle left undimmed (left, bottom, right, top).
 struct ScreenClipMaterial {
