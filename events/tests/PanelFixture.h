@@ -26,13 +26,11 @@ class PanelFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Engine::Testing::HarnessOptions options;
-        options.contentDir = HALVEK_CONTENT_DIR;
-        screen = std::make_unique<Engine::Testing::HeadlessScreen>(options);
+        screen = std::make_unique<Engine::Testing::HeadlessScreen>(); // the default content pack
         harness = &screen->GetHarness();
         ui = &screen->Ui();
         driver = &screen->Driver();
-        host = std::make_unique<Corvale::Framework::Runtime::FrameworkHost>(harness->GetApp(), options.contentDir,
+        host = std::make_unique<Corvale::Framework::Runtime::FrameworkHost>(harness->GetApp(), harness->ContentDir(),
                                                                            harness->DataDir());
         host->BuildScene();
         ASSERT_TRUE(harness->StepUntil([] { return CoreHotFix::UI() != nullptr; }, 60, "the UI manager"));

@@ -40,9 +40,7 @@ class GameRootTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Engine::Testing::HarnessOptions options;
-        options.contentDir = HALVEK_CONTENT_DIR;
-        screen = std::make_unique<Engine::Testing::HeadlessScreen>(options);
+        screen = std::make_unique<Engine::Testing::HeadlessScreen>(); // the default content pack
         harness = &screen->GetHarness();
         root = std::make_unique<GameRoot>(harness->GetApp(), harness->ContentDir(), harness->DataDir());
         ASSERT_TRUE(harness->StepUntil([this] { return root->SavesRead(); }, 600, "the game entry to read the saves"));
