@@ -1,4 +1,6 @@
 #include "data/config/ItemRecords.h"
+#include "data/logic/GodLogic.h"
+#include "data/mgr/ConfigDataMgr.h"
 #include "data/mgr/ResMgr.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
@@ -124,6 +126,29 @@ TEST_F(ResMgrSprites, LoadsInFlightShareTheCacheAndSkipAnImageDestroyedMeanwhile
     EXPECT_EQ(called, 2);
     EXPECT_EQ(fake.loads["known_Gray"], 3);
     EXPECT_EQ(res.SpriteDic().size(), 1u);
+}
+
+// A god's portrait comes through the shared sprite helper, and only for a god with a record.
+TEST_F(ResMgrSprites, AGodShowsTheIconOfItsRecord)
+{
+    Mgr::ResMgr::Instance().SetSpriteSource(fake.Source());
+    res.IndexConfigAsset("GodConfig", R"({"BaseItemList":[{"Id":1,"Name":"天王","Icon":"known_God_1"},{"Id":2,"Name":"无像"}]})");
+    Mgr::ConfigDataMgr config(res);
+    Mgr::ConfigDataMgr::SetInstance(&config);
+    struct Case {
+        int id;
+        const char* shown;
+    };
+    for (const Case& c : {Case{1, "known_God_1"}, Case{2, "Template"}, Case{3, "Template"}}) {
+        Logic::GodLogic god;
+        god.SetId(c.id);
+        Engine::Image* image = NewImage();
+        god.SetGodIconHelp(image);
+        EXPECT_EQ(image->SpriteName(), c.shown) << "god " << c.id;
+    }
+    EXPECT_EQ(fake.loads.size(), 1u);
+    Mgr::ConfigDataMgr::SetInstance(nullptr);
+    Mgr::ResMgr::Instance().SetSpriteSource({});
 }
 
 } // namespace
