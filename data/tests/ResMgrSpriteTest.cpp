@@ -2,7 +2,9 @@
 #include "data/logic/GodLogic.h"
 #include "data/mgr/ConfigDataMgr.h"
 #include "data/mgr/ResMgr.h"
+#include "engine/anim/AnimationSet.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/render/Sprite.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Image.h"
@@ -149,6 +151,18 @@ TEST_F(ResMgrSprites, AGodShowsTheIconOfItsRecord)
     EXPECT_EQ(fake.loads.size(), 1u);
     Mgr::ConfigDataMgr::SetInstance(nullptr);
     Mgr::ResMgr::Instance().SetSpriteSource({});
+}
+
+TEST(ResMgr, AnAnimatorComesFromTheContentPackByAddress)
+{
+    Engine::Testing::Harness harness;
+    Engine::SpriteLibrary::Instance().SetContentRoot(HALVEK_CONTENT_DIR);
+    Mgr::ResMgr res;
+    std::shared_ptr<const Engine::AnimationSet> figure = res.GetAnimator("Figure").Result();
+    ASSERT_NE(figure, nullptr);
+    EXPECT_NE(figure->FindClip("Idle_1"), nullptr);
+    EXPECT_EQ(res.GetAnimator("NoSuchAnimator").Result(), nullptr);
+    Engine::SpriteLibrary::Instance().Clear();
 }
 
 } // namespace
