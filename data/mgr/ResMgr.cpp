@@ -4,6 +4,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/render/Material.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Image.h"
 #include "framework/core/FrameworkAssets.h"
@@ -28,9 +29,63 @@ Engine::Task<std::shared_ptr<const Engine::AnimationSet>> ContentAnimator(std::s
     co_return Engine::AnimationSet::LoadFile(root / "Anim" / (address + ".json"));
 }
 
+// Made outside the coroutine below: GCC frees the handle early when a lambda in a coroutine copies it.
+std::function<bool()> Finished(Engine::AssetHandle<Engine::Material> load)
+{
+    return [load] { return load.IsDone() || !load.IsValid(); };
+}
+
+Engine::Task<std::shared_ptr<const Engine::Material>> LoadedMaterial(Engine::AssetHandle<Engine::Material> load)
+{
+    co_await Engine::WaitUntil(Finished(load));
+    co_return load.Result();
+}
+
+Engine::Task<std::shared_ptr<const Engine::Material>> FolderMaterial(std::string address)
+{
+    if (!Engine::AssetCatalog::IsSafeRelativePath(address)) {
+        Engine::Log::Error("material address \"" + address + "\" leaves the content folder");
+        co_return nullptr;
+    }
+    const std::string file = "Materials/" + address + ".json";
+    std::vector<Engine::DataError> errors;
+    auto material = Engine::Material::LoadFile(address, Engine::SpriteLibrary::Instance().ContentRoot() / file, file, errors);
+    for (const auto& error : errors) Engine::Log::Error(error.ToString());
+    co_return material;
+}
+
+Engine::Task<std::shared_ptr<const Engine::Material>> ContentMaterial(std::string address)
+{
+    Engine::Assets* assets = Corvale::Framework::Runtime::FrameworkAssets();
+    return assets != nullptr ? LoadedMaterial(assets->Load<Engine::Material>(address)) : FolderMaterial(std::move(address));
+}
+
+// Shows the asset at `path` on `image` through the cache `dic`: a cached one at once, otherwise the
+// source's load, kept in the cache unless a load of the same address that finished first put one there.
+// Nothing is shown and `cb` is not called when the load gives nothing or the image is gone.
+template <class T, class Show>
+Engine::Task<void> ShowByAddress(std::unordered_map<std::string, std::shared_ptr<const T>>& dic,
+                                 const std::function<Engine::Task<std::shared_ptr<const T>>(std::string)>& source,
+                                 Engine::Image* image, std::string path, std::function<void()> cb, Show show)
+{
+    const Engine::Ref<Engine::Image> target(image);
+    std::shared_ptr<const T> asset;
+    if (const auto cached = dic.find(path); cached != dic.end()) {
+        asset = cached->second;
+    } else {
+        asset = co_await source(path);
+        if (asset == nullptr) co_return;
+        asset = dic.emplace(path, asset).first->second;
+    }
+    Engine::Image* shown = target.Get();
+    if (shown == nullptr) co_return;
+    show(*shown, std::move(asset));
+    if (cb) cb();
+}
+
 } // namespace
 
-ResMgr::ResMgr() : spriteSource_(ContentSprite), animatorSource_(ContentAnimator) {}
+ResMgr::ResMgr() : spriteSource_(ContentSprite), animatorSource_(ContentAnimator), materialSource_(ContentMaterial) {}
 
 ResMgr& ResMgr::Instance()
 {
@@ -98,20 +153,14 @@ Config::ConfigObject* ResMgr::GetConfigObj(ConfigType configType) const
 
 Engine::Task<void> ResMgr::SetSpriteHelp(Engine::Image* image, std::string path, std::function<void()> cb)
 {
-    const Engine::Ref<Engine::Image> target(image);
-    std::shared_ptr<const Engine::Sprite> sprite;
-    if (const auto cached = spriteDic.find(path); cached != spriteDic.end()) {
-        sprite = cached->second;
-    } else {
-        sprite = co_await spriteSource_(path);
-        if (sprite == nullptr) co_return;
-        // A second load of the same address that finished first keeps its sprite in the cache.
-        sprite = spriteDic.emplace(path, sprite).first->second;
-    }
-    Engine::Image* shown = target.Get();
-    if (shown == nullptr) co_return;
-    shown->SetSprite(sprite);
-    if (cb) cb();
+    return ShowByAddress(spriteDic, spriteSource_, image, std::move(path), std::move(cb),
+                         [](Engine::Image& shown, std::shared_ptr<const Engine::Sprite> sprite) { shown.SetSprite(std::move(sprite)); });
+}
+
+Engine::Task<void> ResMgr::SetMaterialHelp(Engine::Image* image, std::string path, std::function<void()> cb)
+{
+    return ShowByAddress(materialDic, materialSource_, image, std::move(path), std::move(cb),
+                         [](Engine::Image& shown, std::shared_ptr<const Engine::Material> material) { shown.SetMaterial(std::move(material)); });
 }
 
 void ResMgr::SetSpriteHelp(Engine::Image* img, const Config::BaseItemData* data, std::function<void()> cb)
@@ -144,6 +193,11 @@ void ResMgr::SetSpriteSource(SpriteSource source)
 void ResMgr::SetAnimatorSource(AnimatorSource source)
 {
     animatorSource_ = source ? std::move(source) : AnimatorSource(ContentAnimator);
+}
+
+void ResMgr::SetMaterialSource(MaterialSource source)
+{
+    materialSource_ = source ? std::move(source) : MaterialSource(ContentMaterial);
 }
 
 } // namespace Halvek::Mgr

@@ -17,6 +17,7 @@
 namespace Engine {
 class AnimationSet;
 class Image;
+class Material;
 class Sprite;
 } // namespace Engine
 
@@ -27,7 +28,8 @@ namespace Halvek::Mgr {
 // it does, LoadConfig reads content/Config/<kind>.json.
 //
 // It is also the one way a sprite gets into an image: by address through the sprite cache, or by a
-// record's icon reference. A load that gives no sprite leaves the image as it was and skips the callback.
+// record's icon reference; and a material, by address through the material cache. A load that gives
+// nothing leaves the image as it was and skips the callback.
 class ResMgr {
 public:
     // Where sprites and animators come from, by address; null when there is none. The default reads the
@@ -35,6 +37,9 @@ public:
     // their own, including loads that finish frames later.
     using SpriteSource = std::function<Engine::Task<std::shared_ptr<const Engine::Sprite>>(std::string address)>;
     using AnimatorSource = std::function<Engine::Task<std::shared_ptr<const Engine::AnimationSet>>(std::string address)>;
+    // Where materials come from: the asset system's catalog when the framework has one, else
+    // <content>/Materials/<address>.json.
+    using MaterialSource = std::function<Engine::Task<std::shared_ptr<const Engine::Material>>(std::string address)>;
 
     ResMgr();
     static ResMgr& Instance();
@@ -56,13 +61,18 @@ public:
     // Shows a record's icon (`CurIcon`) in `img`, then calls `cb`; not cached. Nothing happens without a
     // record or an icon reference.
     void SetSpriteHelp(Engine::Image* img, const Config::BaseItemData* data, std::function<void()> cb = {});
+    // Sets the material at `path` on `image`, then calls `cb`; cached like the sprites by address.
+    Engine::Task<void> SetMaterialHelp(Engine::Image* image, std::string path, std::function<void()> cb = {});
     // The animator set at address `ani`; not cached.
     Engine::Task<std::shared_ptr<const Engine::AnimationSet>> GetAnimator(std::string ani);
 
     void SetSpriteSource(SpriteSource source);
     void SetAnimatorSource(AnimatorSource source);
+    void SetMaterialSource(MaterialSource source);
     // The sprites loaded by address so far.
     const std::unordered_map<std::string, std::shared_ptr<const Engine::Sprite>>& SpriteDic() const { return spriteDic; }
+    // The materials loaded by address so far.
+    const std::unordered_map<std::string, std::shared_ptr<const Engine::Material>>& MaterialDic() const { return materialDic; }
 
 private:
     static Engine::Task<void> ShowLoadedSprite(Engine::Task<std::shared_ptr<const Engine::Sprite>> load, Engine::Image* image,
@@ -70,8 +80,10 @@ private:
 
     std::array<std::unique_ptr<Config::ConfigObject>, 40> configObjDic;
     std::unordered_map<std::string, std::shared_ptr<const Engine::Sprite>> spriteDic;
+    std::unordered_map<std::string, std::shared_ptr<const Engine::Material>> materialDic;
     SpriteSource spriteSource_;
     AnimatorSource animatorSource_;
+    MaterialSource materialSource_;
 };
 
 } // namespace Halvek::Mgr
