@@ -143,6 +143,9 @@ TEST_F(MaterialDrawing, AGrayscaleImageDrawsItsPictureAndColourGreyUntilCleared)
         Color color;
         Rgb plain;
     };
+    auto greyOf = [](Color c) {
+        return static_cast<int>(GrayOf(static_cast<Uint8>(255 * c.r), static_cast<Uint8>(255 * c.g), static_cast<Uint8>(255 * c.b)));
+    };
     const Case cases[] = {
         {"a simple picture", Image::Type::Simple, true, Color::White(), {255, 128, 0}},
         {"a sliced picture", Image::Type::Sliced, true, Color::White(), {255, 128, 0}},
@@ -165,10 +168,9 @@ TEST_F(MaterialDrawing, AGrayscaleImageDrawsItsPictureAndColourGreyUntilCleared)
         const Rgb p = At(*grey, 100.f + 200.f * static_cast<float>(i), 500.f);
         EXPECT_EQ(p.r, p.g) << c.what;
         EXPECT_EQ(p.g, p.b) << c.what;
-        const int expected = c.sprite ? static_cast<int>(GrayOf(255, 128, 0)) * static_cast<int>(GrayOf(static_cast<Uint8>(255 * c.color.r),
-                                                                                                          static_cast<Uint8>(255 * c.color.g),
-                                                                                                          static_cast<Uint8>(255 * c.color.b))) / 255
-                                       : GrayOf(255, 0, 0);
+        // The grey picture times the grey colour.
+        const int colour = greyOf(c.color);
+        const int expected = c.sprite ? GrayOf(255, 128, 0) * colour / 255 : colour;
         EXPECT_NEAR(p.r, expected, 3) << c.what;
     }
     for (Image* image : images) image->SetMaterial(nullptr);
