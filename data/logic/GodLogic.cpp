@@ -4,10 +4,18 @@
 #include "data/logic/PlayerLogic.h"
 #include "data/mgr/ConfigDataMgr.h"
 #include "data/mgr/RandomSource.h"
+#include "data/mgr/ResMgr.h"
 
 #include <algorithm>
 
 namespace Halvek::Logic {
+
+void GodLogic::SetGodIconHelp(Engine::Image* img) const
+{
+    const Config::GodData* data = Mgr::ConfigDataMgr::Instance().GetGodDataById(_id);
+    if (data == nullptr || data->Icon.empty()) return;
+    Mgr::ResMgr::Instance().SetSpriteHelp(img, data->Icon).Forget();
+}
 
 void GodLogic::Init(const Config::GodData& data)
 {

@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+namespace Engine {
+class Image;
+}
+
 namespace Halvek::Logic {
 
 // A god summoned into a fight: arrives after some rounds, strips the enemies' shields, may capture them.
@@ -20,6 +24,8 @@ public:
     // The enemy figures' characters; nothing when the god's record is gone.
     void TakeFightEffect(const std::vector<CharacterLogic*>& enemy);
     void GodCome();
+    // Shows the icon of the god's record on img; nothing without a record.
+    void SetGodIconHelp(Engine::Image* img) const;
 
     int AppearRound() const { return appearRound; }
 

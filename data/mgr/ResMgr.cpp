@@ -1,11 +1,91 @@
 #include "data/mgr/ResMgr.h"
 
+#include "engine/anim/AnimationSet.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/render/Material.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/ui/Image.h"
+#include "framework/core/FrameworkAssets.h"
 
 #include <fstream>
 #include <sstream>
 
 namespace Halvek::Mgr {
+
+namespace {
+
+Engine::Task<std::shared_ptr<const Engine::Sprite>> ContentSprite(std::string address)
+{
+    std::shared_ptr<const Engine::Sprite> sprite = Engine::SpriteLibrary::Instance().Get(address);
+    co_return sprite != nullptr && !sprite->Missing() ? sprite : nullptr;
+}
+
+Engine::Task<std::shared_ptr<const Engine::AnimationSet>> ContentAnimator(std::string address)
+{
+    const Engine::Assets* assets = Corvale::Framework::Runtime::FrameworkAssets();
+    const std::filesystem::path root = assets != nullptr ? assets->ContentDir() : Engine::SpriteLibrary::Instance().ContentRoot();
+    co_return Engine::AnimationSet::LoadFile(root / "Anim" / (address + ".json"));
+}
+
+// Made outside the coroutine below: GCC frees the handle early when a lambda in a coroutine copies it.
+std::function<bool()> Finished(Engine::AssetHandle<Engine::Material> load)
+{
+    return [load] { return load.IsDone() || !load.IsValid(); };
+}
+
+Engine::Task<std::shared_ptr<const Engine::Material>> LoadedMaterial(Engine::AssetHandle<Engine::Material> load)
+{
+    co_await Engine::WaitUntil(Finished(load));
+    co_return load.Result();
+}
+
+Engine::Task<std::shared_ptr<const Engine::Material>> FolderMaterial(std::string address)
+{
+    if (!Engine::AssetCatalog::IsSafeRelativePath(address)) {
+        Engine::Log::Error("material address \"" + address + "\" leaves the content folder");
+        co_return nullptr;
+    }
+    const std::string file = "Materials/" + address + ".json";
+    std::vector<Engine::DataError> errors;
+    auto material = Engine::Material::LoadFile(address, Engine::SpriteLibrary::Instance().ContentRoot() / file, file, errors);
+    for (const auto& error : errors) Engine::Log::Error(error.ToString());
+    co_return material;
+}
+
+Engine::Task<std::shared_ptr<const Engine::Material>> ContentMaterial(std::string address)
+{
+    Engine::Assets* assets = Corvale::Framework::Runtime::FrameworkAssets();
+    return assets != nullptr ? LoadedMaterial(assets->Load<Engine::Material>(address)) : FolderMaterial(std::move(address));
+}
+
+// Shows the asset at `path` on `image` through the cache `dic`: a cached one at once, otherwise the
+// source's load, kept in the cache unless a load of the same address that finished first put one there.
+// Nothing is shown and `cb` is not called when the load gives nothing or the image is gone.
+template <class T, class Show>
+Engine::Task<void> ShowByAddress(std::unordered_map<std::string, std::shared_ptr<const T>>& dic,
+                                 const std::function<Engine::Task<std::shared_ptr<const T>>(std::string)>& source,
+                                 Engine::Image* image, std::string path, std::function<void()> cb, Show show)
+{
+    const Engine::Ref<Engine::Image> target(image);
+    std::shared_ptr<const T> asset;
+    if (const auto cached = dic.find(path); cached != dic.end()) {
+        asset = cached->second;
+    } else {
+        asset = co_await source(path);
+        if (asset == nullptr) co_return;
+        asset = dic.emplace(path, asset).first->second;
+    }
+    Engine::Image* shown = target.Get();
+    if (shown == nullptr) co_return;
+    show(*shown, std::move(asset));
+    if (cb) cb();
+}
+
+} // namespace
+
+ResMgr::ResMgr() : spriteSource_(ContentSprite), animatorSource_(ContentAnimator), materialSource_(ContentMaterial) {}
 
 ResMgr& ResMgr::Instance()
 {
@@ -69,6 +149,55 @@ Config::ConfigObject* ResMgr::GetConfigObj(ConfigType configType) const
 {
     const auto index = static_cast<std::size_t>(configType);
     return index < configObjDic.size() ? configObjDic[index].get() : nullptr;
+}
+
+Engine::Task<void> ResMgr::SetSpriteHelp(Engine::Image* image, std::string path, std::function<void()> cb)
+{
+    return ShowByAddress(spriteDic, spriteSource_, image, std::move(path), std::move(cb),
+                         [](Engine::Image& shown, std::shared_ptr<const Engine::Sprite> sprite) { shown.SetSprite(std::move(sprite)); });
+}
+
+Engine::Task<void> ResMgr::SetMaterialHelp(Engine::Image* image, std::string path, std::function<void()> cb)
+{
+    return ShowByAddress(materialDic, materialSource_, image, std::move(path), std::move(cb),
+                         [](Engine::Image& shown, std::shared_ptr<const Engine::Material> material) { shown.SetMaterial(std::move(material)); });
+}
+
+void ResMgr::SetSpriteHelp(Engine::Image* img, const Config::BaseItemData* data, std::function<void()> cb)
+{
+    if (data == nullptr || data->CurIcon.empty()) return;
+    ShowLoadedSprite(spriteSource_(data->CurIcon), img, std::move(cb)).Forget();
+}
+
+Engine::Task<void> ResMgr::ShowLoadedSprite(Engine::Task<std::shared_ptr<const Engine::Sprite>> load, Engine::Image* image,
+                                            std::function<void()> cb)
+{
+    const Engine::Ref<Engine::Image> target(image);
+    const std::shared_ptr<const Engine::Sprite> sprite = co_await load;
+    Engine::Image* shown = target.Get();
+    if (sprite == nullptr || shown == nullptr) co_return;
+    shown->SetSprite(sprite);
+    if (cb) cb();
+}
+
+Engine::Task<std::shared_ptr<const Engine::AnimationSet>> ResMgr::GetAnimator(std::string ani)
+{
+    co_return co_await animatorSource_(std::move(ani));
+}
+
+void ResMgr::SetSpriteSource(SpriteSource source)
+{
+    spriteSource_ = source ? std::move(source) : SpriteSource(ContentSprite);
+}
+
+void ResMgr::SetAnimatorSource(AnimatorSource source)
+{
+    animatorSource_ = source ? std::move(source) : AnimatorSource(ContentAnimator);
+}
+
+void ResMgr::SetMaterialSource(MaterialSource source)
+{
+    materialSource_ = source ? std::move(source) : MaterialSource(ContentMaterial);
 }
 
 } // namespace Halvek::Mgr

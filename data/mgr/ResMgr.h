@@ -1,22 +1,47 @@
 #pragma once
 
 #include "data/config/ConfigAssets.h"
-#include "engine/io/DataError.h"
 #include "data/mgr/ConfigType.h"
+#include "engine/core/Task.h"
+#include "engine/io/DataError.h"
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
+
+namespace Engine {
+class AnimationSet;
+class Image;
+class Material;
+class Sprite;
+} // namespace Engine
 
 namespace Halvek::Mgr {
 
 // Holder of the configuration assets, indexed by kind: the first asset of each kind wins, names that are
 // no kind are skipped. The asset system hands each asset's name and JSON text to IndexConfigAsset; until
 // it does, LoadConfig reads content/Config/<kind>.json.
+//
+// It is also the one way a sprite gets into an image: by address through the sprite cache, or by a
+// record's icon reference; and a material, by address through the material cache. A load that gives
+// nothing leaves the image as it was and skips the callback.
 class ResMgr {
 public:
+    // Where sprites and animators come from, by address; null when there is none. The default reads the
+    // content folder (a sprite missing from it is logged once and counts as a failed load); tests hand in
+    // their own, including loads that finish frames later.
+    using SpriteSource = std::function<Engine::Task<std::shared_ptr<const Engine::Sprite>>(std::string address)>;
+    using AnimatorSource = std::function<Engine::Task<std::shared_ptr<const Engine::AnimationSet>>(std::string address)>;
+    // Where materials come from: the asset system's catalog when the framework has one, else
+    // <content>/Materials/<address>.json.
+    using MaterialSource = std::function<Engine::Task<std::shared_ptr<const Engine::Material>>(std::string address)>;
+
+    ResMgr();
     static ResMgr& Instance();
 
     // Parses one asset and indexes it under the kind its name names. Faults go to errors when given and
@@ -30,8 +55,35 @@ public:
 
     Config::ConfigObject* GetConfigObj(ConfigType configType) const;
 
+    // Shows the sprite at `path` in `image`, then calls `cb`. The first load of an address fills the
+    // cache; later calls take it from there at once. An image destroyed meanwhile is skipped.
+    Engine::Task<void> SetSpriteHelp(Engine::Image* image, std::string path, std::function<void()> cb = {});
+    // Shows a record's icon (`CurIcon`) in `img`, then calls `cb`; not cached. Nothing happens without a
+    // record or an icon reference.
+    void SetSpriteHelp(Engine::Image* img, const Config::BaseItemData* data, std::function<void()> cb = {});
+    // Sets the material at `path` on `image`, then calls `cb`; cached like the sprites by address.
+    Engine::Task<void> SetMaterialHelp(Engine::Image* image, std::string path, std::function<void()> cb = {});
+    // The animator set at address `ani`; not cached.
+    Engine::Task<std::shared_ptr<const Engine::AnimationSet>> GetAnimator(std::string ani);
+
+    void SetSpriteSource(SpriteSource source);
+    void SetAnimatorSource(AnimatorSource source);
+    void SetMaterialSource(MaterialSource source);
+    // The sprites loaded by address so far.
+    const std::unordered_map<std::string, std::shared_ptr<const Engine::Sprite>>& SpriteDic() const { return spriteDic; }
+    // The materials loaded by address so far.
+    const std::unordered_map<std::string, std::shared_ptr<const Engine::Material>>& MaterialDic() const { return materialDic; }
+
 private:
+    static Engine::Task<void> ShowLoadedSprite(Engine::Task<std::shared_ptr<const Engine::Sprite>> load, Engine::Image* image,
+                                               std::function<void()> cb);
+
     std::array<std::unique_ptr<Config::ConfigObject>, 40> configObjDic;
+    std::unordered_map<std::string, std::shared_ptr<const Engine::Sprite>> spriteDic;
+    std::unordered_map<std::string, std::shared_ptr<const Engine::Material>> materialDic;
+    SpriteSource spriteSource_;
+    AnimatorSource animatorSource_;
+    MaterialSource materialSource_;
 };
 
 } // namespace Halvek::Mgr

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/JsonFile.h"
+#include "engine/render/Material.h"
 
 #include <nlohmann/json.hpp>
 
@@ -55,6 +56,11 @@ void Assets::RegisterBuiltInLoaders()
         JsonFile json = JsonFile::Parse(file.Text(), file.path.string());
         if (!json.Ok()) return AssetLoad<nlohmann::ordered_json>{nullptr, json.error->ToString()};
         return AssetLoad<nlohmann::ordered_json>{std::make_shared<const nlohmann::ordered_json>(std::move(json.root)), {}};
+    });
+    RegisterLoader<Material>([](const AssetFile& file) {
+        std::vector<DataError> errors;
+        auto material = Material::Parse(file.address, file.Text(), file.path.string(), errors);
+        return AssetLoad<Material>{std::move(material), errors.empty() ? std::string() : errors.front().ToString()};
     });
 }
 

@@ -66,8 +66,9 @@ public:
     Assets(const Assets&) = delete;
     Assets& operator=(const Assets&) = delete;
 
-    // How files become assets of type T. Text (std::string), JSON (nlohmann::ordered_json) and bytes
-    // (std::vector<std::uint8_t>) are built in; other layers add theirs (templates, sprites, clips).
+    // How files become assets of type T. Text (std::string), JSON (nlohmann::ordered_json), bytes
+    // (std::vector<std::uint8_t>) and materials (Material) are built in; other layers add theirs
+    // (templates, sprites, clips).
     template <typename T>
     void RegisterLoader(std::function<AssetLoad<T>(const AssetFile&)> loader)
     {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/FontLibrary.h"
+#include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 
 #include <SDL.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,35 @@ std::vector<SDL_Vertex>& Scratch()
 {
     static std::vector<SDL_Vertex> vertices;
     return vertices;
+}
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+
+// A copy of an ARGB8888 picture with every pixel's colour replaced by its grey, alpha kept.
+std::unique_ptr<SDL_Surface, SurfaceFree> Desaturated(SDL_Surface* source)
+{
+    std::unique_ptr<SDL_Surface, SurfaceFree> copy(SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!copy) return copy;
+    auto* pixels = static_cast<std::uint8_t*>(copy->pixels);
+    for (int y = 0; y < copy->h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(pixels + y * copy->pitch);
+        for (int x = 0; x < copy->w; ++x) {
+            const std::uint32_t p = row[x];
+            const std::uint32_t g = GrayOf(static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8), static_cast<unsigned char>(p));
+            row[x] = (p & 0xFF000000u) | (g << 16) | (g << 8) | g;
+        }
+    }
+    return copy;
+}
+
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface, const std::string& name)
+{
+    SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    else Log::Error("could not make a texture of the sprite " + name + ": " + SDL_GetError());
+    return texture;
 }
 
 } // namespace
@@ -66,6 +97,7 @@ Renderer::~Renderer()
 {
     for (auto& [key, entry] : textures_) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
+        if (entry.gray) SDL_DestroyTexture(entry.gray);
     }
     for (auto& [key, glyph] : glyphs_) {
         if (glyph.texture) SDL_DestroyTexture(glyph.texture);
@@ -213,15 +245,16 @@ void Renderer::ApplyClip()
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
-SDL_Texture* Renderer::TextureOf(const std::shared_ptr<const Sprite>& sprite)
+SDL_Texture* Renderer::TextureOf(const std::shared_ptr<const Sprite>& sprite, const Material* material)
 {
     if (!sprite || sprite->Missing()) return nullptr;
-    if (auto it = textures_.find(sprite.get()); it != textures_.end()) return it->second.texture;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, sprite->Surface());
-    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    else Log::Error("could not make a texture of the sprite " + sprite->Name() + ": " + SDL_GetError());
-    textures_[sprite.get()] = {sprite, texture};
-    return texture;
+    const bool gray = material != nullptr && material->Effect() == MaterialEffect::Grayscale;
+    auto [it, added] = textures_.try_emplace(sprite.get(), SpriteTexture{sprite});
+    SpriteTexture& entry = it->second;
+    if (added) entry.texture = MakeTexture(renderer_, sprite->Surface(), sprite->Name());
+    if (!gray) return entry.texture;
+    if (!entry.gray) entry.gray = MakeTexture(renderer_, Desaturated(sprite->Surface()).get(), sprite->Name() + " (grayscale)");
+    return entry.gray;
 }
 
 const CachedGlyph& Renderer::Glyph(char32_t codepoint, int size, bool bold)

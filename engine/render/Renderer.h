@@ -17,6 +17,7 @@ struct SDL_Window;
 
 namespace Engine {
 
+class Material;
 class Sprite;
 
 struct RectI {
@@ -84,8 +85,9 @@ public:
     void PushClip(const Rect& canvasRect);
     void PopClip();
 
-    // The texture of a sprite for this renderer (made once, kept); null for a missing sprite.
-    SDL_Texture* TextureOf(const std::shared_ptr<const Sprite>& sprite);
+    // The texture of a sprite for this renderer (made once, kept); null for a missing sprite. With a
+    // grayscale material it is a desaturated copy of the picture, also made once per sprite.
+    SDL_Texture* TextureOf(const std::shared_ptr<const Sprite>& sprite, const Material* material = nullptr);
     // The cached glyph of a character; an empty glyph when no font is available.
     const CachedGlyph& Glyph(char32_t codepoint, int size, bool bold);
     std::size_t CachedGlyphCount() const { return glyphs_.size(); }
@@ -108,6 +110,7 @@ private:
     struct SpriteTexture {
         std::shared_ptr<const Sprite> sprite; // keeps the key's pixels alive
         SDL_Texture* texture = nullptr;
+        SDL_Texture* gray = nullptr; // made at the first grayscale draw
     };
     std::unordered_map<const Sprite*, SpriteTexture> textures_;
     std::unordered_map<std::uint64_t, CachedGlyph> glyphs_;

@@ -1,12 +1,14 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/core/RectTransform.h"
+#include "engine/render/Material.h"
 
 namespace Engine {
 
 Color Graphic::DrawColor(float groupAlpha) const
 {
-    return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a * tint_.a * groupAlpha};
+    const Color drawn{color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a * tint_.a * groupAlpha};
+    return material ? material->Apply(drawn) : drawn;
 }
 
 bool Graphic::Raycast(Vector2 canvasPoint) const

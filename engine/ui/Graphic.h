@@ -3,11 +3,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+#include <memory>
 #include <vector>
 
 namespace Engine {
 
 class IVertexEffect;
+class Material;
 class Renderer;
 
 // What one graphic is drawn with: the renderer, the alpha of the canvas groups above it, the vertex
@@ -41,8 +43,11 @@ public:
     void SetRaycastTarget(bool value) { raycastTarget = value; }
     Color Tint() const { return tint_; }
     void SetTint(Color tint) { tint_ = tint; }
+    // The draw effect; null draws plainly.
+    const std::shared_ptr<const Material>& GetMaterial() const { return material; }
+    void SetMaterial(std::shared_ptr<const Material> m) { material = std::move(m); }
 
-    // The colour drawn: colour × tint × the groups' alpha.
+    // The colour drawn: colour × tint × the groups' alpha, as the material draws it.
     Color DrawColor(float groupAlpha) const;
 
     virtual void Draw(UiDrawContext& context) = 0;
@@ -52,6 +57,7 @@ public:
 
     Color color = Color::White();
     bool raycastTarget = true;
+    std::shared_ptr<const Material> material;
 
 protected:
     Color tint_ = Color::White();

@@ -71,7 +71,7 @@ void Image::Draw(UiDrawContext& context)
         UiDraw::MissingSprite(context, t->LocalToWorld(), rect, sprite->Name(), color);
         return;
     }
-    SDL_Texture* texture = sprite ? context.renderer.TextureOf(sprite) : nullptr;
+    SDL_Texture* texture = sprite ? context.renderer.TextureOf(sprite, material.get()) : nullptr;
     if (type == Type::Sliced && sprite) {
         DrawSliced(context, texture, *sprite, color);
         return;

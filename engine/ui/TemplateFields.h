@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/RectTransform.h"
+#include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Selectable.h"
@@ -13,6 +14,8 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -71,6 +74,23 @@ nlohmann::ordered_json TemplateEncode(Color v);
 nlohmann::ordered_json TemplateEncode(SpriteBorder v);
 nlohmann::ordered_json TemplateEncode(RectOffset v);
 nlohmann::ordered_json TemplateEncode(const ColorBlock& v);
+
+// A material by its effect's name ("grayscale"); null for none.
+inline bool TemplateDecode(const nlohmann::json& j, std::shared_ptr<const Material>& v)
+{
+    if (j.is_null()) {
+        v = nullptr;
+        return true;
+    }
+    const std::optional<MaterialEffect> effect = j.is_string() ? Material::ParseEffect(j.get<std::string>()) : std::nullopt;
+    if (!effect) return false;
+    v = Material::OfEffect(*effect);
+    return true;
+}
+inline nlohmann::ordered_json TemplateEncode(const std::shared_ptr<const Material>& v)
+{
+    return v ? nlohmann::ordered_json(Material::EffectName(v->Effect())) : nlohmann::ordered_json();
+}
 
 template <class T>
 struct IsRef : std::false_type {};

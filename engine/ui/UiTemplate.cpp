@@ -354,6 +354,7 @@ void RegisterBuiltIns()
         f.Field("preserveAspect", &Image::preserveAspect);
         f.Field("border", &Image::border);
         f.Field("alphaHitTestMinimumThreshold", &Image::alphaHitTestMinimumThreshold);
+        f.Field("material", &Image::material);
     });
     UiTemplate::RegisterComponent<Text>("Text", [](auto& f) {
         TextFields(f);

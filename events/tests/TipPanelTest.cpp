@@ -202,6 +202,29 @@ TEST_F(TipPanelTest, ATipLineIsAsHighAsItsTextNeedsButAtLeast198)
     EXPECT_FLOAT_EQ(tall->Transform()->SizeDelta().x, panel->m_TipTipUI->Transform()->SizeDelta().x);
 }
 
+TEST_F(TipPanelTest, ATipLineRisesAboveTheTitlesOfTheCards)
+{
+    const auto worldRect = [](const Engine::RectTransform* t) {
+        Engine::Vector2 corners[4];
+        t->GetWorldCorners(corners);
+        return Engine::Rect{corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
+    };
+    UI().SendUIMessage("TipPanelShowTip", std::string("获得了九转还魂丹"));
+    const Engine::Rect start = worldRect(panel->CurShowTipUI()->Transform());
+    StepSeconds(0.25f);
+    const Engine::Rect risen = worldRect(panel->CurShowTipUI()->Transform());
+    ASSERT_GT(risen.y, start.y);
+    // Everything the line passes over on its way up.
+    const Engine::Rect path{start.x, start.y, start.width, risen.YMax() - start.y};
+    for (const char* title : {"RewardTip/Rim/Title", "MendicityTip/Rim/Title", "MissionTip/Rim/Title", "RefineOverTip/Rim/TitleBkg/Name"}) {
+        Engine::GameObject* object = panel->SceneObject()->Find(title);
+        ASSERT_NE(object, nullptr) << title;
+        const Engine::Rect card = worldRect(object->Transform());
+        const bool apart = card.YMax() <= path.y || card.y >= path.YMax() || card.XMax() <= path.x || card.x >= path.XMax();
+        EXPECT_TRUE(apart) << title << " spans y " << card.y << ".." << card.YMax() << ", the line " << path.y << ".." << path.YMax();
+    }
+}
+
 TEST_F(TipPanelTest, TheAreaTipHidesOnlyOnATapAfterItIsShownAndFinishesOnce)
 {
     int finished = 0;

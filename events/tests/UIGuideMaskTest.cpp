@@ -1,6 +1,10 @@
 #include "GuideTestSupport.h"
 
+#include "engine/render/Renderer.h"
+#include "events/ui/GuideHoleCorners.h"
 #include "events/ui/UIGuideMask.h"
+
+#include <SDL.h>
 
 namespace Halvek::Testing {
 namespace {
@@ -230,6 +234,40 @@ TEST_F(UIGuideMaskTest, TheHoleIsTheTargetGrownFromItsCentreThenByTheExpansions)
     EXPECT_EQ(taps, 0);
     TapAt({800.f, 120.f});
     EXPECT_EQ(taps, 1);
+}
+
+TEST_F(UIGuideMaskTest, TheHoleAroundARoundedButtonIsRoundedAlike)
+{
+    panel = OpenGuide(GuideType::Roulette);
+    ASSERT_NE(panel, nullptr);
+    Mask()->SetImageMaterial(Mask()->material);
+    Mask()->Show(screens->confirm->Transform(), {}, 20.f, 20.f, 1.f);
+    Step();
+    const Engine::Rect hole = Hole();
+    auto picture = Engine::Renderer::Offscreen();
+    ASSERT_NE(picture, nullptr);
+    ui->DrawTo(*picture);
+    // The brightness of the canvas point (y up) in the picture.
+    const auto brightness = [&](Engine::Vector2 p) {
+        SDL_Surface* s = picture->Surface();
+        const int x = static_cast<int>(p.x);
+        const int y = Engine::Renderer::kCanvasHeight - 1 - static_cast<int>(p.y);
+        const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+        Uint8 r = 0, g = 0, b = 0, a = 0;
+        SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[x], s->format, &r, &g, &b, &a);
+        return (r + g + b) / 3;
+    };
+    // All on the dialog's parchment: beside the hole, in its margin, and in its very corner.
+    const int dimmed = brightness({hole.x - 6.f, hole.Center().y});
+    const int open = brightness({hole.x + 6.f, hole.Center().y});
+    ASSERT_GT(open - dimmed, 60);
+    for (const Engine::Vector2 corner : {Engine::Vector2{hole.x + 4.f, hole.y + 4.f}, Engine::Vector2{hole.XMax() - 4.f, hole.YMax() - 4.f}}) {
+        EXPECT_NEAR(brightness(corner), dimmed, 12) << corner.x << ", " << corner.y;
+    }
+    // A control without rounding keeps square corners.
+    Mask()->Show(screens->attr->Find("Background")->Transform(), {}, 0.f, 0.f, 1.f);
+    Step();
+    EXPECT_FLOAT_EQ(Mask()->DimCorners()->Radius(), 0.f);
 }
 
 TEST_F(UIGuideMaskTest, AWheelStepLooksLikeAFinishedScreen)

@@ -1,8 +1,8 @@
 #include "events/ui/Chess.h"
 
+#include "data/mgr/ResMgr.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
-#include "engine/render/SpriteLibrary.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
@@ -21,8 +21,7 @@ void Chess::Init(bool isLeft, Engine::Vector2 position)
 {
     InitComponent();
     if (_curTrans) _curTrans->SetAnchoredPosition(position);
-    std::shared_ptr<const Engine::Sprite> sprite = Engine::SpriteLibrary::Instance().Get(isLeft ? "Chess_white" : "Chess_black");
-    if (_imgIcon && sprite && !sprite->Missing()) _imgIcon->SetSprite(std::move(sprite));
+    Mgr::ResMgr::Instance().SetSpriteHelp(_imgIcon, isLeft ? "Chess_white" : "Chess_black").Forget();
 }
 
 void Chess::Atk(Chess* aim)

@@ -1,8 +1,8 @@
 #include "events/ui/GetAttrTip.h"
 
 #include "data/config/EnumTraits.h"
+#include "data/mgr/ResMgr.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextGraphic.h"
 #include "framework/ui/UIFormRoot.h"
@@ -15,11 +15,9 @@ void GetAttrTip::InitAttTip(const GetAttrPara& para)
     Engine::GameObject* iconObject = go != nullptr ? go->Find("AttrIcon") : nullptr;
     if (auto* icon = iconObject != nullptr ? iconObject->GetComponent<Engine::Image>() : nullptr) {
         // A missing icon leaves the template's picture.
-        const std::string address = "icon_" + std::string(Config::EnumName(para.AttrType));
-        if (!Engine::SpriteLibrary::Instance().Get(address)->Missing()) {
-            icon->SetSprite(address);
-            icon->SetNativeSize();
-        }
+        Mgr::ResMgr::Instance()
+            .SetSpriteHelp(icon, "icon_" + std::string(Config::EnumName(para.AttrType)), [icon] { icon->SetNativeSize(); })
+            .Forget();
     }
     Init(para.Info, false);
     Varnholt::UIFormRoot::SetColorByHtmlStr(_txtInfo, para.IsAdd ? kGainColor : kLossColor);

@@ -5,7 +5,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextGraphic.h"
-#include "events/ui/PanelFades.h"
 #include "events/ui/TipItemPayload.h"
 
 namespace Halvek::TipPanelNS {
@@ -22,15 +21,7 @@ void RefineOverTipUIGroup::InstallField()
 void RefineOverTipUIGroup::OnInit(const std::any& userData)
 {
     UIGroupBase::OnInit(userData);
-    RegisterUIMessageReceiver("RefineOverTipShowTip", &RefineOverTipUIGroup::OnShowTip);
-    if (m_ConfirmButton != nullptr) m_ConfirmButton->OnClick().AddListener([this, life = LifeToken()] {
-        if (!life.expired()) OnConfirm();
-    });
-}
-
-void RefineOverTipUIGroup::OnShowTip(const std::any& userData)
-{
-    Open(userData);
+    InitCard("RefineOverTipShowTip", m_ConfirmButton, m_RefineOverTipCanvasGroup);
 }
 
 void RefineOverTipUIGroup::OnOpen(const std::any& userData)
@@ -40,18 +31,8 @@ void RefineOverTipUIGroup::OnOpen(const std::any& userData)
         Close({});
         return;
     }
-    if (m_NameRichLabel != nullptr) m_NameRichLabel->SetText(item->name);
-    item->SetIconHelp(m_IconImage);
-    // A card still fading out from its last Confirm would otherwise close this one when it ends.
-    if (m_RefineOverTipCanvasGroup != nullptr) Engine::Tween::Kill(m_RefineOverTipCanvasGroup);
-    UI::FadeGroup(m_RefineOverTipCanvasGroup, 1.f, kFadeTime, Lifetime());
+    ShowItem(*item);
     Logic::GeneralInfo::Instance().AddAchieveCountByType(Config::AchieveActionType::CharacterType_Refine, 1);
-}
-
-void RefineOverTipUIGroup::OnConfirm()
-{
-    UI::PlayClick();
-    UI::FadeGroup(m_RefineOverTipCanvasGroup, 0.f, kFadeTime, Lifetime(), [this] { Close({}); });
 }
 
 } // namespace Halvek::TipPanelNS

@@ -1,7 +1,7 @@
 #include "events/ui/RewardInfo.h"
 
+#include "data/mgr/ResMgr.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/SpriteLibrary.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextGraphic.h"
@@ -26,10 +26,7 @@ void RewardInfo::Init(const RewardPara& para)
     if (_imgIcon != nullptr) {
         if (para.RewardType == Config::RewardType::Consumables) {
             // Only money has an icon of its own; other currencies keep the template's.
-            if (para.ConsumablesType == Logic::ConsumablesType::Money &&
-                !Engine::SpriteLibrary::Instance().Get(kMoneyIcon)->Missing()) {
-                _imgIcon->SetSprite(kMoneyIcon);
-            }
+            if (para.ConsumablesType == Logic::ConsumablesType::Money) Mgr::ResMgr::Instance().SetSpriteHelp(_imgIcon, kMoneyIcon).Forget();
         } else {
             _imgIcon->SetSprite(para.Icon);
         }

@@ -4,7 +4,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextGraphic.h"
-#include "events/ui/PanelFades.h"
 #include "events/ui/TipItemPayload.h"
 
 namespace Halvek::TipPanelNS {
@@ -21,15 +20,7 @@ void RewardTipUIGroup::InstallField()
 void RewardTipUIGroup::OnInit(const std::any& userData)
 {
     UIGroupBase::OnInit(userData);
-    RegisterUIMessageReceiver("RewardTipShow", &RewardTipUIGroup::OnRewardTipShow);
-    if (m_ConfirmButton != nullptr) m_ConfirmButton->OnClick().AddListener([this, life = LifeToken()] {
-        if (!life.expired()) OnConfirm();
-    });
-}
-
-void RewardTipUIGroup::OnRewardTipShow(const std::any& userData)
-{
-    Open(userData);
+    InitCard("RewardTipShow", m_ConfirmButton, m_RewardTipCanvasGroup);
 }
 
 void RewardTipUIGroup::Open(const std::any& userData)
@@ -40,18 +31,8 @@ void RewardTipUIGroup::Open(const std::any& userData)
         Close({});
         return;
     }
-    if (m_NameRichLabel != nullptr) m_NameRichLabel->SetText(item->name);
     if (m_DescRichLabel != nullptr) m_DescRichLabel->SetText(item->description);
-    item->SetIconHelp(m_IconImage);
-    showTween.Kill();
-    showTween = UI::FadeGroup(m_RewardTipCanvasGroup, 1.f, kFadeTime, Lifetime());
-}
-
-void RewardTipUIGroup::OnConfirm()
-{
-    UI::PlayClick();
-    showTween.Kill();
-    showTween = UI::FadeGroup(m_RewardTipCanvasGroup, 0.f, kFadeTime, Lifetime(), [this] { Close({}); });
+    ShowItem(*item);
 }
 
 } // namespace Halvek::TipPanelNS

@@ -5,6 +5,7 @@
 #include "engine/input/EventSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "events/ui/GuideHoleCorners.h"
 #include "events/ui/GuidePanel.h"
 
 #include <algorithm>
@@ -35,6 +36,13 @@ void UIGuideMask::Awake()
         dimImage->SetRaycastTarget(false);
         dims_[i] = dimImage;
     }
+    Engine::GameObject* cornerObject = self->Find("DimCorners");
+    if (!cornerObject) cornerObject = Engine::GameObject::Create("DimCorners", self);
+    GuideHoleCorners* corners = cornerObject->GetComponent<GuideHoleCorners>();
+    if (!corners) corners = cornerObject->AddComponent<GuideHoleCorners>();
+    corners->SetColor(dim_);
+    corners->SetRaycastTarget(false);
+    corners_ = corners;
     RefreshDimming();
 }
 
@@ -55,6 +63,9 @@ void UIGuideMask::Show(Engine::RectTransform* target, std::function<void()> call
     Engine::Vector2 max = corners[2];
     ExpandFromCenterPoint(min, max, scale);
     *material = {min.x - expansionX, min.y - expansionY, max.x + expansionX, max.y + expansionY};
+    // Growing a rounded rectangle by a margin rounds its corners by that margin more.
+    const float radius = GuideHoleCorners::CornerRadiusOf(target);
+    holeRadius_ = radius > 0.f ? radius * scale + std::min(expansionX, expansionY) : 0.f;
     RefreshDimming();
 }
 
@@ -120,6 +131,8 @@ void UIGuideMask::RefreshDimming()
     for (auto& dim : dims_) {
         if (Engine::Image* d = dim.Get()) d->GetGameObject()->SetActive(hole);
     }
+    GuideHoleCorners* corners = corners_.Get();
+    if (corners) corners->GetGameObject()->SetActive(hole);
     if (!hole) return;
 
     // The hole in the mask's own frame, clamped to it; the four rectangles fill the rest.
@@ -147,6 +160,15 @@ void UIGuideMask::RefreshDimming()
         t->SetPivot({0.f, 0.f});
         t->SetAnchoredPosition({rects[i].x, rects[i].y});
         t->SetSizeDelta({rects[i].width, rects[i].height});
+    }
+    if (corners) {
+        Engine::RectTransform* t = corners->Transform();
+        t->SetAnchorMin({0.f, 0.f});
+        t->SetAnchorMax({1.f, 1.f});
+        t->SetPivot(self->pivot);
+        t->SetAnchoredPosition({0.f, 0.f});
+        t->SetSizeDelta({0.f, 0.f});
+        corners->SetHole({area.x + left, area.y + bottom, right - left, top - bottom}, holeRadius_);
     }
 }
 

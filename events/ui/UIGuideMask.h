@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Graphic.h"
+#include "events/ui/GuideHoleCorners.h"
 
 #include <array>
 #include <functional>
@@ -24,7 +25,8 @@ struct ScreenClipMaterial {
 };
 
 // The guide's dimming mask (on the "GuideMask" image). It highlights one target: with the hole material
-// the screen is dimmed everywhere but around the target (four dim rectangles around the hole), without it
+// the screen is dimmed everywhere but around the target (four dim rectangles around the hole, whose
+// corners are rounded as the target's are), without it
 // the whole screen is dimmed (the target is then a copy drawn above the mask). While the wheel guide runs,
 // a tap released inside the target runs the armed callback once. The mask takes every tap itself, so a tap
 // in the hole never also reaches the control under it: the guide performs that control's click.
@@ -33,7 +35,8 @@ struct ScreenClipMaterial {
 class UIGuideMask final : public Engine::ComponentOf<UIGuideMask>, public Engine::IRaycastFilter {
 public:
     // Keeps target and callback and cuts the hole around the target's rectangle, grown from its centre by
-    // `scale` and then by the expansions on each side.
+    // `scale` and then by the expansions on each side; a rounded target gets a hole with corners rounded
+    // alike, grown with it.
     void Show(Engine::RectTransform* target, std::function<void()> callback, float expansionX, float expansionY, float scale);
     // Whether a point lies inside the target's corners (even-odd crossing test over the four edges).
     bool ContainsScreenPoint(Engine::Vector2 point) const;
@@ -47,6 +50,8 @@ public:
     void SetImageMaterial(std::shared_ptr<ScreenClipMaterial> imageMaterial);
     // The dim rectangles around the hole (bottom, top, left, right); inactive without the hole material.
     Engine::Image* DimRect(int index) const { return dims_[index].Get(); }
+    // The dimming in the hole's corners; inactive without the hole material.
+    GuideHoleCorners* DimCorners() const { return corners_.Get(); }
 
     std::string TypeName() const override { return "UIGuideMask"; }
 
@@ -74,6 +79,8 @@ private:
     Engine::Color dim_{0.f, 0.f, 0.f, 0.7f};
     std::shared_ptr<ScreenClipMaterial> imageMaterial_;
     std::array<Engine::Ref<Engine::Image>, 4> dims_;
+    Engine::Ref<GuideHoleCorners> corners_;
+    float holeRadius_ = 0.f;
 };
 
 } // namespace Halvek::UI

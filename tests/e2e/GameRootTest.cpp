@@ -12,10 +12,7 @@
 #include "data/mgr/PlatformServices.h"
 #include "data/mgr/ProfileMgr.h"
 #include "data/ui/ConfirmPara.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/render/SpriteLibrary.h"
-#include "engine/testing/Harness.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/testing/HeadlessScreen.h"
 #include "events/graph/EventGraphLoader.h"
 #include "events/graph/EventReplay.h"
 #include "events/graph/EventTree.h"
@@ -43,12 +40,8 @@ class GameRootTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Engine::AudioSystem::SetUseNullDevice(true);
-        Engine::Testing::HarnessOptions options;
-        options.contentDir = HALVEK_CONTENT_DIR;
-        harness = std::make_unique<Engine::Testing::Harness>(options);
-        Engine::SpriteLibrary::Instance().SetContentRoot(options.contentDir);
-        ui = std::make_unique<Engine::UiSystem>(harness->GetApp());
+        screen = std::make_unique<Engine::Testing::HeadlessScreen>(); // the default content pack
+        harness = &screen->GetHarness();
         root = std::make_unique<GameRoot>(harness->GetApp(), harness->ContentDir(), harness->DataDir());
         ASSERT_TRUE(harness->StepUntil([this] { return root->SavesRead(); }, 600, "the game entry to read the saves"));
         ASSERT_NE(Corvale::Framework::Runtime::HotFix::CoreHotFix::UI(), nullptr);
@@ -56,9 +49,7 @@ protected:
     void TearDown() override
     {
         root.reset();
-        ui.reset();
-        harness.reset();
-        Engine::SpriteLibrary::Instance().Clear();
+        screen.reset();
     }
 
     std::vector<std::string> StandInWarnings() const
@@ -85,8 +76,8 @@ protected:
             120, what);
     }
 
-    std::unique_ptr<Engine::Testing::Harness> harness;
-    std::unique_ptr<Engine::UiSystem> ui;
+    std::unique_ptr<Engine::Testing::HeadlessScreen> screen;
+    Engine::Testing::Harness* harness = nullptr;
     std::unique_ptr<GameRoot> root;
 };
 
