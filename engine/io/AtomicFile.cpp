@@ -64,7 +64,7 @@ std::filesystem::path KeptName(const std::filesystem::path& path, std::string_vi
     name += std::string(suffix);
     if (n > 1) {
         // Appended piece by piece: GCC 12 at -O2 takes `"." + std::to_string(n)` for an overlapping
-        // copy (-Wrestrict, a false alarm of the compiler) and a Release build with -Werror stops.
+        // copy (-Wrestrict), a false alarm; see CMakeLists.txt.
         name += ".";
         name += std::to_string(n);
     }
