@@ -99,5 +99,8 @@ TEST_F(GameContentCheck, APanelBindingAChildOrComponentItsTemplateLacksIsNamedWi
         << text;
     // A panel without its template is a finding too; the template itself has no faults of its own.
     EXPECT_NE(text.find("UI/ConfirmPanel.json: missing: the template of the panel ConfirmPanel\n"), std::string::npos) << text;
-    EXPECT_EQ(text.find("UI/MissionPanel.json: /Mission"), std::string::npos) << text;
+    std::size_t missionLines = 0;
+    for (std::size_t at = text.find("UI/MissionPanel.json: "); at != std::string::npos; at = text.find("UI/MissionPanel.json: ", at + 1))
+        ++missionLines;
+    EXPECT_EQ(missionLines, 2u) << text;
 }
