@@ -2,16 +2,89 @@
 
 #include "data/mgr/ConfigChecker.h"
 #include "engine/content/ContentCheck.h"
+#include "engine/content/ContentFormats.h"
+#include "engine/io/JsonFile.h"
+#include "engine/ui/UiTemplate.h"
 #include "events/dialogue/DialogueGraphValidator.h"
 #include "events/graph/EventGraphValidator.h"
+#include "events/ui/ConfirmPanel.h"
+#include "events/ui/DialogPanel.h"
+#include "events/ui/GuidePanel.h"
+#include "events/ui/MissionPanel.h"
+#include "events/ui/ProcessPanel.h"
+#include "events/ui/RewardPanel.h"
+#include "events/ui/TipPanel.h"
+#include "framework/audio/AudioTemplates.h"
 #include "framework/build/FrameworkContentChecks.h"
 #include "framework/core/Launcher.h"
+#include "framework/localization/LocalizationTemplates.h"
+#include "framework/ui/MaskUIForm.h"
+#include "framework/ui/TransitionPanel.h"
+#include "framework/ui/UIComponent.h"
+#include "framework/ui/UIConfig.h"
 #include "framework/ui/UIFormSettingAsset.h"
+#include "framework/ui/widgets/WidgetTemplates.h"
+
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <sstream>
 
 namespace Halvek {
+
+namespace {
+
+// Every component kind a template of the game may use.
+void RegisterTemplateComponents()
+{
+    UI::RegisterWidgetTemplates();
+    Corvale::Framework::Runtime::RegisterLocalizationTemplateComponents();
+    Corvale::Framework::Runtime::RegisterAudioTemplateComponents();
+    DialogPanel::RegisterTemplateComponents();
+}
+
+// Binds a panel to its template as the form manager does when it opens it, and reports each child
+// path (or component on one) the panel binds that the template lacks.
+template <class Panel>
+void CheckPanelBindings(const Engine::ContentContext& context, std::vector<Engine::DataError>& errors)
+{
+    using Corvale::Framework::Runtime::HotFix::UI::TemplateNameOf;
+    const std::string panel = TemplateNameOf<Panel>();
+    const std::string name = Corvale::Framework::Runtime::UI::UIConfig().TemplateAddress(panel);
+    const std::filesystem::path path = context.contentDir / name;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        errors.push_back({name, "", "missing: the template of the panel " + panel});
+        return;
+    }
+    Engine::JsonFile file = Engine::JsonFile::Load(path, name);
+    if (!file.Ok()) return; // the syntax check reports it
+    const nlohmann::json document = nlohmann::json::parse(file.root.dump());
+    std::vector<Engine::BindFailure> failures;
+    // The template's own faults are the template check's; only the bindings are reported here.
+    (void)Engine::UiTemplate::Check(document, name, [&](Engine::GameObject* root) {
+        Engine::BindFailureCapture capture;
+        Panel form;
+        form.BindSceneObject(root);
+        failures = capture.Failures();
+    });
+    for (const Engine::BindFailure& f : failures) {
+        const bool self = f.path.empty() || f.path == ".";
+        const std::string objectPath = self ? f.rootPath : f.rootPath + "/" + f.path;
+        bool found = false;
+        std::string pointer = Engine::TemplateObjectPointer(document, objectPath, found);
+        std::string message;
+        if (f.component.empty()) {
+            message = "the panel " + panel + " binds \"" + objectPath + "\", which is not in the template";
+        } else {
+            message = "the panel " + panel + " binds a " + f.component + " on \"" + objectPath + "\", which has none";
+            if (found) pointer += "/components";
+        }
+        errors.push_back({name, pointer.empty() ? "/" : pointer, message});
+    }
+}
+
+} // namespace
 
 void RegisterGameContentChecks()
 {
@@ -32,6 +105,26 @@ void RegisterGameContentChecks()
         for (Engine::DataError& e : Dialogue::DialogueGraphValidator::CheckFolder(context.contentDir)) {
             errors.push_back(std::move(e));
         }
+    });
+    Engine::ContentCheck::Register("ui templates", [](const Engine::ContentContext& context,
+                                                      std::vector<Engine::DataError>& errors) {
+        RegisterTemplateComponents();
+        const Engine::AssetEntry* setting = context.catalog.Find(Varnholt::UIFormSettingAsset::kAddress);
+        Engine::CheckUiTemplates(context, errors, [setting](const std::string& name) { return !setting || name != setting->file; });
+    });
+    Engine::ContentCheck::Register("panel bindings", [](const Engine::ContentContext& context,
+                                                        std::vector<Engine::DataError>& errors) {
+        RegisterTemplateComponents();
+        // The panels the game opens (GameUIChannel's and the framework's own).
+        CheckPanelBindings<ConfirmPanel>(context, errors);
+        CheckPanelBindings<DialogPanel>(context, errors);
+        CheckPanelBindings<GuidePanel>(context, errors);
+        CheckPanelBindings<MissionPanel>(context, errors);
+        CheckPanelBindings<ProcessPanel>(context, errors);
+        CheckPanelBindings<RewardPanel>(context, errors);
+        CheckPanelBindings<TipPanel>(context, errors);
+        CheckPanelBindings<TransitionPanel>(context, errors);
+        CheckPanelBindings<Corvale::Framework::Runtime::HotFix::UI::MaskUIForm>(context, errors);
     });
     Engine::ContentCheck::Register("build configuration", Corvale::Framework::Runtime::CheckBuildConfiguration);
     Engine::ContentCheck::Register("audio library", Corvale::Framework::Runtime::CheckAudioLibrary);

@@ -2,8 +2,10 @@
 
 namespace Halvek {
 
-// Registers the checks of every game format with the content checker (configuration records now;
-// event graphs, templates and the rest as their loaders arrive).
+// Registers the checks of every game format with the content checker: configuration records, event and
+// dialogue graphs, UI templates (with every component kind of the game) and the child paths each panel
+// binds in its template, the build configuration, the audio library, localization and the panel sort
+// table.
 void RegisterGameContentChecks();
 
 } // namespace Halvek

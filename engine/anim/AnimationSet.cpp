@@ -13,13 +13,27 @@ namespace {
 
 using nlohmann::json;
 
+// "clips[2].events[0].time" as a JSON pointer: "/clips/2/events/0/time"; "(top)" is the document.
+std::string PointerOf(std::string field)
+{
+    if (field.rfind("(top)", 0) == 0) field.erase(0, 5);
+    std::string out;
+    for (char c : field) {
+        if (c == '[' || c == '.') out += '/';
+        else if (c != ']') out += c;
+    }
+    if (!out.empty() && out.front() != '/') out.insert(out.begin(), '/');
+    return out.empty() ? "/" : out;
+}
+
 class Reader {
 public:
-    explicit Reader(std::string source) : source_(std::move(source)) {}
+    Reader(std::string source, std::vector<DataError>* report) : source_(std::move(source)), report_(report) {}
 
     void Error(const std::string& field, const std::string& what) const
     {
-        Log::Error("animation file " + source_ + ": " + field + ": " + what);
+        if (report_) report_->push_back(DataError{source_, PointerOf(field), what});
+        else Log::Error("animation file " + source_ + ": " + field + ": " + what);
     }
 
     // The string at `key`; `fallback` when absent; an error when present and not a string.
@@ -62,14 +76,14 @@ public:
         out = it->get<bool>();
         return true;
     }
-    // The array at `key` (absent is empty); null when it is not an array.
-    const json* Array(const json& object, const char* key) const
+    // The array at `key` of the object at `field` (absent is empty); null when it is not an array.
+    const json* Array(const json& object, const char* key, const std::string& field = "(top)") const
     {
         static const json empty = json::array();
         auto it = object.find(key);
         if (it == object.end()) return &empty;
         if (!it->is_array()) {
-            Error(key, "must be an array");
+            Error(field + "." + key, "must be an array");
             return nullptr;
         }
         return &*it;
@@ -77,6 +91,7 @@ public:
 
 private:
     std::string source_;
+    std::vector<DataError>* report_;
 };
 
 std::string At(const char* list, std::size_t i) { return std::string(list) + "[" + std::to_string(i) + "]"; }
@@ -100,7 +115,12 @@ std::shared_ptr<const AnimationSet> AnimationSet::LoadFile(const std::filesystem
 
 std::shared_ptr<const AnimationSet> AnimationSet::Parse(const json& document, const std::string& source)
 {
-    const Reader r(source);
+    return Parse(document, source, nullptr);
+}
+
+std::shared_ptr<const AnimationSet> AnimationSet::Parse(const json& document, const std::string& source, std::vector<DataError>* errors)
+{
+    const Reader r(source, errors);
     if (!document.is_object()) {
         r.Error("(top)", "must be an object");
         return nullptr;
@@ -133,7 +153,7 @@ std::shared_ptr<const AnimationSet> AnimationSet::Parse(const json& document, co
                 ok = false;
             }
             if (!ok) continue;
-            const json* events = r.Array(c, "events");
+            const json* events = r.Array(c, "events", field);
             for (std::size_t j = 0; events && j < events->size(); ++j) {
                 const json& e = (*events)[j];
                 const std::string eventField = field + "." + At("events", j);
@@ -238,7 +258,7 @@ std::shared_ptr<const AnimationSet> AnimationSet::Parse(const json& document, co
                 continue;
             }
             bool ok = true;
-            const json* conditions = r.Array(t, "conditions");
+            const json* conditions = r.Array(t, "conditions", field);
             for (std::size_t j = 0; ok && conditions && j < conditions->size(); ++j) {
                 const json& c = (*conditions)[j];
                 const std::string conditionField = field + "." + At("conditions", j);

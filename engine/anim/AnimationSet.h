@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/io/DataError.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -48,6 +49,10 @@ public:
     // Null when the file cannot be read or is not a JSON object.
     static std::shared_ptr<const AnimationSet> LoadFile(const std::filesystem::path& path);
     static std::shared_ptr<const AnimationSet> Parse(const nlohmann::json& document, const std::string& source);
+    // The same, collecting each bad entry as an error (`source`, its JSON pointer, what is wrong)
+    // instead of logging it.
+    static std::shared_ptr<const AnimationSet> Parse(const nlohmann::json& document, const std::string& source,
+                                                     std::vector<DataError>* errors);
     // The figure every skeletal figure falls back to: "Idle_1", "Walk", "Attack" (its "attack" event
     // halfway) and "Die", matching content/Anim/Figure.json.
     static std::shared_ptr<const AnimationSet> DefaultFigure();

@@ -1,5 +1,7 @@
 #include "engine/content/ContentCheck.h"
 
+#include "engine/content/ContentFormats.h"
+
 #include "engine/io/JsonFile.h"
 #include "engine/io/XmlFile.h"
 
@@ -53,6 +55,8 @@ Registry& TheRegistry()
         r->validators.emplace_back("catalog", CheckCatalog);
         r->validators.emplace_back("json syntax", CheckJsonSyntax);
         r->validators.emplace_back("xml syntax", CheckXmlSyntax);
+        r->validators.emplace_back("animation clips", CheckAnimationFiles);
+        r->validators.emplace_back("pictures and sounds", CheckPicturesAndSounds);
         return r;
     }();
     return *registry;
@@ -81,13 +85,14 @@ void ContentCheck::Register(const std::string& name, ContentValidator validator)
 {
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
-    for (auto& [existing, v] : registry.validators) {
-        if (existing == name) {
-            v = std::move(validator);
-            return;
-        }
+    auto& list = registry.validators;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& entry) { return entry.first == name; });
+    if (!validator) {
+        if (it != list.end()) list.erase(it);
+        return;
     }
-    registry.validators.emplace_back(name, std::move(validator));
+    if (it != list.end()) it->second = std::move(validator);
+    else list.emplace_back(name, std::move(validator));
 }
 
 std::vector<std::string> ContentCheck::Names()

@@ -31,7 +31,7 @@ using ContentValidator = std::function<void(const ContentContext&, std::vector<D
 // validator runs and every error is reported.
 class ContentCheck {
 public:
-    // A second registration under a name replaces the first.
+    // A second registration under a name replaces the first; an empty validator takes the name out.
     static void Register(const std::string& name, ContentValidator validator);
     static std::vector<std::string> Names();
     static std::vector<DataError> Run(const std::filesystem::path& contentDir);

@@ -62,7 +62,12 @@ std::filesystem::path KeptName(const std::filesystem::path& path, std::string_vi
 {
     std::filesystem::path name = path;
     name += std::string(suffix);
-    if (n > 1) name += "." + std::to_string(n);
+    if (n > 1) {
+        // Appended piece by piece: GCC 12 at -O2 takes `"." + std::to_string(n)` for an overlapping
+        // copy (-Wrestrict), a false alarm; see CMakeLists.txt.
+        name += ".";
+        name += std::to_string(n);
+    }
     return name;
 }
 

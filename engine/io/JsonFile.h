@@ -21,6 +21,9 @@ struct JsonFile {
     bool Ok() const { return !error; }
 
     static constexpr std::size_t kMaxBytes = 32u << 20;
+    // Arrays and objects nested deeper than this are refused ("nested too deeply", at the JSON pointer
+    // of the first one too deep), so that no walk over a document can run out of stack.
+    static constexpr std::size_t kMaxDepth = 256;
     // `name` is how errors name the file (a path relative to the content folder, usually).
     static JsonFile Parse(std::string_view text, const std::string& name);
     static JsonFile Load(const std::filesystem::path& path, const std::string& name);

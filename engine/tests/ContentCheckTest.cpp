@@ -1,5 +1,6 @@
 #include "engine/content/ContentCheck.h"
 
+#include "engine/content/ContentFormats.h"
 #include "engine/io/AtomicFile.h"
 
 #include <gtest/gtest.h>
@@ -68,9 +69,56 @@ TEST(ContentCheck, RunsRegisteredValidatorsAndSurvivesOneThatThrows)
     });
     const auto errors = ContentCheck::Run(dir);
     ContentCheck::Register("test records", {});
-    ContentCheck::Register("test broken", [](const Engine::ContentContext&, std::vector<Engine::DataError>&) {});
+    ContentCheck::Register("test broken", {});
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0].ToString(), "Config/GeneralConfig.json: /records/0/id: expected an integer");
     EXPECT_NE(errors[1].message.find("the test broken check failed: boom"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ContentCheck, FindsTheFaultsOfTemplatesClipsPicturesAndSoundsByFileAndPointer)
+{
+    const auto dir = Folder("formats");
+    Write(dir / "catalog.json", R"({"entries": []})");
+    Write(dir / "UI/Panel.json", R"({
+  "name": "Panel",
+  "children": [
+    {"name": "A", "components": [{"type": "Buton"}, {"type": "Image", "fillAmount": "full"}]},
+    {"name": "B", "components": [{"type": "Slider", "fillRect": "Nowhere/Fill"}],
+     "rect": {"pivot": [0.5]}},
+    {"name": "C", "components": [{"type": "Image", "color": "#ffffff"}]}
+  ]
+})");
+    Write(dir / "UI/Fine.json", R"({"name": "Fine", "children": [{"name": "X", "components": [{"type": "Text", "text": "hi"}]}]})");
+    Write(dir / "Anim/Tip.json", R"({
+  "clips": [
+    {"name": "Flash", "length": 0},
+    {"name": "Show", "length": 0.5, "events": {"time": 0.5}},
+    {"name": "Hide", "length": 0.4, "events": [{"time": 0.9, "name": "Done"}]}
+  ]
+})");
+    Write(dir / "Sprites/Broken.png", "not a picture");
+    Write(dir / "Audio/Broken.wav", "not a sound");
+    ASSERT_TRUE(std::filesystem::copy_file(std::filesystem::path(HALVEK_CONTENT_DIR) / "Sprites/Chess_black.png", dir / "Sprites/Fine.png"));
+    ContentCheck::Register("test ui templates", [](const Engine::ContentContext& context, std::vector<Engine::DataError>& errors) {
+        Engine::CheckUiTemplates(context, errors, {});
+    });
+    std::ostringstream out;
+    const int count = Engine::RunContentCheck(dir, out);
+    ContentCheck::Register("test ui templates", {});
+    const std::string text = out.str();
+    const char* expected[] = {
+        "UI/Panel.json: /children/0/components/0/type: /Panel/A: components has an unknown component type \"Buton\"\n",
+        "UI/Panel.json: /children/0/components/1/fillAmount: /Panel/A: Image.fillAmount has the wrong kind of value\n",
+        "UI/Panel.json: /children/1/rect/pivot: /Panel/B: rect.pivot has the wrong kind of value\n",
+        "UI/Panel.json: /children/1/components/0/fillRect: /Panel/B: Slider.fillRect names \"Nowhere/Fill\", which is not in the template\n",
+        "Anim/Tip.json: /clips/0/length: must be above 0\n",
+        "Anim/Tip.json: /clips/1/events: must be an array\n",
+        "Anim/Tip.json: /clips/2/events/0/time: must lie within the clip (0 to its length)\n",
+        "Sprites/Broken.png: cannot be decoded as a picture",
+        "Audio/Broken.wav: cannot be decoded as a sound",
+    };
+    for (const char* line : expected) EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    EXPECT_EQ(count, static_cast<int>(std::size(expected))) << text;
     std::filesystem::remove_all(dir);
 }

@@ -47,6 +47,50 @@ TEST(JsonFile, TheReaderNamesEachBadFieldByItsPointer)
                      }));
 }
 
+namespace {
+// `depth` nested arrays, or objects under `key`, around a number.
+std::string Nested(std::size_t depth, const std::string& key)
+{
+    const std::string open = key.empty() ? "[" : "{\"" + key + "\": ";
+    const std::string close = key.empty() ? "]" : "}";
+    std::string text;
+    for (std::size_t i = 0; i < depth; ++i) text += open;
+    text += "1";
+    for (std::size_t i = 0; i < depth; ++i) text += close;
+    return text;
+}
+std::string Repeat(const std::string& step, std::size_t times)
+{
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) out += step;
+    return out;
+}
+} // namespace
+
+TEST(JsonFile, RefusesADocumentNestedTooDeeplyAtThePointerOfTheFirstLevelTooMany)
+{
+    const std::size_t limit = JsonFile::kMaxDepth;
+    struct Case {
+        std::string text;
+        std::string pointer;
+    };
+    const Case cases[] = {
+        {Nested(100000, ""), Repeat("/0", limit)},
+        {Nested(100000, "a/b"), Repeat("/a~1b", limit)},
+        {"[0, {\"x\": [2, " + Nested(100000, "") + "]}]", "/1/x/1" + Repeat("/0", limit - 3)},
+    };
+    for (const Case& c : cases) {
+        const auto file = JsonFile::Parse(c.text, "Config/Deep.json");
+        ASSERT_FALSE(file.Ok());
+        EXPECT_EQ(file.error->file, "Config/Deep.json");
+        EXPECT_EQ(file.error->location, c.pointer);
+        EXPECT_NE(file.error->message.find("nested too deeply"), std::string::npos) << file.error->message;
+    }
+    const auto atTheLimit = JsonFile::Parse(Nested(limit, "k"), "Config/Deep.json");
+    ASSERT_TRUE(atTheLimit.Ok()) << atTheLimit.error->ToString();
+    EXPECT_TRUE(JsonFile::Parse(R"({"a": [1, {"b": null}], "c": "x"})", "x.json").root == nlohmann::ordered_json::parse(R"({"a": [1, {"b": null}], "c": "x"})"));
+}
+
 TEST(XmlFile, ASyntaxErrorNamesItsLine)
 {
     const auto good = Engine::XmlFile::Parse(

@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/RectTransform.h"
+#include "engine/io/DataError.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/LayoutGroup.h"
@@ -31,17 +32,25 @@ public:
     std::string source;
     std::string objectPath;
     std::string component;
+    std::string pointer; // the JSON pointer of what is being read: an object, its "rect" or one of its components
     GameObject* root = nullptr;
     GameObject* current = nullptr;
     int errors = 0;
+    // When set, errors are collected here (file, JSON pointer, message) instead of logged.
+    std::vector<DataError>* report = nullptr;
 
     void Error(std::string_view field, std::string_view message);
+    // An error at an explicit JSON pointer rather than at `pointer` + field.
+    void ErrorAt(std::string_view at, std::string_view field, std::string_view message);
     void Warning(std::string_view field, std::string_view message);
+    // `pointer` + "/" + field, with the JSON pointer escapes.
+    std::string FieldPointer(std::string_view field) const;
 
     struct PendingReference {
         GameObject* owner;
         std::string path;
-        std::string where; // "<object path>: <component>.<field>"
+        std::string where;   // "<object path>: <component>.<field>"
+        std::string pointer; // the field's JSON pointer
         std::function<bool(GameObject*)> assign;
     };
     std::vector<PendingReference> pending;
@@ -129,7 +138,7 @@ public:
             }
             M* slot = &target;
             context_.pending.push_back({context_.current, it->template get<std::string>(), context_.objectPath + ": " + context_.component + "." + name,
-                                        [slot](GameObject* o) {
+                                        context_.FieldPointer(name), [slot](GameObject* o) {
                                             Target* t = ReferenceTarget<Target>(o);
                                             *slot = t;
                                             return t != nullptr;

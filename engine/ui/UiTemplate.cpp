@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 namespace Engine {
@@ -35,11 +36,31 @@ using nlohmann::ordered_json;
 
 void TemplateContext::Error(std::string_view field, std::string_view message)
 {
+    ErrorAt(field.empty() ? pointer : FieldPointer(field), field, message);
+}
+
+void TemplateContext::ErrorAt(std::string_view at, std::string_view field, std::string_view message)
+{
     ++errors;
-    std::string where = source + ": " + (objectPath.empty() ? "/" : objectPath);
+    std::string where = objectPath.empty() ? "/" : objectPath;
     if (!component.empty()) where += ": " + component;
     if (!field.empty()) where += std::string(component.empty() ? ": " : ".") + std::string(field);
-    Log::Error(where + " " + std::string(message));
+    if (report) {
+        report->push_back(DataError{source, at.empty() ? "/" : std::string(at), where + " " + std::string(message)});
+        return;
+    }
+    Log::Error(source + ": " + where + " " + std::string(message));
+}
+
+std::string TemplateContext::FieldPointer(std::string_view field) const
+{
+    std::string out = pointer + "/";
+    for (char c : field) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
+    }
+    return out;
 }
 
 void TemplateContext::Warning(std::string_view field, std::string_view message)
@@ -103,13 +124,13 @@ void TemplateContext::ResolvePending()
 {
     for (const PendingReference& p : pending) {
         GameObject* target = Resolve(p.owner, p.path);
-        if (!target) {
-            ++errors;
-            Log::Error(source + ": " + p.where + " names \"" + p.path + "\", which is not in the template");
-        } else if (!p.assign(target)) {
-            ++errors;
-            Log::Error(source + ": " + p.where + " names \"" + p.path + "\", which lacks the component it needs");
-        }
+        std::string fault;
+        if (!target) fault = p.where + " names \"" + p.path + "\", which is not in the template";
+        else if (!p.assign(target)) fault = p.where + " names \"" + p.path + "\", which lacks the component it needs";
+        if (fault.empty()) continue;
+        ++errors;
+        if (report) report->push_back(DataError{source, p.pointer, fault});
+        else Log::Error(source + ": " + fault);
     }
     pending.clear();
 }
@@ -477,6 +498,7 @@ const UiTemplate::Codec* CodecOf(const Component& component)
 void ReadRect(RectTransform& t, const json& j, TemplateContext& context)
 {
     context.component = "rect";
+    context.pointer += "/rect";
     if (!j.is_object()) {
         context.Error("", "must be an object");
         return;
@@ -519,50 +541,63 @@ void BuildNode(GameObject* o, const json& j, TemplateContext& context)
         if (j["active"].is_boolean()) o->SetActive(j["active"].get<bool>());
         else context.Error("active", "must be true or false");
     }
+    const std::string objectPointer = context.pointer;
     if (j.contains("rect")) ReadRect(*o->Transform(), j["rect"], context);
+    context.pointer = objectPointer;
     if (j.contains("components")) {
         const json& list = j["components"];
         if (!list.is_array()) {
             context.component.clear();
             context.Error("components", "must be a list");
         } else {
-            for (const json& c : list) {
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                const json& c = list[i];
+                const std::string entry = objectPointer + "/components/" + std::to_string(i);
                 context.component.clear();
+                context.pointer = objectPointer;
                 if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-                    context.Error("components", "has an entry without a \"type\"");
+                    context.ErrorAt(entry, "components", "has an entry without a \"type\"");
                     continue;
                 }
                 const std::string type = c["type"].get<std::string>();
                 const UiTemplate::Codec* codec = CodecByName(type);
                 if (!codec) {
-                    context.Error("components", "has an unknown component type \"" + type + "\"");
+                    context.ErrorAt(entry + "/type", "components", "has an unknown component type \"" + type + "\"");
                     continue;
                 }
                 context.component = type;
+                context.pointer = entry;
                 Component* added = codec->add(*o);
                 codec->read(*added, c, context);
             }
         }
     }
     context.component.clear();
+    context.pointer = objectPointer;
     if (!j.contains("children")) return;
     if (!j["children"].is_array()) {
         context.Error("children", "must be a list");
         return;
     }
     const std::string path = context.objectPath;
-    for (const json& child : j["children"]) {
+    const json& children = j["children"];
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const json& child = children[i];
+        const std::string childPointer = objectPointer + "/children/" + std::to_string(i);
         if (!child.is_object()) {
             context.objectPath = path;
-            context.Error("children", "has an entry that is not an object");
+            context.pointer = objectPointer;
+            context.ErrorAt(childPointer, "children", "has an entry that is not an object");
             continue;
         }
         const std::string name = child.contains("name") && child["name"].is_string() ? child["name"].get<std::string>() : "GameObject";
         GameObject* c = GameObject::Create(name, o);
         context.objectPath = path + "/" + name;
+        context.pointer = childPointer;
         BuildNode(c, child, context);
     }
     context.objectPath = path;
+    context.pointer = objectPointer;
 }
 
 ordered_json WriteNode(const GameObject& o, TemplateContext& context)
@@ -605,33 +640,61 @@ void UiTemplate::RegisterCodec(Codec codec)
     Codecs().push_back(std::move(codec));
 }
 
-GameObject* UiTemplate::Build(const json& j, GameObject* parent, const std::string& source, int* errorCount)
+namespace {
+
+// Builds the tree asleep, so that no component wakes before its fields and references are set; the
+// caller wakes it. `active` is what the template's root asks for.
+GameObject* BuildAsleep(const json& j, GameObject* parent, TemplateContext& context, bool& active)
 {
-    TemplateContext context;
-    context.source = source;
     if (!j.is_object()) {
         context.Error("", "a template must be an object");
-        if (errorCount) *errorCount = context.errors;
         return nullptr;
     }
     const std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "GameObject";
     GameObject* root = GameObject::Create(name, parent);
-    // Built asleep, so that no component wakes before its fields and references are set.
     root->SetActive(false);
     context.root = root;
     context.objectPath = "/" + name;
+    context.pointer.clear();
     json body = j;
     body.erase("active");
     BuildNode(root, body, context);
     context.ResolvePending();
-    bool active = true;
+    active = true;
     if (j.contains("active")) {
         if (j["active"].is_boolean()) active = j["active"].get<bool>();
         else context.Error("active", "must be true or false");
     }
-    root->SetActive(active);
+    return root;
+}
+
+} // namespace
+
+GameObject* UiTemplate::Build(const json& j, GameObject* parent, const std::string& source, int* errorCount)
+{
+    TemplateContext context;
+    context.source = source;
+    bool active = true;
+    GameObject* root = BuildAsleep(j, parent, context, active);
+    if (root) root->SetActive(active);
     if (errorCount) *errorCount = context.errors;
     return root;
+}
+
+std::vector<DataError> UiTemplate::Check(const json& j, const std::string& source, const std::function<void(GameObject*)>& inspect)
+{
+    std::optional<World> own;
+    if (!World::CurrentOrNull()) own.emplace();
+    std::vector<DataError> found;
+    TemplateContext context;
+    context.source = source;
+    context.report = &found;
+    bool active = true;
+    if (GameObject* root = BuildAsleep(j, nullptr, context, active)) {
+        if (inspect) inspect(root);
+        GameObject::DestroyImmediate(root);
+    }
+    return found;
 }
 
 ordered_json UiTemplate::ToJson(const GameObject& root)
@@ -707,9 +770,18 @@ GameObject* UiTemplate::Instantiate(GameObject* parent) const
 
 // --- binding
 
+namespace {
+thread_local BindFailureCapture* tCapture = nullptr;
+} // namespace
+
+BindFailureCapture::BindFailureCapture() : previous_(tCapture) { tCapture = this; }
+
+BindFailureCapture::~BindFailureCapture() { tCapture = previous_; }
+
 GameObject* BindObject(GameObject* root, std::string_view path)
 {
     if (!root) {
+        for (BindFailureCapture* c = tCapture; c; c = c->previous_) c->failures_.push_back({"", std::string(path), ""});
         Log::Error("UI binding: no object to bind \"" + std::string(path) + "\" under");
         return nullptr;
     }
@@ -722,17 +794,20 @@ GameObject* BindObject(GameObject* root, std::string_view path)
 void LogBindFailure(const GameObject* root, std::string_view path, std::string_view what)
 {
     const std::string rootPath = root ? root->Path() : std::string("?");
+    std::string type(what);
+    int status = 0;
+    if (!type.empty()) {
+        if (char* demangled = abi::__cxa_demangle(type.c_str(), nullptr, nullptr, &status); demangled && status == 0) {
+            type = demangled;
+            std::free(demangled);
+        }
+        if (type.rfind("Engine::", 0) == 0) type.erase(0, 8);
+    }
+    for (BindFailureCapture* c = tCapture; c; c = c->previous_) c->failures_.push_back({root ? rootPath : "", std::string(path), type});
     if (what.empty()) {
         Log::Error("UI binding: " + rootPath + " has no child \"" + std::string(path) + "\"");
         return;
     }
-    std::string type(what);
-    int status = 0;
-    if (char* demangled = abi::__cxa_demangle(type.c_str(), nullptr, nullptr, &status); demangled && status == 0) {
-        type = demangled;
-        std::free(demangled);
-    }
-    if (type.rfind("Engine::", 0) == 0) type.erase(0, 8);
     const std::string at = path.empty() || path == "." ? rootPath : rootPath + "/" + std::string(path);
     Log::Error("UI binding: " + at + " has no " + type);
 }

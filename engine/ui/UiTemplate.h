@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/GameObject.h"
+#include "engine/io/DataError.h"
 
 #include <nlohmann/json.hpp>
 
@@ -39,6 +40,11 @@ public:
 
     // Builds a tree from JSON once, without keeping a prototype.
     static GameObject* Build(const nlohmann::json& json, GameObject* parent, const std::string& source, int* errorCount = nullptr);
+    // The template's errors (an unknown component, a field of the wrong kind, a reference to a child that
+    // is not there), each with `source` as the file and the JSON pointer of the fault; the tree is built
+    // asleep (in a world of its own when there is none), handed to `inspect` when given, and thrown away.
+    static std::vector<DataError> Check(const nlohmann::json& json, const std::string& source,
+                                        const std::function<void(GameObject*)>& inspect = {});
     // Describes a tree in the template format (fields at their defaults are left out).
     static nlohmann::ordered_json ToJson(const GameObject& root);
 
@@ -72,6 +78,32 @@ private:
 // the type, and gives null.
 GameObject* BindObject(GameObject* root, std::string_view path);
 void LogBindFailure(const GameObject* root, std::string_view path, std::string_view what);
+
+// A binding that failed: the object bound under (its Path(), empty when there was none), the child path
+// and, when the child is there but lacks it, the component's type.
+struct BindFailure {
+    std::string rootPath;
+    std::string path;
+    std::string component;
+};
+
+// Records every binding that fails on this thread while it is alive (the content check binds panels to
+// their templates this way); the failures are still logged.
+class BindFailureCapture {
+public:
+    BindFailureCapture();
+    ~BindFailureCapture();
+    BindFailureCapture(const BindFailureCapture&) = delete;
+    BindFailureCapture& operator=(const BindFailureCapture&) = delete;
+
+    const std::vector<BindFailure>& Failures() const { return failures_; }
+
+private:
+    friend void LogBindFailure(const GameObject*, std::string_view, std::string_view);
+    friend GameObject* BindObject(GameObject*, std::string_view);
+    BindFailureCapture* previous_;
+    std::vector<BindFailure> failures_;
+};
 
 template <class T>
 T* Bind(GameObject* root, std::string_view path)

@@ -7,7 +7,6 @@
 #include "events/nodes/TextNodes.h"
 
 #include <algorithm>
-#include <functional>
 #include <map>
 #include <set>
 
@@ -37,33 +36,42 @@ std::vector<ETNode*> SelfDrivenNext(ETNode* node)
     return next;
 }
 
-// Collects "Guid"/"Asset" pairs of graph records anywhere in a configuration file.
-void CollectGraphRecords(const nlohmann::ordered_json& value, const std::string& pointer,
-                         std::vector<std::tuple<std::string, std::string, std::string>>& out)
+// Collects "Guid"/"Asset" pairs of graph records anywhere in a configuration file, in document order.
+// The walk keeps its own stack: a document's depth never reaches the call stack.
+void CollectGraphRecords(const nlohmann::ordered_json& root, std::vector<std::tuple<std::string, std::string, std::string>>& out)
 {
-    if (value.is_object()) {
-        auto guid = value.find("Guid");
-        auto asset = value.find("Asset");
-        if (guid != value.end() && asset != value.end() && guid->is_string() && asset->is_string() &&
-            asset->get<std::string>().rfind("Events/", 0) == 0) {
-            out.emplace_back(pointer, guid->get<std::string>(), asset->get<std::string>());
+    std::vector<std::pair<const nlohmann::ordered_json*, std::string>> pending{{&root, ""}};
+    while (!pending.empty()) {
+        auto [value, pointer] = std::move(pending.back());
+        pending.pop_back();
+        const std::size_t firstChild = pending.size();
+        if (value->is_object()) {
+            auto guid = value->find("Guid");
+            auto asset = value->find("Asset");
+            if (guid != value->end() && asset != value->end() && guid->is_string() && asset->is_string() &&
+                asset->get<std::string>().rfind("Events/", 0) == 0) {
+                out.emplace_back(pointer, guid->get<std::string>(), asset->get<std::string>());
+            }
+            for (auto it = value->begin(); it != value->end(); ++it) {
+                pending.emplace_back(&*it, Engine::JsonReader::Child(pointer, it.key()));
+            }
+        } else if (value->is_array()) {
+            for (std::size_t i = 0; i < value->size(); ++i) {
+                pending.emplace_back(&(*value)[i], Engine::JsonReader::Child(pointer, i));
+            }
         }
-        for (auto it = value.begin(); it != value.end(); ++it) {
-            CollectGraphRecords(*it, Engine::JsonReader::Child(pointer, it.key()), out);
-        }
-    } else if (value.is_array()) {
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            CollectGraphRecords(value[i], Engine::JsonReader::Child(pointer, i), out);
-        }
+        // Children are taken from the back: reverse them so the first child comes next.
+        std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(firstChild), pending.end());
     }
 }
 } // namespace
 
 void EventGraphValidator::CheckGraph(EventTree& tree, const std::string& file, std::vector<Engine::DataError>& errors)
 {
-    for (const auto& owned : tree.allNodes()) {
-        ETNode* node = owned.get();
-        const std::string pointer = NodePointer(tree, node);
+    const auto& nodes = tree.allNodes();
+    for (std::size_t n = 0; n < nodes.size(); ++n) {
+        ETNode* node = nodes[n].get();
+        const std::string pointer = "/nodes/" + std::to_string(n);
         const int max = node->maxOutConnections();
         if (max >= 0 && node->OutCount() > max) {
             errors.push_back({file, pointer, std::string(node->KindName()) + " allows at most " + std::to_string(max) +
@@ -79,11 +87,29 @@ void EventGraphValidator::CheckGraph(EventTree& tree, const std::string& file, s
         }
     }
     // Cycles through nodes that move on by themselves would loop without a player's step.
+    // A depth-first walk with its own stack, so that a long chain of nodes cannot exhaust the call stack.
     std::map<ETNode*, int> state; // 0 unvisited, 1 on the path, 2 done
     std::set<ETNode*> reported;
-    std::function<void(ETNode*)> visit = [&](ETNode* node) {
-        state[node] = 1;
-        for (ETNode* next : SelfDrivenNext(node)) {
+    struct Visit {
+        ETNode* node;
+        std::vector<ETNode*> next;
+        std::size_t at = 0;
+    };
+    for (const auto& owned : tree.allNodes()) {
+        if (!owned->SelfDriven() || state[owned.get()] != 0) {
+            continue;
+        }
+        std::vector<Visit> path;
+        state[owned.get()] = 1;
+        path.push_back({owned.get(), SelfDrivenNext(owned.get())});
+        while (!path.empty()) {
+            Visit& top = path.back();
+            if (top.at == top.next.size()) {
+                state[top.node] = 2;
+                path.pop_back();
+                continue;
+            }
+            ETNode* next = top.next[top.at++];
             if (!next->SelfDriven()) {
                 continue;
             }
@@ -93,14 +119,9 @@ void EventGraphValidator::CheckGraph(EventTree& tree, const std::string& file, s
                                       "node \"" + next->id + "\" is on a cycle of nodes that move on by themselves"});
                 }
             } else if (state[next] == 0) {
-                visit(next);
+                state[next] = 1;
+                path.push_back({next, SelfDrivenNext(next)});
             }
-        }
-        state[node] = 2;
-    };
-    for (const auto& owned : tree.allNodes()) {
-        if (owned->SelfDriven() && state[owned.get()] == 0) {
-            visit(owned.get());
         }
     }
 }
@@ -179,7 +200,7 @@ std::vector<Engine::DataError> EventGraphValidator::CheckFolder(const std::files
                 continue; // the configuration check reports it
             }
             std::vector<std::tuple<std::string, std::string, std::string>> records;
-            CollectGraphRecords(file.root, "", records);
+            CollectGraphRecords(file.root, records);
             for (const auto& [pointer, guid, asset] : records) {
                 checkRecord(name, pointer, guid, asset);
             }

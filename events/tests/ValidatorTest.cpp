@@ -1,6 +1,7 @@
 #include "EventTestSupport.h"
 
 #include "events/graph/EventGraphValidator.h"
+#include "events/nodes/EventNodes.h"
 
 #include <filesystem>
 #include <fstream>
@@ -39,6 +40,23 @@ TEST_F(EventTest, ValidatorNamesEachBrokenPartOfAGraph)
     EXPECT_TRUE(has("/nodes/0: StatementNode allows at most 1"));
     EXPECT_TRUE(has("/nodes/1/conditions: needs one condition per out-connection: 1 for 2"));
     EXPECT_TRUE(has("cycle of nodes that move on by themselves"));
+}
+
+TEST_F(EventTest, ValidatorWalksALongCycleOfSelfDrivenNodesWithoutRunningOutOfStack)
+{
+    Event::EventTree tree;
+    std::vector<Event::Jumper*> jumpers;
+    for (int i = 0; i < 100000; ++i) {
+        auto jumper = std::make_unique<Event::Jumper>();
+        jumper->id = "j" + std::to_string(i);
+        jumpers.push_back(static_cast<Event::Jumper*>(tree.AddNode(std::move(jumper))));
+    }
+    for (std::size_t i = 0; i < jumpers.size(); ++i) jumpers[i]->SetJumpTarget(jumpers[(i + 1) % jumpers.size()]);
+    std::vector<Engine::DataError> errors;
+    Event::EventGraphValidator::CheckGraph(tree, "g.json", errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].location, "/nodes/0");
+    EXPECT_NE(errors[0].message.find("\"j0\" is on a cycle"), std::string::npos) << errors[0].message;
 }
 
 TEST_F(EventTest, FolderCheckFindsDuplicateGuidsAndRecordsThatDoNotMatch)

@@ -1,0 +1,106 @@
+// The game's whole content check (every registered validator) on small broken packs.
+
+#include "app/GameContentChecks.h"
+#include "engine/content/ContentCheck.h"
+#include "engine/io/AtomicFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class GameContentCheck : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Halvek::RegisterGameContentChecks();
+        dir = fs::temp_directory_path() / ("halvek-check-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        Write("catalog.json", R"({"entries": []})");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void Write(const std::string& name, const std::string& text) { ASSERT_TRUE(Engine::AtomicFile::Write(dir / name, text).Ok()); }
+    std::string Check()
+    {
+        std::ostringstream out;
+        Engine::RunContentCheck(dir, out);
+        return out.str();
+    }
+
+    fs::path dir;
+};
+
+std::string Nested(std::size_t depth, bool objects)
+{
+    std::string text;
+    for (std::size_t i = 0; i < depth; ++i) text += objects ? "{\"Guid\": \"g\", \"Asset\": \"Events/x.json\", \"next\": " : "[";
+    text += "1";
+    for (std::size_t i = 0; i < depth; ++i) text += objects ? "}" : "]";
+    return text;
+}
+
+} // namespace
+
+TEST_F(GameContentCheck, ADeeplyNestedConfigurationOrEventDatabaseIsAnErrorNotACrash)
+{
+    struct Case {
+        const char* file;
+        bool objects;
+        const char* pointerStart;
+    };
+    const Case cases[] = {
+        {"Config/GeneralConfig.json", false, "/0/0/0/0/0/0/0/0"},
+        {"Config/TalentConfig.json", true, "/next/next/next/next"},
+        {"Events/EventDataBase.json", false, "/0/0/0/0/0/0/0/0"},
+        {"Events/EventDataBase.json", true, "/next/next/next/next"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.objects ? " objects" : " arrays"));
+        fs::remove_all(dir / "Config");
+        fs::remove_all(dir / "Events");
+        Write(c.file, Nested(100000, c.objects));
+        const std::string text = Check();
+        const std::size_t at = text.find(std::string(c.file) + ": " + c.pointerStart);
+        ASSERT_NE(at, std::string::npos) << text.substr(0, 4000);
+        EXPECT_NE(text.find("nested too deeply", at), std::string::npos) << text.substr(0, 4000);
+    }
+}
+
+TEST_F(GameContentCheck, APanelBindingAChildOrComponentItsTemplateLacksIsNamedWithThePointer)
+{
+    // The mission panel binds "Rim/ScrollView" (a ScrollRect) and "Rim/Return" (a Button).
+    Write("UI/MissionPanel.json", R"({
+  "name": "MissionPanel",
+  "components": [{"type": "Canvas"}],
+  "children": [
+    {"name": "Bkg", "components": [{"type": "Image"}]},
+    {"name": "Rim", "children": [
+      {"name": "ScrollView", "components": [{"type": "Image"}]},
+      {"name": "Retrun", "components": [{"type": "Button"}]}
+    ]}
+  ]
+})");
+    const std::string text = Check();
+    EXPECT_NE(text.find("UI/MissionPanel.json: /children/1/children/0/components: the panel MissionPanel binds a ScrollRect on "
+                        "\"/MissionPanel/Rim/ScrollView\", which has none\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("UI/MissionPanel.json: /children/1/children: the panel MissionPanel binds \"/MissionPanel/Rim/Return\", "
+                        "which is not in the template\n"),
+              std::string::npos)
+        << text;
+    // A panel without its template is a finding too; the template itself has no faults of its own.
+    EXPECT_NE(text.find("UI/ConfirmPanel.json: missing: the template of the panel ConfirmPanel\n"), std::string::npos) << text;
+    std::size_t missionLines = 0;
+    for (std::size_t at = text.find("UI/MissionPanel.json: "); at != std::string::npos; at = text.find("UI/MissionPanel.json: ", at + 1))
+        ++missionLines;
+    EXPECT_EQ(missionLines, 2u) << text;
+}
