@@ -1,7 +1,7 @@
 #include "EventTestSupport.h"
 
 #include "events/graph/EventGraphValidator.h"
-#include "events/nodes/EventNodes.h"
+#include "events/nodes/FlowNodes.h"
 
 #include <filesystem>
 #include <fstream>
