@@ -118,6 +118,22 @@ TEST_F(Template, LoadingRefusesPathsOutsideTheContentFolderAndBrokenFiles)
     EXPECT_TRUE(log.Contains(LogLevel::Error, "UI template not found: UI/Missing.json"));
 }
 
+TEST_F(Template, ATemplateNestedTooDeeplyIsRefusedWithoutRunningOutOfStack)
+{
+    // A child list 100000 levels deep: the depth-limited parse refuses it before any walk recurses.
+    std::string text;
+    for (int i = 0; i < 100000; ++i) text += R"({"name":"n","children":[)";
+    for (int i = 0; i < 100000; ++i) text += "]}";
+    std::string error;
+    EXPECT_EQ(UiTemplate::FromText(text, "UI/Deep.json", error), nullptr);
+    EXPECT_NE(error.find("UI/Deep.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("nested too deeply"), std::string::npos) << error;
+
+    std::string broken;
+    EXPECT_EQ(UiTemplate::FromText("{oops", "UI/Broken.json", broken), nullptr);
+    EXPECT_NE(broken.find("UI/Broken.json"), std::string::npos) << broken;
+}
+
 TEST_F(Template, AnInstanceTakesClicksThroughTheRealDispatch)
 {
     EventSystem events(app);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/io/JsonFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -741,12 +742,21 @@ std::unique_ptr<UiTemplate> UiTemplate::Load(const std::filesystem::path& conten
     }
     std::stringstream text;
     text << in.rdbuf();
-    json j = json::parse(text.str(), nullptr, false);
-    if (j.is_discarded()) {
-        Log::Error(name + ": not valid JSON");
+    std::string error;
+    std::unique_ptr<UiTemplate> tpl = FromText(text.str(), name, error);
+    if (!tpl && !error.empty()) Log::Error(error);
+    return tpl;
+}
+
+std::unique_ptr<UiTemplate> UiTemplate::FromText(std::string_view text, const std::string& source, std::string& error)
+{
+    // The depth-limited parse keeps a hostile file from overflowing the stack in the walks below.
+    JsonFile file = JsonFile::Parse(text, source);
+    if (!file.Ok()) {
+        error = file.error->ToString();
         return nullptr;
     }
-    return FromJson(j, name);
+    return FromJson(json(file.root), source);
 }
 
 UiTemplate::~UiTemplate()

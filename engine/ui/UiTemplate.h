@@ -24,6 +24,9 @@ class UiTemplate {
 public:
     // From parsed JSON; `source` names it in error messages. Null only when the root is not an object.
     static std::unique_ptr<UiTemplate> FromJson(const nlohmann::json& json, std::string source = "template");
+    // From the text of a template file; null with `error` set when it is not JSON or is nested too deeply
+    // to be walked safely (null with `error` empty, and a logged error, as FromJson).
+    static std::unique_ptr<UiTemplate> FromText(std::string_view text, const std::string& source, std::string& error);
     // From "<contentRoot>/<relativePath>"; null (and a logged error) when the file is missing, outside the
     // content root or not JSON.
     static std::unique_ptr<UiTemplate> Load(const std::filesystem::path& contentRoot, std::string_view relativePath);

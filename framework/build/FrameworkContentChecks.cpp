@@ -4,16 +4,21 @@
 #include "engine/io/XmlFile.h"
 #include "framework/audio/AudioLibrary.h"
 #include "framework/build/BuildConfiguration.h"
+#include "framework/build/ChannelSetting.h"
 #include "framework/localization/LocalizationXml.h"
 
 namespace Corvale::Framework::Runtime {
 
-void CheckBuildConfiguration(const Engine::ContentContext& context, std::vector<Engine::DataError>& errors)
+namespace {
+
+// Reads one build resource through its own reader, so the check reports what loading it would.
+template <typename Resource>
+void CheckBuildResource(const Engine::ContentContext& context, const std::string& name, bool required,
+                        std::vector<Engine::DataError>& errors)
 {
-    const std::string name = "Resources/BuildConfiguration.json";
     const auto path = context.contentDir / name;
     if (!std::filesystem::exists(path)) {
-        errors.push_back({name, "", "missing: the build configuration is required"});
+        if (required) errors.push_back({name, "", "missing: the build configuration is required"});
         return;
     }
     Engine::JsonFile json = Engine::JsonFile::Load(path, name);
@@ -21,7 +26,16 @@ void CheckBuildConfiguration(const Engine::ContentContext& context, std::vector<
         errors.push_back(*json.error);
         return;
     }
-    (void)CorvaleBuild::Runtime::BuildConfiguration::FromJson(json.root, name, errors);
+    (void)Resource::FromJson(json.root, name, errors);
+}
+
+} // namespace
+
+void CheckBuildConfiguration(const Engine::ContentContext& context, std::vector<Engine::DataError>& errors)
+{
+    CheckBuildResource<CorvaleBuild::Runtime::BuildConfiguration>(context, "Resources/BuildConfiguration.json", true, errors);
+    // The channel setting may be absent: its defaults stand in.
+    CheckBuildResource<CorvaleBuild::Runtime::ChannelSetting>(context, "Resources/ChannelSetting.json", false, errors);
 }
 
 void CheckAudioLibrary(const Engine::ContentContext& context, std::vector<Engine::DataError>& errors)

@@ -6,7 +6,7 @@
 
 namespace Corvale::Framework::Runtime {
 
-// Checks of the framework's content: the build configuration resource, the audio library (its clip
+// Checks of the framework's content: the build configuration and channel setting resources, the audio library (its clip
 // addresses must be catalog entries) and the localization dictionaries (well-formed, every value
 // unescapes).
 void CheckBuildConfiguration(const Engine::ContentContext& context, std::vector<Engine::DataError>& errors);

@@ -5,6 +5,7 @@
 #include "engine/anim/AnimationEvents.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
+#include "engine/io/JsonFile.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiTemplate.h"
 #include "framework/ads/AdConfig.h"
@@ -41,14 +42,9 @@ namespace {
 Engine::AssetLoad<Engine::UiTemplate> LoadTemplate(const Engine::AssetFile& file)
 {
     Engine::AssetLoad<Engine::UiTemplate> load;
-    nlohmann::json json = nlohmann::json::parse(file.Text(), nullptr, false);
-    if (json.is_discarded()) {
-        load.error = file.address + ": not JSON";
-        return load;
-    }
-    std::unique_ptr<Engine::UiTemplate> tpl = Engine::UiTemplate::FromJson(json, file.address);
+    std::unique_ptr<Engine::UiTemplate> tpl = Engine::UiTemplate::FromText(file.Text(), file.address, load.error);
     if (!tpl) {
-        load.error = file.address + ": not a UI template";
+        if (load.error.empty()) load.error = file.address + ": not a UI template";
         return load;
     }
     load.asset = std::shared_ptr<const Engine::UiTemplate>(std::move(tpl));
@@ -177,8 +173,9 @@ void FrameworkHost::BuildScene(const std::string& setupResource)
     nlohmann::ordered_json setup = nlohmann::ordered_json::object();
     Engine::AssetLoad<std::string> text = assets_->LoadResource<std::string>(setupResource);
     if (text.Ok()) {
-        setup = nlohmann::ordered_json::parse(*text.asset, nullptr, false);
-        if (setup.is_discarded() || !setup.is_object()) {
+        Engine::JsonFile parsed = Engine::JsonFile::Parse(*text.asset, "Resources/" + setupResource);
+        setup = parsed.Ok() ? std::move(parsed.root) : nlohmann::ordered_json();
+        if (!setup.is_object()) {
             Engine::Log::Error("Resources/" + setupResource + ": not a JSON object; the defaults are used");
             setup = nlohmann::ordered_json::object();
         }

@@ -1,5 +1,6 @@
 #include "framework/build/BuildConfiguration.h"
 #include "framework/build/ChannelSetting.h"
+#include "framework/build/FrameworkContentChecks.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
@@ -17,6 +18,7 @@ using CorvaleBuild::Runtime::ChannelConfig;
 using CorvaleBuild::Runtime::ChannelSetting;
 using CorvaleBuild::Runtime::MarketPlatform;
 using Corvale::Framework::Runtime::AdConfig;
+using Corvale::Framework::Runtime::CheckBuildConfiguration;
 using Corvale::Framework::Runtime::ResourceSource;
 
 namespace {
@@ -132,6 +134,22 @@ TEST(ChannelJson, BadFieldsAreReportedWithTheirPointerAndKeepTheirDefaults)
     where.clear();
     for (const auto& e : errors) where.push_back(e.location);
     EXPECT_EQ(where, (std::vector<std::string>{"/BuildSetting", "/Other"}));
+}
+
+TEST_F(ResourceFixture, TheContentCheckReadsBothBuildResources)
+{
+    Write("BuildConfiguration.json", R"({"MainVer": 1})");
+    Engine::ContentContext context;
+    context.contentDir = dir.Path();
+    std::vector<Engine::DataError> errors;
+    CheckBuildConfiguration(context, errors);
+    EXPECT_TRUE(errors.empty()) << "no channel setting: its defaults stand in";
+
+    Write("ChannelSetting.json", R"({"BuildSetting": {"Development": "yes"}})");
+    CheckBuildConfiguration(context, errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].file, "Resources/ChannelSetting.json");
+    EXPECT_EQ(errors[0].location, "/BuildSetting/Development");
 }
 
 TEST_F(ResourceFixture, AdConfigFollowsTheMarketTableAndKeepsTheFirst)
