@@ -14,6 +14,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/input/SdlInput.h"
+#include "engine/io/JsonFile.h"
 #include "engine/launch/LaunchOptions.h"
 #include "engine/platform/WindowPacing.h"
 #include "engine/render/FontLibrary.h"
@@ -33,7 +34,6 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -69,12 +69,10 @@ std::string PackVersion(const std::filesystem::path& contentDir)
 {
     namespace Build = CorvaleBuild::Runtime;
     const auto file = contentDir / "Resources" / (std::string(Build::BuildConfiguration::kResource) + ".json");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return "?";
-    const auto json = nlohmann::ordered_json::parse(in, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) return "?";
+    const Engine::JsonFile json = Engine::JsonFile::Load(file, file.string());
+    if (!json.Ok() || !json.root.is_object()) return "?";
     std::vector<Engine::DataError> errors;
-    return Build::BuildConfiguration::FromJson(json, file.string(), errors).VersionCode();
+    return Build::BuildConfiguration::FromJson(json.root, file.string(), errors).VersionCode();
 }
 
 } // namespace
