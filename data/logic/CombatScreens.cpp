@@ -4,21 +4,6 @@
 
 namespace Halvek::Logic {
 
-namespace {
-CombatScreens neutralScreens;
-CombatScreens* currentScreens = &neutralScreens;
-} // namespace
-
-CombatScreens& CombatScreens::Current()
-{
-    return *currentScreens;
-}
-
-void CombatScreens::Install(CombatScreens* screens)
-{
-    currentScreens = screens != nullptr ? screens : &neutralScreens;
-}
-
 bool CombatScreens::IsFightPanelOpen() const
 {
     StandIn::Reached("CombatScreens::IsFightPanelOpen");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/config/ConfigEnums.h"
+#include "data/logic/StandIn.h"
 
 #include <memory>
 #include <vector>
@@ -13,13 +14,9 @@ class CharacterLogic;
 // The statics of the fight panel and of the dice challenge that the run state reads and changes. Those
 // screens are built above the data layer; they install one implementation while they exist. The neutral
 // stand-in answers "no fight is open" and changes nothing.
-class CombatScreens {
+class CombatScreens : public Seam<CombatScreens> {
 public:
     virtual ~CombatScreens() = default;
-
-    static CombatScreens& Current();
-    // nullptr restores the neutral stand-in. The caller keeps ownership.
-    static void Install(CombatScreens* screens);
 
     // --- the fight panel
     virtual bool IsFightPanelOpen() const;

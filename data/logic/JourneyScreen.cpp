@@ -4,21 +4,6 @@
 
 namespace Halvek::Logic {
 
-namespace {
-JourneyScreen neutralScreen;
-JourneyScreen* currentScreen = &neutralScreen;
-} // namespace
-
-JourneyScreen& JourneyScreen::Current()
-{
-    return *currentScreen;
-}
-
-void JourneyScreen::Install(JourneyScreen* screen)
-{
-    currentScreen = screen != nullptr ? screen : &neutralScreen;
-}
-
 void JourneyScreen::OccurEvent(const Config::EventTreeData&, std::function<void()> finish)
 {
     StandIn::Reached("JourneyScreen::OccurEvent");

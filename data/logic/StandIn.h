@@ -18,4 +18,26 @@ public:
     static constexpr const char* kWarningPrefix = "neutral stand-in reached: ";
 };
 
+// What every seam has: the installed implementation, or the seam class itself (default-built) as its
+// neutral stand-in. A seam derives from Seam<itself>.
+template <typename Service>
+class Seam {
+public:
+    static Service& Current() { return *Slot(); }
+    // nullptr restores the neutral stand-in. The caller keeps ownership.
+    static void Install(Service* service) { Slot() = service != nullptr ? service : &Neutral(); }
+
+private:
+    static Service& Neutral()
+    {
+        static Service neutral;
+        return neutral;
+    }
+    static Service*& Slot()
+    {
+        static Service* current = &Neutral();
+        return current;
+    }
+};
+
 } // namespace Halvek::Logic

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/logic/StandIn.h"
+
 #include <any>
 #include <string>
 
@@ -9,13 +11,9 @@ namespace Halvek::Logic {
 // talk to belong to screens above them, so they name a panel by its class name and a message by its
 // key. The game installs the real channel (app/), tests install fakes; the neutral stand-in drops
 // everything.
-class UIChannel {
+class UIChannel : public Seam<UIChannel> {
 public:
     virtual ~UIChannel() = default;
-
-    static UIChannel& Current();
-    // nullptr restores the neutral stand-in. The caller keeps ownership.
-    static void Install(UIChannel* channel);
 
     // Synchronous; without a receiver nothing happens.
     virtual void Send(const std::string& key, std::any payload);

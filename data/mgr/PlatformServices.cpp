@@ -6,21 +6,6 @@ namespace Halvek::Mgr {
 
 using Logic::StandIn;
 
-namespace {
-PlatformServices neutralServices;
-PlatformServices* currentServices = &neutralServices;
-} // namespace
-
-PlatformServices& PlatformServices::Current()
-{
-    return *currentServices;
-}
-
-void PlatformServices::Install(PlatformServices* services)
-{
-    currentServices = services != nullptr ? services : &neutralServices;
-}
-
 bool PlatformServices::HasInternet() const
 {
     StandIn::Reached("PlatformServices::HasInternet");

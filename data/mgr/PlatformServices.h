@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/logic/StandIn.h"
+
 #include <string>
 
 namespace Halvek::Mgr {
@@ -7,13 +9,9 @@ namespace Halvek::Mgr {
 // What the game manager asks of the device: the network clock's state, the preference store and
 // quitting. The game installs the real services (app/), tests install fakes; the neutral stand-in
 // reports the network as up at hour 0, answers every preference with its default and never quits.
-class PlatformServices {
+class PlatformServices : public Logic::Seam<PlatformServices> {
 public:
     virtual ~PlatformServices() = default;
-
-    static PlatformServices& Current();
-    // nullptr restores the neutral stand-in. The caller keeps ownership.
-    static void Install(PlatformServices* services);
 
     // Network clock: state filled by its background query; RefreshTime starts a new query.
     virtual bool HasInternet() const;
