@@ -1,16 +1,19 @@
 // Runs the real executable headless, as a person or CI would.
 
+#include "engine/testing/ChildProcess.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -21,17 +24,12 @@ struct RunResult {
     std::string output;
 };
 
-RunResult RunHalvek(const std::string& args)
+// Its standard output and error, in that order.
+RunResult RunHalvek(std::vector<std::string> args)
 {
-    std::string command = std::string("\"") + HALVEK_EXE + "\" " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    RunResult run{-1, {}};
-    if (!pipe) return run;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-    int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    args.insert(args.begin(), HALVEK_EXE);
+    const Engine::Testing::ChildRun run = Engine::Testing::RunChild(args, std::chrono::minutes(3));
+    return {run.exitCode, run.out + run.error};
 }
 
 class Shell : public ::testing::Test {
@@ -52,8 +50,7 @@ protected:
 TEST_F(Shell, HeadlessRunWritesAScreenshotOfTheCanvasWithText)
 {
     fs::path shot = dir / "shot.png";
-    RunResult run = RunHalvek("--headless --frames 10 --screenshot \"" + shot.string() + "\" --data-dir \"" +
-                        (dir / "data").string() + "\"");
+    RunResult run = RunHalvek({"--headless", "--frames", "10", "--screenshot", shot.string(), "--data-dir", (dir / "data").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_TRUE(fs::exists(shot));
 
@@ -83,24 +80,24 @@ TEST_F(Shell, HeadlessRunWritesAScreenshotOfTheCanvasWithText)
 TEST_F(Shell, CommandLineErrorsExitWithCodeTwoAndSayWhy)
 {
     struct Case {
-        std::string args;
+        std::vector<std::string> args;
         std::string says;
     };
     const Case cases[] = {
-        {"--no-such-option", "unknown option '--no-such-option'"},
-        {"--frames", "needs a value"},
-        {"--headless --frames 3 --content \"" + (dir / "missing").string() + "\"", "content folder not found"},
+        {{"--no-such-option"}, "unknown option '--no-such-option'"},
+        {{"--frames"}, "needs a value"},
+        {{"--headless", "--frames", "3", "--content", (dir / "missing").string()}, "content folder not found"},
     };
     for (const Case& c : cases) {
         RunResult run = RunHalvek(c.args);
-        EXPECT_EQ(run.exitCode, 2) << c.args;
+        EXPECT_EQ(run.exitCode, 2) << c.args.front();
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
     }
 }
 
 TEST_F(Shell, ContentCheckPassesTheDefaultPackAndNamesTheFileOfABrokenOne)
 {
-    RunResult good = RunHalvek("--check-content");
+    RunResult good = RunHalvek({"--check-content"});
     EXPECT_EQ(good.exitCode, 0) << good.output;
     EXPECT_NE(good.output.find(": 0 errors"), std::string::npos) << good.output;
 
@@ -109,7 +106,7 @@ TEST_F(Shell, ContentCheckPassesTheDefaultPackAndNamesTheFileOfABrokenOne)
         std::ofstream broken(dir / "pack" / "Config" / "TalentConfig.json", std::ios::trunc);
         broken << "{\"oops\": ";
     }
-    RunResult bad = RunHalvek("--check-content --content \"" + (dir / "pack").string() + "\"");
+    RunResult bad = RunHalvek({"--check-content", "--content", (dir / "pack").string()});
     EXPECT_EQ(bad.exitCode, 1) << bad.output;
     EXPECT_NE(bad.output.find("Config/TalentConfig.json"), std::string::npos) << bad.output;
 }
@@ -117,7 +114,7 @@ TEST_F(Shell, ContentCheckPassesTheDefaultPackAndNamesTheFileOfABrokenOne)
 TEST_F(Shell, HeadlessBootLaunchesTheSceneServicesAndKeepsPreferencesInTheDataFolder)
 {
     const fs::path data = dir / "data";
-    RunResult run = RunHalvek("--headless --frames 200 --data-dir \"" + data.string() + "\"");
+    RunResult run = RunHalvek({"--headless", "--frames", "200", "--data-dir", data.string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::ifstream in(data / "log.txt");
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -141,7 +138,7 @@ TEST_F(Shell, HeadlessBootLaunchesTheSceneServicesAndKeepsPreferencesInTheDataFo
 TEST_F(Shell, ACleanHeadlessRunLogsOnlyTheDocumentedComplaint)
 {
     const fs::path data = dir / "data";
-    RunResult run = RunHalvek("--headless --frames 300 --data-dir \"" + data.string() + "\"");
+    RunResult run = RunHalvek({"--headless", "--frames", "300", "--data-dir", data.string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::ifstream in(data / "log.txt");
     std::string line;
