@@ -4,17 +4,16 @@
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteLibrary.h"
+#include "engine/testing/ReferenceScreenshot.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/TextGraphic.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTemplate.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -60,31 +59,8 @@ TEST_F(RenderScreenshot, SmallTemplateMatchesTheStoredPicture)
     ASSERT_NE(picture, nullptr);
 
     const std::filesystem::path reference = std::filesystem::path(HALVEK_TEST_DATA_DIR) / "ConfirmSample.png";
-    if (std::getenv("HALVEK_WRITE_REFERENCE")) {
-        ASSERT_TRUE(picture->SavePng(reference));
-    }
-    SDL_Surface* loaded = IMG_Load(reference.string().c_str());
-    ASSERT_NE(loaded, nullptr) << "missing " << reference << " (run once with HALVEK_WRITE_REFERENCE=1)";
-    SDL_Surface* stored = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    SDL_Surface* now = picture->Surface();
-    ASSERT_EQ(stored->w, now->w);
-    ASSERT_EQ(stored->h, now->h);
     // Font hinting and blending may move a few edge pixels; the picture itself must not change.
-    long differing = 0;
-    double total = 0.0;
-    for (int y = 0; y < now->h; ++y) {
-        for (int x = 0; x < now->w; ++x) {
-            const Rgb a = PixelOf(now, x, y), b = PixelOf(stored, x, y);
-            const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-            total += d;
-            if (d > 48) ++differing;
-        }
-    }
-    SDL_FreeSurface(stored);
-    const double pixels = static_cast<double>(now->w) * now->h;
-    EXPECT_LT(static_cast<double>(differing) / pixels, 0.005);
-    EXPECT_LT(total / pixels, 2.0);
+    EXPECT_EQ(Testing::CompareWithReference(*picture, reference), "");
 }
 
 TEST_F(RenderScreenshot, AMissingSpriteDrawsALabelledPlaceholderAndIsLogged)
