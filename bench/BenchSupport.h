@@ -2,6 +2,8 @@
 
 // Helpers of the benches that time the game against a peer program.
 
+#include "engine/testing/ChildProcess.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -10,23 +12,8 @@
 
 namespace Halvek::Bench {
 
-// The first executable of that name on the PATH, or an empty path (the benches' peers are optional).
-inline std::filesystem::path FindProgram(const char* name)
-{
-    const char* path = std::getenv("PATH");
-    const std::string all = path ? path : "/usr/bin:/bin";
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = all.find(':', start);
-        const std::string dir = all.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!dir.empty()) {
-            const std::filesystem::path candidate = std::filesystem::path(dir) / name;
-            if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-        }
-        if (end == std::string::npos) return {};
-        start = end + 1;
-    }
-}
+// The benches' peers are optional: an empty path when the program is not installed.
+using Engine::Testing::FindProgram;
 
 // Wall time of one call of f, averaged over `rounds` calls.
 template <typename F>

@@ -8,10 +8,28 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 extern char** environ;
 
 namespace Engine::Testing {
+
+std::filesystem::path FindProgram(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    const std::string all = path ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = all.find(':', start);
+        const std::string dir = all.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!dir.empty()) {
+            const std::filesystem::path candidate = std::filesystem::path(dir) / name;
+            if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+        }
+        if (end == std::string::npos) return {};
+        start = end + 1;
+    }
+}
 
 pid_t SpawnChild(const std::vector<std::string>& argv, const ChildStream& out, const ChildStream& err)
 {

@@ -9,6 +9,9 @@
 
 namespace Engine::Testing {
 
+// The first executable of that name on the PATH, or an empty path.
+std::filesystem::path FindProgram(const std::string& name);
+
 // Where a child's standard output or error goes.
 struct ChildStream {
     int fd = -1;                      // this descriptor, when not -1

@@ -13,25 +13,9 @@
 
 namespace {
 
-constexpr int kTimeoutMs = 60'000;
+using Engine::Testing::FindProgram;
 
-std::filesystem::path FindProgram(const std::string& name)
-{
-    const char* path = std::getenv("PATH");
-    std::string all = path ? path : "/usr/bin:/bin";
-    std::size_t start = 0;
-    while (start <= all.size()) {
-        const std::size_t end = all.find(':', start);
-        const std::string dir = all.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!dir.empty()) {
-            const std::filesystem::path candidate = std::filesystem::path(dir) / name;
-            if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-        }
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return {};
-}
+constexpr int kTimeoutMs = 60'000;
 
 // Runs a program without a shell, capturing stdout and stderr, stopping it after the timeout.
 MonoPeer::Run Spawn(const std::vector<std::string>& argv)
