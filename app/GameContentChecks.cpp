@@ -138,12 +138,7 @@ void RegisterGameContentChecks()
             return text.str();
         };
         if (const Engine::AssetEntry* entry = context.catalog.Find(Varnholt::UIFormSettingAsset::kAddress)) {
-            std::vector<std::string> faults;
-            Varnholt::UIFormSettingAsset::FromJson(read(context.contentDir / entry->file), entry->file, &faults);
-            for (const std::string& fault : faults) {
-                const std::size_t colon = fault.find(": ");
-                errors.push_back({entry->file, fault.substr(0, colon), colon == std::string::npos ? fault : fault.substr(colon + 2)});
-            }
+            Varnholt::UIFormSettingAsset::FromJson(read(context.contentDir / entry->file), entry->file, &errors);
         }
         const std::filesystem::path bundle = context.contentDir / "Resources" / "BuiltInBundle.json";
         if (std::filesystem::exists(bundle) && !Corvale::Framework::Runtime::BuiltInBundle::FromJson(read(bundle)))

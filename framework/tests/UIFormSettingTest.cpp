@@ -8,9 +8,20 @@
 namespace Varnholt {
 namespace {
 
+// "pointer: message" for each fault, all of them naming the file they were read from.
+std::vector<std::string> Faults(const std::vector<Engine::DataError>& errors)
+{
+    std::vector<std::string> out;
+    for (const Engine::DataError& e : errors) {
+        EXPECT_EQ(e.file, "UI/UIFormSetting.json");
+        out.push_back(e.location + ": " + e.message);
+    }
+    return out;
+}
+
 TEST(UIFormSettingAsset, ReadsTheEntriesInOrderAndFindsTheFirstForAName)
 {
-    std::vector<std::string> faults;
+    std::vector<Engine::DataError> faults;
     const auto setting = UIFormSettingAsset::FromJson(R"({"$class": "UIFormSetting", "UICanvasSorts": [
         {"UIName": "TipPanel", "Notes": "on top", "UISort": 9000},
         {"UIName": "DialogPanel", "UISort": 6500},
@@ -50,18 +61,18 @@ TEST(UIFormSettingAsset, FaultsNameTheFieldAndKeepTheRest)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
-        std::vector<std::string> faults;
+        std::vector<Engine::DataError> faults;
         const auto setting = UIFormSettingAsset::FromJson(c.json, "UI/UIFormSetting.json", &faults);
         ASSERT_TRUE(setting);
-        EXPECT_EQ(faults, c.faults);
+        EXPECT_EQ(Faults(faults), c.faults);
         ASSERT_EQ(setting->UICanvasSorts.size(), c.entries);
         if (c.entries > 0) {
             EXPECT_EQ(setting->UICanvasSorts[0].UISort, c.firstSort);
         }
     }
-    std::vector<std::string> faults;
+    std::vector<Engine::DataError> faults;
     EXPECT_FALSE(UIFormSettingAsset::FromJson("[1, 2]", "UI/UIFormSetting.json", &faults));
-    EXPECT_EQ(faults, std::vector<std::string>{"/: not a JSON object"});
+    EXPECT_EQ(Faults(faults), std::vector<std::string>{"/: not a JSON object"});
 }
 
 } // namespace

@@ -6,20 +6,18 @@
 namespace Varnholt {
 
 std::shared_ptr<Halvek::Config::UIFormSetting> UIFormSettingAsset::FromJson(std::string_view text, const std::string& file,
-                                                                           std::vector<std::string>* errors)
+                                                                           std::vector<Engine::DataError>* errors)
 {
-    auto json = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        if (errors) errors->push_back("/: not a JSON object");
+    std::vector<Engine::DataError> faults;
+    std::vector<Engine::DataError>& out = errors ? *errors : faults;
+    const Engine::JsonFile json = Engine::JsonFile::Parse(text, file);
+    if (!json.Ok() || !json.root.is_object()) {
+        out.push_back({file, "/", "not a JSON object"});
         return nullptr;
     }
-    std::vector<Engine::DataError> faults;
-    Engine::JsonReader reader(file, faults);
+    Engine::JsonReader reader(file, out);
     auto setting = std::make_shared<Halvek::Config::UIFormSetting>();
-    setting->Read(json, "", reader);
-    if (errors) {
-        for (const auto& fault : faults) errors->push_back(fault.location + ": " + fault.message);
-    }
+    setting->Read(json.root, "", reader);
     return setting;
 }
 
@@ -34,10 +32,10 @@ const Halvek::Config::UISortPara* UIFormSettingAsset::Find(const Halvek::Config:
 void UIFormSettingAsset::RegisterLoader(Engine::Assets& assets)
 {
     assets.RegisterLoader<Halvek::Config::UIFormSetting>([](const Engine::AssetFile& file) {
-        std::vector<std::string> errors;
+        std::vector<Engine::DataError> errors;
         Engine::AssetLoad<Halvek::Config::UIFormSetting> load;
         load.asset = FromJson(file.Text(), file.address, &errors);
-        for (const std::string& e : errors) Engine::Log::Error(file.address + ": " + e);
+        for (const Engine::DataError& e : errors) Engine::Log::Error(e.ToString());
         if (!load.asset) load.error = file.address + ": not a sort table";
         return load;
     });

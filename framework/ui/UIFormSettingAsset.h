@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/Assets.h"
+#include "engine/io/DataError.h"
 #include "framework/ui/UIFormSetting.h"
 
 #include <memory>
@@ -14,9 +15,10 @@ namespace Varnholt {
 struct UIFormSettingAsset {
     static constexpr const char* kAddress = "UIFormSetting";
 
-    // Faults are "pointer: message" texts; a bad field keeps its default and the rest is read.
+    // A bad field is a fault (file, JSON pointer, message) and keeps its default; the rest is read. Null
+    // when the text is not a JSON object.
     static std::shared_ptr<Halvek::Config::UIFormSetting> FromJson(std::string_view text, const std::string& file,
-                                                                   std::vector<std::string>* errors = nullptr);
+                                                                   std::vector<Engine::DataError>* errors = nullptr);
     // The first entry for a panel object's name, or null.
     static const Halvek::Config::UISortPara* Find(const Halvek::Config::UIFormSetting& setting, std::string_view uiName);
     static void RegisterLoader(Engine::Assets& assets);
