@@ -9,7 +9,7 @@ PACKAGES=(
   libbox2d-dev nlohmann-json3-dev libpugixml-dev zlib1g-dev libssl-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei
-  chrony python3 python3-aiosmtpd openssl mono-runtime mono-mcs
+  chrony faketime python3 python3-aiosmtpd openssl mono-runtime mono-mcs
   xvfb xauth
 )
 
