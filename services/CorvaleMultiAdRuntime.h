@@ -27,6 +27,8 @@ public:
     // The publisher SDK the bridge talks to; the composition root installs the platform's.
     static void SetPublisherSdk(Engine::PublisherSdk* sdk);
     static Engine::PublisherSdk* GetPublisherSdk();
+    // The client id and token from the local settings; the instance takes them when it is made.
+    static void SetCredentials(std::string clientId, std::string clientToken);
 
     // The preference "useID"; "" when unset.
     static std::string UserID();
