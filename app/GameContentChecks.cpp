@@ -24,6 +24,8 @@
 #include "framework/ui/UIConfig.h"
 #include "framework/ui/UIFormSettingAsset.h"
 #include "framework/ui/widgets/WidgetTemplates.h"
+#include "hub/JourneyStandInPanel.h"
+#include "hub/LoadingPanel.h"
 
 #include <nlohmann/json.hpp>
 
@@ -123,6 +125,8 @@ void RegisterGameContentChecks()
         CheckPanelBindings<ProcessPanel>(context, errors);
         CheckPanelBindings<RewardPanel>(context, errors);
         CheckPanelBindings<TipPanel>(context, errors);
+        CheckPanelBindings<LoadingPanel>(context, errors);
+        CheckPanelBindings<JourneyStandInPanel>(context, errors);
         CheckPanelBindings<TransitionPanel>(context, errors);
         CheckPanelBindings<Corvale::Framework::Runtime::HotFix::UI::MaskUIForm>(context, errors);
     });

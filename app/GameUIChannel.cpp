@@ -10,6 +10,8 @@
 #include "events/ui/TipPanel.h"
 #include "framework/core/CoreHotFix.h"
 #include "framework/ui/UIComponent.h"
+#include "hub/JourneyStandInPanel.h"
+#include "hub/LoadingPanel.h"
 
 namespace Halvek {
 
@@ -26,6 +28,9 @@ GameUIChannel::GameUIChannel()
     Know<ProcessPanel>("ProcessPanel");
     Know<RewardPanel>("RewardPanel");
     Know<TipPanel>("TipPanel");
+    Know<LoadingPanel>("LoadingPanel");
+    // The journey screen comes later; until then its stand-in answers to its name.
+    Know<JourneyStandInPanel>("MainPanel");
 }
 
 template <class T>

@@ -16,6 +16,8 @@ Kinds:
   portrait  a figure's silhouette (head and shoulders) on a transparent ground
   pointer   a triangle pointing right (speech-box pointers, arrows)
   solid     a filled rectangle
+  walker    one frame of a walking pilgrim with a staff and a hat, in profile on a transparent ground:
+            "phase" (0 to 1) is the point of the walk cycle, so frames phase k/n make a looping clip
 Colours are "#RRGGBB" or "#RRGGBBAA".
 """
 
@@ -146,11 +148,58 @@ def sample(spec, x, y, w, h):
         if h * 0.42 < y < h * 0.62 and abs(x - cx) < w * 0.09:
             return fill
         return clear
+    if kind == "walker":
+        return walker_sample(spec, x, y, w, h, fill, edge)
     if kind == "pointer":
         if inside_polygon(x, y, [(0, 0), (w, h / 2), (0, h)]):
             return fill
         return clear
     raise ValueError("unknown kind " + kind)
+
+
+def thick_segment(px, py, a, b, half):
+    # true within `half` of the segment a-b
+    (ax, ay), (bx, by) = a, b
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy or 1.0)))
+    return math.hypot(px - (ax + t * dx), py - (ay + t * dy)) < half
+
+
+def walker_sample(spec, x, y, w, h, fill, edge):
+    clear = (0, 0, 0, 0)
+    ink = colour(spec.get("ink"), "#8A6A40")
+    phase = float(spec.get("phase", 0)) * 2 * math.pi
+    swing = math.sin(phase)
+    bob = abs(math.cos(phase)) * h * 0.015
+    cx = w * 0.48
+    hip = (cx, h * 0.62 - bob)
+    # legs first: the far leg darker, swinging opposite the near one
+    for sign, tone in ((-1, 0.45), (1, 0.0)):
+        foot = (cx + sign * swing * w * 0.13, h * 0.9)
+        knee = ((hip[0] + foot[0]) / 2 + w * 0.02, (hip[1] + foot[1]) / 2)
+        if thick_segment(x, y, hip, knee, w * 0.035) or thick_segment(x, y, knee, foot, w * 0.032):
+            return mix(fill, (0, 0, 0, 255), tone)
+    # staff, held ahead and swaying with the step
+    hand = (cx + w * 0.16, h * 0.45 - bob)
+    if thick_segment(x, y, (hand[0] + swing * w * 0.03, h * 0.18 - bob), (hand[0] - swing * w * 0.05, h * 0.9), w * 0.014):
+        return ink
+    # robe: a trapezoid from the shoulders to the knees
+    top, bottom = h * 0.33 - bob, h * 0.72 - bob
+    if top < y < bottom:
+        t = (y - top) / (bottom - top)
+        half = w * (0.1 + 0.08 * t)
+        if abs(x - cx) < half:
+            return mix(fill, edge, 0.25 * t)
+    # arm to the staff
+    if thick_segment(x, y, (cx + w * 0.02, h * 0.38 - bob), hand, w * 0.03):
+        return mix(fill, edge, 0.15)
+    # head and the wide hat above it
+    if math.hypot(x - cx, y - (h * 0.26 - bob)) < w * 0.065:
+        return mix(edge, (255, 255, 255, 255), 0.2)
+    hat_y = h * 0.2 - bob
+    if hat_y - h * 0.05 < y < hat_y and abs(x - cx) < w * 0.19 * (1 - (hat_y - y) / (h * 0.055)):
+        return edge
+    return clear
 
 
 def render(spec):

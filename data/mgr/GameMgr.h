@@ -21,13 +21,35 @@ class PlayerLogic;
 
 namespace Halvek::Mgr {
 
-// Argument bag of the loading panel the game manager opens. The UI's own bag takes its place once the
-// panel exists; the fields are those the panel reads.
+// Argument bag of the loading panel: what it runs once it has faded in and once it has faded out.
+// Info and Duration travel with it for the opener's sake; the panel itself reads neither. Each setter
+// returns the same bag, so an opener writes it in one expression.
 struct LoadingPara {
+    float Duration = 0.2f;
     std::string Info;
-    float Duration = 0;
-    // Called by the loading panel when its fade-in ends.
-    std::function<void()> OnOpenAction;
+    std::function<void()> OnOpen;
+    std::function<void()> CallBack;
+
+    LoadingPara& SetDuration(float value)
+    {
+        Duration = value;
+        return *this;
+    }
+    LoadingPara& SetInfo(std::string value)
+    {
+        Info = std::move(value);
+        return *this;
+    }
+    LoadingPara& SetOnOpen(std::function<void()> ac)
+    {
+        OnOpen = std::move(ac);
+        return *this;
+    }
+    LoadingPara& SetCallBack(std::function<void()> ac)
+    {
+        CallBack = std::move(ac);
+        return *this;
+    }
 };
 
 // What the player is doing. The fight panel sets Fight while it is open.

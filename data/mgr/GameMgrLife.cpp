@@ -81,11 +81,7 @@ void GameMgr::Init(bool isNewGame)
         return;
     }
     // The main panel replays the saved event while the loading screen covers it.
-    LoadingPara para;
-    para.Info = "加载中...";
-    para.Duration = 0.6f;
-    para.OnOpenAction = [] { OpenForm("MainPanel"); };
-    OpenForm("LoadingPanel", std::move(para));
+    OpenForm("LoadingPanel", LoadingPara().SetInfo("加载中...").SetDuration(0.6f).SetOnOpen([] { OpenForm("MainPanel"); }));
 }
 
 void GameMgr::OpenConfirm(UI::ConfirmPara para)

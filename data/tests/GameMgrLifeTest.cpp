@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,7 +151,11 @@ TEST_F(GameMgrLife, InitRoutesToTalentsMainOrLoadingPanel)
     const auto& para = std::any_cast<const Mgr::LoadingPara&>(services.forms[0].para);
     EXPECT_EQ(para.Info, "加载中...");
     EXPECT_FLOAT_EQ(para.Duration, 0.6f);
-    para.OnOpenAction();
+    EXPECT_FALSE(para.CallBack) << "nothing runs after the loading panel has faded out";
+    ASSERT_TRUE(para.OnOpen);
+    EXPECT_EQ(services.forms.size(), 1u) << "the main panel waits for the loading panel's fade-in";
+    const std::function<void()> onOpen = para.OnOpen; // the bag lives in the list the opening grows
+    onOpen();
     ASSERT_EQ(services.forms.size(), 2u);
     EXPECT_EQ(services.forms[1].name, "MainPanel");
 }
