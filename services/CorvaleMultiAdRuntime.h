@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Log.h"
 #include "engine/core/Task.h"
 #include "framework/singleton/MonoSingleton.h"
 
@@ -24,6 +25,14 @@ class CorvaleMultiAdRuntime final : public Corvale::Framework::Runtime::MonoSing
 public:
     using LoginCallback = std::function<void(int code, const std::string& message)>;
 
+    // Codes of the bridge's own, passed to loginCb when the routine cannot reach the kit; the begin page
+    // keeps the player on the page for them, with a working start button.
+    static constexpr int kLoginFailed = -1;   // the login broke down outside the SDK's own failures
+    static constexpr int kProfileFailed = -2; // the profile of the logged-in account could not be fetched
+
+    // The instance takes the credentials last given to SetCredentials.
+    CorvaleMultiAdRuntime();
+
     // The publisher SDK the bridge talks to; the composition root installs the platform's.
     static void SetPublisherSdk(Engine::PublisherSdk* sdk);
     static Engine::PublisherSdk* GetPublisherSdk();
@@ -34,18 +43,28 @@ public:
     static std::string UserID();
 
     // Settles the user id, logs in when needed and starts the anti-addiction kit; every result of the
-    // kit reaches loginCb on the main thread. Returns the user id handed to the kit, or "" when the
-    // routine stopped before starting it.
+    // kit reaches loginCb on the main thread. When the login breaks down or the profile cannot be
+    // fetched, loginCb gets kLoginFailed or kProfileFailed once instead and the kit is not started.
+    // Returns the user id handed to the kit, or "" when the routine stopped before starting it.
     Engine::Task<std::string> PublisherLogIn(std::string antiUserId, LoginCallback loginCb, bool skipTapLogin,
                                              bool showConnect);
 
     // Set once the kit let the player in; the ad side refuses to start before.
     bool TapLogined() const { return _tapLogined; }
 
+    // The runtime's log: a line with the runtime's prefix.
+    static void Log(const std::string& message, Engine::LogLevel level = Engine::LogLevel::Info);
+
     std::string ClientId;
     std::string ClientToken;
 
 private:
+    // The kit's result handler. It holds the runtime by handle: the kit may answer after the runtime's
+    // object is gone, and the code still reaches loginCb.
+    static void OnKitResult(Engine::Ref<CorvaleMultiAdRuntime> self, const std::string& clientId,
+                            const std::string& clientToken, int code, const std::string& message,
+                            const LoginCallback& loginCb);
+
     bool _tapLogined = false;
 };
 

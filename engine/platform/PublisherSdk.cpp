@@ -78,8 +78,8 @@ void PublisherSdk::FetchProfile(ProfileCallback done)
 
 void PublisherSdk::InitAntiAddiction(const AntiAddictionConfig& config, ResultCallback onResult)
 {
-    (void)config;
     ++counts_.kitInit;
+    lastConfig_ = config;
     onResult_ = std::move(onResult);
 }
 

@@ -18,7 +18,8 @@ namespace Engine {
 // asked for or kept. The code comes from the setting publisher.antiAddictionCode (500 by default;
 // 1095, 9002, or 1001, which answers 1001 once and then 500) and tests script a queue of codes.
 // Every result reaches the caller on the main thread at the next MainThreadQueue::Drain(), like the
-// SDK's own callbacks. The client id and token are accepted and neither kept nor logged.
+// SDK's own callbacks. The client id and token are never logged; the token is never kept, and the
+// client id only as the game id of the kit's last configuration.
 class PublisherSdk {
 public:
     static constexpr int kLoginCancelled = 80002;
@@ -62,6 +63,9 @@ public:
     void InitCore(const std::string& clientId);
     void InitConnect(const std::string& clientId, const std::string& clientToken);
 
+    // A real SDK refuses to work without the platform's client id; the desktop stand-in needs none.
+    bool RequiresClientId() const { return requiresClientId_; }
+
     bool IsAppInstalled() const { return false; }
     // The app is never installed on the desktop, so updating goes to the store page.
     bool UpdateInApp(const std::string& storeId);
@@ -73,12 +77,16 @@ public:
     void ScriptLogin(LoginResult result) { scriptedLogins_.push_back(std::move(result)); }
     void ScriptProfileFailure(std::string error) { scriptedProfileErrors_.push_back(std::move(error)); }
     void ScriptAntiAddictionCodes(std::initializer_list<int> codes) { scriptedCodes_.insert(scriptedCodes_.end(), codes); }
+    // Tests stand in for an SDK that needs a client id.
+    void SetRequiresClientId(bool required) { requiresClientId_ = required; }
 
     const Counts& GetCounts() const { return counts_; }
     int EnteredCount() const { return counts_.entered; }
     // The user id and flag of the last kit start-up (tests check what the bridge handed over).
     const std::string& LastStartupUser() const { return lastUser_; }
     bool LastStartupWasPublisherUser() const { return lastPublisherUser_; }
+    // The configuration of the last kit initialisation.
+    const AntiAddictionConfig& LastConfig() const { return lastConfig_; }
 
     static std::string MessageFor(int code);
 
@@ -91,6 +99,8 @@ private:
     std::string accountId_;
     int configuredCode_ = 500;
     bool firstStartup_ = true;
+    bool requiresClientId_ = false;
+    AntiAddictionConfig lastConfig_;
     ResultCallback onResult_;
     std::deque<LoginResult> scriptedLogins_;
     std::deque<std::string> scriptedProfileErrors_;

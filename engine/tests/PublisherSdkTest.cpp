@@ -68,6 +68,8 @@ TEST(PublisherSdk, ScriptedCodesComeFirstThenTheSettingAgain)
     EXPECT_EQ(kit.Startup("openid-7", true), 9002);
     EXPECT_EQ(kit.sdk.LastStartupUser(), "openid-7");
     EXPECT_TRUE(kit.sdk.LastStartupWasPublisherUser());
+    EXPECT_EQ(kit.sdk.LastConfig().gameId, "client");
+    EXPECT_FALSE(kit.sdk.RequiresClientId()) << "the desktop stand-in logs in without a client id";
     EXPECT_EQ(kit.Startup(), 1095);
     EXPECT_EQ(kit.Startup(), 500);
 }
