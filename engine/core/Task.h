@@ -279,6 +279,9 @@ inline Detail::FrameAwaiter DelayFrame(int frames) { return Detail::FrameAwaiter
 inline Detail::EndOfFrameAwaiter EndOfFrame() { return {}; }
 // Resumes once the predicate holds, checked now and then once per Tasks phase. An exception from the
 // predicate is rethrown at the co_await.
+// GCC 12 destroys a temporary awaiter's captures once too often when the predicate is a lambda built
+// inside the co_await expression and holds by-value captures with destructors (a shared_ptr): name the
+// awaiter first (`auto wait = WaitUntil(...); co_await wait;`) or capture plain pointers or references.
 inline Detail::UntilAwaiter WaitUntil(std::function<bool()> predicate) { return {std::move(predicate), true}; }
 inline Detail::UntilAwaiter WaitWhile(std::function<bool()> predicate) { return {std::move(predicate), false}; }
 // Resumes once the object is destroyed (at once when it already is).
