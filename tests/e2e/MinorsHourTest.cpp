@@ -20,6 +20,7 @@
 #include <any>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,31 @@ using namespace Halvek;
 using namespace std::chrono_literals;
 
 namespace {
+
+// The process runs in UTC while it lives; the zone it had comes back afterwards.
+class UtcZone {
+public:
+    UtcZone()
+    {
+        if (const char* zone = std::getenv("TZ")) old_ = zone;
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+    ~UtcZone()
+    {
+        if (old_) {
+            setenv("TZ", old_->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+    UtcZone(const UtcZone&) = delete;
+    UtcZone& operator=(const UtcZone&) = delete;
+
+private:
+    std::optional<std::string> old_;
+};
 
 // Records the forms the game manager opens.
 class FormRecorder : public Logic::UIChannel {
@@ -43,8 +69,6 @@ class MinorsHourTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("TZ", "UTC", 1);
-        tzset();
         quit.SetHandler([] {}); // recorded, the test process goes on
         preferences.SetInt("AntiAddictionLimitPass", 1);
         Logic::UIChannel::Install(&channel);
@@ -60,6 +84,7 @@ protected:
         Logic::UIChannel::Install(nullptr);
     }
 
+    UtcZone utc;
     Engine::App app;
     Engine::Preferences preferences; // in memory
     Engine::QuitRequest quit;
