@@ -98,9 +98,9 @@ std::vector<std::string> NetworkTime::DomesticHosts()
 
 std::vector<std::string> NetworkTime::ForeignHosts()
 {
-    return {"time.google.com", "time.cloudflare.com", "pool.ntp.org",    "time.apple.com",
-            "time.windows.com", "time.nist.gov",      "ntp.ubuntu.com",  "0.pool.ntp.org",
-            "1.pool.ntp.org",  "2.pool.ntp.org",      "3.pool.ntp.org"};
+    return {"time.google.com", "time.cloudflare.com", "pool.ntp.org",   "time.apple.com",
+            "time.windows.com", "time.nist.gov",      "ntp.ubuntu.com", "0.pool.ntp.org",
+            "1.pool.ntp.org",   "2.pool.ntp.org",     "3.pool.ntp.org"};
 }
 
 std::vector<std::string> NetworkTime::HostsFor(Market market)

@@ -25,6 +25,7 @@ namespace Halvek {
 // monotonic reading taken when the reply arrived, so neither the fetch's own duration nor a change of the
 // device clock afterwards moves it. Without a server time the current time is the device's own.
 // At most one fetch runs and at most one more waits behind it; further refreshes join the waiting one.
+// Configure, the refreshes and Shutdown belong to the main thread; the readers may run anywhere.
 class NetworkTime {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
