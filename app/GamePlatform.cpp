@@ -3,30 +3,28 @@
 #include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
 #include "engine/platform/QuitRequest.h"
-
-#include <ctime>
+#include "hub/NetworkTime.h"
 
 namespace Halvek {
 
 GamePlatform::GamePlatform(Engine::Preferences& preferences, Engine::QuitRequest& quit)
     : preferences_(preferences), quit_(quit)
 {
-    Engine::Log::Info("no network clock in this build: the device clock gives the hour and the network counts as up");
 }
 
 bool GamePlatform::HasInternet() const
 {
-    return true;
+    return NetworkTime::GetInstance().HasInternet();
 }
 
-void GamePlatform::RefreshTime() {}
+void GamePlatform::RefreshTime()
+{
+    NetworkTime::GetInstance().RefreshTime();
+}
 
 int GamePlatform::GetCurrentHour() const
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    if (localtime_r(&now, &local) == nullptr) return 0;
-    return local.tm_hour;
+    return NetworkTime::GetInstance().GetCurrentHour();
 }
 
 int GamePlatform::GetPreferenceInt(const std::string& key, int defaultValue) const

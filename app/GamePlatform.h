@@ -10,9 +10,8 @@ class QuitRequest;
 namespace Halvek {
 
 // The real platform services: the preference store of the framework, the engine's quit request (the
-// frame loop stops on it) and the clock. The network clock belongs to the title screens, which are not
-// built yet; until then the device clock gives the hour and the network counts as up, so that the
-// network notice never shows and the minors' window is checked against the device's own time.
+// frame loop stops on it) and the process-wide network clock, which answers whether the device is
+// online and gives the hour of the minors' window.
 class GamePlatform final : public Mgr::PlatformServices {
 public:
     GamePlatform(Engine::Preferences& preferences, Engine::QuitRequest& quit);

@@ -219,10 +219,33 @@ std::string HttpTestServer::BaseUrl() const
     return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_);
 }
 
-bool ChronyServer::Start(const fs::path& dir, bool silent)
+namespace {
+
+// The library the faketime wrapper preloads. The wrapper itself forks and would leave chronyd behind
+// when stopped by its pid, so the library is preloaded directly and chronyd stays the one child.
+std::optional<fs::path> FaketimeLibrary()
 {
+    std::vector<fs::path> candidates{"/usr/lib/faketime/libfaketime.so.1"};
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/usr/lib", ec))
+        candidates.push_back(entry.path() / "faketime" / "libfaketime.so.1");
+    for (const auto& candidate : candidates)
+        if (fs::exists(candidate, ec)) return candidate;
+    return std::nullopt;
+}
+
+} // namespace
+
+bool ChronyServer::Start(const fs::path& dir, bool silent, const std::string& fakeUtcDate)
+{
+    std::vector<std::string> prefix;
+    if (!fakeUtcDate.empty()) {
+        const auto library = FaketimeLibrary();
+        if (!library) return false;
+        prefix = {"env", "TZ=UTC", "LD_PRELOAD=" + library->string(), "FAKETIME=@" + fakeUtcDate};
+    }
     // chronyd drops to its own user; its pid file must be writable there.
-    const fs::path runDir = dir / (silent ? "chrony-silent" : "chrony");
+    const fs::path runDir = dir / (silent ? "chrony-silent" : fakeUtcDate.empty() ? "chrony" : "chrony-faked");
     fs::create_directories(runDir);
     fs::permissions(runDir, fs::perms::all);
     for (int attempt = 0; attempt < 5; ++attempt) {
@@ -235,7 +258,11 @@ bool ChronyServer::Start(const fs::path& dir, bool silent)
              << "cmdport 0\n"
              << "pidfile " << (runDir / "chronyd.pid").string() << "\n";
         conf.close();
-        if (!process_.Start({"chronyd", "-x", "-d", "-f", (runDir / "chrony.conf").string()}, runDir / "chronyd.err"))
+        std::vector<std::string> argv = prefix;
+        for (const std::string& arg : {std::string("chronyd"), std::string("-x"), std::string("-d"), std::string("-f"),
+                                       (runDir / "chrony.conf").string()})
+            argv.push_back(arg);
+        if (!process_.Start(argv, runDir / "chronyd.err"))
             return false;
         for (int i = 0; i < 250; ++i) {
             if (UdpPortTaken(port_)) return true;

@@ -95,10 +95,12 @@ private:
     bool tls_ = false;
 };
 
-// chronyd serving NTP on 127.0.0.1 with no upstream; silent drops every request.
+// chronyd serving NTP on 127.0.0.1 with no upstream; silent drops every request. fakeUtcDate
+// ("2024-01-01 20:30:00", UTC), when given, is the time its clock starts from (libfaketime), so it
+// serves that date and counts on from it.
 class ChronyServer {
 public:
-    bool Start(const std::filesystem::path& dir, bool silent = false);
+    bool Start(const std::filesystem::path& dir, bool silent = false, const std::string& fakeUtcDate = "");
     int Port() const { return port_; }
     void Stop() { process_.Stop(); }
 
