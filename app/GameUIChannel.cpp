@@ -10,6 +10,8 @@
 #include "events/ui/TipPanel.h"
 #include "framework/core/CoreHotFix.h"
 #include "framework/ui/UIComponent.h"
+#include "hub/BeginPage.h"
+#include "hub/HubPlaceholderPanel.h"
 
 namespace Halvek {
 
@@ -26,6 +28,9 @@ GameUIChannel::GameUIChannel()
     Know<ProcessPanel>("ProcessPanel");
     Know<RewardPanel>("RewardPanel");
     Know<TipPanel>("TipPanel");
+    Know<BeginPage>("BeginPage");
+    // Until the hub is built, its stand-in answers to the hub's name.
+    Know<HubPlaceholderPanel>("BeginSecondPage");
 }
 
 template <class T>
