@@ -14,7 +14,7 @@ namespace {
 
 class HubPlaceholderPanelTest : public FrontDoorFixture {
 protected:
-    bool ContinueShown() { return UI().Get<HubPlaceholderPanel>()->GetGameObject()->Find("Rim/BtnContinue")->ActiveSelf(); }
+    bool ContinueShown() { return UI().Get<HubPlaceholderPanel>()->SceneObject()->Find("Rim/BtnContinue")->ActiveSelf(); }
 };
 
 } // namespace

@@ -90,8 +90,8 @@ protected:
     Corvale::Framework::Runtime::HotFix::UI::UIComponent& UI() { return *CoreHotFix::UI(); }
     BeginPage* Page() { return CoreHotFix::UI() ? UI().Get<BeginPage>() : nullptr; }
     bool HubOpen() { return CoreHotFix::UI() && UI().Get<HubPlaceholderPanel>() != nullptr; }
-    Engine::Toggle* Toggle() { return Page()->GetGameObject()->Find("Rim/Privicay/AgreePrivicay")->GetComponent<Engine::Toggle>(); }
-    bool HintShown() { return Page()->GetGameObject()->Find("Rim/BtnStart/BtnInfo")->ActiveSelf(); }
+    Engine::Toggle* Toggle() { return Page()->SceneObject()->Find("Rim/Privicay/AgreePrivicay")->GetComponent<Engine::Toggle>(); }
+    bool HintShown() { return Page()->SceneObject()->Find("Rim/BtnStart/BtnInfo")->ActiveSelf(); }
     int Pref(const char* key) { return root->Framework().GetPreferences().GetInt(key, -1); }
     int LoginResults() const
     {
@@ -154,7 +154,7 @@ TEST_F(FrontDoor, TheTitleFadesToTheBeginPageWhoseStartWithConsentOpensTheHub)
     EXPECT_EQ(LoginResults(), 1);
 
     // Nothing started a saved life, so there is none to continue.
-    EXPECT_FALSE(UI().Get<HubPlaceholderPanel>()->GetGameObject()->Find("Rim/BtnContinue")->ActiveSelf());
+    EXPECT_FALSE(UI().Get<HubPlaceholderPanel>()->SceneObject()->Find("Rim/BtnContinue")->ActiveSelf());
     // The publisher's client id and token are handed over, never written down.
     for (const auto& line : harness->Log().Lines()) {
         EXPECT_EQ(line.text.find(kClientId), std::string::npos) << line.text;
