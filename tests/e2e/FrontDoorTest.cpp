@@ -15,6 +15,7 @@
 #include "engine/tests/servers/TestServers.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiSystem.h"
 #include "events/ui/ConfirmPanel.h"
 #include "framework/core/CoreHotFix.h"
 #include "framework/core/FrameworkHost.h"
@@ -26,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,13 +54,7 @@ const std::string kConfirmText = "/UIRoot/Root/ConfirmPanel/Rim/Desc";
 
 class FrontDoor : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        screen = std::make_unique<Engine::Testing::HeadlessScreen>();
-        harness = &screen->GetHarness();
-        driver = &screen->Driver();
-        Mgr::GameMgr::Instance().SetCheckeVersionOver(false);
-    }
+    void SetUp() override { Mgr::GameMgr::Instance().SetCheckeVersionOver(false); }
     void TearDown() override
     {
         root.reset();
@@ -74,16 +71,27 @@ protected:
                R"(", "storeUrl": ")" + kStoreUrl + R"(", "storeId": "4711"}, "privacy": {"url": ")" + kPrivacyUrl +
                R"("}, "version": {"host": ")" + versionHost + R"("}})";
     }
-    void Start(const std::string& versionHost = "")
+    // A launch on a fresh scene and data folder; keepPreferences carries the last launch's preferences over.
+    void Start(const std::string& versionHost = "", bool keepPreferences = false)
     {
+        std::string preferences;
+        if (keepPreferences && screen) {
+            std::ifstream in(harness->DataDir() / "prefs.json", std::ios::binary);
+            preferences.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
         root.reset();
+        screen.reset();
+        screen = std::make_unique<Engine::Testing::HeadlessScreen>();
+        harness = &screen->GetHarness();
+        driver = &screen->Driver();
+        if (!preferences.empty()) std::ofstream(harness->DataDir() / "prefs.json", std::ios::binary) << preferences;
         root = std::make_unique<GameRoot>(harness->GetApp(), harness->ContentDir(), harness->DataDir(),
                                           Engine::Settings::FromJson(SettingsJson(versionHost)));
     }
     // Launch, the notice, and on to the begin page with its data ready.
-    void StartToBeginPage(const std::string& versionHost = "")
+    void StartToBeginPage(const std::string& versionHost = "", bool keepPreferences = false)
     {
-        Start(versionHost);
+        Start(versionHost, keepPreferences);
         ASSERT_TRUE(harness->StepUntil([this] { return Page() && Page()->IsReady(); }, 900, "the begin page to be ready"));
     }
 
@@ -104,9 +112,12 @@ protected:
         if (!UI().Get<ConfirmPanel>()) return std::nullopt;
         return driver->ReadText(kConfirmText);
     }
+    // The dialog with that text, shown and done animating in.
     bool StepUntilDialog(const std::string& text)
     {
-        return harness->StepUntil([&] { return Dialog() == text; }, 120, "the dialog \"" + text + "\"");
+        if (!harness->StepUntil([&] { return Dialog() == text; }, 120, "the dialog \"" + text + "\"")) return false;
+        harness->StepSeconds(ConfirmPanel::kAniDura + 0.05f);
+        return true;
     }
     bool StepUntilHub() { return harness->StepUntil([this] { return HubOpen(); }, 240, "the hub to open"); }
     // Taps, then lets the dialog's closing animation end.
@@ -189,7 +200,7 @@ TEST_F(FrontDoor, ConsentIsAskedForUntilGivenAndOnlyThenStoredAndUsedToLogIn)
     EXPECT_TRUE(StepUntilHub());
 
     // The stored consent shows at the next launch.
-    StartToBeginPage();
+    StartToBeginPage("", /*keepPreferences*/ true);
     EXPECT_TRUE(Toggle()->IsOn());
     EXPECT_TRUE(Toggle()->Interactable());
 }
@@ -227,8 +238,7 @@ TEST_F(FrontDoor, EachLoginResultTakesItsWay)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.codes.front());
         StartToBeginPage();
-        root->Framework().GetPreferences().SetInt(BeginPage::kAgreedPrivicay, 1);
-        Toggle()->SetIsOn(true);
+        ASSERT_TRUE(driver->Click(kToggle)) << driver->LastFailure();
         for (int code : c.codes) root->Publisher().ScriptAntiAddictionCodes({code});
         const int before = LoginResults();
         ASSERT_TRUE(driver->Click(kStart)) << driver->LastFailure();
@@ -257,9 +267,14 @@ TEST_F(FrontDoor, EachLoginResultTakesItsWay)
 TEST_F(FrontDoor, ADoubleTapOnStartLogsInOnce)
 {
     StartToBeginPage();
-    Toggle()->SetIsOn(true);
-    ASSERT_TRUE(driver->Click(kStart)) << driver->LastFailure();
-    (void)driver->Click(kStart); // may already be covered by the transition
+    ASSERT_TRUE(driver->Click(kToggle)) << driver->LastFailure();
+    // Two taps within one frame, before any answer of the login can have arrived.
+    const auto at = driver->CenterOf(kStart);
+    ASSERT_TRUE(at.has_value());
+    for (int tap = 0; tap < 2; ++tap) {
+        screen->Ui().Events().PointerDown(*at);
+        screen->Ui().Events().PointerUp(*at);
+    }
     ASSERT_TRUE(StepUntilHub());
     harness->StepSeconds(1.f);
     EXPECT_EQ(LoginResults(), 1);
@@ -286,6 +301,7 @@ TEST_F(FrontDoor, ANewerPublishedVersionAsksToUpdateThroughTheStore)
     NetworkTime::GetInstance().SetHasInternet(true);
     ASSERT_TRUE(harness->StepUntil([this] { return Page() && Page()->IsReady(); }, 900, "the begin page"));
     ASSERT_TRUE(harness->StepUntil([this] { return Dialog() == std::string(BeginPage::kNewVersion); }, 1200, "the update dialog"));
+    harness->StepSeconds(ConfirmPanel::kAniDura + 0.05f);
     EXPECT_TRUE(Mgr::GameMgr::Instance().CheckeVersionOver());
     Answer(kConfirm);
     EXPECT_EQ(root->Urls().Opened(), std::vector<std::string>{kStoreUrl});
