@@ -144,7 +144,8 @@ TEST_F(Shell, HeadlessBootLaunchesTheSceneServicesAndKeepsPreferencesInTheDataFo
 }
 
 // A clean headless run complains of nothing but what the desktop build lacks by design: its log holds no
-// warning (no neutral stand-in was reached) and no error beyond the missing ad configuration.
+// warning (no neutral stand-in was reached) and no error beyond the missing ad configuration. The one
+// warning it may rightly hold is the network clock's, as its only time server is a closed loopback port.
 TEST_F(Shell, ACleanHeadlessRunLogsOnlyTheDocumentedComplaint)
 {
     const fs::path data = dir / "data";
@@ -157,6 +158,7 @@ TEST_F(Shell, ACleanHeadlessRunLogsOnlyTheDocumentedComplaint)
         ++lines;
         line.erase(0, line.find(" [") + 1); // the time stamp
         if (line.rfind("[info] ", 0) == 0) continue;
+        if (line.rfind("[warning] network clock: no time server answered (127.0.0.1", 0) == 0) continue;
         EXPECT_EQ(line, "[error] 没找到广告配置");
     }
     EXPECT_GT(lines, 10);
