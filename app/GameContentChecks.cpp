@@ -24,6 +24,8 @@
 #include "framework/ui/UIConfig.h"
 #include "framework/ui/UIFormSettingAsset.h"
 #include "framework/ui/widgets/WidgetTemplates.h"
+#include "hub/BeginPage.h"
+#include "hub/HubPlaceholderPanel.h"
 #include "hub/JourneyStandInPanel.h"
 #include "hub/LoadingPanel.h"
 
@@ -129,6 +131,8 @@ void RegisterGameContentChecks()
         CheckPanelBindings<JourneyStandInPanel>(context, errors);
         CheckPanelBindings<TransitionPanel>(context, errors);
         CheckPanelBindings<Corvale::Framework::Runtime::HotFix::UI::MaskUIForm>(context, errors);
+        CheckPanelBindings<BeginPage>(context, errors);
+        CheckPanelBindings<HubPlaceholderPanel>(context, errors);
     });
     Engine::ContentCheck::Register("build configuration", Corvale::Framework::Runtime::CheckBuildConfiguration);
     Engine::ContentCheck::Register("audio library", Corvale::Framework::Runtime::CheckAudioLibrary);

@@ -7,58 +7,32 @@
 #include "data/logic/RouletteInfo.h"
 #include "data/logic/StandIn.h"
 #include "data/mgr/GameMgr.h"
+#include "data/mgr/CorvaleVersionRuntime.h"
 #include "data/mgr/ProfileMgr.h"
+#include "engine/core/App.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/RectTransform.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/TextGraphic.h"
+#include "engine/net/HttpClient.h"
+#include "engine/platform/DeviceId.h"
+#include "engine/platform/PublisherSdk.h"
+#include "engine/platform/UrlOpener.h"
+#include "engine/thread/WorkerPool.h"
 #include "events/ui/GuidePanel.h"
+#include "framework/build/BuildConfiguration.h"
 #include "framework/core/FrameworkHost.h"
 #include "framework/entry/CenterHotFixComponent.h"
+#include "framework/utility/RuntimeUtilities.h"
+#include "hub/BeginGame.h"
+#include "hub/BeginPage.h"
+#include "hub/FrontDoorServices.h"
+#include "hub/NetworkTime.h"
+#include "services/CorvaleMultiAdRuntime.h"
 
 #include <utility>
 
 namespace Halvek {
 
-namespace {
-
-// The first screen: a title band across the middle of the canvas.
-void BuildFirstScreen()
-{
-    using namespace Engine;
-    GameObject* root = GameObject::Create("FirstScreen");
-    root->Transform()->anchorMin = {0.f, 0.f};
-    root->Transform()->anchorMax = {1.f, 1.f};
-    root->Transform()->sizeDelta = {0.f, 0.f};
-    root->AddComponent<Canvas>();
-
-    GameObject* band = GameObject::Create("Band", root);
-    band->Transform()->anchorMin = band->Transform()->anchorMax = {0.f, 0.f};
-    band->Transform()->pivot = {0.f, 0.f};
-    band->Transform()->anchoredPosition = {90.f, 820.f};
-    band->Transform()->sizeDelta = {900.f, 280.f};
-    band->AddComponent<Image>()->color = Color{64.f / 255.f, 48.f / 255.f, 36.f / 255.f, 1.f};
-
-    GameObject* title = GameObject::Create("Title", band);
-    title->Transform()->anchorMin = {0.f, 1.f};
-    title->Transform()->anchorMax = {1.f, 1.f};
-    title->Transform()->pivot = {0.5f, 1.f};
-    title->Transform()->anchoredPosition = {0.f, -80.f};
-    title->Transform()->sizeDelta = {0.f, 100.f};
-    auto* text = title->AddComponent<Text>();
-    text->text = "取经之路，自此向西";
-    text->fontSize = 64;
-    text->color = Color{240.f / 255.f, 220.f / 255.f, 180.f / 255.f, 1.f};
-    text->alignment = TextAnchor::UpperCenter;
-    text->horizontalOverflow = HorizontalWrapMode::Overflow;
-}
-
-} // namespace
-
 GameRoot::GameRoot(Engine::App& app, const std::filesystem::path& contentDir, const std::filesystem::path& dataDir,
-                   Engine::Settings settings)
+                   Engine::Settings settings, bool headless)
     : settings_(std::move(settings))
 {
     // From here on a call that reaches a neutral stand-in is a service nobody wired: say so.
@@ -104,12 +78,45 @@ GameRoot::GameRoot(Engine::App& app, const std::filesystem::path& contentDir, co
     // with their subsystems. Until then their stand-ins answer, each logged once when first reached, and
     // the wheel guide ends at once with a logged reason.
 
+    // The front door. Web pages open in the browser, or are only recorded without a window. The
+    // publisher SDK answers on the main thread; its stand-in account is this installation's id.
+    urls_ = std::make_unique<Engine::UrlOpener>(headless ? Engine::UrlOpener::Mode::Record : Engine::UrlOpener::Mode::System);
+    publisher_ = std::make_unique<Engine::PublisherSdk>(app.MainQueue(), settings_, *urls_, Engine::DeviceId::LoadOrCreate(dataDir));
+    CorvaleMultiAdRuntime::SetPublisherSdk(publisher_.get());
+    CorvaleMultiAdRuntime::SetCredentials(settings_.Get("publisher.clientId"), settings_.Get("publisher.clientToken"));
+
+    // The remote version check, against the host of the local settings (off when there is none), and
+    // the network clock, whose hosts the settings may replace.
+    const auto& build = CorvaleBuild::Runtime::BuildConfiguration::Instance();
+    workers_ = std::make_unique<Engine::WorkerPool>(app.MainQueue(), 1);
+    http_ = std::make_unique<Engine::HttpClient>(*workers_);
+    version_ = std::make_unique<Config::CorvaleVersionRuntime>(*http_, build.VersionCode());
+    version_->RemoteUrl = Config::CorvaleVersionRuntime::MakeRemoteUrl(settings_.Get(Config::CorvaleVersionRuntime::kHostSetting));
+    NetworkTime::GetInstance().Configure(NetworkTime::OptionsFrom(settings_), build.MarketPlatform);
+
+    FrontDoorServices::Install({publisher_.get(), urls_.get(), version_.get(), &framework_->GetPreferences(), &settings_,
+                                contentDir / "Config"});
+
     framework_->BuildScene();
-    BuildFirstScreen();
+    // The first scene's title object: the health notice, then the begin page once the framework is up.
+    if (BeginGame* title = BeginGame::CreateTitleScene(contentDir)) title_ = title->GetGameObject();
 }
 
 GameRoot::~GameRoot()
 {
+    // The front door first: the version routine stops, the clock's fetches are joined, and late
+    // publisher or HTTP answers find nobody to call.
+    BeginGame::Uninstall();
+    if (Engine::GameObject* title = title_.Get()) Engine::GameObject::DestroyImmediate(title);
+    Corvale::Framework::Runtime::RuntimeUtilities::Coroutine::StopAll(BeginPage::kLogicRoutine);
+    NetworkTime::GetInstance().Shutdown();
+    FrontDoorServices::Install({});
+    CorvaleMultiAdRuntime::SetPublisherSdk(nullptr);
+    CorvaleMultiAdRuntime::SetCredentials({}, {});
+    version_.reset();
+    http_.reset();
+    workers_.reset();
+
     // The platform holds the framework's preference store: it goes first. The UI channel stays while the
     // framework tears down, as panels may still send on their way out.
     Mgr::PlatformServices::Install(nullptr);
@@ -123,6 +130,8 @@ GameRoot::~GameRoot()
     Logic::GeneralInfo::SetInstance(nullptr);
     Logic::RouletteInfo::SetInstance(nullptr);
     Logic::StandIn::SetReporting(false);
+    publisher_.reset();
+    urls_.reset();
 }
 
 void GameRoot::OnApplicationFocus(bool focus)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Object.h"
 #include "engine/platform/QuitRequest.h"
 #include "engine/settings/Settings.h"
 
@@ -8,6 +9,15 @@
 
 namespace Engine {
 class App;
+class GameObject;
+class HttpClient;
+class PublisherSdk;
+class UrlOpener;
+class WorkerPool;
+} // namespace Engine
+
+namespace Halvek::Config {
+class CorvaleVersionRuntime;
 }
 
 namespace Corvale::Framework::Runtime {
@@ -27,9 +37,10 @@ class GameRoot {
 public:
     // contentDir: the content pack; dataDir: the app's private files (saves, preferences, log); settings:
     // the local settings (hosts, accounts, keys) the launcher read, which the services built here take
-    // their addresses and accounts from.
+    // their addresses and accounts from; headless: no window, so web pages are recorded instead of
+    // handed to the browser (tests start it headless).
     GameRoot(Engine::App& app, const std::filesystem::path& contentDir, const std::filesystem::path& dataDir,
-             Engine::Settings settings = {});
+             Engine::Settings settings = {}, bool headless = true);
     ~GameRoot();
     GameRoot(const GameRoot&) = delete;
     GameRoot& operator=(const GameRoot&) = delete;
@@ -43,6 +54,8 @@ public:
 
     Corvale::Framework::Runtime::FrameworkHost& Framework() { return *framework_; }
     const Engine::Settings& LocalSettings() const { return settings_; }
+    Engine::UrlOpener& Urls() { return *urls_; }
+    Engine::PublisherSdk& Publisher() { return *publisher_; }
 
 private:
     Engine::Settings settings_;
@@ -50,6 +63,13 @@ private:
     std::unique_ptr<Corvale::Framework::Runtime::FrameworkHost> framework_;
     std::unique_ptr<GameUIChannel> ui_;
     std::unique_ptr<GamePlatform> platform_;
+    // The front door's services: browser, publisher SDK, and the version check over HTTP.
+    std::unique_ptr<Engine::UrlOpener> urls_;
+    std::unique_ptr<Engine::PublisherSdk> publisher_;
+    std::unique_ptr<Engine::WorkerPool> workers_;
+    std::unique_ptr<Engine::HttpClient> http_;
+    std::unique_ptr<Config::CorvaleVersionRuntime> version_;
+    Engine::Ref<Engine::GameObject> title_;
     bool savesRead_ = false;
 };
 

@@ -10,6 +10,8 @@
 #include "events/ui/TipPanel.h"
 #include "framework/core/CoreHotFix.h"
 #include "framework/ui/UIComponent.h"
+#include "hub/BeginPage.h"
+#include "hub/HubPlaceholderPanel.h"
 #include "hub/JourneyStandInPanel.h"
 #include "hub/LoadingPanel.h"
 
@@ -28,6 +30,9 @@ GameUIChannel::GameUIChannel()
     Know<ProcessPanel>("ProcessPanel");
     Know<RewardPanel>("RewardPanel");
     Know<TipPanel>("TipPanel");
+    Know<BeginPage>("BeginPage");
+    // Until the hub is built, its stand-in answers to the hub's name.
+    Know<HubPlaceholderPanel>("BeginSecondPage");
     Know<LoadingPanel>("LoadingPanel");
     // The journey screen comes later; until then its stand-in answers to its name.
     Know<JourneyStandInPanel>("MainPanel");

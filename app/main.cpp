@@ -182,7 +182,7 @@ int main(int argc, char** argv)
         });
     }
     Engine::UiSystem ui(app, headless ? nullptr : screen.get());
-    root = std::make_unique<Halvek::GameRoot>(app, contentDir, dataDir, std::move(settings.settings));
+    root = std::make_unique<Halvek::GameRoot>(app, contentDir, dataDir, std::move(settings.settings), headless);
 
     int exitCode = 0;
     if (options.script) {

@@ -12,7 +12,9 @@
 #include "data/mgr/PlatformServices.h"
 #include "data/mgr/ProfileMgr.h"
 #include "data/ui/ConfirmPara.h"
+#include "engine/settings/Settings.h"
 #include "engine/testing/HeadlessScreen.h"
+#include "engine/tests/servers/TestServers.h"
 #include "events/graph/EventGraphLoader.h"
 #include "events/graph/EventReplay.h"
 #include "events/graph/EventTree.h"
@@ -36,13 +38,20 @@ using namespace Halvek;
 
 namespace {
 
+// The network clock asks a closed port on loopback only.
+Engine::Settings LoopbackSettings()
+{
+    return Engine::Settings::FromJson(R"({"ntp": {"hosts": "127.0.0.1", "port": ")" +
+                                      std::to_string(Engine::Testing::FreeUdpPort()) + R"("}})");
+}
+
 class GameRootTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         screen = std::make_unique<Engine::Testing::HeadlessScreen>(); // the default content pack
         harness = &screen->GetHarness();
-        root = std::make_unique<GameRoot>(harness->GetApp(), harness->ContentDir(), harness->DataDir());
+        root = std::make_unique<GameRoot>(harness->GetApp(), harness->ContentDir(), harness->DataDir(), LoopbackSettings());
         ASSERT_TRUE(harness->StepUntil([this] { return root->SavesRead(); }, 600, "the game entry to read the saves"));
         ASSERT_NE(Corvale::Framework::Runtime::HotFix::CoreHotFix::UI(), nullptr);
     }
@@ -169,7 +178,7 @@ TEST_F(GameRootTest, FocusSavesOnlyOnceTheSavesHaveBeenRead)
 
     // A second start on the same data folder, with a focus change before its first frame.
     root.reset();
-    root = std::make_unique<GameRoot>(harness->GetApp(), harness->ContentDir(), harness->DataDir());
+    root = std::make_unique<GameRoot>(harness->GetApp(), harness->ContentDir(), harness->DataDir(), LoopbackSettings());
     root->OnApplicationFocus(true);
     ASSERT_TRUE(harness->StepUntil([this] { return root->SavesRead(); }, 600, "the saves to be read"));
     EXPECT_FALSE(fs::exists(SaveFile("GeneralInfo")));

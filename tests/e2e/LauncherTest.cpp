@@ -2,9 +2,11 @@
 // a UI script played against the default content pack, the local settings file, and the log.
 
 #include "engine/testing/ChildProcess.h"
+#include "engine/tests/servers/TestServers.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,11 +31,19 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
         data = dir / "data";
+        loopback = Write("loopback.json", LoopbackNtp());
     }
     void TearDown() override { fs::remove_all(dir); }
 
+    // The network clock asks a closed port on loopback only.
+    static std::string LoopbackNtp()
+    {
+        return R"({"ntp": {"hosts": "127.0.0.1", "port": ")" + std::to_string(Engine::Testing::FreeUdpPort()) + R"("}})";
+    }
+    // With the loopback settings unless the run names its own.
     ChildRun Halvek(std::vector<std::string> args) const
     {
+        if (std::find(args.begin(), args.end(), "--settings") == args.end()) args.insert(args.begin(), {"--settings", loopback.string()});
         args.insert(args.begin(), {HALVEK_EXE, "--headless", "--data-dir", data.string()});
         return Engine::Testing::RunChild(args, std::chrono::minutes(3));
     }
@@ -50,20 +60,25 @@ protected:
 
     fs::path dir;
     fs::path data;
+    fs::path loopback;
 };
 
-// Today's first screen: the title band with its line of text.
-const char* const kBoot = "# boot and look at the first screen\n"
-                          "wait-for /FirstScreen/Band 10s\n"
+// The title scene: the health notice.
+const char* const kBoot = "# boot and look at the title scene\n"
+                          "wait-for /TitleScene/HealthTip 10s\n"
                           "\n"
-                          "click /FirstScreen/Band\n";
+                          "click /TitleScene/HealthTip\n";
 
-TEST_F(Launcher, AScriptPlaysTheFirstScreenAndTakesAScreenshot)
+TEST_F(Launcher, AScriptWalksFromTheTitleThroughTheBeginPageAndTakesAScreenshot)
 {
-    const fs::path shot = dir / "first screen.png";
-    const fs::path script = Write("walk.txt", std::string(kBoot) + "expect /FirstScreen/Band/Title 取经之路，自此向西\n"
+    const fs::path shot = dir / "begin page.png";
+    const fs::path script = Write("walk.txt", std::string(kBoot) + "expect /TitleScene/HealthTip/Title 健康游戏忠告\n"
+                                                                   "wait-for /UIRoot/Root/BeginPage/Rim/BtnStart 10s\n"
                                                                    "wait 0.5s\n"
-                                                                   "screenshot " + shot.string() + "\n");
+                                                                   "screenshot " + shot.string() + "\n"
+                                                                   "click /UIRoot/Root/BeginPage/Rim/Privicay/AgreePrivicay\n"
+                                                                   "click /UIRoot/Root/BeginPage/Rim/BtnStart\n"
+                                                                   "wait-for /UIRoot/Root/HubPlaceholderPanel/Rim 10s\n");
     const ChildRun run = Halvek({"--script", script.string()});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.error;
     ASSERT_TRUE(fs::exists(shot)) << run.error;
@@ -80,9 +95,9 @@ TEST_F(Launcher, AStepThatCannotBeDoneStopsTheRunWithCodeThreeAndNamesTheLine)
         std::string says;
     };
     const Case cases[] = {
-        {"expect /FirstScreen/Band/Title 东土大唐\nclick /FirstScreen/Band\n",
-         "walk.txt:5: expected \"东土大唐\" at \"/FirstScreen/Band/Title\", found \"取经之路，自此向西\""},
-        {"wait 2\nclick /FirstScreen/NoSuchButton\n", "walk.txt:6: cannot click \"/FirstScreen/NoSuchButton\": no such active object"},
+        {"expect /TitleScene/HealthTip/Title 东土大唐\nclick /TitleScene/HealthTip\n",
+         "walk.txt:5: expected \"东土大唐\" at \"/TitleScene/HealthTip/Title\", found \"健康游戏忠告\""},
+        {"wait 2\nclick /TitleScene/NoSuchButton\n", "walk.txt:6: cannot click \"/TitleScene/NoSuchButton\": no such active object"},
     };
     for (const Case& c : cases) {
         const fs::path script = Write("walk.txt", kBoot + c.steps);
@@ -94,7 +109,7 @@ TEST_F(Launcher, AStepThatCannotBeDoneStopsTheRunWithCodeThreeAndNamesTheLine)
 
 TEST_F(Launcher, AScriptThatCannotBeReadPlaysNothingAndExitsWithCodeTwo)
 {
-    const fs::path script = Write("walk.txt", "wait 1\nclik /FirstScreen/Band\nwait soon\n");
+    const fs::path script = Write("walk.txt", "wait 1\nclik /TitleScene/HealthTip\nwait soon\n");
     const ChildRun bad = Halvek({"--script", script.string()});
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.error.find(script.string() + ":2: unknown step 'clik'"), std::string::npos) << bad.error;
@@ -118,9 +133,10 @@ TEST_F(Launcher, TheGameRunsOnTheNamedSettingsFileOrRefusesToStart)
     const Case cases[] = {
         {"missing.json", nullptr, 2, "cannot read the settings file " + (dir / "missing.json").string() + ": no such file"},
         {"broken.json", "{\n\"smtp.host\": \n", 2, "cannot read the settings file " + (dir / "broken.json").string() + ": not valid JSON (line 3)"},
-        {"good.json", R"({"smtp": {"host": "mail.example", "port": 2525}})", 0,
-         "local settings read from " + (dir / "good.json").string() + " (2 keys)"},
+        {"good.json", nullptr, 0, "local settings read from " + (dir / "good.json").string() + " (4 keys)"},
     };
+    const std::string ntp = LoopbackNtp();
+    Write("good.json", R"({"smtp": {"host": "mail.example", "port": 2525}, )" + ntp.substr(1));
     for (const Case& c : cases) {
         if (c.text) Write(c.file, c.text);
         const ChildRun run = Halvek({"--frames", "3", "--settings", (dir / c.file).string()});

@@ -1,6 +1,7 @@
 // Runs the real executable headless, as a person or CI would.
 
 #include "engine/testing/ChildProcess.h"
+#include "engine/tests/servers/TestServers.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -42,6 +43,13 @@ protected:
         fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
+    // Local settings whose network clock asks a closed port on loopback only.
+    std::string LoopbackSettings() const
+    {
+        const fs::path file = dir / "loopback.json";
+        std::ofstream(file) << R"({"ntp": {"hosts": "127.0.0.1", "port": ")" << Engine::Testing::FreeUdpPort() << R"("}})";
+        return file.string();
+    }
     fs::path dir;
 };
 
@@ -50,7 +58,9 @@ protected:
 TEST_F(Shell, HeadlessRunWritesAScreenshotOfTheCanvasWithText)
 {
     fs::path shot = dir / "shot.png";
-    RunResult run = RunHalvek({"--headless", "--frames", "10", "--screenshot", shot.string(), "--data-dir", (dir / "data").string()});
+    // Two seconds in, the health notice has faded in.
+    RunResult run = RunHalvek({"--headless", "--frames", "120", "--screenshot", shot.string(), "--data-dir", (dir / "data").string(),
+                               "--settings", LoopbackSettings()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_TRUE(fs::exists(shot));
 
@@ -62,7 +72,7 @@ TEST_F(Shell, HeadlessRunWritesAScreenshotOfTheCanvasWithText)
     EXPECT_EQ(image->w, 1080);
     EXPECT_EQ(image->h, 1920);
 
-    // The title band sits in the middle of the canvas: its text must have put bright pixels there.
+    // The health notice sits in the middle of the canvas: its text must have put bright pixels there.
     int bright = 0;
     for (int y = 880; y < 1000; ++y) {
         auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(image->pixels) + y * image->pitch);
@@ -114,7 +124,7 @@ TEST_F(Shell, ContentCheckPassesTheDefaultPackAndNamesTheFileOfABrokenOne)
 TEST_F(Shell, HeadlessBootLaunchesTheSceneServicesAndKeepsPreferencesInTheDataFolder)
 {
     const fs::path data = dir / "data";
-    RunResult run = RunHalvek({"--headless", "--frames", "200", "--data-dir", data.string()});
+    RunResult run = RunHalvek({"--headless", "--frames", "200", "--data-dir", data.string(), "--settings", LoopbackSettings()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::ifstream in(data / "log.txt");
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -134,11 +144,12 @@ TEST_F(Shell, HeadlessBootLaunchesTheSceneServicesAndKeepsPreferencesInTheDataFo
 }
 
 // A clean headless run complains of nothing but what the desktop build lacks by design: its log holds no
-// warning (no neutral stand-in was reached) and no error beyond the missing ad configuration.
+// warning (no neutral stand-in was reached) and no error beyond the missing ad configuration. The one
+// warning it may rightly hold is the network clock's, as its only time server is a closed loopback port.
 TEST_F(Shell, ACleanHeadlessRunLogsOnlyTheDocumentedComplaint)
 {
     const fs::path data = dir / "data";
-    RunResult run = RunHalvek({"--headless", "--frames", "300", "--data-dir", data.string()});
+    RunResult run = RunHalvek({"--headless", "--frames", "300", "--data-dir", data.string(), "--settings", LoopbackSettings()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::ifstream in(data / "log.txt");
     std::string line;
@@ -147,6 +158,7 @@ TEST_F(Shell, ACleanHeadlessRunLogsOnlyTheDocumentedComplaint)
         ++lines;
         line.erase(0, line.find(" [") + 1); // the time stamp
         if (line.rfind("[info] ", 0) == 0) continue;
+        if (line.rfind("[warning] network clock: no time server answered (127.0.0.1", 0) == 0) continue;
         EXPECT_EQ(line, "[error] 没找到广告配置");
     }
     EXPECT_GT(lines, 10);
