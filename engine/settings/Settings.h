@@ -22,6 +22,9 @@ namespace Engine {
 //   publisher.clientId, publisher.clientToken, publisher.antiAddictionCode (500 by default; 1001, 1095, 9002)
 //   publisher.storeUrl, publisher.forumUrl
 //   ads.appId, ads.appKey
+// Keys read by the game above it:
+//   privacy.url, publisher.storeId, version.host
+//   ntp.hosts (comma-separated, each host[:port]), ntp.port, ntp.timeoutMs  (the network clock)
 class Settings {
 public:
     // No file is not an error: every feature is simply off. A file that cannot be read or parsed is
