@@ -29,15 +29,6 @@ std::filesystem::path ContentDir()
     return Engine::SpriteLibrary::Instance().ContentRoot();
 }
 
-// Runs an action taken out of its slot first, so that it runs once even when it reopens the panel.
-void RunOnce(std::function<void()>& slot)
-{
-    if (!slot) return;
-    std::function<void()> action = std::move(slot);
-    slot = nullptr;
-    action();
-}
-
 } // namespace
 
 LoadingPanel::LoadingPanel() : opening_(std::make_unique<Engine::Object>()) {}

@@ -18,16 +18,6 @@ namespace Halvek {
 namespace {
 using Corvale::Framework::Runtime::HotFix::CoreHotFix;
 using Corvale::Framework::Runtime::HotFix::UI::OpenMode;
-
-// Runs an action taken out of its slot first, so that the action can neither run twice nor be
-// cleared under its own feet when it asks the dialog something.
-void RunOnce(std::function<void()>& slot)
-{
-    if (!slot) return;
-    std::function<void()> action = std::move(slot);
-    slot = nullptr;
-    action();
-}
 } // namespace
 
 void ConfirmPanel::InstallField()

@@ -99,11 +99,15 @@ void UIFormRoot::OnOpen(const std::any& userData)
 void UIFormRoot::OnClose(const std::any& userData, const std::function<void()>& closeComplete)
 {
     UIFormBase::OnClose(userData, closeComplete);
-    if (_closeAction) {
-        std::function<void()> action = std::move(_closeAction);
-        _closeAction = nullptr;
-        action();
-    }
+    RunOnce(_closeAction);
+}
+
+void UIFormRoot::RunOnce(std::function<void()>& slot)
+{
+    if (!slot) return;
+    std::function<void()> action = std::move(slot);
+    slot = nullptr;
+    action();
 }
 
 void UIFormRoot::OnSortOrderChanged(int sortOrder)

@@ -49,6 +49,9 @@ public:
     void SetAlpha(Engine::Graphic* graphic, float value);
 
     // --- unguarded helpers
+    // Runs the action held in slot once: it is taken out first, so it can neither run twice nor be
+    // cleared under its own feet when it reopens or answers the panel.
+    static void RunOnce(std::function<void()>& slot);
     static void SetSpriteAlpha(Engine::Image* image, float value);
     static bool IsSameContext(Engine::RectTransform* transform, const std::string& context);
     static void LayoutUpdateImmediate(Engine::RectTransform* rect);

@@ -15,19 +15,13 @@
 #include "hub/BeginGame.h"
 #include "hub/BeginPage.h"
 #include "hub/FrontDoorServices.h"
+#include "hub/tests/RecordingChannel.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace Halvek::Testing {
-
-// The panels the screens ask for by name, in order; nothing opens.
-class RecordingChannel final : public Logic::UIChannel {
-public:
-    void OpenForm(const std::string& formClass, std::any) override { opened.push_back(formClass); }
-    std::vector<std::string> opened;
-};
 
 // The framework headless with the front door's services handed over as the composition root does,
 // over in-memory settings, a recording browser and the desktop publisher SDK.

@@ -2,7 +2,6 @@
 
 #include "data/logic/LogicContext.h"
 #include "data/logic/PlayerLogic.h"
-#include "data/logic/UIChannel.h"
 #include "data/mgr/GameMgr.h"
 #include "engine/anim/SkeletonFigure.h"
 #include "engine/core/GameObject.h"
@@ -12,6 +11,7 @@
 #include "events/graph/EventReplay.h"
 #include "hub/JourneyStandInPanel.h"
 #include "hub/LoadingPanel.h"
+#include "hub/tests/RecordingChannel.h"
 
 #include <memory>
 #include <string>
@@ -182,13 +182,6 @@ TEST_F(LoadingPanelTest, ShowsTheWalkingFigureOverTheLoadingText)
     EXPECT_EQ(image->SpriteName().rfind("Loading_load_", 0), 0u) << image->SpriteName();
     if (HasFont()) ExpectMatchesReference("LoadingPanel");
 }
-
-// Records what the stand-in asks of the UI channel.
-class RecordingChannel : public Logic::UIChannel {
-public:
-    void OpenForm(const std::string& formClass, std::any) override { opened.push_back(formClass); }
-    std::vector<std::string> opened;
-};
 
 class JourneyStandInTest : public LoadingPanelTest {
 protected:

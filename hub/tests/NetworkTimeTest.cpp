@@ -11,9 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
-#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -25,31 +23,6 @@ using Market = CorvaleBuild::Runtime::MarketPlatform;
 using Clock = std::chrono::system_clock;
 
 namespace {
-
-// The process runs in UTC while it lives; the zone it had comes back afterwards.
-class UtcZone {
-public:
-    UtcZone()
-    {
-        if (const char* zone = std::getenv("TZ")) old_ = zone;
-        setenv("TZ", "UTC", 1);
-        tzset();
-    }
-    ~UtcZone()
-    {
-        if (old_) {
-            setenv("TZ", old_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-    UtcZone(const UtcZone&) = delete;
-    UtcZone& operator=(const UtcZone&) = delete;
-
-private:
-    std::optional<std::string> old_;
-};
 
 std::string Loopback(int port) { return "127.0.0.1:" + std::to_string(port); }
 
@@ -159,7 +132,7 @@ TEST(NetworkTimeOptions, SevenHostsForTheDomesticMarketsElevenForTheOthers)
 
 TEST(NetworkTimeCalendar, HelpersOnTheDeviceTime)
 {
-    UtcZone utc;
+    Engine::Testing::UtcZone utc;
     EXPECT_EQ(NetworkTime::swapEndian(0x1122334455667788ULL), 0x88776655u);
     EXPECT_EQ(NetworkTime::swapEndian(0x000000FFu), 0xFF000000u);
 
@@ -296,7 +269,7 @@ TEST_F(NetworkTimeTest, ShutdownCancelsARunningFetchAndTheClockWorksAgain)
 // hour is the server's.
 TEST_F(NetworkTimeTest, TheTimeFollowsTheServerNotTheDevice)
 {
-    UtcZone utc;
+    Engine::Testing::UtcZone utc;
     Engine::Testing::ChronyServer faked;
     ASSERT_TRUE(faked.Start(dir.Path(), false, "2024-01-01 20:30:00"));
     ASSERT_NO_FATAL_FAILURE(WaitServing(faked));

@@ -18,9 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <any>
-#include <cstdlib>
-#include <ctime>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,31 +25,6 @@ using namespace Halvek;
 using namespace std::chrono_literals;
 
 namespace {
-
-// The process runs in UTC while it lives; the zone it had comes back afterwards.
-class UtcZone {
-public:
-    UtcZone()
-    {
-        if (const char* zone = std::getenv("TZ")) old_ = zone;
-        setenv("TZ", "UTC", 1);
-        tzset();
-    }
-    ~UtcZone()
-    {
-        if (old_) {
-            setenv("TZ", old_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-    UtcZone(const UtcZone&) = delete;
-    UtcZone& operator=(const UtcZone&) = delete;
-
-private:
-    std::optional<std::string> old_;
-};
 
 // Records the forms the game manager opens.
 class FormRecorder : public Logic::UIChannel {
@@ -84,7 +56,7 @@ protected:
         Logic::UIChannel::Install(nullptr);
     }
 
-    UtcZone utc;
+    Engine::Testing::UtcZone utc;
     Engine::App app;
     Engine::Preferences preferences; // in memory
     Engine::QuitRequest quit;

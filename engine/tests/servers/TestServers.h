@@ -8,6 +8,8 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -93,6 +95,32 @@ private:
     std::filesystem::path dir_;
     int port_ = 0;
     bool tls_ = false;
+};
+
+// The process runs in UTC while it lives (a served date then reads the same as a local hour); the zone
+// it had comes back afterwards.
+class UtcZone {
+public:
+    UtcZone()
+    {
+        if (const char* zone = std::getenv("TZ")) old_ = zone;
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+    ~UtcZone()
+    {
+        if (old_) {
+            setenv("TZ", old_->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+    UtcZone(const UtcZone&) = delete;
+    UtcZone& operator=(const UtcZone&) = delete;
+
+private:
+    std::optional<std::string> old_;
 };
 
 // chronyd serving NTP on 127.0.0.1 with no upstream; silent drops every request. fakeUtcDate
