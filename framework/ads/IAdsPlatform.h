@@ -1,30 +1,50 @@
 #pragma once
 
-#include "framework/ads/RewardVideoEvents.h"
+#include "framework/ads/AdEvents.h"
+#include "framework/ads/Param.h"
 
 #include <memory>
 #include <string>
 
-namespace Corvale::Framework::Runtime {
+namespace AdsPlatform::Runtime {
 
-// The ad layer as the framework sees it: one implementation per ad runtime (the simulated one on the
-// desktop, fakes in tests). `param` is the platform's own extra argument; the facade passes null.
+// One ad network's adapter. Results come back through the report objects, whose raisers carry them to
+// the main thread. `param` may be null; the game passes none to the loads and shows.
 class IAdsPlatform {
 public:
     virtual ~IAdsPlatform() = default;
 
-    virtual void Init(const std::string& id, const std::string& appKey, InitEvent* initEvent, const void* param) = 0;
-    virtual void LoadInterstitialAd(const std::string& placeId, InterstitialLoadEvent* interstitialLoadEvent,
-                                    const void* param) = 0;
-    virtual void ShowInterstitialAd(const std::string& placeId, InterstitialPlayEvent* interstitialPlayEvent,
-                                    const void* param) = 0;
+    // Raises OnInitResult of initEvent with true or false, later.
+    virtual void Init(const std::string& id, const std::string& appKey, std::shared_ptr<InitEvent> initEvent,
+                      std::shared_ptr<const Param> param) = 0;
+    virtual void LoadInterstitialAd(const std::string& placeId, std::shared_ptr<InterstitialLoadEvent> interstitialLoadEvent,
+                                    std::shared_ptr<const Param> param) = 0;
+    virtual void ShowInterstitialAd(const std::string& placeId, std::shared_ptr<InterstitialPlayEvent> interstitialPlayEvent,
+                                    std::shared_ptr<const Param> param) = 0;
+    // Raises OnLoadResult with the placement id and the outcome once the load ends.
     virtual void LoadRewardedVideoAd(const std::string& placeId, std::shared_ptr<RewardVideoLoadEvent> rewardVideoLoadEvent,
-                                     const void* param) = 0;
+                                     std::shared_ptr<const Param> param) = 0;
+    // Raises OnReward when the viewer has earned the reward and OnClose when the video closes; may raise
+    // the other play reports.
     virtual void ShowRewardedVideoAd(const std::string& placeId, std::shared_ptr<RewardVideoPlayEvent> rewardVideoPlayEvent,
-                                     const void* param) = 0;
+                                     std::shared_ptr<const Param> param) = 0;
+    // Answers at once whether a video for the placement is loaded.
     virtual bool IsRewardVideoReady(const std::string& placeId) = 0;
-    virtual void LoadBannerAd(const std::string& placeId, BannerEvent* bannerEvent, const void* param) = 0;
-    virtual void RemoveBannerAd(const std::string& placeId, const void* param) = 0;
+    virtual void LoadBannerAd(const std::string& placeId, std::shared_ptr<BannerEvent> bannerEvent,
+                              std::shared_ptr<const Param> param) = 0;
+    virtual void RemoveBannerAd(const std::string& placeId, std::shared_ptr<const Param> param) = 0;
 };
 
+} // namespace AdsPlatform::Runtime
+
+namespace Corvale::Framework::Runtime {
+// The framework's ads service speaks the same layer.
+using AdsPlatform::Runtime::BannerEvent;
+using AdsPlatform::Runtime::IAdsPlatform;
+using AdsPlatform::Runtime::InitEvent;
+using AdsPlatform::Runtime::InterstitialLoadEvent;
+using AdsPlatform::Runtime::InterstitialPlayEvent;
+using AdsPlatform::Runtime::Param;
+using AdsPlatform::Runtime::RewardVideoLoadEvent;
+using AdsPlatform::Runtime::RewardVideoPlayEvent;
 } // namespace Corvale::Framework::Runtime

@@ -16,23 +16,23 @@ public:
     int shows = 0;
     std::shared_ptr<RewardVideoLoadEvent> lastLoadEvent;
 
-    void Init(const std::string&, const std::string&, InitEvent*, const void*) override {}
-    void LoadInterstitialAd(const std::string&, InterstitialLoadEvent*, const void*) override {}
-    void ShowInterstitialAd(const std::string&, InterstitialPlayEvent*, const void*) override {}
-    void LoadRewardedVideoAd(const std::string&, std::shared_ptr<RewardVideoLoadEvent> e, const void*) override
+    void Init(const std::string&, const std::string&, std::shared_ptr<InitEvent>, std::shared_ptr<const Param>) override {}
+    void LoadInterstitialAd(const std::string&, std::shared_ptr<InterstitialLoadEvent>, std::shared_ptr<const Param>) override {}
+    void ShowInterstitialAd(const std::string&, std::shared_ptr<InterstitialPlayEvent>, std::shared_ptr<const Param>) override {}
+    void LoadRewardedVideoAd(const std::string&, std::shared_ptr<RewardVideoLoadEvent> e, std::shared_ptr<const Param>) override
     {
         ++loads;
         lastLoadEvent = std::move(e);
     }
-    void ShowRewardedVideoAd(const std::string& placeId, std::shared_ptr<RewardVideoPlayEvent> e, const void*) override
+    void ShowRewardedVideoAd(const std::string& placeId, std::shared_ptr<RewardVideoPlayEvent> e, std::shared_ptr<const Param>) override
     {
         ++shows;
         e->Reward.Raise(placeId);
         e->Close.Raise(placeId);
     }
     bool IsRewardVideoReady(const std::string&) override { return ready; }
-    void LoadBannerAd(const std::string&, BannerEvent*, const void*) override {}
-    void RemoveBannerAd(const std::string&, const void*) override {}
+    void LoadBannerAd(const std::string&, std::shared_ptr<BannerEvent>, std::shared_ptr<const Param>) override {}
+    void RemoveBannerAd(const std::string&, std::shared_ptr<const Param>) override {}
 };
 
 struct Rewards {
