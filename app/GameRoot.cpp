@@ -11,11 +11,16 @@
 #include "data/mgr/ProfileMgr.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
+#include "data/mgr/TapAnalytics.h"
+#include "engine/io/JsonFile.h"
 #include "engine/net/HttpClient.h"
+#include "engine/platform/AdSimulator.h"
+#include "engine/platform/Analytics.h"
 #include "engine/platform/DeviceId.h"
 #include "engine/platform/PublisherSdk.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/thread/WorkerPool.h"
+#include "engine/ui/UiSystem.h"
 #include "events/ui/GuidePanel.h"
 #include "framework/build/BuildConfiguration.h"
 #include "framework/core/FrameworkHost.h"
@@ -25,6 +30,7 @@
 #include "hub/BeginPage.h"
 #include "hub/FrontDoorServices.h"
 #include "hub/NetworkTime.h"
+#include "services/AdPlatforms.h"
 #include "services/CorvaleMultiAdRuntime.h"
 
 #include <utility>
@@ -33,7 +39,7 @@ namespace Halvek {
 
 GameRoot::GameRoot(Engine::App& app, const std::filesystem::path& contentDir, const std::filesystem::path& dataDir,
                    Engine::Settings settings, bool headless)
-    : settings_(std::move(settings))
+    : settings_(std::move(settings)), app_(app)
 {
     // From here on a call that reaches a neutral stand-in is a service nobody wired: say so.
     Logic::StandIn::ResetReported();
@@ -88,11 +94,13 @@ GameRoot::GameRoot(Engine::App& app, const std::filesystem::path& contentDir, co
     // The remote version check, against the host of the local settings (off when there is none), and
     // the network clock, whose hosts the settings may replace.
     const auto& build = CorvaleBuild::Runtime::BuildConfiguration::Instance();
-    workers_ = std::make_unique<Engine::WorkerPool>(app.MainQueue(), 1);
+    workers_ = std::make_unique<Engine::WorkerPool>(app.MainQueue(), 2);
     http_ = std::make_unique<Engine::HttpClient>(*workers_);
     version_ = std::make_unique<Config::CorvaleVersionRuntime>(*http_, build.VersionCode());
     version_->RemoteUrl = Config::CorvaleVersionRuntime::MakeRemoteUrl(settings_.Get(Config::CorvaleVersionRuntime::kHostSetting));
     NetworkTime::GetInstance().Configure(NetworkTime::OptionsFrom(settings_), build.MarketPlatform);
+
+    InstallAds(contentDir, dataDir);
 
     FrontDoorServices::Install({publisher_.get(), urls_.get(), version_.get(), &framework_->GetPreferences(), &settings_,
                                 contentDir / "Config"});
@@ -111,11 +119,14 @@ GameRoot::~GameRoot()
     Corvale::Framework::Runtime::RuntimeUtilities::Coroutine::StopAll(BeginPage::kLogicRoutine);
     NetworkTime::GetInstance().Shutdown();
     FrontDoorServices::Install({});
+    UninstallAds();
     CorvaleMultiAdRuntime::SetPublisherSdk(nullptr);
     CorvaleMultiAdRuntime::SetCredentials({}, {});
     version_.reset();
     http_.reset();
+    ads_.reset();
     workers_.reset();
+    analytics_.reset();
 
     // The platform holds the framework's preference store: it goes first. The UI channel stays while the
     // framework tears down, as panels may still send on their way out.
@@ -132,6 +143,61 @@ GameRoot::~GameRoot()
     Logic::StandIn::SetReporting(false);
     publisher_.reset();
     urls_.reset();
+}
+
+void GameRoot::InstallAds(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir)
+{
+    // The networks of the content's runtime settings, with the application id and key of the local
+    // settings where the records leave them empty; the remote rate file from the host of the settings.
+    CorvaleMultiAdRuntime::SceneSettings scene;
+    const std::string resource = "Resources/CorvaleMultiAdRuntime.json";
+    const Engine::JsonFile json = Engine::JsonFile::Load(contentDir / resource, resource);
+    if (json.Ok()) {
+        std::vector<Engine::DataError> errors;
+        // MERGE: scene = CorvaleMultiAdRuntime::ReadSceneSettings(json.root, resource, errors);
+        for (const Engine::DataError& e : errors) Engine::Log::Error(e.ToString());
+    } else {
+        Engine::Log::Error("the ad runtime's settings cannot be read: " + (json.error ? json.error->ToString() : resource));
+    }
+    if (scene.AdConfig) {
+        for (CorvaleMultiAd::SingleAdConfig& config : scene.AdConfig->AllAdConfigs) {
+            if (config.AppId.empty()) config.AppId = settings_.Get("ads.appId");
+            if (config.AppKey.empty()) config.AppKey = settings_.Get("ads.appKey");
+        }
+    }
+    CorvaleMultiAdRuntime::SetSceneSettings(std::move(scene));
+    CorvaleMultiAdRuntime::SetHttpClient(http_.get());
+    CorvaleMultiAdRuntime::SetRemoteUrl(CorvaleMultiAdRuntime::MakeRemoteUrl(settings_.Get(CorvaleMultiAdRuntime::kHostSetting)));
+
+    // The simulated networks run on the unscaled clock; while one shows an ad it covers the game and
+    // takes the input.
+    ads_ = std::make_unique<Engine::AdSimulator>(*workers_);
+    SimulatedAdsPlatform::InstallSimulator(ads_.get());
+    adsHook_ = app_.AddHook(Engine::FramePhase::Update, [ads = ads_.get(), app = &app_](float) { ads->Update(app->UnscaledDeltaTime()); });
+    if (Engine::UiSystem* ui = Engine::UiSystem::Current()) {
+        adsOverlay_ = ui->AddOverlay([ads = ads_.get()](Engine::Renderer& renderer) { ads->DrawOverlay(renderer); });
+        ui->Events().SetInputHold([ads = ads_.get()](const Engine::InputEvent& event) { return ads->HoldInput(event); });
+    } else {
+        Engine::Log::Warning("no UI system: ads play without their overlay");
+    }
+
+    analytics_ = std::make_unique<Engine::Analytics>(dataDir / "analytics.jsonl");
+    TapAnalytics::SetService(analytics_.get());
+}
+
+void GameRoot::UninstallAds()
+{
+    TapAnalytics::SetService(nullptr);
+    if (Engine::UiSystem* ui = Engine::UiSystem::Current(); ui && adsOverlay_ != 0) {
+        ui->RemoveOverlay(adsOverlay_);
+        ui->Events().SetInputHold({});
+    }
+    if (adsHook_ != 0) app_.RemoveHook(adsHook_);
+    adsOverlay_ = adsHook_ = 0;
+    SimulatedAdsPlatform::InstallSimulator(nullptr);
+    CorvaleMultiAdRuntime::SetHttpClient(nullptr);
+    CorvaleMultiAdRuntime::SetRemoteUrl({});
+    CorvaleMultiAdRuntime::SetSceneSettings({});
 }
 
 void GameRoot::OnApplicationFocus(bool focus)

@@ -8,6 +8,8 @@
 #include <memory>
 
 namespace Engine {
+class AdSimulator;
+class Analytics;
 class App;
 class GameObject;
 class HttpClient;
@@ -56,8 +58,13 @@ public:
     const Engine::Settings& LocalSettings() const { return settings_; }
     Engine::UrlOpener& Urls() { return *urls_; }
     Engine::PublisherSdk& Publisher() { return *publisher_; }
+    // The desktop's ad networks: scripted by tests, drawn over the game while an ad plays.
+    Engine::AdSimulator& Ads() { return *ads_; }
 
 private:
+    void InstallAds(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir);
+    void UninstallAds();
+
     Engine::Settings settings_;
     Engine::QuitRequest quit_;
     std::unique_ptr<Corvale::Framework::Runtime::FrameworkHost> framework_;
@@ -69,6 +76,12 @@ private:
     std::unique_ptr<Engine::WorkerPool> workers_;
     std::unique_ptr<Engine::HttpClient> http_;
     std::unique_ptr<Config::CorvaleVersionRuntime> version_;
+    // Rewarded ads over the simulated networks, and the analytics written to the data folder.
+    std::unique_ptr<Engine::AdSimulator> ads_;
+    std::unique_ptr<Engine::Analytics> analytics_;
+    Engine::App& app_;
+    int adsHook_ = 0;
+    int adsOverlay_ = 0;
     Engine::Ref<Engine::GameObject> title_;
     bool savesRead_ = false;
 };

@@ -7,6 +7,7 @@
 #include "data/logic/UIChannel.h"
 #include "data/mgr/ConfigDataMgr.h"
 #include "data/mgr/ProfileMgr.h"
+#include "data/mgr/TapAnalytics.h"
 #include "data/ui/ConfirmPara.h"
 #include "engine/core/Log.h"
 
@@ -230,7 +231,7 @@ void GeneralInfo::AddREquipConditionProcess(Config::RUnlockConditionType type, i
 
 void GeneralInfo::SetAdRecord(AdType type, int count)
 {
-    Engine::Log::Info(Engine::Format("#show_ads #show={0}", Config::EnumName(type)));
+    TapAnalytics::UploadEvent(TapAnalytics::ShowAdKey, "#show", Config::EnumName(type));
     if (int* v = AdRecord.Find(type)) *v += count;
     else AdRecord.Set(type, count);
 }

@@ -59,6 +59,7 @@ public:
                                    WeatherType Value_P, int Value_Q, const std::string& eventGuid);
 
     // Ads, opening events, store review
+    // Reports the paid-out ad to the analytics ("#show_ads" with "#show" = the type's name) and counts it.
     void SetAdRecord(AdType type, int count);
     std::string ShowAdRecord() const;
     int GetFirstEveIndex(int playerId);

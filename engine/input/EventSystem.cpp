@@ -68,6 +68,10 @@ void EventSystem::Process()
     while (!queue_.empty()) {
         InputEvent e = std::move(queue_.front());
         queue_.pop_front();
+        if (hold_ && hold_(e)) {
+            CancelPress();
+            continue;
+        }
         switch (e.type) {
         case InputEvent::Type::PointerDown: HandleDown(e.position); break;
         case InputEvent::Type::PointerMove: HandleMove(e.position); break;
@@ -199,6 +203,22 @@ void EventSystem::HandleUp(Vector2 p)
     pointer_.rawPointerPress = nullptr;
     pointer_.pointerDrag = nullptr;
     UpdateHover(hit);
+}
+
+void EventSystem::CancelPress()
+{
+    if (!pressed_) return;
+    pressed_ = false;
+    if (GameObject* press = pointer_.pointerPress.Get())
+        ExecuteEvents::Execute<IPointerUpHandler>(press, [this](IPointerUpHandler& h) { h.OnPointerUp(pointer_); });
+    if (pointer_.dragging) {
+        if (GameObject* d = pointer_.pointerDrag.Get()) ExecuteEvents::Execute<IEndDragHandler>(d, [this](IEndDragHandler& h) { h.OnEndDrag(pointer_); });
+    }
+    pointer_.dragging = false;
+    pointer_.eligibleForClick = false;
+    pointer_.pointerPress = nullptr;
+    pointer_.rawPointerPress = nullptr;
+    pointer_.pointerDrag = nullptr;
 }
 
 void EventSystem::HandleScroll(Vector2 p, Vector2 delta)

@@ -7,6 +7,7 @@
 #include "engine/ui/UiScene.h"
 
 #include <deque>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,6 +58,12 @@ public:
     // Handles the queued events; the input phase calls it.
     void Process();
 
+    // While something covers the whole game (an ad on screen), it takes the input: every event is
+    // offered to the hold first, and one it answers true for is not dispatched (a press under way is
+    // let go without a click). Empty: no hold.
+    using InputHold = std::function<bool(const InputEvent&)>;
+    void SetInputHold(InputHold hold) { hold_ = std::move(hold); }
+
     GameObject* CurrentSelectedGameObject() const { return selected_.Get(); }
     void SetSelectedGameObject(GameObject* object);
 
@@ -88,11 +95,14 @@ private:
     void HandleScroll(Vector2 p, Vector2 delta);
     GameObject* Hit(Vector2 p);
     void UpdateHover(GameObject* target);
+    // Lets go of a press under way: its pointer-up and end-of-drag reports, no click and no drop.
+    void CancelPress();
 
     App& app_;
     EventSystem* previous_ = nullptr;
     int hook_ = 0;
     std::deque<InputEvent> queue_;
+    InputHold hold_;
     PointerEventData pointer_;
     bool pressed_ = false;
     float pressTime_ = 0.f;

@@ -1,6 +1,7 @@
 #include "engine/platform/AdSimulator.h"
 
 #include "engine/core/Log.h"
+#include "engine/input/EventSystem.h"
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
@@ -150,6 +151,31 @@ void AdSimulator::DrawOverlay(Renderer& renderer) const
     const std::string left = "剩余 " + std::to_string(static_cast<int>(std::ceil(state.secondsLeft))) + " 秒";
     const RectI leftSize = renderer.MeasureText(left, 48);
     renderer.DrawText(left, (w - leftSize.w) / 2, 990, 48, Color32{200, 190, 170, 255});
+    const RectI close = CloseButtonRect();
+    renderer.FillRect(close, Color32{70, 64, 58, 255});
+    const std::string closeText = "关闭";
+    const RectI closeSize = renderer.MeasureText(closeText, 44);
+    renderer.DrawText(closeText, close.x + (close.w - closeSize.w) / 2, close.y + (close.h - closeSize.h) / 2, 44,
+                      Color32{230, 220, 200, 255});
+}
+
+RectI AdSimulator::CloseButtonRect() { return {Renderer::kCanvasWidth - 240, 60, 180, 90}; }
+
+bool AdSimulator::HoldInput(const InputEvent& event)
+{
+    if (!playing_) return false;
+    const bool closeKey = event.type == InputEvent::Type::KeyDown && event.key == KeyCode::Escape && !event.repeat;
+    bool closeTap = false;
+    if (event.type == InputEvent::Type::PointerDown) {
+        // Input positions are canvas units with y up; the button is drawn with y down.
+        const RectI r = CloseButtonRect();
+        const float x = event.position.x;
+        const float y = static_cast<float>(Renderer::kCanvasHeight) - event.position.y;
+        closeTap = x >= static_cast<float>(r.x) && x < static_cast<float>(r.x + r.w) && y >= static_cast<float>(r.y) &&
+                   y < static_cast<float>(r.y + r.h);
+    }
+    if (closeKey || closeTap) RequestClose();
+    return true;
 }
 
 } // namespace Engine

@@ -13,6 +13,8 @@
 namespace Engine {
 
 class Renderer;
+struct InputEvent;
+struct RectI;
 
 enum class AdKind { RewardedVideo, Interstitial };
 
@@ -76,8 +78,15 @@ public:
     void RequestClose();
 
     AdOverlayState Overlay() const;
-    // The draw phase, while Overlay().showing: a full-screen cover with a label and the time left.
+    // The draw phase, while Overlay().showing: a full-screen cover with a label, the time left and a
+    // close button.
     void DrawOverlay(Renderer& renderer) const;
+    // The close button of the overlay, in drawing coordinates (y down).
+    static RectI CloseButtonRect();
+
+    // The input hold of the window while an ad plays: true (the game does not see the event) while one
+    // is on screen. A press on the close button or the Escape key closes it, like RequestClose.
+    bool HoldInput(const InputEvent& event);
 
     const Counts& GetCounts() const { return counts_; }
     bool Initialised() const { return initialised_; }

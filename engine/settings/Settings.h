@@ -21,9 +21,9 @@ namespace Engine {
 //   smtp.host, smtp.port (default 587), smtp.user, smtp.password, smtp.to  (bug-report mail)
 //   publisher.clientId, publisher.clientToken, publisher.antiAddictionCode (500 by default; 1001, 1095, 9002)
 //   publisher.storeUrl, publisher.forumUrl
-//   ads.appId, ads.appKey
 // Keys read by the game above it:
 //   privacy.url, publisher.storeId, version.host
+//   ads.host (where the remote ad-rate file is asked; https), ads.appId, ads.appKey (the ad networks)
 //   ntp.hosts (comma-separated, each host[:port]), ntp.port, ntp.timeoutMs  (the network clock)
 class Settings {
 public:

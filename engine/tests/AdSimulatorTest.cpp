@@ -1,5 +1,6 @@
 #include "engine/platform/AdSimulator.h"
 
+#include "engine/input/EventSystem.h"
 #include "engine/render/FontLocator.h"
 #include "engine/render/Renderer.h"
 #include "engine/thread/MainThreadQueue.h"
@@ -163,4 +164,29 @@ TEST_F(AdSimulatorTest, TheOverlayCoversTheWholeCanvas)
     ads.DrawOverlay(*canvas);
     EXPECT_LT(pixel(5, 5), 50);
     EXPECT_LT(pixel(1075, 1915), 50);
+}
+
+TEST_F(AdSimulatorTest, WhileAnAdPlaysItTakesTheInputAndItsCloseButtonOrEscapeClosesItEarly)
+{
+    InitAndLoad("p");
+    auto press = [](Vector2 canvasPoint) { return InputEvent{InputEvent::Type::PointerDown, canvasPoint, {}, KeyCode::None, false, {}}; };
+    const RectI close = AdSimulator::CloseButtonRect();
+    // The button is drawn with y down; input comes with y up.
+    const Vector2 onClose{close.x + close.w / 2.f, static_cast<float>(Renderer::kCanvasHeight) - (close.y + close.h / 2.f)};
+    EXPECT_FALSE(ads.HoldInput(press(onClose))) << "nothing on screen: the game keeps its input";
+
+    events.clear();
+    ads.ShowRewardedVideo("p", Recorder());
+    EXPECT_TRUE(ads.HoldInput(press({540.f, 960.f})));
+    EXPECT_TRUE(ads.HoldInput(InputEvent{InputEvent::Type::KeyDown, {}, {}, KeyCode::Space, false, {}}));
+    EXPECT_TRUE(ads.Overlay().showing);
+    EXPECT_TRUE(ads.HoldInput(press(onClose)));
+    EXPECT_FALSE(ads.Overlay().showing);
+    EXPECT_EQ(events, (std::vector<std::string>{"play p", "close p"})) << "closed early: no reward";
+
+    InitAndLoad("p");
+    events.clear();
+    ads.ShowRewardedVideo("p", Recorder());
+    EXPECT_TRUE(ads.HoldInput(InputEvent{InputEvent::Type::KeyDown, {}, {}, KeyCode::Escape, false, {}}));
+    EXPECT_EQ(events, (std::vector<std::string>{"play p", "close p"}));
 }

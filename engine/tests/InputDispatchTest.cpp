@@ -289,3 +289,37 @@ TEST_F(InputDispatch, TypedTextGoesToTheSelectedInputFieldWithinItsLimit)
 }
 
 } // namespace
+
+TEST_F(InputDispatch, AnInputHoldTakesEveryEventAndLetsAPressUnderWayGoWithoutAClick)
+{
+    Image* box = UiTest::MakeImage("Box", canvas, {500.f, 500.f}, {200.f, 200.f});
+    auto* rec = box->GetGameObject()->AddComponent<Recorder>();
+    bool holding = false;
+    std::vector<InputEvent::Type> offered;
+    events.SetInputHold([&](const InputEvent& e) {
+        offered.push_back(e.type);
+        return holding;
+    });
+
+    // Pressed before the cover came up, released while it is there: no click.
+    events.PointerDown({500.f, 500.f});
+    Frame();
+    holding = true;
+    events.PointerUp({500.f, 500.f});
+    events.KeyDown(KeyCode::Space);
+    Frame();
+    EXPECT_EQ(rec->events, (std::vector<std::string>{"down", "up"}));
+    EXPECT_FALSE(events.PointerPressed());
+    EXPECT_FALSE(events.PointerUpThisFrame());
+    EXPECT_FALSE(events.GetKeyDown(KeyCode::Space));
+
+    rec->events.clear();
+    Tap({500.f, 500.f});
+    EXPECT_TRUE(rec->events.empty());
+
+    // Once it is gone the game has its input again.
+    holding = false;
+    Tap({500.f, 500.f});
+    EXPECT_EQ(rec->events, (std::vector<std::string>{"down", "up", "click"}));
+    EXPECT_EQ(offered.size(), 7u) << "every event is offered, held or not";
+}

@@ -313,3 +313,39 @@ TEST_F(FrontDoor, ANewerPublishedVersionAsksToUpdateThroughTheStore)
     EXPECT_EQ(UI().Get<ConfirmPanel>(), nullptr);
     EXPECT_EQ(server.Requests().size(), 1u);
 }
+
+TEST_F(FrontDoor, TheHubStartsTheAdsAndARewardedVideoCoversTheGameUntilItEnds)
+{
+    StartToBeginPage();
+    ASSERT_TRUE(driver->Click(kToggle)) << driver->LastFailure();
+    ASSERT_TRUE(driver->Click(kStart)) << driver->LastFailure();
+    ASSERT_TRUE(StepUntilHub());
+    ASSERT_TRUE(harness->StepUntil([this] { return Page() == nullptr && !UI().Get<TransitionPanel>(); }, 60, "the page to close"));
+    // The hub started the ads: one network, a video kept loaded.
+    ASSERT_TRUE(harness->StepUntil([this] { return root->Ads().GetCounts().load > 0; }, 120, "the first video to be asked for"));
+    harness->StepSeconds(1.0f);
+
+    // The analytics started with the player's id and the channel; nothing secret in its file.
+    std::ifstream in(harness->DataDir() / "analytics.jsonl");
+    const std::string analytics((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string userId = root->Framework().GetPreferences().GetString("useID");
+    ASSERT_FALSE(userId.empty());
+    EXPECT_NE(analytics.find(R"("type":"init","user":")" + userId + R"(","channel":"Publisher")"), std::string::npos) << analytics;
+    EXPECT_EQ(analytics.find(kClientId), std::string::npos);
+
+    const std::string watch = "/UIRoot/Root/HubPlaceholderPanel/Rim/BtnWatchAd";
+    ASSERT_TRUE(driver->Click(watch)) << driver->LastFailure();
+    ASSERT_TRUE(root->Ads().Overlay().showing);
+    harness->StepSeconds(0.5f);
+    const std::string mismatch =
+        screen->CompareWithReference(std::filesystem::path(HALVEK_SOURCE_DIR) / "tests/e2e/data/screens/RewardedVideo.png");
+    EXPECT_TRUE(mismatch.empty()) << mismatch;
+
+    // While it plays the game hears no tap: a second tap on the button shows nothing more.
+    ASSERT_TRUE(driver->Click(watch)) << driver->LastFailure();
+    EXPECT_EQ(root->Ads().GetCounts().show, 1);
+    ASSERT_TRUE(harness->StepUntil([this] { return !root->Ads().Overlay().showing; }, 600, "the video to end"));
+    harness->StepFrames(2);
+    EXPECT_EQ(driver->ReadText("/UIRoot/Root/TipPanel/Tip/Info"), HubPlaceholderPanel::kAdWatchedTip);
+    EXPECT_TRUE(harness->Log().Contains("[广告]： 初始化成功：TapAdPlatform"));
+}
