@@ -189,6 +189,8 @@ private:
     void ShowReadyAds(std::shared_ptr<AdsPlatform::Runtime::IAdsPlatform> platform, const std::string& rewardId,
                       std::shared_ptr<AdsPlatform::Runtime::RewardVideoPlayEvent> playEvent);
     void LoadWithRuntimeResult(const std::string& rewardId);
+    // A load report whose result runs LoadEventOnLoadResult while the network it was asked of is current.
+    std::shared_ptr<AdsPlatform::Runtime::RewardVideoLoadEvent> RuntimeLoadEvent();
     void OnRequestLoadResult(const std::string& placeId, bool success,
                              const std::shared_ptr<AdsPlatform::Runtime::RewardVideoPlayEvent>& playEvent,
                              const std::function<void()>& loadFailAc);

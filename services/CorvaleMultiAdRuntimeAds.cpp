@@ -410,15 +410,23 @@ void CorvaleMultiAdRuntime::OnInitResult(bool ok)
     }
 }
 
+std::shared_ptr<RewardVideoLoadEvent> CorvaleMultiAdRuntime::RuntimeLoadEvent()
+{
+    // A result that arrives after another network was initialised belongs to none still in use.
+    const std::uint64_t serial = initSerial_;
+    const Engine::Ref<CorvaleMultiAdRuntime> self(this);
+    auto loadEvent = std::make_shared<RewardVideoLoadEvent>();
+    loadEvent->LoadResult.Add([self, serial](const std::string& placeId, bool success) {
+        CorvaleMultiAdRuntime* runtime = self.Get();
+        if (runtime && runtime->initSerial_ == serial) runtime->LoadEventOnLoadResult(placeId, success);
+    });
+    return loadEvent;
+}
+
 void CorvaleMultiAdRuntime::LoadWithRuntimeResult(const std::string& rewardId)
 {
     if (!_currentAdsPlatform) return;
-    const Engine::Ref<CorvaleMultiAdRuntime> self(this);
-    auto loadEvent = std::make_shared<RewardVideoLoadEvent>();
-    loadEvent->LoadResult.Add([self](const std::string& placeId, bool success) {
-        if (CorvaleMultiAdRuntime* runtime = self.Get()) runtime->LoadEventOnLoadResult(placeId, success);
-    });
-    _currentAdsPlatform->LoadRewardedVideoAd(rewardId, std::move(loadEvent), nullptr);
+    _currentAdsPlatform->LoadRewardedVideoAd(rewardId, RuntimeLoadEvent(), nullptr);
 }
 
 // --- H. the runtime's own loads
@@ -505,18 +513,14 @@ void CorvaleMultiAdRuntime::ShowReadyAds(std::shared_ptr<AdsPlatform::Runtime::I
 
     const Engine::Ref<CorvaleMultiAdRuntime> self(this);
     std::weak_ptr<AdsPlatform::Runtime::IAdsPlatform> weakPlatform = platform;
-    playEvent->Close.Add([self, weakPlatform, rewardId](const std::string&) {
+    const std::uint64_t serial = initSerial_;
+    playEvent->Close.Add([self, weakPlatform, rewardId, serial](const std::string&) {
         CorvaleMultiAdRuntime* runtime = self.Get();
         if (!runtime) return;
         runtime->_playEvent.reset();
         runtime->_loadFailAc = nullptr;
-        const auto closedOn = weakPlatform.lock();
-        if (!closedOn) return;
-        auto loadEvent = std::make_shared<RewardVideoLoadEvent>();
-        loadEvent->LoadResult.Add([self](const std::string& placeId, bool success) {
-            if (CorvaleMultiAdRuntime* live = self.Get()) live->LoadEventOnLoadResult(placeId, success);
-        });
-        closedOn->LoadRewardedVideoAd(rewardId, std::move(loadEvent), nullptr);
+        if (runtime->initSerial_ != serial) return; // another network took over while it played
+        if (const auto closedOn = weakPlatform.lock()) closedOn->LoadRewardedVideoAd(rewardId, runtime->RuntimeLoadEvent(), nullptr);
     });
     platform->ShowRewardedVideoAd(rewardId, std::move(playEvent), nullptr);
 }

@@ -305,6 +305,8 @@ TEST_F(AdRemoteRates, PlainHttpOffLoopbackIsRefusedAndTheLocalWeightsAreUsed)
     rig.AwaitRates();
     EXPECT_TRUE(rig.Logged("[广告]： 远端广告配置读取失败，使用本地配置"));
     EXPECT_EQ(rig.ValidNames(), (std::vector<std::string>{"TapAdPlatform", "AnyThinkPlatform"}));
+    rig.ExpectNothingSecretLogged();
+    EXPECT_FALSE(rig.Logged("192.0.2.1"));
     EXPECT_EQ(CorvaleMultiAdRuntime::MakeRemoteUrl(""), "");
     EXPECT_EQ(CorvaleMultiAdRuntime::MakeRemoteUrl("https://files.example/"), "https://files.example/AdConfig/CorvaleAdRate.json");
 }

@@ -390,3 +390,29 @@ TEST(AdRuntimeConfig, TheShippedSceneSettingsReadCleanAndBadFieldsAreNamed)
                                                 "/AdConfig/AllAdConfigs/1/Colour"}));
     for (const auto& e : errors) EXPECT_EQ(e.file, "Resources/CorvaleMultiAdRuntime.json") << e;
 }
+
+TEST(AdRuntimeInit, ASecondInitIgnoresTheLateAnswersOfTheFirst)
+{
+    // Both inits are asked before either answers: only the second one's result counts.
+    {
+        AdRig rig(Scene({Record("TapAdPlatform", 1)}));
+        rig.runtime->InitAd();
+        rig.runtime->InitAd();
+        rig.Settle();
+        EXPECT_EQ(rig.Net("TapAdPlatform").inits, 2);
+        EXPECT_EQ(rig.LogCount("初始化成功"), 1);
+        EXPECT_EQ(rig.Net("TapAdPlatform").loads.size(), 1u);
+    }
+    // The first network's preload fails after the second init was asked: no fallback for it.
+    AdRig rig(Scene({Record("TapAdPlatform", 1)}));
+    rig.Net("TapAdPlatform").fills["a"] = {false};
+    rig.runtime->InitAd();
+    ASSERT_TRUE(rig.Step());
+    rig.runtime->InitAd();
+    rig.Settle();
+    EXPECT_FALSE(rig.Logged("重新初始化广告平台"));
+    EXPECT_EQ(rig.ValidNames(), std::vector<std::string>{"TapAdPlatform"});
+    EXPECT_EQ(rig.Show().rewards, 0);
+    rig.Settle();
+    EXPECT_EQ(rig.requests.back()->rewards, 1);
+}
