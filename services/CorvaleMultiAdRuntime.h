@@ -3,12 +3,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Task.h"
+#include "engine/io/DataError.h"
 #include "framework/ads/IAdsPlatform.h"
 #include "framework/singleton/MonoSingleton.h"
 #include "services/CorvaleAdConfig.h"
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -82,7 +84,6 @@ public:
     std::string ClientId;
     std::string ClientToken;
 
-private:
     // --- the ad side
 
     // The scene object's settings: the network list and the two modes. The instance takes the values
@@ -94,6 +95,11 @@ private:
         std::optional<CorvaleMultiAd::CorvaleAdConfig> AdConfig;
     };
     static void SetSceneSettings(SceneSettings settings);
+    // Reads the scene object's settings file: {"InitMode": "OpenMode"|"DayMode", "FailMode":
+    // "NextRewardId"|"NextPlatform", "AdConfig": {"AllAdConfigs": [...]}}. Each bad field is reported
+    // (file and JSON pointer) and keeps its default.
+    static SceneSettings ReadSceneSettings(const nlohmann::ordered_json& json, const std::string& file,
+                                           std::vector<Engine::DataError>& errors);
     // Where the remote rate file is asked; null leaves the runtime on its local weights (logged).
     static void SetHttpClient(Engine::HttpClient* http);
     // The remote rate file's address, from the setting ads.host; the instance takes it when it is made.
@@ -133,16 +139,16 @@ private:
     // Day of the year (1..366) in local time of a time in seconds since 1970 UTC.
     static int DayOfYear(std::int64_t unixSeconds);
 
-    AdInitMode InitMode = AdInitMode::OpenMode;
-    AdFailMode FailMode = AdFailMode::NextRewardId;
-    std::optional<CorvaleMultiAd::CorvaleAdConfig> AdConfig;
-    std::string RemoteURL;
+    AdInitMode InitMode = LastSceneSettings().InitMode;
+    AdFailMode FailMode = LastSceneSettings().FailMode;
+    std::optional<CorvaleMultiAd::CorvaleAdConfig> AdConfig = LastSceneSettings().AdConfig;
+    std::string RemoteURL = LastRemoteUrl();
     // The remote rate file's request gives up after this long and the local weights are used.
     std::chrono::milliseconds RemoteTimeout{10000};
     // The runtime's own random source for the weighted pick (seeded from the clock; tests seed it).
     Engine::Random Rng;
     // The clock the day mode reads when the reply has no usable Date header (seconds since 1970 UTC).
-    std::function<std::int64_t()> NowSeconds;
+    std::function<std::int64_t()> NowSeconds = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
 
     // What tests read.
     const std::vector<CorvaleMultiAd::SingleAdConfig>& ValidConfigs() const { return _adsValidConfigList; }
@@ -152,6 +158,15 @@ private:
     // True while the initialisation waits for the remote rate file.
     bool InitWaiting() const { return remoteRequest_ != 0; }
     void SetTapLoginedForTests(bool on) { _tapLogined = on; }
+
+protected:
+    // A remote request still awaited is cancelled with the object.
+    void OnDestroy() override;
+
+private:
+    // The values last given to SetSceneSettings and SetRemoteUrl, which a new instance takes.
+    static const SceneSettings& LastSceneSettings();
+    static std::string LastRemoteUrl();
 
     // The kit's result handler. It holds the runtime by handle: the kit may answer after the runtime's
     // object is gone, and the code still reaches loginCb.
@@ -174,6 +189,18 @@ private:
     void ShowReadyAds(std::shared_ptr<AdsPlatform::Runtime::IAdsPlatform> platform, const std::string& rewardId,
                       std::shared_ptr<AdsPlatform::Runtime::RewardVideoPlayEvent> playEvent);
     void LoadWithRuntimeResult(const std::string& rewardId);
+    // A load report whose result runs LoadEventOnLoadResult while the network it was asked of is current.
+    std::shared_ptr<AdsPlatform::Runtime::RewardVideoLoadEvent> RuntimeLoadEvent();
+    void OnRequestLoadResult(const std::string& placeId, bool success,
+                             const std::shared_ptr<AdsPlatform::Runtime::RewardVideoPlayEvent>& playEvent,
+                             const std::function<void()>& loadFailAc);
+    // The day mode's preferences; without the setting service the stored values read as their defaults.
+    int StoredDay() const;
+    std::string StoredPlatform() const;
+    void Store(const std::string& adName, int day);
+    // The weighted pick over the valid list: the index chosen, or -1.
+    int PickFromValidList();
+    bool AlreadyShown(const AdsPlatform::Runtime::RewardVideoPlayEvent* playEvent);
 
     std::shared_ptr<AdsPlatform::Runtime::IAdsPlatform> _currentAdsPlatform;
     std::optional<CorvaleMultiAd::SingleAdConfig> _currentAdsConfig;
@@ -183,6 +210,11 @@ private:
     std::shared_ptr<AdsPlatform::Runtime::RewardVideoPlayEvent> _playEvent;
     std::function<void()> _loadFailAc;
     std::uint64_t remoteRequest_ = 0;
+    Engine::HttpClient* remoteClient_ = nullptr; // the client remoteRequest_ was sent on
+    // Bumped at every network initialisation, so a late init result of an earlier one is ignored.
+    std::uint64_t initSerial_ = 0;
+    // The play events already handed to an adapter: none is shown twice.
+    std::vector<std::weak_ptr<AdsPlatform::Runtime::RewardVideoPlayEvent>> shown_;
 };
 
 } // namespace Halvek
