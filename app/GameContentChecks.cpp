@@ -28,6 +28,7 @@
 #include "hub/HubPlaceholderPanel.h"
 #include "hub/JourneyStandInPanel.h"
 #include "hub/LoadingPanel.h"
+#include "services/AdContentCheck.h"
 
 #include <nlohmann/json.hpp>
 
@@ -135,6 +136,7 @@ void RegisterGameContentChecks()
         CheckPanelBindings<HubPlaceholderPanel>(context, errors);
     });
     Engine::ContentCheck::Register("build configuration", Corvale::Framework::Runtime::CheckBuildConfiguration);
+    Engine::ContentCheck::Register("ad runtime", CheckAdRuntimeSettings);
     Engine::ContentCheck::Register("audio library", Corvale::Framework::Runtime::CheckAudioLibrary);
     Engine::ContentCheck::Register("localization", Corvale::Framework::Runtime::CheckLocalization);
     // The panel sort table and the built-in bundle record.

@@ -154,7 +154,7 @@ void GameRoot::InstallAds(const std::filesystem::path& contentDir, const std::fi
     const Engine::JsonFile json = Engine::JsonFile::Load(contentDir / resource, resource);
     if (json.Ok()) {
         std::vector<Engine::DataError> errors;
-        // MERGE: scene = CorvaleMultiAdRuntime::ReadSceneSettings(json.root, resource, errors);
+        scene = CorvaleMultiAdRuntime::ReadSceneSettings(json.root, resource, errors);
         for (const Engine::DataError& e : errors) Engine::Log::Error(e.ToString());
     } else {
         Engine::Log::Error("the ad runtime's settings cannot be read: " + (json.error ? json.error->ToString() : resource));

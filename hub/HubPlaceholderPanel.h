@@ -24,7 +24,7 @@ public:
     // Whether the loaded "Player" save is a life that can be continued.
     static bool CanContinue();
 
-    static constexpr const char* kAdWatchedTip = "广告已看完（大厅修好之后，这里会发放奖励）";
+    static constexpr const char* kAdWatchedTip = "广告已看完";
 
 private:
     void OnContinueBtnClick();

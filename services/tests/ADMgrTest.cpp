@@ -55,8 +55,8 @@ struct Ads {
         CorvaleMultiAd::SingleAdConfig network;
         network.AdName = "TapAdPlatform";
         network.Rate = 1;
-        network.RewardVideoId = "reward_0";
-        network.ExtraConfig["RewardIDList"] = "reward_1";
+        network.RewardVideoId = "reward0";
+        network.ExtraConfig["RewardIDList"] = "reward1";
         CorvaleMultiAdRuntime::SceneSettings scene;
         scene.AdConfig = CorvaleMultiAd::CorvaleAdConfig{{network}};
         CorvaleMultiAdRuntime::SetSceneSettings(scene);

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/io/Preferences.h"
+#include "engine/platform/AdSimulator.h"
 #include "engine/platform/PublisherSdk.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/settings/Settings.h"
