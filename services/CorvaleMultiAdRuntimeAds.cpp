@@ -221,7 +221,8 @@ void CorvaleMultiAdRuntime::InitAd()
     }
     // A run still waiting for its rate file gives way to this one.
     if (remoteRequest_ != 0) {
-        if (remoteClient_) remoteClient_->Cancel(remoteRequest_);
+        // Only through the client still installed: one taken out may be gone.
+        if (remoteClient_ && remoteClient_ == HttpStore()) remoteClient_->Cancel(remoteRequest_);
         remoteRequest_ = 0;
         remoteClient_ = nullptr;
     }
@@ -263,6 +264,10 @@ void CorvaleMultiAdRuntime::OnDestroy()
 
 void CorvaleMultiAdRuntime::OnRemoteRates(const Engine::HttpResponse& response)
 {
+    if (!AdConfig) {
+        Engine::Log::Error("广告配置为空");
+        return;
+    }
     if (!response.Ok()) {
         // Never the address: only what went wrong.
         const std::string why = response.TransportOk() ? "status " + std::to_string(response.status)
