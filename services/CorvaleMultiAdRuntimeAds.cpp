@@ -207,7 +207,7 @@ void CorvaleMultiAdRuntime::Store(const std::string& adName, int day)
     CoreMain::Setting->Save();
 }
 
-// --- A. initialisation
+// --- initialisation
 
 void CorvaleMultiAdRuntime::InitAd()
 {
@@ -307,7 +307,7 @@ void CorvaleMultiAdRuntime::OnRemoteRates(const Engine::HttpResponse& response)
     InitAdWithDayInfo(DayOfYear(*date));
 }
 
-// --- B. local data
+// --- local data
 
 void CorvaleMultiAdRuntime::InitAdWithLocalData()
 {
@@ -322,7 +322,7 @@ void CorvaleMultiAdRuntime::InitAdWithLocalData()
     }
 }
 
-// --- C. weighted pick
+// --- weighted pick
 
 void CorvaleMultiAdRuntime::InitAdWithRateInfo()
 {
@@ -330,7 +330,7 @@ void CorvaleMultiAdRuntime::InitAdWithRateInfo()
     if (index >= 0) InitSingleAdPlatform(_adsValidConfigList[static_cast<std::size_t>(index)]);
 }
 
-// --- D. day pick
+// --- day pick
 
 void CorvaleMultiAdRuntime::InitAdWithDayInfo(int day)
 {
@@ -353,7 +353,7 @@ void CorvaleMultiAdRuntime::InitAdWithDayInfo(int day)
     InitAdPlatform(&chosen, day);
 }
 
-// --- E. store and initialise
+// --- store and initialise
 
 void CorvaleMultiAdRuntime::InitAdPlatform(const SingleAdConfig* config, int day)
 {
@@ -366,7 +366,7 @@ void CorvaleMultiAdRuntime::InitAdPlatform(const SingleAdConfig* config, int day
     InitSingleAdPlatform(*config);
 }
 
-// --- F. one network
+// --- one network
 
 void CorvaleMultiAdRuntime::InitSingleAdPlatform(const SingleAdConfig& source)
 {
@@ -401,7 +401,7 @@ void CorvaleMultiAdRuntime::InitSingleAdPlatform(const SingleAdConfig& source)
     _currentAdsPlatform->Init(config.AppId, config.AppKey, std::move(initEvent), std::move(param));
 }
 
-// --- G. initialisation result
+// --- initialisation result
 
 void CorvaleMultiAdRuntime::OnInitResult(bool ok)
 {
@@ -434,7 +434,7 @@ void CorvaleMultiAdRuntime::LoadWithRuntimeResult(const std::string& rewardId)
     _currentAdsPlatform->LoadRewardedVideoAd(rewardId, RuntimeLoadEvent(), nullptr);
 }
 
-// --- H. the runtime's own loads
+// --- the runtime's own loads
 
 namespace {
 // Whether `id` has a next id in `ids` (an id not in the list counts as before the first); the next one.
@@ -465,7 +465,7 @@ void CorvaleMultiAdRuntime::LoadEventOnLoadResult(const std::string& placeId, bo
     ReInitAdPlatform();
 }
 
-// --- I. the next network
+// --- the next network
 
 void CorvaleMultiAdRuntime::ReInitAdPlatform()
 {
@@ -499,7 +499,7 @@ void CorvaleMultiAdRuntime::ReInitAdPlatform()
     if (loadFailAc) loadFailAc();
 }
 
-// --- J. show a loaded video
+// --- show a loaded video
 
 bool CorvaleMultiAdRuntime::AlreadyShown(const RewardVideoPlayEvent* playEvent)
 {
@@ -530,7 +530,7 @@ void CorvaleMultiAdRuntime::ShowReadyAds(std::shared_ptr<AdsPlatform::Runtime::I
     platform->ShowRewardedVideoAd(rewardId, std::move(playEvent), nullptr);
 }
 
-// --- K. show request
+// --- show request
 
 void CorvaleMultiAdRuntime::ShowAds(std::function<void()> rewardAc, std::function<void()> loadFailAc,
                                     std::shared_ptr<RewardVideoPlayEvent> playEvent)
@@ -577,7 +577,7 @@ void CorvaleMultiAdRuntime::ShowAds(std::function<void()> rewardAc, std::functio
     _currentAdsPlatform->LoadRewardedVideoAd(_curRewardId, std::move(loadEvent), nullptr);
 }
 
-// --- L. a show request's own load
+// --- a show request's own load
 
 void CorvaleMultiAdRuntime::OnRequestLoadResult(const std::string& placeId, bool success,
                                                 const std::shared_ptr<RewardVideoPlayEvent>& playEvent,
