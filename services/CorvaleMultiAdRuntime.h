@@ -211,7 +211,8 @@ private:
     std::function<void()> _loadFailAc;
     std::uint64_t remoteRequest_ = 0;
     Engine::HttpClient* remoteClient_ = nullptr; // the client remoteRequest_ was sent on
-    // Bumped at every network initialisation, so a late init result of an earlier one is ignored.
+    // Bumped at every network initialisation, so the late init and load results of an earlier one are
+    // ignored.
     std::uint64_t initSerial_ = 0;
     // The play events already handed to an adapter: none is shown twice.
     std::vector<std::weak_ptr<AdsPlatform::Runtime::RewardVideoPlayEvent>> shown_;

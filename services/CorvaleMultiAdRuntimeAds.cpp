@@ -207,7 +207,7 @@ void CorvaleMultiAdRuntime::Store(const std::string& adName, int day)
     CoreMain::Setting->Save();
 }
 
-// --- A. initialisation
+// --- initialisation
 
 void CorvaleMultiAdRuntime::InitAd()
 {
@@ -221,7 +221,8 @@ void CorvaleMultiAdRuntime::InitAd()
     }
     // A run still waiting for its rate file gives way to this one.
     if (remoteRequest_ != 0) {
-        if (remoteClient_) remoteClient_->Cancel(remoteRequest_);
+        // Only through the client still installed: one taken out may be gone.
+        if (remoteClient_ && remoteClient_ == HttpStore()) remoteClient_->Cancel(remoteRequest_);
         remoteRequest_ = 0;
         remoteClient_ = nullptr;
     }
@@ -263,6 +264,10 @@ void CorvaleMultiAdRuntime::OnDestroy()
 
 void CorvaleMultiAdRuntime::OnRemoteRates(const Engine::HttpResponse& response)
 {
+    if (!AdConfig) {
+        Engine::Log::Error("广告配置为空");
+        return;
+    }
     if (!response.Ok()) {
         // Never the address: only what went wrong.
         const std::string why = response.TransportOk() ? "status " + std::to_string(response.status)
@@ -302,7 +307,7 @@ void CorvaleMultiAdRuntime::OnRemoteRates(const Engine::HttpResponse& response)
     InitAdWithDayInfo(DayOfYear(*date));
 }
 
-// --- B. local data
+// --- local data
 
 void CorvaleMultiAdRuntime::InitAdWithLocalData()
 {
@@ -317,7 +322,7 @@ void CorvaleMultiAdRuntime::InitAdWithLocalData()
     }
 }
 
-// --- C. weighted pick
+// --- weighted pick
 
 void CorvaleMultiAdRuntime::InitAdWithRateInfo()
 {
@@ -325,7 +330,7 @@ void CorvaleMultiAdRuntime::InitAdWithRateInfo()
     if (index >= 0) InitSingleAdPlatform(_adsValidConfigList[static_cast<std::size_t>(index)]);
 }
 
-// --- D. day pick
+// --- day pick
 
 void CorvaleMultiAdRuntime::InitAdWithDayInfo(int day)
 {
@@ -348,7 +353,7 @@ void CorvaleMultiAdRuntime::InitAdWithDayInfo(int day)
     InitAdPlatform(&chosen, day);
 }
 
-// --- E. store and initialise
+// --- store and initialise
 
 void CorvaleMultiAdRuntime::InitAdPlatform(const SingleAdConfig* config, int day)
 {
@@ -361,7 +366,7 @@ void CorvaleMultiAdRuntime::InitAdPlatform(const SingleAdConfig* config, int day
     InitSingleAdPlatform(*config);
 }
 
-// --- F. one network
+// --- one network
 
 void CorvaleMultiAdRuntime::InitSingleAdPlatform(const SingleAdConfig& source)
 {
@@ -396,7 +401,7 @@ void CorvaleMultiAdRuntime::InitSingleAdPlatform(const SingleAdConfig& source)
     _currentAdsPlatform->Init(config.AppId, config.AppKey, std::move(initEvent), std::move(param));
 }
 
-// --- G. initialisation result
+// --- initialisation result
 
 void CorvaleMultiAdRuntime::OnInitResult(bool ok)
 {
@@ -429,7 +434,7 @@ void CorvaleMultiAdRuntime::LoadWithRuntimeResult(const std::string& rewardId)
     _currentAdsPlatform->LoadRewardedVideoAd(rewardId, RuntimeLoadEvent(), nullptr);
 }
 
-// --- H. the runtime's own loads
+// --- the runtime's own loads
 
 namespace {
 // Whether `id` has a next id in `ids` (an id not in the list counts as before the first); the next one.
@@ -460,7 +465,7 @@ void CorvaleMultiAdRuntime::LoadEventOnLoadResult(const std::string& placeId, bo
     ReInitAdPlatform();
 }
 
-// --- I. the next network
+// --- the next network
 
 void CorvaleMultiAdRuntime::ReInitAdPlatform()
 {
@@ -494,7 +499,7 @@ void CorvaleMultiAdRuntime::ReInitAdPlatform()
     if (loadFailAc) loadFailAc();
 }
 
-// --- J. show a loaded video
+// --- show a loaded video
 
 bool CorvaleMultiAdRuntime::AlreadyShown(const RewardVideoPlayEvent* playEvent)
 {
@@ -525,7 +530,7 @@ void CorvaleMultiAdRuntime::ShowReadyAds(std::shared_ptr<AdsPlatform::Runtime::I
     platform->ShowRewardedVideoAd(rewardId, std::move(playEvent), nullptr);
 }
 
-// --- K. show request
+// --- show request
 
 void CorvaleMultiAdRuntime::ShowAds(std::function<void()> rewardAc, std::function<void()> loadFailAc,
                                     std::shared_ptr<RewardVideoPlayEvent> playEvent)
@@ -572,7 +577,7 @@ void CorvaleMultiAdRuntime::ShowAds(std::function<void()> rewardAc, std::functio
     _currentAdsPlatform->LoadRewardedVideoAd(_curRewardId, std::move(loadEvent), nullptr);
 }
 
-// --- L. a show request's own load
+// --- a show request's own load
 
 void CorvaleMultiAdRuntime::OnRequestLoadResult(const std::string& placeId, bool success,
                                                 const std::shared_ptr<RewardVideoPlayEvent>& playEvent,

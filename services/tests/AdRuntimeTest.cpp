@@ -78,7 +78,7 @@ TEST(AdRuntimeInit, IsRefusedBeforeTheLoginOrWithoutAConfigurationAndEveryShowFa
         EXPECT_TRUE(rig.Logged(c.error));
         EXPECT_EQ(rig.made, 0);
 
-        // K1: no network, with the runtime's own play event and with the caller's.
+        // No network: with the runtime's own play event and with the caller's.
         Request& request = rig.Show();
         EXPECT_EQ(request.fails, 1) << "the failure must come before ShowAds returns";
         auto playEvent = std::make_shared<RewardVideoPlayEvent>();
@@ -298,6 +298,20 @@ TEST(AdRuntimeShow, APlayEventIsShownOnceWhenThePreloadAndTheRequestsLoadBothFil
     EXPECT_EQ(request.rewards, 1);
     EXPECT_EQ(request.fails, 0);
     EXPECT_EQ(rig.LogCount("###广告奖励获取"), 1);
+}
+
+TEST(AdRuntimeShow, EachWaitingRequestIsShownByItsOwnLoadAfterALaterOneReplacedIt)
+{
+    AdRig rig(Scene({Record("TapAdPlatform", 1)}));
+    rig.runtime->InitAd();
+    ASSERT_TRUE(rig.Step());
+    Request& first = rig.Show();
+    Request& second = rig.Show(); // replaces the first as the pending request
+    rig.Settle();
+    EXPECT_EQ(rig.Net("TapAdPlatform").shows.size(), 2u);
+    EXPECT_EQ(first.rewards, 1);
+    EXPECT_EQ(second.rewards, 1);
+    EXPECT_EQ(first.fails + second.fails, 0);
 }
 
 TEST(AdRuntimeShow, AVideoClosedEarlyOrFailingToPlayAnswersNothing)
