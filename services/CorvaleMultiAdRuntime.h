@@ -189,6 +189,9 @@ private:
     void ShowReadyAds(std::shared_ptr<AdsPlatform::Runtime::IAdsPlatform> platform, const std::string& rewardId,
                       std::shared_ptr<AdsPlatform::Runtime::RewardVideoPlayEvent> playEvent);
     void LoadWithRuntimeResult(const std::string& rewardId);
+    // In the next-id mode, loads the network's next placement id (the runtime's own load); false when
+    // the mode is the other or the id in use is the last.
+    bool LoadNextRewardId();
     // A load report whose result runs LoadEventOnLoadResult while the network it was asked of is current.
     std::shared_ptr<AdsPlatform::Runtime::RewardVideoLoadEvent> RuntimeLoadEvent();
     void OnRequestLoadResult(const std::string& placeId, bool success,

@@ -447,6 +447,16 @@ std::optional<std::string> NextId(const std::vector<std::string>& ids, const std
 }
 } // namespace
 
+bool CorvaleMultiAdRuntime::LoadNextRewardId()
+{
+    if (FailMode != AdFailMode::NextRewardId) return false;
+    std::optional<std::string> next = NextId(_curPlatformAdRewardIds, _curRewardId);
+    if (!next) return false;
+    _curRewardId = *next;
+    LoadWithRuntimeResult(_curRewardId);
+    return true;
+}
+
 void CorvaleMultiAdRuntime::LoadEventOnLoadResult(const std::string& placeId, bool success)
 {
     Log("加载结果：" + placeId + " " + (success ? "True" : "False") + " " +
@@ -455,13 +465,7 @@ void CorvaleMultiAdRuntime::LoadEventOnLoadResult(const std::string& placeId, bo
         if (_playEvent) ShowReadyAds(_currentAdsPlatform, _curRewardId, _playEvent);
         return;
     }
-    if (FailMode == AdFailMode::NextRewardId) {
-        if (std::optional<std::string> next = NextId(_curPlatformAdRewardIds, _curRewardId)) {
-            _curRewardId = *next;
-            LoadWithRuntimeResult(_curRewardId);
-            return;
-        }
-    }
+    if (LoadNextRewardId()) return;
     ReInitAdPlatform();
 }
 
@@ -587,13 +591,7 @@ void CorvaleMultiAdRuntime::OnRequestLoadResult(const std::string& placeId, bool
         ShowReadyAds(_currentAdsPlatform, _curRewardId, playEvent);
         return;
     }
-    if (FailMode == AdFailMode::NextRewardId) {
-        if (std::optional<std::string> next = NextId(_curPlatformAdRewardIds, _curRewardId)) {
-            _curRewardId = *next;
-            LoadWithRuntimeResult(_curRewardId);
-            return;
-        }
-    }
+    if (LoadNextRewardId()) return;
     if (_adsValidConfigList.size() != 1) {
         ReInitAdPlatform();
         return;

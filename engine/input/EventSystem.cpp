@@ -194,14 +194,7 @@ void EventSystem::HandleUp(Vector2 p)
     } else if (pointer_.dragging) {
         ExecuteEvents::ExecuteHierarchy<IDropHandler>(hit, [this](IDropHandler& h) { h.OnDrop(pointer_); });
     }
-    if (pointer_.dragging) {
-        if (GameObject* d = pointer_.pointerDrag.Get()) ExecuteEvents::Execute<IEndDragHandler>(d, [this](IEndDragHandler& h) { h.OnEndDrag(pointer_); });
-    }
-    pointer_.dragging = false;
-    pointer_.eligibleForClick = false;
-    pointer_.pointerPress = nullptr;
-    pointer_.rawPointerPress = nullptr;
-    pointer_.pointerDrag = nullptr;
+    EndPress();
     UpdateHover(hit);
 }
 
@@ -211,6 +204,11 @@ void EventSystem::CancelPress()
     pressed_ = false;
     if (GameObject* press = pointer_.pointerPress.Get())
         ExecuteEvents::Execute<IPointerUpHandler>(press, [this](IPointerUpHandler& h) { h.OnPointerUp(pointer_); });
+    EndPress();
+}
+
+void EventSystem::EndPress()
+{
     if (pointer_.dragging) {
         if (GameObject* d = pointer_.pointerDrag.Get()) ExecuteEvents::Execute<IEndDragHandler>(d, [this](IEndDragHandler& h) { h.OnEndDrag(pointer_); });
     }

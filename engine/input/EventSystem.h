@@ -97,6 +97,8 @@ private:
     void UpdateHover(GameObject* target);
     // Lets go of a press under way: its pointer-up and end-of-drag reports, no click and no drop.
     void CancelPress();
+    // The end of every press: the drag's end report, and the press forgotten.
+    void EndPress();
 
     App& app_;
     EventSystem* previous_ = nullptr;
