@@ -82,11 +82,9 @@ void ADMgr::WatchRewardedAd(RewardedAdCall call, std::function<void()> grant)
         Engine::Log::Warning("rewarded video refused: no app is running");
         return;
     }
-    auto granted = std::make_shared<bool>(false);
     ads->ShowRewardVedio(
-        [call, grant, granted](const std::string&) {
-            OnMainThread([call, grant, granted] {
-                if (std::exchange(*granted, true)) return;
+        [call, grant](const std::string&) {
+            OnMainThread([call, grant] {
                 if (grant) grant();
                 if (call.record) Logic::GeneralInfo::Instance().SetAdRecord(*call.record, 1);
             });

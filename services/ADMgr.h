@@ -40,7 +40,7 @@ public:
     };
     // Grants at once when the free-ad switch applies. Otherwise shows a rewarded video; its reward runs
     // `grant` on the main thread and counts the ad, and its failure shows the tip "广告播放失败，请重试！"
-    // and asks for a reload. `grant` runs at most once.
+    // and asks for a reload. `grant` runs at most once: a request is answered once.
     static void WatchRewardedAd(RewardedAdCall call, std::function<void()> grant);
 
     static constexpr const char* kFailTip = "广告播放失败，请重试！";

@@ -5,7 +5,6 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/UiDrawPass.h"
 
-#include <algorithm>
 
 namespace Engine {
 
