@@ -40,8 +40,6 @@ void SimulatedAdsPlatform::InstallSimulator(Engine::AdSimulator* simulator)
     g_missingLogged.store(false);
 }
 
-Engine::AdSimulator* SimulatedAdsPlatform::Simulator() { return g_simulator.load(); }
-
 void SimulatedAdsPlatform::Init(const std::string& id, const std::string& appKey, std::shared_ptr<InitEvent> initEvent,
                                 std::shared_ptr<const Param> param)
 {

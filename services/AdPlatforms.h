@@ -18,9 +18,6 @@ namespace Halvek {
 class SimulatedAdsPlatform : public AdsPlatform::Runtime::IAdsPlatform {
 public:
     static void InstallSimulator(Engine::AdSimulator* simulator);
-    static Engine::AdSimulator* Simulator();
-
-    const std::string& Name() const { return name_; }
 
     void Init(const std::string& id, const std::string& appKey, std::shared_ptr<AdsPlatform::Runtime::InitEvent> initEvent,
               std::shared_ptr<const AdsPlatform::Runtime::Param> param) override;
