@@ -25,9 +25,11 @@
 #include "framework/ui/UIFormSettingAsset.h"
 #include "framework/ui/widgets/WidgetTemplates.h"
 #include "hub/BeginPage.h"
-#include "hub/HubPlaceholderPanel.h"
+#include "hub/BeginSecondPage.h"
 #include "hub/JourneyStandInPanel.h"
 #include "hub/LoadingPanel.h"
+#include "hub/ScreenStandIns.h"
+#include "hub/TalentPanel.h"
 #include "services/AdContentCheck.h"
 
 #include <nlohmann/json.hpp>
@@ -133,7 +135,9 @@ void RegisterGameContentChecks()
         CheckPanelBindings<TransitionPanel>(context, errors);
         CheckPanelBindings<Corvale::Framework::Runtime::HotFix::UI::MaskUIForm>(context, errors);
         CheckPanelBindings<BeginPage>(context, errors);
-        CheckPanelBindings<HubPlaceholderPanel>(context, errors);
+        CheckPanelBindings<BeginSecondPage>(context, errors);
+        CheckPanelBindings<TalentPanel>(context, errors);
+        CheckPanelBindings<ManualStandInPanel>(context, errors);
     });
     Engine::ContentCheck::Register("build configuration", Corvale::Framework::Runtime::CheckBuildConfiguration);
     Engine::ContentCheck::Register("ad runtime", CheckAdRuntimeSettings);

@@ -29,7 +29,9 @@
 #include "hub/BeginGame.h"
 #include "hub/BeginPage.h"
 #include "hub/FrontDoorServices.h"
+#include "hub/JourneyStandInPanel.h"
 #include "hub/NetworkTime.h"
+#include "hub/TalentPanel.h"
 #include "services/AdPlatforms.h"
 #include "services/CorvaleMultiAdRuntime.h"
 
@@ -58,6 +60,7 @@ GameRoot::GameRoot(Engine::App& app, const std::filesystem::path& contentDir, co
         savesRead_ = true;
     };
     GuidePanel::InstallSaveGate();
+    TalentPanel::InstallSaveGate();
     Mgr::ProfileMgr::Hooks().InitSave = [] { Mgr::GameMgr::Instance().InitSave(); };
 
     // The meta records (GeneralInfo, RouletteInfo) read their saves on first use and keep them; the run
@@ -117,6 +120,7 @@ GameRoot::~GameRoot()
     BeginGame::Uninstall();
     if (Engine::GameObject* title = title_.Get()) Engine::GameObject::DestroyImmediate(title);
     Corvale::Framework::Runtime::RuntimeUtilities::Coroutine::StopAll(BeginPage::kLogicRoutine);
+    Corvale::Framework::Runtime::RuntimeUtilities::Coroutine::StopAll(JourneyStandInPanel::kEndLifeRoutine);
     NetworkTime::GetInstance().Shutdown();
     FrontDoorServices::Install({});
     UninstallAds();
@@ -136,6 +140,7 @@ GameRoot::~GameRoot()
     Logic::UIChannel::Install(nullptr);
     ui_.reset();
     Mgr::ProfileMgr::Hooks().InitSave = nullptr;
+    TalentPanel::ResetShared();
     UI::CenterHotFixComponent::Profile() = {};
     Logic::LogicContext::SetPlayer(nullptr);
     Logic::GeneralInfo::SetInstance(nullptr);

@@ -11,9 +11,11 @@
 #include "framework/core/CoreHotFix.h"
 #include "framework/ui/UIComponent.h"
 #include "hub/BeginPage.h"
-#include "hub/HubPlaceholderPanel.h"
+#include "hub/BeginSecondPage.h"
 #include "hub/JourneyStandInPanel.h"
 #include "hub/LoadingPanel.h"
+#include "hub/ScreenStandIns.h"
+#include "hub/TalentPanel.h"
 
 namespace Halvek {
 
@@ -31,9 +33,13 @@ GameUIChannel::GameUIChannel()
     Know<RewardPanel>("RewardPanel");
     Know<TipPanel>("TipPanel");
     Know<BeginPage>("BeginPage");
-    // Until the hub is built, its stand-in answers to the hub's name.
-    Know<HubPlaceholderPanel>("BeginSecondPage");
+    Know<BeginSecondPage>("BeginSecondPage");
+    Know<TalentPanel>("TalentPanel");
     Know<LoadingPanel>("LoadingPanel");
+    // The hub's wheel, achievements and collection come later; until then stand-ins answer to their names.
+    Know<RouletteWheelStandInPanel>("RouletteWheelPanel");
+    Know<AchieveStandInPanel>("AchievePanel");
+    Know<ManualStandInPanel>("ManualPanel");
     // The journey screen comes later; until then its stand-in answers to its name.
     Know<JourneyStandInPanel>("MainPanel");
 }

@@ -1,142 +1,22 @@
 // The front door of the shipped game, started through its composition root headless: the title scene,
-// the begin page with its consent, login and version check, and the hub's stand-in, all driven by taps
+// the begin page with its consent, login and version check, and the hub, all driven by taps
 // on the real widgets. The network clock only ever asks a closed port on loopback.
 
-#include "app/GameRoot.h"
-#include "data/mgr/GameMgr.h"
+#include "FrontDoorFixture.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/io/Preferences.h"
 #include "engine/platform/AdSimulator.h"
-#include "engine/platform/PublisherSdk.h"
 #include "engine/platform/UrlOpener.h"
-#include "engine/settings/Settings.h"
-#include "engine/testing/HeadlessScreen.h"
-#include "engine/testing/UiDriver.h"
-#include "engine/tests/servers/TestServers.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
-#include "events/ui/ConfirmPanel.h"
-#include "framework/core/CoreHotFix.h"
-#include "framework/core/FrameworkHost.h"
 #include "framework/ui/TransitionPanel.h"
-#include "framework/ui/UIComponent.h"
-#include "hub/BeginPage.h"
-#include "hub/HubPlaceholderPanel.h"
-#include "hub/NetworkTime.h"
+#include "hub/TalentPanel.h"
 
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <iterator>
-#include <memory>
-#include <optional>
-#include <string>
 #include <vector>
 
 using namespace Halvek;
-using Corvale::Framework::Runtime::HotFix::CoreHotFix;
-
-namespace {
-
-constexpr const char* kClientId = "fdtestclient000042";
-constexpr const char* kClientToken = "fdTestTokenThatMustNeverReachTheLogFile0";
-constexpr const char* kPrivacyUrl = "https://privacy.test/#/toPrivacyPolicy";
-constexpr const char* kStoreUrl = "https://store.test/app/halvek";
-
-const std::string kPage = "/UIRoot/Root/BeginPage/";
-const std::string kStart = kPage + "Rim/BtnStart";
-const std::string kToggle = kPage + "Rim/Privicay/AgreePrivicay";
-const std::string kPrivacy = kPage + "Rim/Privicay/PrivicayInfo";
-const std::string kConfirm = "/UIRoot/Root/ConfirmPanel/Rim/Options/Confirm";
-const std::string kCancel = "/UIRoot/Root/ConfirmPanel/Rim/Options/Cancel";
-const std::string kConfirmText = "/UIRoot/Root/ConfirmPanel/Rim/Desc";
-
-class FrontDoor : public ::testing::Test {
-protected:
-    void SetUp() override { Mgr::GameMgr::Instance().SetCheckeVersionOver(false); }
-    void TearDown() override
-    {
-        root.reset();
-        screen.reset();
-        NetworkTime::GetInstance().SetHasInternet(false);
-        Mgr::GameMgr::Instance().SetCheckeVersionOver(false);
-    }
-
-    // Local settings for a test: the clock asks a closed UDP port on loopback only.
-    std::string SettingsJson(const std::string& versionHost = "") const
-    {
-        return std::string(R"({"ntp": {"hosts": "127.0.0.1", "port": ")") + std::to_string(Engine::Testing::FreeUdpPort()) +
-               R"("}, "publisher": {"clientId": ")" + kClientId + R"(", "clientToken": ")" + kClientToken +
-               R"(", "storeUrl": ")" + kStoreUrl + R"(", "storeId": "4711"}, "privacy": {"url": ")" + kPrivacyUrl +
-               R"("}, "version": {"host": ")" + versionHost + R"("}})";
-    }
-    // A launch on a fresh scene and data folder; keepPreferences carries the last launch's preferences over.
-    void Start(const std::string& versionHost = "", bool keepPreferences = false)
-    {
-        std::string preferences;
-        if (keepPreferences && screen) {
-            std::ifstream in(harness->DataDir() / "prefs.json", std::ios::binary);
-            preferences.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
-        root.reset();
-        screen.reset();
-        screen = std::make_unique<Engine::Testing::HeadlessScreen>();
-        harness = &screen->GetHarness();
-        driver = &screen->Driver();
-        if (!preferences.empty()) std::ofstream(harness->DataDir() / "prefs.json", std::ios::binary) << preferences;
-        root = std::make_unique<GameRoot>(harness->GetApp(), harness->ContentDir(), harness->DataDir(),
-                                          Engine::Settings::FromJson(SettingsJson(versionHost)));
-    }
-    // Launch, the notice, and on to the begin page with its data ready.
-    void StartToBeginPage(const std::string& versionHost = "", bool keepPreferences = false)
-    {
-        Start(versionHost, keepPreferences);
-        ASSERT_TRUE(harness->StepUntil([this] { return Page() && Page()->IsReady(); }, 900, "the begin page to be ready"));
-    }
-
-    Corvale::Framework::Runtime::HotFix::UI::UIComponent& UI() { return *CoreHotFix::UI(); }
-    BeginPage* Page() { return CoreHotFix::UI() ? UI().Get<BeginPage>() : nullptr; }
-    bool HubOpen() { return CoreHotFix::UI() && UI().Get<HubPlaceholderPanel>() != nullptr; }
-    Engine::Toggle* Toggle() { return Page()->SceneObject()->Find("Rim/Privicay/AgreePrivicay")->GetComponent<Engine::Toggle>(); }
-    bool HintShown() { return Page()->SceneObject()->Find("Rim/BtnStart/BtnInfo")->ActiveSelf(); }
-    int Pref(const char* key) { return root->Framework().GetPreferences().GetInt(key, -1); }
-    int LoginResults() const
-    {
-        int n = 0;
-        for (const auto& line : harness->Log().Lines()) n += line.text.rfind("BeginPage login code: ", 0) == 0;
-        return n;
-    }
-    std::optional<std::string> Dialog()
-    {
-        if (!UI().Get<ConfirmPanel>()) return std::nullopt;
-        return driver->ReadText(kConfirmText);
-    }
-    // The dialog with that text, shown and done animating in.
-    bool StepUntilDialog(const std::string& text)
-    {
-        if (!harness->StepUntil([&] { return Dialog() == text; }, 120, "the dialog \"" + text + "\"")) return false;
-        harness->StepSeconds(ConfirmPanel::kAniDura + 0.05f);
-        return true;
-    }
-    bool StepUntilHub() { return harness->StepUntil([this] { return HubOpen(); }, 240, "the hub to open"); }
-    // Taps, then lets the dialog's closing animation end.
-    void Answer(const std::string& button)
-    {
-        ASSERT_TRUE(driver->Click(button)) << driver->LastFailure();
-        ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<ConfirmPanel>() == nullptr; }, 60, "the dialog to close"));
-    }
-    // Whether the bridge in this build starts the publisher's anti-addiction kit (its results can be scripted).
-    bool BridgeReachesTheKit() const { return root->Publisher().GetCounts().kitStartup > 0; }
-
-    std::unique_ptr<Engine::Testing::HeadlessScreen> screen;
-    Engine::Testing::Harness* harness = nullptr;
-    Engine::Testing::UiDriver* driver = nullptr;
-    std::unique_ptr<GameRoot> root;
-};
-
-} // namespace
+using namespace Halvek::Testing;
 
 TEST_F(FrontDoor, TheTitleFadesToTheBeginPageWhoseStartWithConsentOpensTheHub)
 {
@@ -166,7 +46,7 @@ TEST_F(FrontDoor, TheTitleFadesToTheBeginPageWhoseStartWithConsentOpensTheHub)
     EXPECT_EQ(LoginResults(), 1);
 
     // Nothing started a saved life, so there is none to continue.
-    EXPECT_FALSE(UI().Get<HubPlaceholderPanel>()->SceneObject()->Find("Rim/BtnContinue")->ActiveSelf());
+    EXPECT_FALSE(BeginSecondPage::CanContinue());
     // The publisher's client id and token are handed over, never written down.
     for (const auto& line : harness->Log().Lines()) {
         EXPECT_EQ(line.text.find(kClientId), std::string::npos) << line.text;
@@ -315,7 +195,7 @@ TEST_F(FrontDoor, ANewerPublishedVersionAsksToUpdateThroughTheStore)
     EXPECT_EQ(server.Requests().size(), 1u);
 }
 
-TEST_F(FrontDoor, TheHubStartsTheAdsAndARewardedVideoCoversTheGameUntilItEnds)
+TEST_F(FrontDoor, TheHubStartsTheAdsAndARewardedVideoOfTheTalentChoiceCoversTheGameUntilItEnds)
 {
     StartToBeginPage();
     ASSERT_TRUE(driver->Click(kToggle)) << driver->LastFailure();
@@ -334,8 +214,13 @@ TEST_F(FrontDoor, TheHubStartsTheAdsAndARewardedVideoCoversTheGameUntilItEnds)
     EXPECT_NE(analytics.find(R"("type":"init","user":")" + userId + R"(","channel":"Publisher")"), std::string::npos) << analytics;
     EXPECT_EQ(analytics.find(kClientId), std::string::npos);
 
-    const std::string watch = "/UIRoot/Root/HubPlaceholderPanel/Rim/BtnWatchAd";
+    // The whole hand by a rewarded video, from the talent choice of a new life.
+    ASSERT_TRUE(driver->Click("/UIRoot/Root/BeginSecondPage/Rim/DownPartInfo/Options/BtnTalentEntry")) << driver->LastFailure();
+    ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<TalentPanel>() && !UI().Get<TransitionPanel>(); }, 120, "the talent choice"));
+    const std::string watch = "/UIRoot/Root/TalentPanel/DownPart/Options/GetAllTalent";
     ASSERT_TRUE(driver->Click(watch)) << driver->LastFailure();
+    ASSERT_TRUE(StepUntilDialog(TalentPanel::kAllTalentAdAsk));
+    ASSERT_TRUE(driver->Click(kConfirm)) << driver->LastFailure();
     ASSERT_TRUE(root->Ads().Overlay().showing);
     harness->StepSeconds(0.5f);
     const std::string mismatch =
@@ -346,7 +231,8 @@ TEST_F(FrontDoor, TheHubStartsTheAdsAndARewardedVideoCoversTheGameUntilItEnds)
     ASSERT_TRUE(driver->Click(watch)) << driver->LastFailure();
     EXPECT_EQ(root->Ads().GetCounts().show, 1);
     ASSERT_TRUE(harness->StepUntil([this] { return !root->Ads().Overlay().showing; }, 600, "the video to end"));
-    harness->StepFrames(2);
-    EXPECT_EQ(driver->ReadText("/UIRoot/Root/TipPanel/Tip/Info"), HubPlaceholderPanel::kAdWatchedTip);
+    ASSERT_TRUE(harness->StepUntil([this] { return driver->ReadText("/UIRoot/Root/TipPanel/Tip/Info") == std::string(TalentPanel::kAllTalentTip); },
+                                   60, "the tip of the whole hand"));
+    EXPECT_EQ(UI().Get<ConfirmPanel>(), nullptr);
     EXPECT_TRUE(harness->Log().Contains("[广告]： 初始化成功：TapAdPlatform"));
 }

@@ -78,7 +78,7 @@ TEST_F(Launcher, AScriptWalksFromTheTitleThroughTheBeginPageAndTakesAScreenshot)
                                                                    "screenshot " + shot.string() + "\n"
                                                                    "click /UIRoot/Root/BeginPage/Rim/Privicay/AgreePrivicay\n"
                                                                    "click /UIRoot/Root/BeginPage/Rim/BtnStart\n"
-                                                                   "wait-for /UIRoot/Root/HubPlaceholderPanel/Rim 10s\n");
+                                                                   "wait-for /UIRoot/Root/BeginSecondPage/Rim 10s\n");
     const ChildRun run = Halvek({"--script", script.string()});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.error;
     ASSERT_TRUE(fs::exists(shot)) << run.error;
