@@ -299,7 +299,27 @@ write("TalentConfig", {"$class": "TalentConfig", "BaseItemList": [
     talent(7, "拳脚功夫", "攻击力+5（武僧专属）", "PurPle", [fattr("Atk", 5)], IsRoleLimit=True, LimitCharacterId=3),
     talent(8, "福至心灵", "看一段广告，获得好运", "Blue", [attr("Luck", 5)], IsAdLimit=True),
     talent(9, "游子", "多玩几次才能领悟：体力上限+20", "Orange", [attr("FatigueLimit", 20)], NeedUnlock=True,
-           UnlockConditions=[{"ConditionType": "PlayGameCount", "UnlockValue": 3}])],
+           UnlockConditions=[{"ConditionType": "PlayGameCount", "UnlockValue": 3}]),
+    # role talents: each role draws one of its own
+    talent(10, "晨钟暮鼓", "愿+12", "PurPle", [attr("Wish", 12)], IsRoleLimit=True, LimitCharacterId=0),
+    talent(11, "托钵化缘", "缘+8", "Blue", [attr("Luck", 8)], IsRoleLimit=True, LimitCharacterId=0),
+    talent(12, "十年寒窗", "毅+6", "PurPle", [attr("Willpower", 6)], IsRoleLimit=True, LimitCharacterId=1),
+    talent(13, "巧舌如簧", "骰子判定更易成功", "Blue", [{"EffectType": "DiceWinRateAdd", "Value": 8}],
+           IsRoleLimit=True, LimitCharacterId=1),
+    talent(14, "悬壶济世", "生命值上限+40", "PurPle", [fattr("HpLimit", 40)], IsRoleLimit=True, LimitCharacterId=2),
+    talent(15, "遍尝百草", "体力上限+15", "Blue", [attr("FatigueLimit", 15)], IsRoleLimit=True, LimitCharacterId=2),
+    talent(16, "铁布衫", "防御+5", "Orange", [fattr("Defence", 5)], IsRoleLimit=True, LimitCharacterId=3),
+    # ordinary talents
+    talent(17, "天命西行", "愿+15，毅+5", "Red", [attr("Wish", 15), attr("Willpower", 5)]),
+    talent(18, "金身不坏", "生命值上限+80", "Red", [fattr("HpLimit", 80)]),
+    talent(19, "菩萨垂怜", "愿、缘、毅各+8", "Red", [attr("Wish", 8), attr("Luck", 8), attr("Willpower", 8)],
+           IsAdLimit=True),
+    talent(20, "一念虔诚", "愿+3", "White", [attr("Wish", 3)]),
+    talent(21, "心如止水", "毅+2", "White", [attr("Willpower", 2)]),
+    talent(22, "行善积德", "缘+6", "Blue", [attr("Luck", 6)]),
+    talent(23, "皮糙肉厚", "防御+3", "Blue", [fattr("Defence", 3)]),
+    talent(24, "伏虎拳", "攻击力+4", "PurPle", [fattr("Atk", 4)]),
+    talent(25, "福星高照", "缘+12", "Orange", [attr("Luck", 12)])],
     "QualityWeights": [{"Quality": q, "Weight": w} for q, w in zip(QUALITIES, [50, 30, 12, 6, 2])]})
 write("TitleConfig", {"$class": "TitleConfig", "BaseItemList": [
     {"Id": 0, "Title": "初出长安", "EffectDes": "拾取物品时有10%几率多得一件",
