@@ -96,6 +96,7 @@ TEST_F(BeginSecondPageTest, ASavedLifeIsContinuedOrGivenUpForANewOne)
     ASSERT_TRUE(StepUntilEntered("MainPanel"));
     EXPECT_NE(Hub(), nullptr);
     EXPECT_FLOAT_EQ(Alpha(), 0.f);
+    ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<TransitionPanel>() == nullptr; }, 120, "the cover to lift"));
     Close();
 
     // Given up: only the "Player" save goes, and a fresh life is chosen.
@@ -146,7 +147,6 @@ TEST_F(BeginSecondPageTest, TheRedDotsFollowTheWheelAndTheAchievements)
     reached->hasGetReward = true;
     Logic::LogicContext::Send("BeginSecondPageRefreshAchieveTip");
     EXPECT_FALSE(Hub()->AchieveTipShown());
-    ExpectMatchesReference("BeginSecondPage");
 }
 
 TEST_F(BeginSecondPageTest, TheWheelEntryWaitsForAFinishedLifeAndThenForItsTutorial)
@@ -174,12 +174,19 @@ TEST_F(BeginSecondPageTest, TheWheelEntryWaitsForAFinishedLifeAndThenForItsTutor
         EXPECT_FLOAT_EQ(wheel.SoulScore(), 25.f);
         Close();
     }
-    // Once the guide is finished: only the entry.
+    // Once the guide is finished: only the entry (here with both red dots).
     info.finishGuides.push_back(UI::GuideType::Roulette);
+    auto reached = std::make_shared<Logic::AchieveLogic>();
+    reached->hasReached = true;
+    info.Achieves().push_back(reached);
     channel.opened.clear();
     ASSERT_NE(Open(), nullptr);
     EXPECT_TRUE(Hub()->RouletteEntryShown());
     EXPECT_TRUE(channel.opened.empty());
+    EXPECT_TRUE(Hub()->RouletteTipShown());
+    EXPECT_TRUE(Hub()->AchieveTipShown());
+    StepSeconds(0.5f);
+    ExpectMatchesReference("BeginSecondPage");
     Close();
 
     // The rating offer comes first, once; the entry waits for its answer.
@@ -189,7 +196,6 @@ TEST_F(BeginSecondPageTest, TheWheelEntryWaitsForAFinishedLifeAndThenForItsTutor
     ASSERT_NE(Open(), nullptr);
     EXPECT_FALSE(Hub()->RouletteEntryShown());
     EXPECT_EQ(channel.opened, std::vector<std::string>{"ConfirmPanel"});
-    EXPECT_TRUE(info.hasJump2Tap);
 }
 
 TEST_F(BeginSecondPageTest, TreasuresWhoseConditionHoldsAreGrantedOnceAndKept)

@@ -60,6 +60,7 @@ protected:
         Logic::UIChannel::Install(&channel);
         TalentPanel::ResetShared();
         TalentPanel::InstallSaveGate();
+        Mgr::ProfileMgr::Hooks().InitSave = [] { Mgr::GameMgr::Instance().InitSave(); };
         Mgr::GameRandom::SeedStandIns(20261228);
         UI().Open<TipPanel>(OpenMode::Cover, {});
         Step(2);
@@ -69,6 +70,7 @@ protected:
         PanelFixture::TearDown();
         Logic::UIChannel::Install(nullptr);
         Mgr::ProfileMgr::Hooks().IsInCreatePlayer = nullptr;
+        Mgr::ProfileMgr::Hooks().InitSave = nullptr;
         TalentPanel::ResetShared();
         Mgr::ProfileMgr::Get().playerSave = nullptr;
         Mgr::GameMgr::Instance().SetPlayer(nullptr);

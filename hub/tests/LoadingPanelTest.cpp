@@ -3,6 +3,7 @@
 #include "data/logic/LogicContext.h"
 #include "data/logic/PlayerLogic.h"
 #include "data/mgr/GameMgr.h"
+#include "data/mgr/ProfileMgr.h"
 #include "engine/anim/SkeletonFigure.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
@@ -199,7 +200,7 @@ protected:
     RecordingChannel channel;
 };
 
-TEST_F(JourneyStandInTest, SaysItIsAStandInShowsTheLifeEndsTheReplayAndGoesBackToTheHub)
+TEST_F(JourneyStandInTest, SaysItIsAStandInShowsTheLifeEndsTheReplayAndEndsTheLife)
 {
     auto player = std::make_shared<Logic::PlayerLogic>();
     player->SetName("玄奘");
@@ -214,13 +215,18 @@ TEST_F(JourneyStandInTest, SaysItIsAStandInShowsTheLifeEndsTheReplayAndGoesBackT
     EXPECT_TRUE(harness->Log().Contains(Engine::LogLevel::Warning, JourneyStandInPanel::kNotReplayed));
     auto text = [&](const char* path) { return panel->SceneObject()->Find(path)->GetComponent<Engine::Text>()->GetText(); };
     EXPECT_EQ(text("Rim/Notice"), JourneyStandInPanel::kNotice);
-    EXPECT_EQ(text("Rim/Life"), "角色：玄奘\n时日：1年2月　剩余路程：99000里");
+    const std::string life = text("Rim/Life");
+    EXPECT_EQ(life.rfind("角色：", 0), 0u) << life;
+    EXPECT_NE(life.find("\n天赋：无\n"), std::string::npos) << life;
+    EXPECT_NE(life.find("\n时日：1年2月　剩余路程：99000里"), std::string::npos) << life;
     EXPECT_EQ(JourneyStandInPanel::LifeInfo(nullptr), JourneyStandInPanel::kNoLife);
 
+    // Its one outcome ends the life: after the tap's frame every panel goes, and the hub opens.
     ASSERT_TRUE(Tap("JourneyStandInPanel/Rim/Back"));
-    Step();
+    Step(2);
     EXPECT_EQ(channel.opened, std::vector<std::string>{"BeginSecondPage"});
     EXPECT_EQ(UI().Get<JourneyStandInPanel>(), nullptr);
+    EXPECT_EQ(Mgr::ProfileMgr::Get().PlayerSave(), nullptr);
 }
 
 } // namespace

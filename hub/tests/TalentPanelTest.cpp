@@ -134,9 +134,11 @@ TEST_F(TalentPanelTest, ChoosingStopsAtTheLimitUntilTheExtraCardIsUnlockedByAnAd
     EXPECT_FALSE(extra->IsAdTalent());
     EXPECT_TRUE(extra->IsChoosed());
     EXPECT_EQ(Player().extraTalentCount, 1);
+    // Four with the extra one, and no fifth.
     EXPECT_EQ(TalentPanel::TalentIds.size(), 4u);
     ASSERT_TRUE(TapCard(Card(1)));
-    EXPECT_EQ(TalentPanel::TalentIds.size(), 5u);
+    EXPECT_EQ(TalentPanel::TalentIds.size(), 4u);
+    EXPECT_EQ(Text(kTip), TalentUI::kLimitTip);
     // A free grant is no watched ad.
     EXPECT_EQ(Logic::GeneralInfo::Instance().AdRecord.Count(), 0u);
     ExpectMatchesReference("TalentHand");
@@ -193,7 +195,8 @@ TEST_F(TalentPanelTest, TheWholeHandByAdIsChosenAtOnceAndStartThenAsksNothing)
     EXPECT_EQ(TalentPanel::CanGetTalentCountLimit, 6);
     EXPECT_EQ(Player().extraTalentCount, 1);
     for (const TalentUI* card : Panel()->TalentUIs()) EXPECT_TRUE(card->IsChoosed());
-    EXPECT_EQ(Panel()->ChosenTalentIdsInCardOrder(), CardIds());
+    const std::vector<int> hand = CardIds();
+    EXPECT_EQ(Panel()->ChosenTalentIdsInCardOrder(), hand);
 
     // Nothing is left to choose: Start goes on without a question.
     ASSERT_TRUE(Tap(kStart));
@@ -202,7 +205,7 @@ TEST_F(TalentPanelTest, TheWholeHandByAdIsChosenAtOnceAndStartThenAsksNothing)
     ASSERT_TRUE(harness->StepUntil([this] { return Opened("MainPanel"); }, 120, "the journey"));
     std::vector<int> given;
     for (const auto& t : Player().talents) given.push_back(t->id);
-    std::vector<int> chosen = CardIds();
+    std::vector<int> chosen = hand;
     std::sort(given.begin(), given.end());
     std::sort(chosen.begin(), chosen.end());
     EXPECT_EQ(given, chosen);
