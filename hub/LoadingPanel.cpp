@@ -142,10 +142,7 @@ void LoadingPanel::OnRelease()
 
 std::string LoadingPanel::FigureFrameSprite() const
 {
-    if (m_CharacterSkeleton == nullptr) return {};
-    const std::string animation = m_CharacterSkeleton->CurrentAnimation();
-    if (animation.empty()) return {};
-    return m_CharacterSkeleton->SpriteName() + "_" + animation + "_" + std::to_string(m_CharacterSkeleton->Frame());
+    return m_CharacterSkeleton != nullptr ? m_CharacterSkeleton->FrameSprite() : std::string();
 }
 
 // The figure is a list of frame pictures: the image shows the one the running clip is at.

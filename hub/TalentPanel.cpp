@@ -313,10 +313,7 @@ void TalentPanel::ShowRoleFigure(int id)
 
 std::string TalentPanel::FigureFrameSprite() const
 {
-    if (m_PlayerSkeleton == nullptr) return {};
-    const std::string animation = m_PlayerSkeleton->CurrentAnimation();
-    if (animation.empty()) return {};
-    return m_PlayerSkeleton->SpriteName() + "_" + animation + "_" + std::to_string(m_PlayerSkeleton->Frame());
+    return m_PlayerSkeleton != nullptr ? m_PlayerSkeleton->FrameSprite() : std::string();
 }
 
 // The figure is a list of frame pictures: the image shows the one the running clip is at.

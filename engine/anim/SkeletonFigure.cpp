@@ -106,6 +106,13 @@ int SkeletonFigure::Frame() const
     return std::min(last, static_cast<int>(entry->cursor_.time * clip.frameRate));
 }
 
+std::string SkeletonFigure::FrameSprite() const
+{
+    const std::string animation = CurrentAnimation();
+    if (animation.empty()) return {};
+    return SpriteName() + "_" + animation + "_" + std::to_string(Frame());
+}
+
 bool SkeletonFigure::StillCurrent(const Ref<SkeletonFigure>& self, const std::shared_ptr<TrackEntry>& entry)
 {
     // Reached through the handle only: the figure may have been destroyed by the callback just run.

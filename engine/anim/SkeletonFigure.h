@@ -74,6 +74,9 @@ public:
     // Track 0's animation, empty when the track is clear.
     std::string CurrentAnimation() const;
     int Frame() const;
+    // The frame picture a figure drawn as a list of pictures shows now: "<sprite>_<animation>_<frame>"
+    // ("Player_2_Idle_1_3"); empty while track 0 is clear.
+    std::string FrameSprite() const;
 
     void AdvanceAnimation(float dt) override;
     std::string TypeName() const override { return "SkeletonFigure"; }

@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <set>
 
 using namespace Halvek;
@@ -328,4 +327,35 @@ TEST_F(TalentPanelTest, EveryQualityHasARimSoAReusedCardNeverKeepsThePreviousOne
     ASSERT_NE(rim, nullptr);
     ASSERT_NE(rim->GetSprite(), nullptr);
     EXPECT_EQ(rim->GetSprite()->Name(), "button_talentOrange");
+}
+
+// A configuration where a redraw has nothing else to draw: role 0 has one talent of its own, and the
+// ordinary pool that role 1 falls back on holds one talent. Redraws then keep what they have.
+TEST_F(TalentPanelTest, ARedrawWithNothingElseToDrawKeepsTheTalentItHas)
+{
+    Mgr::ResMgr records;
+    ASSERT_TRUE(records.IndexConfigAsset("TalentConfig", R"({"BaseItemList": [
+        {"Id": 1, "Name": "善缘", "EffectDes": "缘+3", "ItemQuality": "White"},
+        {"Id": 10, "Name": "托钵", "EffectDes": "缘+8", "ItemQuality": "Blue", "IsRoleLimit": true, "LimitCharacterId": 0}],
+        "QualityWeights": [{"Quality": "White", "Weight": 1}]})"));
+    records.LoadConfig(harness->ContentDir() / "Config"); // the rest of the default pack
+    Mgr::ConfigDataMgr config(records);
+    Mgr::ConfigDataMgr::SetInstance(&config);
+    struct Restore {
+        ~Restore() { Mgr::ConfigDataMgr::SetInstance(nullptr); }
+    } restore;
+    Logic::GeneralInfo::Instance().UnlockedProfessionsList().push_back(1);
+
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(CardIds(), (std::vector<int>{10, 1})) << "the role's card and the one ordinary talent; no extra card";
+    ASSERT_TRUE(Tap(kRefresh));
+    EXPECT_EQ(CardIds(), (std::vector<int>{10, 1}));
+    EXPECT_EQ(Player().RefreshTalentCount(), 2);
+
+    // Role 1 has no talent of its own: its card is the ordinary one, and stays so.
+    ASSERT_TRUE(Tap(kPanel + "UpPart/ProGroup/ProBiaoShi"));
+    EXPECT_EQ(Panel()->RoleLimitTalentIds()[1], 1);
+    ASSERT_TRUE(Tap(kRefresh));
+    EXPECT_EQ(Panel()->RoleLimitTalentIds()[1], 1);
+    EXPECT_EQ(Player().RefreshTalentCount(), 1);
 }
