@@ -308,7 +308,7 @@ write("TalentConfig", {"$class": "TalentConfig", "BaseItemList": [
            IsRoleLimit=True, LimitCharacterId=1),
     talent(14, "悬壶济世", "生命值上限+40", "PurPle", [fattr("HpLimit", 40)], IsRoleLimit=True, LimitCharacterId=2),
     talent(15, "遍尝百草", "体力上限+15", "Blue", [attr("FatigueLimit", 15)], IsRoleLimit=True, LimitCharacterId=2),
-    talent(16, "铁布衫", "防御+5", "Orange", [fattr("Defence", 5)], IsRoleLimit=True, LimitCharacterId=3),
+    talent(16, "铁布衫", "护盾+5", "Orange", [fattr("Defence", 5)], IsRoleLimit=True, LimitCharacterId=3),
     # ordinary talents
     talent(17, "天命西行", "愿+15，毅+5", "Red", [attr("Wish", 15), attr("Willpower", 5)]),
     talent(18, "金身不坏", "生命值上限+80", "Red", [fattr("HpLimit", 80)]),
@@ -317,7 +317,7 @@ write("TalentConfig", {"$class": "TalentConfig", "BaseItemList": [
     talent(20, "一念虔诚", "愿+3", "White", [attr("Wish", 3)]),
     talent(21, "心如止水", "毅+2", "White", [attr("Willpower", 2)]),
     talent(22, "行善积德", "缘+6", "Blue", [attr("Luck", 6)]),
-    talent(23, "皮糙肉厚", "防御+3", "Blue", [fattr("Defence", 3)]),
+    talent(23, "皮糙肉厚", "护盾+3", "Blue", [fattr("Defence", 3)]),
     talent(24, "伏虎拳", "攻击力+4", "PurPle", [fattr("Atk", 4)]),
     talent(25, "福星高照", "缘+12", "Orange", [attr("Luck", 12)])],
     "QualityWeights": [{"Quality": q, "Weight": w} for q, w in zip(QUALITIES, [50, 30, 12, 6, 2])]})
