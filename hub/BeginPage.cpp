@@ -42,15 +42,6 @@ using Corvale::Framework::Runtime::HotFix::UI::OpenMode;
 // The hub's name on the UI channel.
 constexpr const char* kHub = "BeginSecondPage";
 
-void OpenConfirm(UI::ConfirmPara para)
-{
-    if (auto* ui = CoreHotFix::UI()) {
-        ui->Open<ConfirmPanel>(OpenMode::Cover, para);
-    } else {
-        Engine::Log::Error("界面管理器尚未启动，无法打开ConfirmPanel");
-    }
-}
-
 } // namespace
 
 void BeginPage::InstallField()
@@ -118,7 +109,7 @@ void BeginPage::OnStartBtnClick()
     auto showHint = [this, life] {
         if (life.Get()) SetActive(m_BtnInfoRect, true);
     };
-    OpenConfirm(UI::ConfirmPara()
+    ConfirmPanel::Show(UI::ConfirmPara()
                     .SetDesc(kPrivacyAsk)
                     .SetConfirmAction([this, life, showHint] {
                         if (life.Get() && m_AgreePrivicayToggle) m_AgreePrivicayToggle->SetIsOn(true);
@@ -175,7 +166,7 @@ void BeginPage::OnLoginResult(int code)
     case 9002: {
         // Not verified: there is no way on, so a tap beside the dialog quits as well.
         auto quit = [] { Mgr::PlatformServices::Current().Quit(); };
-        OpenConfirm(UI::ConfirmPara().SetDesc(kNotVerified).SetIsSingleConfirm(true).SetConfirmAction(quit).SetReturnAction(quit));
+        ConfirmPanel::Show(UI::ConfirmPara().SetDesc(kNotVerified).SetIsSingleConfirm(true).SetConfirmAction(quit).SetReturnAction(quit));
         break;
     }
     default:
@@ -245,7 +236,7 @@ void BeginPage::OnVersionChecked(bool needUpdate)
 {
     auto& mgr = Mgr::GameMgr::Instance();
     if (needUpdate) {
-        OpenConfirm(UI::ConfirmPara()
+        ConfirmPanel::Show(UI::ConfirmPara()
                         .SetDesc(kNewVersion)
                         .SetOnOpen([] { Mgr::GameMgr::Instance().SetCheckeVersionOver(true); })
                         .SetConfirmAction([] {

@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "events/ui/DialogPanel.h"
 #include "events/ui/GuidePara.h"
+#include "events/ui/ConfirmPanel.h"
 #include "events/ui/PanelFades.h"
 #include "events/ui/TipPanel.h"
 #include "framework/core/CoreHotFix.h"
@@ -253,7 +254,7 @@ void BeginSecondPage::OnTalentEntryClick()
         return;
     }
     const Engine::Ref<Engine::Object> life(Lifetime());
-    TalentPanel::OpenConfirm(UI::ConfirmPara()
+    ConfirmPanel::Show(UI::ConfirmPara()
                                  .SetDesc(kContinueAsk)
                                  .SetConfirmBtnInfo(kContinueConfirm)
                                  .SetCancelBtnInfo(kContinueCancel)

@@ -55,27 +55,21 @@ void JourneyStandInPanel::OnOpen(const std::any& userData)
     ending_ = false;
     const Logic::PlayerLogic* player = Mgr::GameMgr::Instance().Player();
     SetText(m_NoticeText, kNotice);
-    shownLife_.clear();
     RefreshLife();
+    // A new life gets its wheel treasures and its title right after this panel opens, in the same step.
+    [](JourneyStandInPanel* panel) -> Engine::Task<> {
+        co_await Engine::NextFrame();
+        panel->RefreshLife();
+    }(this).BindTo(Engine::Ref<Engine::Object>(Lifetime())).Forget();
     // Whoever waits for the replay of the saved event (the loading panel) must not wait for ever.
     if (player != nullptr && !player->curEventGuid.empty() && !Event::EventReplay::RevertEventOver())
         Engine::Log::Warning(kNotReplayed);
     Event::EventReplay::SetRevertEventOver(true);
 }
 
-// The life changes after the panel opens (the wheel treasures and the title of a new life come last).
-void JourneyStandInPanel::OnUpdate()
-{
-    UIFormRoot::OnUpdate();
-    RefreshLife();
-}
-
 void JourneyStandInPanel::RefreshLife()
 {
-    std::string life = LifeInfo(Mgr::GameMgr::Instance().Player());
-    if (life == shownLife_) return;
-    shownLife_ = std::move(life);
-    SetText(m_LifeText, shownLife_);
+    SetText(m_LifeText, LifeInfo(Mgr::GameMgr::Instance().Player()));
 }
 
 std::string JourneyStandInPanel::LifeInfo(const Logic::PlayerLogic* player)

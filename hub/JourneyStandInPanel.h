@@ -29,7 +29,6 @@ public:
     void InstallField() override;
     void OnInit(const std::any& userData) override;
     void OnOpen(const std::any& userData) override;
-    void OnUpdate() override;
 
     // What the stand-in shows of a life: role, talents, attributes, time and road left; or kNoLife.
     static std::string LifeInfo(const Logic::PlayerLogic* player);
@@ -44,7 +43,6 @@ private:
     Engine::Text* m_NoticeText = nullptr;
     Engine::Text* m_LifeText = nullptr;
     Engine::Button* m_BackButton = nullptr;
-    std::string shownLife_;
     bool ending_ = false;
 };
 

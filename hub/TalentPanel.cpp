@@ -77,15 +77,6 @@ void TalentPanel::ResetShared()
     IsInCreatePlayer = false;
 }
 
-void TalentPanel::OpenConfirm(UI::ConfirmPara para)
-{
-    if (auto* ui = CoreHotFix::UI()) {
-        ui->Open<ConfirmPanel>(OpenMode::Cover, para);
-    } else {
-        Engine::Log::Error("界面管理器尚未启动，无法打开ConfirmPanel");
-    }
-}
-
 void TalentPanel::InstallField()
 {
     m_StartButton = BindField<Engine::Button>("BottomPart/Start");
@@ -483,7 +474,7 @@ void TalentPanel::OnRefreshTalentBtnClick()
         return;
     }
     const Engine::Ref<Engine::Object> life(Lifetime());
-    OpenConfirm(UI::ConfirmPara().SetDesc(kRefreshAdAsk).SetConfirmAction([this, life] {
+    ConfirmPanel::Show(UI::ConfirmPara().SetDesc(kRefreshAdAsk).SetConfirmAction([this, life] {
         Mgr::ADMgr::WatchRewardedAd({Logic::AdType::RefreshTalent}, [this, life] {
             if (life.Get() == nullptr) return;
             RedrawCurRoleTalent();
@@ -497,7 +488,7 @@ void TalentPanel::OnGetAllTalentBtnClick()
 {
     UI::PlayClick(LibSounds::SoundClickNormal);
     const Engine::Ref<Engine::Object> life(Lifetime());
-    OpenConfirm(UI::ConfirmPara().SetDesc(kAllTalentAdAsk).SetConfirmAction([this, life] {
+    ConfirmPanel::Show(UI::ConfirmPara().SetDesc(kAllTalentAdAsk).SetConfirmAction([this, life] {
         Mgr::ADMgr::WatchRewardedAd({Logic::AdType::ExtraTalent}, [this, life] {
             if (life.Get() != nullptr) GetAllTalentHelp(false);
         });
@@ -520,7 +511,7 @@ void TalentPanel::OnStartBtnClick()
     const int remaining = std::min(limit, static_cast<int>(talentUIs.size())) - static_cast<int>(TalentIds.size());
     if (remaining > 0) {
         const Engine::Ref<Engine::Object> life(Lifetime());
-        OpenConfirm(UI::ConfirmPara().SetDesc(Logic::FormatText(kStartAsk, {remaining})).SetConfirmAction([this, life] {
+        ConfirmPanel::Show(UI::ConfirmPara().SetDesc(Logic::FormatText(kStartAsk, {remaining})).SetConfirmAction([this, life] {
             if (life.Get() != nullptr) GoOn();
         }));
         return;

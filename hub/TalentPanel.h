@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/ui/ConfirmPara.h"
 #include "framework/ui/UIFormRoot.h"
 
 #include <string>
@@ -60,8 +59,6 @@ public:
     static void InstallSaveGate();
     // The process-wide values back to their start (a new game root, tests).
     static void ResetShared();
-    // Opens the confirm dialog (the cards use it too).
-    static void OpenConfirm(UI::ConfirmPara para);
 
     void InstallField() override;
     void OnInit(const std::any& userData) override;

@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TextGraphic.h"
 #include "engine/ui/UiTemplate.h"
+#include "events/ui/ConfirmPanel.h"
 #include "events/ui/PanelFades.h"
 #include "services/ADMgr.h"
 
@@ -101,7 +102,7 @@ void TalentUI::OnClick()
         return;
     }
     const Engine::Ref<Engine::GameObject> card(GetGameObject());
-    TalentPanel::OpenConfirm(UI::ConfirmPara().SetDesc(kAdAsk).SetConfirmAction([this, card] {
+    ConfirmPanel::Show(UI::ConfirmPara().SetDesc(kAdAsk).SetConfirmAction([this, card] {
         Mgr::ADMgr::WatchRewardedAd({Logic::AdType::ExtraTalent}, [this, card] {
             if (card.Get() == nullptr) return;
             unlocked = true;

@@ -3,6 +3,7 @@
 #include "events/ui/PanelFades.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -19,6 +20,16 @@ namespace {
 using Corvale::Framework::Runtime::HotFix::CoreHotFix;
 using Corvale::Framework::Runtime::HotFix::UI::OpenMode;
 } // namespace
+
+void ConfirmPanel::Show(UI::ConfirmPara para)
+{
+    using Corvale::Framework::Runtime::HotFix::CoreHotFix;
+    if (auto* ui = CoreHotFix::UI()) {
+        ui->Open<ConfirmPanel>(Corvale::Framework::Runtime::HotFix::UI::OpenMode::Cover, para);
+    } else {
+        Engine::Log::Error("界面管理器尚未启动，无法打开ConfirmPanel");
+    }
+}
 
 void ConfirmPanel::InstallField()
 {

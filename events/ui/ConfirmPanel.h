@@ -24,6 +24,9 @@ public:
     static constexpr float kAniDura = 0.15f;
     static constexpr float kClosedScale = 0.7f;
 
+    // Asks the question through the form manager (mode Cover); logged when no form manager runs.
+    static void Show(UI::ConfirmPara para);
+
     void InstallField() override;
     void OnInit(const std::any& userData) override;
     void OnOpen(const std::any& userData) override;
