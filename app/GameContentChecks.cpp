@@ -26,10 +26,11 @@
 #include "framework/ui/widgets/WidgetTemplates.h"
 #include "hub/BeginPage.h"
 #include "hub/BeginSecondPage.h"
-#include "hub/JourneyStandInPanel.h"
 #include "hub/LoadingPanel.h"
 #include "hub/ScreenStandIns.h"
 #include "hub/TalentPanel.h"
+#include "journey/JourneyStandIns.h"
+#include "journey/MainPanel.h"
 #include "services/AdContentCheck.h"
 
 #include <nlohmann/json.hpp>
@@ -131,7 +132,8 @@ void RegisterGameContentChecks()
         CheckPanelBindings<RewardPanel>(context, errors);
         CheckPanelBindings<TipPanel>(context, errors);
         CheckPanelBindings<LoadingPanel>(context, errors);
-        CheckPanelBindings<JourneyStandInPanel>(context, errors);
+        CheckPanelBindings<MainPanel>(context, errors);
+        CheckPanelBindings<JourneyStepStandInPanel>(context, errors);
         CheckPanelBindings<TransitionPanel>(context, errors);
         CheckPanelBindings<Corvale::Framework::Runtime::HotFix::UI::MaskUIForm>(context, errors);
         CheckPanelBindings<BeginPage>(context, errors);

@@ -29,7 +29,6 @@
 #include "hub/BeginGame.h"
 #include "hub/BeginPage.h"
 #include "hub/FrontDoorServices.h"
-#include "hub/JourneyStandInPanel.h"
 #include "hub/NetworkTime.h"
 #include "hub/TalentPanel.h"
 #include "services/AdPlatforms.h"
@@ -120,7 +119,6 @@ GameRoot::~GameRoot()
     BeginGame::Uninstall();
     if (Engine::GameObject* title = title_.Get()) Engine::GameObject::DestroyImmediate(title);
     Corvale::Framework::Runtime::RuntimeUtilities::Coroutine::StopAll(BeginPage::kLogicRoutine);
-    Corvale::Framework::Runtime::RuntimeUtilities::Coroutine::StopAll(JourneyStandInPanel::kEndLifeRoutine);
     NetworkTime::GetInstance().Shutdown();
     FrontDoorServices::Install({});
     UninstallAds();

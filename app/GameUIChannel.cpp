@@ -12,10 +12,11 @@
 #include "framework/ui/UIComponent.h"
 #include "hub/BeginPage.h"
 #include "hub/BeginSecondPage.h"
-#include "hub/JourneyStandInPanel.h"
 #include "hub/LoadingPanel.h"
 #include "hub/ScreenStandIns.h"
 #include "hub/TalentPanel.h"
+#include "journey/JourneyStandIns.h"
+#include "journey/MainPanel.h"
 
 namespace Halvek {
 
@@ -40,8 +41,12 @@ GameUIChannel::GameUIChannel()
     Know<RouletteWheelStandInPanel>("RouletteWheelPanel");
     Know<AchieveStandInPanel>("AchievePanel");
     Know<ManualStandInPanel>("ManualPanel");
-    // The journey screen comes later; until then its stand-in answers to its name.
-    Know<JourneyStandInPanel>("MainPanel");
+    Know<MainPanel>("MainPanel");
+    // The journey's end-of-life summary, character sheet and settings come later; until then stand-ins
+    // answer to their names.
+    Know<EndPartStandInPanel>("EndPartPanel");
+    Know<PlayerInfoStandInPanel>("PlayerInfoPanel");
+    Know<SettingStandInPanel>("SettingPanel");
 }
 
 template <class T>

@@ -10,7 +10,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TextGraphic.h"
 #include "events/graph/EventReplay.h"
-#include "hub/JourneyStandInPanel.h"
 #include "hub/LoadingPanel.h"
 #include "hub/tests/RecordingChannel.h"
 
@@ -182,51 +181,6 @@ TEST_F(LoadingPanelTest, ShowsTheWalkingFigureOverTheLoadingText)
     EXPECT_EQ(image->SpriteName(), panel->FigureFrameSprite());
     EXPECT_EQ(image->SpriteName().rfind("Loading_load_", 0), 0u) << image->SpriteName();
     if (HasFont()) ExpectMatchesReference("LoadingPanel");
-}
-
-class JourneyStandInTest : public LoadingPanelTest {
-protected:
-    void SetUp() override
-    {
-        LoadingPanelTest::SetUp();
-        Logic::UIChannel::Install(&channel);
-    }
-    void TearDown() override
-    {
-        Logic::UIChannel::Install(nullptr);
-        Mgr::GameMgr::Instance().SetPlayer(nullptr);
-        LoadingPanelTest::TearDown();
-    }
-    RecordingChannel channel;
-};
-
-TEST_F(JourneyStandInTest, SaysItIsAStandInShowsTheLifeEndsTheReplayAndEndsTheLife)
-{
-    auto player = std::make_shared<Logic::PlayerLogic>();
-    player->SetName("玄奘");
-    player->month = 14;
-    player->distance = 99000;
-    player->curEventGuid = "guid-1";
-    Mgr::GameMgr::Instance().SetPlayer(player);
-
-    JourneyStandInPanel* panel = OpenPanel<JourneyStandInPanel>();
-    ASSERT_NE(panel, nullptr);
-    EXPECT_TRUE(EventReplay::RevertEventOver()) << "the loading panel must not wait for a replay that never comes";
-    EXPECT_TRUE(harness->Log().Contains(Engine::LogLevel::Warning, JourneyStandInPanel::kNotReplayed));
-    auto text = [&](const char* path) { return panel->SceneObject()->Find(path)->GetComponent<Engine::Text>()->GetText(); };
-    EXPECT_EQ(text("Rim/Notice"), JourneyStandInPanel::kNotice);
-    const std::string life = text("Rim/Life");
-    EXPECT_EQ(life.rfind("角色：", 0), 0u) << life;
-    EXPECT_NE(life.find("\n天赋：无\n"), std::string::npos) << life;
-    EXPECT_NE(life.find("\n时日：1年2月　剩余路程：99000里"), std::string::npos) << life;
-    EXPECT_EQ(JourneyStandInPanel::LifeInfo(nullptr), JourneyStandInPanel::kNoLife);
-
-    // Its one outcome ends the life: after the tap's frame every panel goes, and the hub opens.
-    ASSERT_TRUE(Tap("JourneyStandInPanel/Rim/Back"));
-    Step(2);
-    EXPECT_EQ(channel.opened, std::vector<std::string>{"BeginSecondPage"});
-    EXPECT_EQ(UI().Get<JourneyStandInPanel>(), nullptr);
-    EXPECT_EQ(Mgr::ProfileMgr::Get().PlayerSave(), nullptr);
 }
 
 } // namespace

@@ -8,9 +8,10 @@
 #include "data/config/MetaRecords.h"
 #include "engine/platform/AdSimulator.h"
 #include "framework/ui/TransitionPanel.h"
-#include "hub/JourneyStandInPanel.h"
 #include "hub/TalentPanel.h"
 #include "hub/TalentUI.h"
+#include "journey/JourneyStandIns.h"
+#include "journey/MainPanel.h"
 
 #include <algorithm>
 
@@ -23,7 +24,8 @@ const std::string kRoot = "/UIRoot/Root/";
 const std::string kHubStart = kRoot + "BeginSecondPage/Rim/DownPartInfo/Options/BtnTalentEntry";
 const std::string kTalent = kRoot + "TalentPanel/";
 const std::string kCards = kTalent + "DownPart/Scroll View/Viewport/TalentContent/";
-const std::string kLifeText = kRoot + "JourneyStandInPanel/Rim/Life";
+const std::string kWishValue = kRoot + "MainPanel/AttributePanel/PietyInfo/Value";
+const std::string kStepStandIn = kRoot + "JourneyStepStandInPanel(OutcomeStandInPanel)/";
 
 class HubLife : public FrontDoor {
 protected:
@@ -45,7 +47,7 @@ protected:
     }
     bool StepUntilJourney()
     {
-        return harness->StepUntil([this] { return UI().Get<JourneyStandInPanel>() && !UI().Get<TransitionPanel>(); }, 240, "the journey");
+        return harness->StepUntil([this] { return UI().Get<MainPanel>() && !UI().Get<TransitionPanel>(); }, 240, "the journey");
     }
     bool TapCard(const std::string& name)
     {
@@ -74,7 +76,6 @@ protected:
         std::sort(ids.begin(), ids.end());
         return ids;
     }
-    static std::string TalentName(int id) { return Mgr::ConfigDataMgr::Instance().GetTalentById(id)->Name; }
 };
 
 } // namespace
@@ -95,10 +96,8 @@ TEST_F(HubLife, ANewLifeChosenInTheHubIsSavedWithItsRoleAndTalentsAndContinuedAf
     ASSERT_TRUE(driver->Click(kTalent + "BottomPart/Start")) << driver->LastFailure();
     ASSERT_TRUE(StepUntilJourney());
 
-    // The journey's stand-in shows the life; the save holds it.
-    const std::string life = driver->ReadText(kLifeText).value_or("");
-    EXPECT_NE(life.find("角色：游方僧"), std::string::npos) << life;
-    for (int id : chosen) EXPECT_NE(life.find(TalentName(id)), std::string::npos) << life;
+    // The journey shows the life; the save holds it.
+    harness->StepFrames(2);
     EXPECT_EQ(UI().Get<BeginSecondPage>(), nullptr);
     auto saved = SavedLife();
     ASSERT_NE(saved, nullptr);
@@ -107,6 +106,7 @@ TEST_F(HubLife, ANewLifeChosenInTheHubIsSavedWithItsRoleAndTalentsAndContinuedAf
     EXPECT_FALSE(saved->IsDead());
     EXPECT_EQ(TalentIdsOf(*saved), chosen);
     const int wish = saved->GetAttr(Logic::AttrType::Wish);
+    EXPECT_EQ(driver->ReadText(kWishValue), std::to_string(wish));
 
     // The app starts again: the hub offers to continue, and the journey opens on the same life.
     Restart();
@@ -121,7 +121,8 @@ TEST_F(HubLife, ANewLifeChosenInTheHubIsSavedWithItsRoleAndTalentsAndContinuedAf
     EXPECT_EQ(TalentIdsOf(*player), chosen);
     EXPECT_EQ(player->GetAttr(Logic::AttrType::Wish), wish);
     EXPECT_EQ(UI().Get<TalentPanel>(), nullptr);
-    EXPECT_NE(driver->ReadText(kLifeText).value_or("").find("角色：游方僧"), std::string::npos);
+    harness->StepFrames(2);
+    EXPECT_EQ(driver->ReadText(kWishValue), std::to_string(wish));
 }
 
 TEST_F(HubLife, AWholeHandWatchedForOneLifeEndsWithItAndTheNextLifeStartsAfresh)
@@ -147,8 +148,9 @@ TEST_F(HubLife, AWholeHandWatchedForOneLifeEndsWithItAndTheNextLifeStartsAfresh)
     ASSERT_TRUE(StepUntilJourney());
     EXPECT_EQ(Mgr::GameMgr::Instance().Player()->talents.size(), 6u);
 
-    // The stand-in ends the life as the journey's restart does: the hub again, the save gone.
-    ASSERT_TRUE(driver->Click(kRoot + "JourneyStandInPanel/Rim/Back")) << driver->LastFailure();
+    // The first city's stand-in ends the life as the journey's restart does: the hub again, the save gone.
+    ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<JourneyStepStandInPanel>() != nullptr; }, 240, "the first city"));
+    ASSERT_TRUE(driver->Click(kStepStandIn + "Rim/Options/Option1")) << driver->LastFailure();
     ASSERT_TRUE(StepUntilHub());
     EXPECT_EQ(SavedLife(), nullptr);
     EXPECT_FALSE(BeginSecondPage::CanContinue());

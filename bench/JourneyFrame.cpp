@@ -1,0 +1,124 @@
+// One frame of the journey screen on the default content: a pilgrim with a party of five walking a leg in
+// a rainstorm, the weather timer running. The logic of the frame (the whole app step without drawing) and
+// its drawing on the software renderer are timed apart.
+
+#include "journey/MainPanel.h"
+
+#include "data/logic/GeneralInfo.h"
+#include "data/logic/PartnerLogic.h"
+#include "data/logic/PlayerLogic.h"
+#include "data/logic/RouletteInfo.h"
+#include "data/mgr/GameMgr.h"
+#include "data/mgr/ProfileMgr.h"
+#include "data/mgr/RandomSource.h"
+#include "data/mgr/ResMgr.h"
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/testing/HeadlessScreen.h"
+#include "engine/ui/UiSystem.h"
+#include "events/graph/EventReplay.h"
+#include "framework/core/CoreHotFix.h"
+#include "framework/core/FrameworkHost.h"
+#include "framework/ui/UIComponent.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using Corvale::Framework::Runtime::HotFix::CoreHotFix;
+using Corvale::Framework::Runtime::HotFix::UI::OpenMode;
+using namespace Halvek;
+
+struct Journey {
+    std::unique_ptr<Engine::Testing::HeadlessScreen> screen;
+    std::unique_ptr<Corvale::Framework::Runtime::FrameworkHost> host;
+    MainPanel* panel = nullptr;
+
+    Journey()
+    {
+        Engine::Log::SetStderrEnabled(false);
+        screen = std::make_unique<Engine::Testing::HeadlessScreen>();
+        Engine::Testing::Harness& harness = screen->GetHarness();
+        host = std::make_unique<Corvale::Framework::Runtime::FrameworkHost>(harness.GetApp(), harness.ContentDir(), harness.DataDir());
+        host->BuildScene();
+        harness.StepUntil([] { return CoreHotFix::UI() != nullptr; }, 60);
+        harness.StepFrames(2);
+        Mgr::ResMgr::Instance().LoadConfig(harness.ContentDir() / "Config");
+        Logic::GeneralInfo::SetInstance(std::make_shared<Logic::GeneralInfo>());
+        Logic::RouletteInfo::SetInstance(std::make_shared<Logic::RouletteInfo>());
+        auto player = std::make_shared<Logic::PlayerLogic>();
+        player->SetId(0);
+        player->Init();
+        player->initOver = true;
+        player->hasTriggerFirstEvent = true;
+        player->CurWeatherType = WeatherType::Rainstorm;
+        for (int i = 0; i < 5; ++i) player->partners.push_back(std::make_shared<Logic::PartnerLogic>());
+        Mgr::GameMgr::Instance().SetPlayer(player);
+        Mgr::GameRandom::SeedStandIns(7);
+        Event::EventReplay::SetRevertEventOver(false);
+        CoreHotFix::UI()->Open<MainPanel>(OpenMode::Cover, {});
+        harness.StepUntil([this] { return (panel = CoreHotFix::UI()->Get<MainPanel>()) != nullptr && panel->IsTravel(); }, 120);
+    }
+    ~Journey()
+    {
+        host.reset();
+        screen.reset();
+        Mgr::GameMgr::Instance().SetPlayer(nullptr);
+        Logic::GeneralInfo::SetInstance(nullptr);
+        Logic::RouletteInfo::SetInstance(nullptr);
+    }
+    // Keeps the pilgrim on a fresh leg with strength to spare, so that every timed frame walks.
+    void KeepWalking()
+    {
+        Logic::PlayerLogic* player = Mgr::GameMgr::Instance().Player();
+        if (player->curTravelDistance > 8000.f || player->distance < 10000 || !panel->IsTravel()) {
+            player->distance = 100000;
+            player->SetAttr(Logic::AttrType::Fatigue, 100, false);
+            panel->StartTravel();
+            screen->GetHarness().StepFrames(15);
+        }
+    }
+};
+
+void BM_JourneyFrameLogic(benchmark::State& state)
+{
+    Journey journey;
+    if (journey.panel == nullptr) {
+        state.SkipWithError("the journey screen did not open");
+        return;
+    }
+    journey.screen->Ui().SetRenderer(nullptr);
+    for (auto _ : state) {
+        state.PauseTiming();
+        journey.KeepWalking();
+        state.ResumeTiming();
+        journey.screen->GetHarness().StepFrames(1);
+    }
+}
+BENCHMARK(BM_JourneyFrameLogic)->Unit(benchmark::kMicrosecond);
+
+void BM_JourneyFrameDrawing(benchmark::State& state)
+{
+    Journey journey;
+    if (journey.panel == nullptr) {
+        state.SkipWithError("the journey screen did not open");
+        return;
+    }
+    std::unique_ptr<Engine::Renderer> renderer = Engine::Renderer::Offscreen();
+    journey.screen->Ui().SetRenderer(nullptr);
+    for (auto _ : state) {
+        state.PauseTiming();
+        journey.KeepWalking();
+        journey.screen->GetHarness().StepFrames(1);
+        state.ResumeTiming();
+        journey.screen->Ui().DrawTo(*renderer);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_JourneyFrameDrawing)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

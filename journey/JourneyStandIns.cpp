@@ -1,0 +1,136 @@
+#include "journey/JourneyStandIns.h"
+
+#include "journey/MainPanel.h"
+
+#include "data/logic/LogicContext.h"
+#include "data/logic/PlayerLogic.h"
+#include "data/mgr/GameMgr.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TextGraphic.h"
+#include "events/ui/PanelFades.h"
+#include "framework/core/CoreHotFix.h"
+#include "framework/ui/UIComponent.h"
+
+namespace Halvek {
+
+namespace {
+
+using Corvale::Framework::Runtime::HotFix::CoreHotFix;
+
+constexpr const char* kLater = "\n（将在之后的版本中加入，这是一个临时的占位界面。）";
+
+template <class Panel>
+void Close()
+{
+    if (auto* ui = CoreHotFix::UI()) ui->Close<Panel>();
+}
+
+} // namespace
+
+void OutcomeStandInPanel::InstallField()
+{
+    m_TitleText = BindField<Engine::Text>("Rim/Title");
+    m_NoticeText = BindField<Engine::Text>("Rim/Notice");
+    for (std::size_t i = 0; i < kMaxOutcomes; ++i) {
+        const std::string path = "Rim/Options/Option" + std::to_string(i);
+        m_Options[i] = BindField<Engine::Button>(path);
+        m_OptionTexts[i] = BindField<Engine::Text>(path + "/Text");
+    }
+}
+
+void OutcomeStandInPanel::OnInit(const std::any& userData)
+{
+    UIFormRoot::OnInit(userData);
+    for (std::size_t i = 0; i < kMaxOutcomes; ++i)
+        if (m_Options[i]) m_Options[i]->OnClick().AddListener([this, i] { OnOptionClick(i); });
+}
+
+void OutcomeStandInPanel::OnOpen(const std::any& userData)
+{
+    UIFormRoot::OnOpen(userData);
+    const auto* given = std::any_cast<OutcomePara>(&userData);
+    para_ = given != nullptr ? *given : DefaultPara();
+    answered_ = false;
+    SetText(m_TitleText, para_.title + "（占位）");
+    SetText(m_NoticeText, para_.notice + kLater);
+    for (std::size_t i = 0; i < kMaxOutcomes; ++i) {
+        const bool shown = i < para_.outcomes.size();
+        SetActive(m_Options[i], shown);
+        if (shown) SetText(m_OptionTexts[i], para_.outcomes[i].label);
+    }
+}
+
+void OutcomeStandInPanel::OnOptionClick(std::size_t index)
+{
+    if (answered_ || index >= para_.outcomes.size()) return;
+    answered_ = true;
+    UI::PlayClick(LibSounds::SoundClickNormal);
+    std::function<void()> action = para_.outcomes[index].action;
+    CloseSelf();
+    if (action) action();
+}
+
+void JourneyStepStandInPanel::CloseSelf()
+{
+    Close<JourneyStepStandInPanel>();
+}
+
+OutcomePara EndPartStandInPanel::DefaultPara() const
+{
+    OutcomePara para;
+    para.title = "一生总结";
+    para.notice = "此生的总结、封号与结局将在之后的版本中加入。";
+    para.outcomes.push_back({"结束此生，回到大厅", [] { Logic::LogicContext::Send("MainPanelRebornPlayer"); }});
+    return para;
+}
+
+void EndPartStandInPanel::CloseSelf()
+{
+    Close<EndPartStandInPanel>();
+}
+
+void PlayerInfoStandInPanel::OnOpen(const std::any& userData)
+{
+    OutcomeStandInPanel::OnOpen(userData);
+    if (auto* ui = CoreHotFix::UI())
+        if (MainPanel* journey = ui->Get<MainPanel>()) journey->SetIsPauseTravel(true);
+}
+
+void PlayerInfoStandInPanel::OnClose(const std::any& userData, const std::function<void()>& closeComplete)
+{
+    OutcomeStandInPanel::OnClose(userData, closeComplete);
+    const Logic::PlayerLogic* player = Mgr::GameMgr::Instance().Player();
+    if (player == nullptr || !player->curEventGuid.empty()) return;
+    if (auto* ui = CoreHotFix::UI())
+        if (MainPanel* journey = ui->Get<MainPanel>()) journey->SetIsPauseTravel(false);
+}
+
+OutcomePara PlayerInfoStandInPanel::DefaultPara() const
+{
+    OutcomePara para;
+    para.title = "人物";
+    para.notice = "人物的属性、天赋与物品将在之后的版本中加入。";
+    para.outcomes.push_back({"返回", {}});
+    return para;
+}
+
+void PlayerInfoStandInPanel::CloseSelf()
+{
+    Close<PlayerInfoStandInPanel>();
+}
+
+OutcomePara SettingStandInPanel::DefaultPara() const
+{
+    OutcomePara para;
+    para.title = "设置";
+    para.notice = "音量与其他设置将在之后的版本中加入。";
+    para.outcomes.push_back({"返回", {}});
+    return para;
+}
+
+void SettingStandInPanel::CloseSelf()
+{
+    Close<SettingStandInPanel>();
+}
+
+} // namespace Halvek

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "framework/ui/UIFormRoot.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class Button;
+class Text;
+} // namespace Engine
+
+namespace Halvek {
+
+// What a stand-in offers: a title, a notice saying what comes later, and up to three outcomes.
+struct OutcomePara {
+    struct Outcome {
+        std::string label;
+        std::function<void()> action;
+    };
+    std::string title;
+    std::string notice;
+    std::vector<Outcome> outcomes;
+};
+
+// Stands in for a screen or a story step of the journey that comes in a later version: it says so
+// plainly and offers the outcomes the journey waits for. A tap closes the panel, then runs its outcome
+// once. All share one template.
+class OutcomeStandInPanel : public Varnholt::UIFormRoot {
+public:
+    static constexpr const char* UIPrefabName = "OutcomeStandInPanel";
+    static constexpr std::size_t kMaxOutcomes = 3;
+
+    void InstallField() override;
+    void OnInit(const std::any& userData) override;
+    void OnOpen(const std::any& userData) override;
+
+    const OutcomePara& Shown() const { return para_; }
+
+protected:
+    // What the panel offers when it is opened without a bag.
+    virtual OutcomePara DefaultPara() const { return {}; }
+    virtual void CloseSelf() = 0;
+
+private:
+    void OnOptionClick(std::size_t index);
+
+    Engine::Text* m_TitleText = nullptr;
+    Engine::Text* m_NoticeText = nullptr;
+    std::array<Engine::Button*, kMaxOutcomes> m_Options{};
+    std::array<Engine::Text*, kMaxOutcomes> m_OptionTexts{};
+    OutcomePara para_;
+    bool answered_ = false;
+};
+
+// A story step of the journey (the first event, an area, a rest on the road), opened with its bag.
+class JourneyStepStandInPanel final : public OutcomeStandInPanel {
+protected:
+    void CloseSelf() override;
+};
+
+// "EndPartPanel", the end-of-life summary: its outcome is the summary's end, the start of a new life.
+class EndPartStandInPanel final : public OutcomeStandInPanel {
+protected:
+    OutcomePara DefaultPara() const override;
+    void CloseSelf() override;
+};
+
+// "PlayerInfoPanel", the character sheet: the leg stands still while it is open.
+class PlayerInfoStandInPanel final : public OutcomeStandInPanel {
+public:
+    void OnOpen(const std::any& userData) override;
+    void OnClose(const std::any& userData, const std::function<void()>& closeComplete = {}) override;
+
+protected:
+    OutcomePara DefaultPara() const override;
+    void CloseSelf() override;
+};
+
+// "SettingPanel".
+class SettingStandInPanel final : public OutcomeStandInPanel {
+protected:
+    OutcomePara DefaultPara() const override;
+    void CloseSelf() override;
+};
+
+} // namespace Halvek

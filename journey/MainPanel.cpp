@@ -1,0 +1,853 @@
+#include "journey/MainPanel.h"
+
+#include "journey/AttrInfo.h"
+#include "journey/AttrIntroductionPageUIGroup.h"
+#include "journey/EveAreaPartUIGroup.h"
+#include "journey/GroundUIGroup.h"
+#include "journey/JourneyStandIns.h"
+#include "journey/JourneyParas.h"
+#include "journey/PlayerUI.h"
+
+#include "data/config/CharacterRecords.h"
+#include "data/logic/GeneralInfo.h"
+#include "data/logic/LogicContext.h"
+#include "data/logic/PartnerLogic.h"
+#include "data/logic/PlayerLogic.h"
+#include "data/logic/RouletteInfo.h"
+#include "data/logic/StandIn.h"
+#include "data/logic/UIChannel.h"
+#include "data/mgr/ConfigDataMgr.h"
+#include "data/mgr/EventMgr.h"
+#include "data/mgr/GameMgr.h"
+#include "data/mgr/ProfileMgr.h"
+#include "data/mgr/RandomSource.h"
+#include "data/mgr/ResMgr.h"
+#include "data/ui/ConfirmPara.h"
+#include "data/ui/TipParas.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/SkeletonFigure.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextGraphic.h"
+#include "events/graph/ETNode.h"
+#include "events/graph/EventReplay.h"
+#include "events/graph/EventTree.h"
+#include "events/graph/OccurEvePara.h"
+#include "events/ui/ConfirmPanel.h"
+#include "events/ui/PanelFades.h"
+#include "framework/audio/AudioComponent.h"
+#include "framework/core/CoreHotFix.h"
+#include "framework/ui/TransitionPanel.h"
+#include "framework/ui/UIComponent.h"
+#include "services/ADMgr.h"
+
+namespace Halvek {
+
+namespace {
+
+using Corvale::Framework::Runtime::HotFix::CoreHotFix;
+using Corvale::Framework::Runtime::HotFix::UI::MessageReceiver;
+using Corvale::Framework::Runtime::HotFix::UI::OpenMode;
+
+constexpr std::array<const char*, 5> kWeatherPaths = {"Ground/Weather/SnowyDay", "Ground/Weather/Drizzle",
+                                                      "Ground/Weather/Sandstorm", "Ground/Weather/Misty",
+                                                      "Ground/Weather/Rainstorm"};
+
+Logic::PlayerLogic* CurPlayer()
+{
+    return Mgr::GameMgr::Instance().Player();
+}
+
+// The payload as the type named, or null: a wrong payload is ignored, never taken as something else.
+template <class T>
+const T* As(const std::any& payload)
+{
+    return std::any_cast<T>(&payload);
+}
+
+void WrongPayload(const char* key, const std::any& payload)
+{
+    Engine::Log::Warning(std::string(key) + " 的参数类型不对（" + payload.type().name() + "），已忽略");
+}
+
+// A character as any of the forms the senders box it in.
+Logic::CharacterLogic* CharacterOf(const std::any& payload)
+{
+    if (auto* c = As<Logic::CharacterLogic*>(payload)) return *c;
+    if (auto* p = As<Logic::PartnerLogic*>(payload)) return *p;
+    if (auto* p = As<Logic::PlayerLogic*>(payload)) return *p;
+    if (auto* s = As<std::shared_ptr<Logic::PartnerLogic>>(payload)) return s->get();
+    if (auto* s = As<std::shared_ptr<Logic::CharacterLogic>>(payload)) return s->get();
+    return nullptr;
+}
+
+Event::EventTree* TreeOf(const std::any& payload)
+{
+    if (auto* t = As<Event::EventTree*>(payload)) return *t;
+    if (auto* s = As<std::shared_ptr<Event::EventTree>>(payload)) return s->get();
+    return nullptr;
+}
+
+std::string StringOf(const std::any& payload, bool& ok)
+{
+    ok = true;
+    if (auto* s = As<std::string>(payload)) return *s;
+    if (auto* c = As<const char*>(payload)) return *c;
+    ok = false;
+    return {};
+}
+
+void OpenPanelByName(const std::string& name)
+{
+    Logic::UIChannel::Current().OpenForm(name, {});
+}
+
+void PlayButtonSound()
+{
+    UI::PlayClick(MainPanel::kClickSound);
+}
+
+} // namespace
+
+bool MainPanel::RevertEventOver()
+{
+    return Event::EventReplay::RevertEventOver();
+}
+
+void MainPanel::SetRevertEventOver(bool value)
+{
+    Event::EventReplay::SetRevertEventOver(value);
+}
+
+MainPanel::MainPanel() = default;
+MainPanel::~MainPanel() = default;
+
+void MainPanel::NotYet(const char* method)
+{
+    Logic::StandIn::Reached(method);
+}
+
+// --- the form's life -----------------------------------------------------------------------------------
+
+void MainPanel::InstallField()
+{
+    m_EveAreaPartUIGroup = BindSubUIGroup<EveAreaPartUIGroup>("EveAreaPart");
+    m_GroundUIGroup = BindSubUIGroup<GroundUIGroup>("Ground");
+    m_AttrIntroductionPageUIGroup = BindSubUIGroup<AttrIntroductionPageUIGroup>("AttrIntroductionPage");
+
+    m_InfoSView = BindChild("InfoSView");
+    m_InfoSViewCanvas = BindField<Engine::Canvas>("InfoSView");
+    m_InfoSViewCanvasGroup = BindField<Engine::CanvasGroup>("InfoSView");
+    m_InfoSViewContent = BindField<Engine::RectTransform>("InfoSView/Viewport/Content");
+    m_ChoicePart = BindChild("InfoSView/Viewport/Content/ChoicePart");
+    m_RestButton = BindField<Engine::Button>("InfoSView/Viewport/Content/Rest");
+    m_RestartButton = BindField<Engine::Button>("InfoSView/Restart");
+    m_ReEventButton = BindField<Engine::Button>("InfoSView/ReEvent");
+    m_ReEveInfoText = BindField<Engine::Text>("InfoSView/ReEvent/ReEveInfo");
+    m_OverRestEveButton = BindField<Engine::Button>("InfoSView/OverRestEve");
+    m_EventTree = BindChild("EventTree");
+    BindChild("Ground");
+    m_PartnerPart = BindField<Engine::RectTransform>("Ground/PartnerMask/PartnerPart");
+    if (Engine::GameObject* player = BindChild("Ground/PartnerMask/PartnerPart/Player"))
+        m_PlayerPlayerUI = GetOrAddComponect<PlayerUI>(player);
+    if (Engine::GameObject* skeleton = BindChild("Ground/PartnerMask/PartnerPart/Player/PlayerSkeleton"))
+        m_PlayerSkeleton = GetOrAddComponect<Engine::SkeletonFigure>(skeleton);
+    m_TravelItemPart = BindField<Engine::RectTransform>("Ground/TravelItemPart");
+    m_MiddleGround = BindChild("Ground/MiddleGround");
+    for (std::size_t i = 0; i < kWeatherPaths.size(); ++i) m_WeatherLayers[i] = BindChild(kWeatherPaths[i]);
+    m_RimCanvas = BindField<Engine::Canvas>("Ground/Rim");
+    m_ConfettiBlast = BindChild("Ground/Confetti_blast");
+    auto attr = [this](const char* path) -> AttrInfo* {
+        Engine::GameObject* o = BindChild(path);
+        return o != nullptr ? GetOrAddComponect<AttrInfo>(o) : nullptr;
+    };
+    m_PietyInfoAttrInfo = attr("AttributePanel/PietyInfo");
+    m_IntelligenceInfoAttrInfo = attr("AttributePanel/IntelligenceInfo");
+    m_FatigueInfoAttrInfo = attr("AttributePanel/FatigueInfo");
+    m_WillpowerInfoAttrInfo = attr("AttributePanel/WillpowerInfo");
+    m_AttrIntroductionButton = BindField<Engine::Button>("AttributePanel/AttrIntroduction");
+    m_HeadIconImage = BindField<Engine::Image>("HeadIconPart/IconMask/HeadIcon");
+    m_HeadClickAreaButton = BindField<Engine::Button>("HeadIconPart/IconMask/HeadClickArea");
+    m_NameInfoText = BindField<Engine::Text>("HeadIconPart/NameRim/NameInfo");
+    m_SettingButton = BindField<Engine::Button>("HeadIconPart/NameRim/Setting");
+    m_OperationAreaAnimator = BindField<Engine::Animator>("HeadIconPart/OperationArea");
+    m_ClickTipButton = BindField<Engine::Button>("HeadIconPart/OperationArea/ClickTip");
+    m_MissionButton = BindField<Engine::Button>("HeadIconPart/OperationArea/Mission");
+    m_MissionTip = BindChild("HeadIconPart/OperationArea/Mission/MissionTip");
+    m_TakeMisTip = BindChild("HeadIconPart/OperationArea/TakeMisTipArea/TakeMisTip");
+    m_BagButton = BindField<Engine::Button>("HeadIconPart/OperationArea/Bag");
+    BindChild("DistanceBkg");
+    m_DistanceInfoText = BindField<Engine::Text>("DistanceBkg/DistanceInfo");
+    m_MonthBkg = BindField<Engine::RectTransform>("MonthBkg");
+    m_MonthInfoText = BindField<Engine::Text>("MonthBkg/MonthInfo");
+    m_AreaPartAnimator = BindField<Engine::Animator>("MiniParts/AreaPart");
+    m_AreaNameText = BindField<Engine::Text>("MiniParts/AreaPart/AreaRim/AreaName");
+    m_TitlePart = BindChild("MiniParts/TitlePart");
+    m_PlayerTitleInfoText = BindField<Engine::Text>("MiniParts/TitlePart/PlayerTitleRim/PlayerTitleInfo");
+    if (Engine::GameObject* root = SceneObject()) m_CanvasGroup = GetOrAddComponect<Engine::CanvasGroup>(root);
+}
+
+void MainPanel::InitSubUIGroup(const std::any& userData)
+{
+    if (m_EveAreaPartUIGroup) m_EveAreaPartUIGroup->OnInit(userData);
+    if (m_GroundUIGroup) m_GroundUIGroup->OnInit(userData);
+    if (m_AttrIntroductionPageUIGroup) m_AttrIntroductionPageUIGroup->OnInit(userData);
+}
+
+void MainPanel::UpdateSubUIGroup()
+{
+    if (m_EveAreaPartUIGroup) m_EveAreaPartUIGroup->OnUpdate();
+    if (m_GroundUIGroup) m_GroundUIGroup->OnUpdate();
+    if (m_AttrIntroductionPageUIGroup) m_AttrIntroductionPageUIGroup->OnUpdate();
+}
+
+void MainPanel::OpenSubUIGroup(const std::any& userData)
+{
+    if (m_EveAreaPartUIGroup) m_EveAreaPartUIGroup->OnFormOpen(userData);
+    if (m_GroundUIGroup) m_GroundUIGroup->OnFormOpen(userData);
+    if (m_AttrIntroductionPageUIGroup) m_AttrIntroductionPageUIGroup->OnFormOpen(userData);
+}
+
+void MainPanel::DisposeSubUIGroup()
+{
+    UIFormRoot::DisposeSubUIGroup();
+    if (m_EveAreaPartUIGroup) m_EveAreaPartUIGroup->Release();
+    if (m_GroundUIGroup) m_GroundUIGroup->Release();
+    if (m_AttrIntroductionPageUIGroup) m_AttrIntroductionPageUIGroup->Release();
+}
+
+void MainPanel::OnInit(const std::any& userData)
+{
+    // The order matters: a message sent by an earlier step reaches only the keys registered before it.
+    UIFormRoot::OnInit(userData);
+    InitAttr();
+    RegisterKeys1To16();
+    RegisterButtons();
+    ResetInfoInTravel();
+    eventTreeController_ = std::make_unique<Event::EventTreeController>();
+    CreateFirstEvent();
+    // 29, 30
+    RegisterUIMessageReceiver("MainPanelChangePlayerAni", MessageReceiver::Of(this, "ChangePlayerAni", [this](const std::any& p) {
+        bool ok = false;
+        const std::string ani = StringOf(p, ok);
+        if (!ok) return WrongPayload("MainPanelChangePlayerAni", p);
+        ChangePlayerAni(ani);
+    }, LifeToken()));
+    RegisterUIMessageReceiver("MainPanelSetDieAni", MessageReceiver::Of(this, "SetDieAni", [this](const std::any&) { SetDieAni(); }, LifeToken()));
+    if (m_PlayerPlayerUI) m_PlayerPlayerUI->Init(-1, true);
+    RefreshPlayerIcon();
+    // 31, 32
+    RegisterUIMessageReceiver("MainPanelCatchPartner", MessageReceiver::Of(this, "CatchPartner", [this](const std::any& p) {
+        std::vector<Logic::PartnerLogic*> list;
+        if (auto* shared = As<std::vector<std::shared_ptr<Logic::PartnerLogic>>>(p)) {
+            for (const auto& partner : *shared) list.push_back(partner.get());
+        } else if (auto* raw = As<std::vector<Logic::PartnerLogic*>>(p)) {
+            list = *raw;
+        } else {
+            return;
+        }
+        CatchPartner(list);
+    }, LifeToken()));
+    RegisterUIMessageReceiver("MainPanelCatchAimPartner", MessageReceiver::Of(this, "CatchAimPartner", [this](const std::any& p) {
+        if (auto* id = As<int>(p)) return CatchAimPartner(*id);
+        if (Logic::CharacterLogic* c = CharacterOf(p)) CatchAimPartner(c);
+    }, LifeToken()));
+    // The operation area.
+    if (m_MissionButton) m_MissionButton->OnClick().AddListener([this] { OnMissionClick(); });
+    if (m_ClickTipButton) m_ClickTipButton->OnClick().AddListener([this] {
+        PlayButtonSound();
+        ChangeOperationPart();
+    });
+    _isShowOperation = false;
+    RegisterUIMessageReceiver("MainPanelAddTakeMisTip", MessageReceiver::Of(this, "AddTakeMisTip", [this](const std::any& p) {
+        if (auto* para = As<TakeMisPara>(p)) return AddTakeMisTip(*para);
+        WrongPayload("MainPanelAddTakeMisTip", p);
+    }, LifeToken()));
+    // 17 to 22
+    RegisterUIMessageReceiver("MainPanelOccurEvent", &MainPanel::OnOccurEventMessage);
+    RegisterUIMessageReceiver("MainPanelCreateContinentEve", MessageReceiver::Of(this, "CreateContinentEve", [this](const std::any&) { CreateContinentEve(); }, LifeToken()));
+    RegisterUIMessageReceiver("MainPanelRefreshPlayerUI", MessageReceiver::Of(this, "RefreshPlayerUI", [this](const std::any&) { RefreshPlayerUI(); }, LifeToken()));
+    RegisterUIMessageReceiver("MainPanelOverCurEvent", MessageReceiver::Of(this, "OverCurEvent", [this](const std::any&) { OverCurEvent(); }, LifeToken()));
+    RegisterUIMessageReceiver("MainPanelRebornPlayer", MessageReceiver::Of(this, "RebornPlayer", [this](const std::any&) { RebornPlayer(); }, LifeToken()));
+    RegisterUIMessageReceiver("MainPanelRefreshCurEvent", MessageReceiver::Of(this, "RefreshCurEvent", [this](const std::any& p) {
+        if (Event::EventTree* tree = TreeOf(p)) return RefreshCurEvent(tree);
+        WrongPayload("MainPanelRefreshCurEvent", p);
+    }, LifeToken()));
+    // 34 to 36
+    RegisterUIMessageReceiver("MainPanelRemoveTravelItem", MessageReceiver::Of(this, "RemoveTravelItem", [this](const std::any& p) {
+        if (auto* item = As<BaseTravelItem*>(p)) return RemoveTravelItem(*item);
+        WrongPayload("MainPanelRemoveTravelItem", p);
+    }, LifeToken()));
+    RegisterUIMessageReceiver("MainPanelChangeTravelPauseState", MessageReceiver::Of(this, "ChangeTravelPauseState", [this](const std::any& p) {
+        if (auto* state = As<bool>(p)) return ChangeTravelPauseState(*state);
+        WrongPayload("MainPanelChangeTravelPauseState", p);
+    }, LifeToken()));
+    RegisterUIMessageReceiver("MainPanelSimulateRollResult", MessageReceiver::Of(this, "SimulateRollResult", [this](const std::any&) { SimulateRollResult(); }, LifeToken()));
+    // 23, 24
+    RegisterUIMessageReceiver("MainPanelTestContinue", MessageReceiver::Of(this, "TestContinue", [this](const std::any&) { TestContinue(); }, LifeToken()));
+    RegisterUIMessageReceiver("MainPanelRefreshNameAndTitle", MessageReceiver::Of(this, "RefreshNameAndTitle", [this](const std::any&) { RefreshNameAndTitle(); }, LifeToken()));
+    // 37, 38
+    InitWeather();
+    // 39
+    RegisterUIMessageReceiver("MainPanelChangeWalkAniSpeed", MessageReceiver::Of(this, "ChangeWalkAniSpeed", [this](const std::any& p) {
+        if (auto* rate = As<float>(p)) return ChangeWalkAniSpeed(*rate);
+        if (auto* rate = As<double>(p)) return ChangeWalkAniSpeed(static_cast<float>(*rate));
+        WrongPayload("MainPanelChangeWalkAniSpeed", p);
+    }, LifeToken()));
+    // 25 to 28
+    RegisterUIMessageReceiver("MainPanelShowUpgradeTip", MessageReceiver::Of(this, "ShowUpgradeTip", [this](const std::any& p) {
+        if (Logic::CharacterLogic* c = CharacterOf(p)) return ShowUpgradeTip(c);
+        WrongPayload("MainPanelShowUpgradeTip", p);
+    }, LifeToken()));
+    RegisterUIMessageReceiver("MainPanelRestartCurEve", MessageReceiver::Of(this, "RestartCurEve", [this](const std::any&) { RestartCurEve(); }, LifeToken()));
+    RegisterUIMessageReceiver("MainPanelShowAreaInfo", MessageReceiver::Of(this, "ShowAreaInfo", [this](const std::any&) { ShowAreaInfo(); }, LifeToken()));
+    RegisterUIMessageReceiver("MainPanelShowFirstPartnerWord", MessageReceiver::Of(this, "ShowFirstPartnerWord", [this](const std::any&) { ShowFirstPartnerWord(); }, LifeToken()));
+}
+
+void MainPanel::RegisterKeys1To16()
+{
+    auto on = [this](const char* key, std::function<void(const std::any&)> handler) {
+        RegisterUIMessageReceiver(key, MessageReceiver::Of(this, key, std::move(handler), LifeToken()));
+    };
+    on("MainPanelRefreshCharacter", [this](const std::any&) { RefreshCharacter(); });
+    on("MainPanelRefreshAttrInfo", [this](const std::any&) { RefreshAttrInfo(); });
+    on("MainPanelResetInfo", [this](const std::any&) { ResetInfo(); });
+    on("MainPanelCreateByInfo", [this](const std::any& p) {
+        if (Event::EventTree* tree = TreeOf(p)) return CreateByInfo(tree);
+        WrongPayload("MainPanelCreateByInfo", p);
+    });
+    RegisterUIMessageReceiver("MainPanelContinueEvent", &MainPanel::OnContinueEventMessage);
+    on("MainPanelChooseInfo", [this](const std::any& p) {
+        if (auto* info = As<InfoUI*>(p)) return ChooseInfo(*info);
+        WrongPayload("MainPanelChooseInfo", p);
+    });
+    on("MainPanelSetRestartButtonState", [this](const std::any& p) {
+        if (auto* state = As<bool>(p)) return SetRestartButtonState(*state);
+        WrongPayload("MainPanelSetRestartButtonState", p);
+    });
+    on("MainPanelClearMulInfos", [this](const std::any&) { ClearMulInfos(); });
+    on("MainPanelCreateEventByNode", [this](const std::any& p) {
+        if (auto* node = As<Event::ETNode*>(p)) return CreateEventByNode(*node);
+        if (auto* node = As<std::shared_ptr<Event::ETNode>>(p)) return CreateEventByNode(node->get());
+        WrongPayload("MainPanelCreateEventByNode", p);
+    });
+    on("MainPanelRefreshName", [this](const std::any& p) {
+        if (Logic::CharacterLogic* c = CharacterOf(p)) return RefreshName(c);
+        WrongPayload("MainPanelRefreshName", p);
+    });
+    on("MainPanelResetInfoInTravel", [this](const std::any&) { ResetInfoInTravel(); });
+    on("MainPanelCreateRandEventByKey", [this](const std::any& p) {
+        bool ok = false;
+        const std::string key = StringOf(p, ok);
+        if (!ok) return WrongPayload("MainPanelCreateRandEventByKey", p);
+        CreateRandEventByKey(key);
+    });
+    on("MainPanelContinueGo", [this](const std::any&) { ContinueGo(); });
+    on("MainPanelCreateEventByKey", [this](const std::any& p) {
+        bool ok = false;
+        const std::string key = StringOf(p, ok);
+        if (!ok) return WrongPayload("MainPanelCreateEventByKey", p);
+        CreateEventByKey(key);
+    });
+    on("MainPanelTriggerEveByTerId", [this](const std::any& p) {
+        if (auto* para = As<EvePara>(p)) return TriggerEveByTerId(*para);
+        WrongPayload("MainPanelTriggerEveByTerId", p);
+    });
+    on("MainPanelRefreshAreaNameInfo", [this](const std::any& p) {
+        bool ok = false;
+        const std::string name = StringOf(p, ok);
+        if (!ok) return WrongPayload("MainPanelRefreshAreaNameInfo", p);
+        RefreshAreaNameInfo(name);
+    });
+}
+
+void MainPanel::RegisterButtons()
+{
+    if (m_RestartButton) m_RestartButton->OnClick().AddListener([this] { OnRestartClick(); });
+    if (m_ReEventButton) m_ReEventButton->OnClick().AddListener([this] { OnReEventClick(); });
+    if (m_OverRestEveButton) m_OverRestEveButton->OnClick().AddListener([this] { OnOverRestEveClick(); });
+    if (m_SettingButton) m_SettingButton->OnClick().AddListener([this] { OnSettingClick(); });
+    if (m_HeadClickAreaButton) m_HeadClickAreaButton->OnClick().AddListener([this] { OnHeadClick(); });
+    if (m_AttrIntroductionButton) m_AttrIntroductionButton->OnClick().AddListener([this] { OnAttrIntroductionClick(); });
+}
+
+void MainPanel::OnOpen(const std::any& userData)
+{
+    UIFormRoot::OnOpen(userData);
+    UI::FadeGroup(m_CanvasGroup, 1.f, 0.2f, Lifetime());
+    if (Engine::Canvas* canvas = Canvas()) SetOrderHelp(canvas->SortingOrder());
+}
+
+void MainPanel::OnSortOrderChanged(int sortOrder)
+{
+    UIFormRoot::OnSortOrderChanged(sortOrder);
+    SetOrderHelp(Canvas() != nullptr ? Canvas()->SortingOrder() : sortOrder);
+}
+
+void MainPanel::OnUpdate()
+{
+    UIFormRoot::OnUpdate();
+    Travelling();
+}
+
+void MainPanel::SetOrderHelp(int order)
+{
+    if (m_InfoSViewCanvas) {
+        m_InfoSViewCanvas->SetOverrideSorting(true);
+        m_InfoSViewCanvas->SetSortingOrder(order + 12);
+    }
+    if (m_RimCanvas) {
+        m_RimCanvas->SetOverrideSorting(true);
+        m_RimCanvas->SetSortingOrder(order + 10);
+    }
+    SetCharacterOrder(order + 8);
+    SetWeatherSort(order + 10);
+}
+
+// --- message handlers ----------------------------------------------------------------------------------
+
+void MainPanel::OnContinueEventMessage(const std::any& payload)
+{
+    if (!RevertEventOver()) return;
+    if (auto* index = As<int>(payload)) {
+        ContinueEvent(*index);
+    } else if (auto* para = As<ContinueEvePara>(payload)) {
+        ContinueEvent(*para);
+    } else {
+        ContinueEvent(0);
+    }
+    Mgr::ProfileMgr::Get().Save();
+}
+
+void MainPanel::OnOccurEventMessage(const std::any& payload)
+{
+    if (auto* para = As<UI::OccurEvePara>(payload)) {
+        OccurEvent(para->CurEvent.get());
+        _finishAc = para->FinishAc;
+        return;
+    }
+    if (auto* data = As<Config::EventTreeData>(payload)) {
+        OccurEvent(data->Guid, {});
+        return;
+    }
+    if (Event::EventTree* tree = TreeOf(payload)) {
+        OccurEvent(tree);
+        const std::string guid = tree->CurGuid();
+        _finishAc = [this, guid] {
+            if (Event::EventTree::currentEvent != nullptr) {
+                if (Logic::PlayerLogic* player = CurPlayer()) player->AddFinishedEve(guid);
+            }
+            EveFinish();
+        };
+        return;
+    }
+    if (auto* para = As<UI::OccurEveDataPara>(payload)) {
+        Mgr::EventMgr::Instance().ExtraInfo.clear();
+        OccurEvent(para->Data.Guid, para->FinishAc);
+    }
+}
+
+// --- buttons -------------------------------------------------------------------------------------------
+
+void MainPanel::OnRestartClick()
+{
+    PlayButtonSound();
+    OpenPanelByName("EndPartPanel");
+}
+
+void MainPanel::OnReEventClick()
+{
+    PlayButtonSound();
+    std::weak_ptr<const void> life = LifeToken();
+    ConfirmPanel::Show(UI::ConfirmPara().SetDesc(kReEventAsk).SetConfirmAction([this, life] {
+        Mgr::ADMgr::WatchRewardedAd({Logic::AdType::RestartCurEve}, [this, life] {
+            if (!life.expired()) RestartCurEve();
+        });
+    }));
+}
+
+void MainPanel::OnOverRestEveClick()
+{
+    PlayButtonSound();
+    std::weak_ptr<const void> life = LifeToken();
+    ConfirmPanel::Show(UI::ConfirmPara().SetDesc(kOverRestEveAsk).SetConfirmAction([this, life] {
+        Mgr::ADMgr::WatchRewardedAd({Logic::AdType::RestartRestEve}, [this, life] {
+            if (!life.expired()) RestartRestEve();
+        });
+    }));
+}
+
+void MainPanel::OnSettingClick()
+{
+    PlayButtonSound();
+    OpenPanelByName("SettingPanel");
+}
+
+void MainPanel::OnHeadClick()
+{
+    PlayButtonSound();
+    OpenPanelByName("PlayerInfoPanel");
+}
+
+void MainPanel::OnAttrIntroductionClick()
+{
+    PlayButtonSound();
+    if (m_AttrIntroductionPageUIGroup) m_AttrIntroductionPageUIGroup->Open({});
+}
+
+void MainPanel::OnMissionClick()
+{
+    PlayButtonSound();
+    OpenPanelByName("MissionPanel");
+}
+
+void MainPanel::ChangeOperationPart()
+{
+    if (m_OperationAreaAnimator) m_OperationAreaAnimator->SetTrigger(_isShowOperation ? "isHide" : "isShow");
+    _isShowOperation = !_isShowOperation;
+}
+
+// --- the area and the events ---------------------------------------------------------------------------
+// The story of an area (the area draw, the area scene, the event runner and its cards) comes in a later
+// version. Until then each step that would play a story opens a labelled stand-in whose outcome goes on
+// the way the story would end: the next leg, or the end of the life.
+
+void MainPanel::OpenStoryStandIn(const std::string& title, const std::string& notice)
+{
+    if (auto* ui = CoreHotFix::UI()) {
+        std::weak_ptr<const void> life = LifeToken();
+        OutcomePara para;
+        para.title = title;
+        para.notice = notice;
+        para.outcomes.push_back({"继续前行", [this, life] {
+                                     if (!life.expired()) FinishStandInEvent();
+                                 }});
+        para.outcomes.push_back({"结束此生，回到大厅", [this, life] {
+                                     if (!life.expired()) RebornPlayer();
+                                 }});
+        ui->Open<JourneyStepStandInPanel>(OpenMode::Cover, para);
+    }
+}
+
+// How the stand-in's "go on" ends the story it stood for: the event is over and the next leg starts.
+void MainPanel::FinishStandInEvent()
+{
+    Logic::PlayerLogic* player = CurPlayer();
+    if (player == nullptr) return;
+    player->hasTriggerFirstEvent = true;
+    EveFinish();
+}
+
+void MainPanel::ContinueGo()
+{
+    ContinueGoCor().BindTo(Engine::Ref<Engine::Object>(Lifetime())).Forget();
+}
+
+Engine::Task<> MainPanel::ContinueGoCor()
+{
+    Mgr::EventMgr::Instance().ExtraInfo.clear();
+    UI::FadeGroup(m_InfoSViewCanvasGroup, 0.f, 0.2f, Lifetime(), [this] {
+        SetActive(m_InfoSView, false);
+        if (m_AreaPartAnimator) m_AreaPartAnimator->Play("Hide");
+    });
+    if (m_EveAreaPartUIGroup) m_EveAreaPartUIGroup->ClearEveNpc();
+    ChangePlayerAni("Walk");
+    ResetInfoInTravel();
+    if (m_EveAreaPartUIGroup) m_EveAreaPartUIGroup->RestartBuildingAni();
+    co_await Engine::Delay(kContinueGoWalk);
+    ChangePlayerAni(Mgr::GameRandom::Engine().Range(0.f, 1.f) < 0.5f ? "Idle_1" : "Idle_2");
+    ChangeEvePart(true);
+    CLearInfos();
+}
+
+void MainPanel::ChangeEvePart(bool isArea)
+{
+    if (!isArea) {
+        SetActive(m_InfoSView, true);
+        UI::FadeGroup(m_InfoSViewCanvasGroup, 1.f, 0.2f, Lifetime());
+        return;
+    }
+    SetActive(m_InfoSView, false);
+    NotYet("MainPanel::ChangeEvePart");
+    const Logic::PlayerLogic* player = CurPlayer();
+    const bool ending = player != nullptr && (player->isTriggerEndEvent || player->distance <= 0);
+    OpenStoryStandIn(ending ? "旅途的终点" : "新的地界",
+                     ending ? "西行的终点将在之后的版本中加入。" : "地界、场景与其中的事件将在之后的版本中加入。");
+}
+
+void MainPanel::EveFinish()
+{
+    Logic::PlayerLogic* player = CurPlayer();
+    if (player == nullptr) return;
+    const std::string queued = player->GetUnlockEvent();
+    if (!queued.empty()) {
+        CreateEventByKey(queued);
+        player->RemoveUnlockEvent(queued);
+    } else {
+        player->curEventGuid = std::string();
+        if (!player->curPlayTimeAdded) {
+            player->curPlayTimeAdded = true;
+            Logic::GeneralInfo& info = Logic::GeneralInfo::Instance();
+            info.totalPlayTime += 1;
+            bool has17 = false;
+            for (const auto& equip : Logic::RouletteInfo::Instance().equipList)
+                if (equip && equip->Id() == 17) has17 = true;
+            if (!has17) Logic::LogicContext::Send("BeginSecondPageCheckAimTypeSoulEquipsUnlocked", Config::RUnlockConditionType::PlayCount);
+            info.UnlockTalentByType(Config::UnlockConditionType::PlayGameCount);
+            info.UnlockNewCharacter();
+            Mgr::ProfileMgr::Get().SaveGeneralInfo();
+        }
+        StartTravel();
+        OnMainEventOver();
+    }
+    Mgr::ProfileMgr::Get().Save();
+}
+
+void MainPanel::OnMainEventOver()
+{
+    Logic::PlayerLogic* player = CurPlayer();
+    if (player == nullptr) return;
+    player->SetAttr(Logic::AttrType::Fatigue, -kMainEventFatigue, true);
+    player->IsMainEve = false;
+}
+
+void MainPanel::CreateFirstEvent()
+{
+    CreateFirstEventCor().BindTo(Engine::Ref<Engine::Object>(Lifetime())).Forget();
+}
+
+// The start of the screen: a new life, a life resumed on the road, or one resumed inside an event.
+Engine::Task<> MainPanel::CreateFirstEventCor()
+{
+    Logic::PlayerLogic* player = CurPlayer();
+    if (player == nullptr) co_return;
+    if (!player->hasTriggerFirstEvent) {
+        SetRevertEventOver(true);
+        if (m_CanvasGroup) m_CanvasGroup->SetAlpha(1.f);
+        ChangePlayerAni("Walk");
+        co_await Engine::Delay(0.8f);
+        player = CurPlayer();
+        if (player == nullptr) co_return;
+        player->AddOverMainEve("-1_-1");
+        RefreshAreaNameInfo(kFirstAreaName);
+        SetActive(m_InfoSView, false);
+        ChangePlayerAni(Mgr::GameRandom::Engine().Range(0.f, 1.f) < 0.5f ? "Idle_1" : "Idle_2");
+        ShowAreaInfo();
+        Mgr::ProfileMgr::Get().Save();
+        NotYet("MainPanel::CreateFirstEvent");
+        OpenStoryStandIn(kFirstAreaName, "人生的第一个事件将在之后的版本中加入。");
+        co_return;
+    }
+    if (!player->curEventGuid.empty()) {
+        // The saved event cannot be replayed yet: the life goes on from the road.
+        NotYet("MainPanel::CreateFirstEvent(replay)");
+        Engine::Log::Warning("存档中的当前事件没有重演，旅途从路上继续");
+    }
+    SetRevertEventOver(true);
+    if (m_CanvasGroup) m_CanvasGroup->SetAlpha(1.f);
+    _isPauseTravel = false;
+    // The leg's length is not saved: a resumed leg draws a new one, so that its area marker comes ahead.
+    if (_curNeedDis <= 0.f) _curNeedDis = Mgr::GameRandom::Engine().Range(0.9f, 1.1f) * kLegLength;
+    ShowMonthBkg([this] { ChangePlayerAni("Walk"); });
+    const Config::ContinentData* continent =
+        Mgr::ConfigDataMgr::Instance().GetContinentDataById(player->CurContinentId == -1 ? 0 : player->CurContinentId);
+    const Config::TerrainData* terrain = nullptr;
+    if (continent != nullptr) {
+        const int terId = player->TerrainId == -1 ? 0 : player->TerrainId;
+        for (const auto& t : continent->TerrainDatas)
+            if (t.Id == terId) {
+                terrain = &t;
+                break;
+            }
+        if (terrain != nullptr && m_EveAreaPartUIGroup) m_EveAreaPartUIGroup->OpenTerrain(*terrain);
+    }
+    RefreshAreaNameInfo(player->CurContinentId == -1 && player->TerrainId == -1 ? std::string(kFirstAreaName)
+                                                                                : (terrain != nullptr ? terrain->Name : std::string()));
+    ShowAreaInfo();
+}
+
+void MainPanel::CreateContinentEve()
+{
+    SetActive(m_InfoSView, false);
+    NotYet("MainPanel::CreateContinentEve");
+}
+
+void MainPanel::TriggerEveByTerId(const EvePara& para)
+{
+    Logic::PlayerLogic* player = CurPlayer();
+    if (player == nullptr) return;
+    player->CurContinentId = para.ContinentId;
+    player->TerrainId = para.TerrainId;
+    player->AddOverMainEve(std::to_string(para.ContinentId) + "_" + std::to_string(para.TerrainId));
+    NotYet("MainPanel::TriggerEveByTerId");
+}
+
+void MainPanel::RefreshAreaNameInfo(const std::string& info)
+{
+    SetText(m_AreaNameText, info);
+}
+
+void MainPanel::ShowAreaInfo()
+{
+    if (m_AreaPartAnimator) m_AreaPartAnimator->Play("Show");
+}
+
+void MainPanel::ContinueEvent(int)
+{
+    NotYet("MainPanel::ContinueEvent");
+}
+
+void MainPanel::ContinueEvent(const ContinueEvePara&)
+{
+    NotYet("MainPanel::ContinueEvent(para)");
+}
+
+void MainPanel::OccurEvent(Event::EventTree*)
+{
+    NotYet("MainPanel::OccurEvent");
+}
+
+void MainPanel::OccurEvent(const std::string&, std::function<void()> ac)
+{
+    NotYet("MainPanel::OccurEvent(data)");
+    // Nobody may wait for ever on an event that cannot be played yet.
+    if (ac) ac();
+}
+
+void MainPanel::CreateByInfo(Event::EventTree*)
+{
+    NotYet("MainPanel::CreateByInfo");
+}
+
+void MainPanel::ChooseInfo(InfoUI*)
+{
+    NotYet("MainPanel::ChooseInfo");
+}
+
+void MainPanel::ClearMulInfos()
+{
+    mulInfos.clear();
+}
+
+void MainPanel::CreateEventByNode(Event::ETNode*)
+{
+    NotYet("MainPanel::CreateEventByNode");
+}
+
+void MainPanel::CreateRandEventByKey(const std::string& key)
+{
+    NotYet("MainPanel::CreateRandEventByKey");
+    if (key != "rest") return;
+    // The rest event of the road: its stand-in lets the pilgrim rest and go on.
+    if (auto* ui = CoreHotFix::UI()) {
+        std::weak_ptr<const void> life = LifeToken();
+        OutcomePara para;
+        para.title = "路边歇息";
+        para.notice = "体力耗尽，需要歇息。\n歇息的事件将在之后的版本中加入。";
+        para.outcomes.push_back({"歇息片刻（体力回满）", [this, life] {
+                                     if (life.expired()) return;
+                                     if (Logic::PlayerLogic* player = CurPlayer()) {
+                                         player->SetAttr(Logic::AttrType::Fatigue, player->GetAttrLimitValue(Logic::AttrType::Fatigue), false);
+                                         player->IsRestEve = false;
+                                     }
+                                     RunOnce(_finishAc);
+                                     Mgr::ProfileMgr::Get().Save();
+                                 }});
+        para.outcomes.push_back({"结束此生，回到大厅", [this, life] {
+                                     if (!life.expired()) RebornPlayer();
+                                 }});
+        ui->Open<JourneyStepStandInPanel>(OpenMode::Cover, para);
+    }
+}
+
+void MainPanel::CreateEventByKey(const std::string&)
+{
+    NotYet("MainPanel::CreateEventByKey");
+}
+
+void MainPanel::RefreshCurEvent(Event::EventTree*)
+{
+    NotYet("MainPanel::RefreshCurEvent");
+}
+
+void MainPanel::TestContinue()
+{
+    NotYet("MainPanel::TestContinue");
+}
+
+void MainPanel::SimulateRollResult()
+{
+    NotYet("MainPanel::SimulateRollResult");
+}
+
+void MainPanel::AddTakeMisTip(const TakeMisPara&)
+{
+    NotYet("MainPanel::AddTakeMisTip");
+}
+
+// --- end of a life -------------------------------------------------------------------------------------
+
+void MainPanel::SetRestartButtonState(bool state)
+{
+    SetActive(m_RestartButton, state);
+    const Logic::PlayerLogic* player = CurPlayer();
+    if (state && player != nullptr && player->willRebornByAdCount > 0) {
+        if (player->IsRestEve) {
+            SetActive(m_OverRestEveButton, true);
+        } else {
+            SetActive(m_ReEventButton, true);
+        }
+    } else {
+        SetActive(m_ReEventButton, false);
+        SetActive(m_OverRestEveButton, false);
+    }
+}
+
+void MainPanel::ResetInfo()
+{
+    ResetInfoInTravel();
+    Logic::LogicContext::Send("CookPanelShowAni", false);
+}
+
+void MainPanel::CLearInfos()
+{
+    // The cards come with the event runner of a later version; there are none to destroy yet.
+    infos.clear();
+    _infoTitleUI = nullptr;
+}
+
+void MainPanel::OverCurEvent()
+{
+    NotYet("MainPanel::OverCurEvent");
+}
+
+void MainPanel::RebornPlayer()
+{
+    auto* ui = CoreHotFix::UI();
+    if (ui == nullptr) return;
+    ui->Open<TransitionPanel>(OpenMode::Cover, UI::TransPara().SetMidAc([] {
+        if (auto* manager = CoreHotFix::UI()) {
+            manager->CloseAll();
+            manager->ReleaseAll();
+        }
+        Mgr::ProfileMgr::Get().DeleteSave();
+        Logic::UIChannel::Current().OpenForm("BeginSecondPage", {});
+    }));
+}
+
+void MainPanel::RestartCurEve()
+{
+    NotYet("MainPanel::RestartCurEve");
+}
+
+void MainPanel::RestartRestEve()
+{
+    NotYet("MainPanel::RestartRestEve");
+}
+
+} // namespace Halvek

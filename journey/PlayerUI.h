@@ -1,0 +1,65 @@
+#pragma once
+
+#include "framework/ui/UIRoot.h"
+
+#include <string>
+
+namespace Engine {
+class Button;
+class Canvas;
+class GameObject;
+class Image;
+class RectTransform;
+class SkeletonFigure;
+} // namespace Engine
+
+namespace Halvek {
+
+// The pilgrim's figure on the journey screen: the role's skeletal figure, drawn as its frame pictures,
+// at the body size times the row's shrink factor, and a tap that opens the character sheet.
+class PlayerUI final : public Engine::ComponentOf<PlayerUI, UI::UIRoot> {
+public:
+    static constexpr float kBaseRate = 0.9f;
+    static constexpr int kClickSound = 13;
+
+    // tmpId -1: the current player's role.
+    void Init(int tmpId, bool canClick);
+    void InitHpPart();
+    // Loads "Player_" + id; a failed load changes nothing.
+    void SetIcon(int tmpId);
+    void SetBodyRate(float rate);
+    void SetExtraRate(float rate);
+    float GetBodyRate() const { return _bodyRate; }
+    float GetRealRate() const { return _bodyRate * _extraRate * kBaseRate; }
+    float GetWidth() const;
+    void ChangeSkeletonState(bool state);
+    void SetSkeletonOrder(int order);
+
+    Engine::SkeletonFigure* Skeleton() const { return _skeletonAni; }
+    // The frame picture shown now.
+    const std::string& ShownFrame() const { return shownFrame_; }
+    std::string TypeName() const override { return "PlayerUI"; }
+
+    bool Inited = false;
+    int hpLimit = 0;
+    int curHp = 0;
+    bool isOver = false;
+
+protected:
+    void Update(float dt) override;
+
+private:
+    void ApplyScale();
+
+    float _bodyRate = 1.f;
+    float _extraRate = 1.f;
+    Engine::SkeletonFigure* _skeletonAni = nullptr;
+    Engine::Image* _skeletonImage = nullptr;
+    Engine::Canvas* _skeletonCanvas = nullptr;
+    Engine::RectTransform* hpPartTrans = nullptr;
+    Engine::Image* _imgGod = nullptr;
+    std::string shownFrame_;
+    int loadSerial_ = 0;
+};
+
+} // namespace Halvek
