@@ -17,7 +17,21 @@ Kinds:
   pointer   a triangle pointing right (speech-box pointers, arrows)
   solid     a filled rectangle
   walker    one frame of a walking pilgrim with a staff and a hat, in profile on a transparent ground:
-            "phase" (0 to 1) is the point of the walk cycle, so frames phase k/n make a looping clip
+            "phase" (0 to 1) is the point of the walk cycle, so frames phase k/n make a looping clip;
+            optional "tilt" (degrees, the figure leans back about its feet), "shrink" (scale, 1),
+            "drop" (fraction of the height it sinks) and "shift" (fraction of the width it moves right)
+            pose a swaying or falling figure
+  bust      a round head icon: a disc of "fill" with an "edge" ring, the pilgrim's head and shoulders
+            in "ink" (robe), "skin" (face) and "hat"
+  soft      a round blob fading out from its centre (snowflakes, mist, dust)
+  streak    a thin vertical drop, fading towards its top (rain); "thickness" (fraction of the width, 1)
+            keeps a square picture for particles drawn square
+  banner    a ribbon with swallow-tail ends and an edge line (slice it with a border of about h / 2)
+  landscape a strip that tiles sideways (left and right edges match): "layer" is hills (dawn sky over
+            two ranges: "sky" at the top, "fill" at the horizon, ranges "edge" and "ink"), woods (trees
+            in "ink" on a ridge of "edge" with a road of "fill", sky transparent) or grass (a foreground
+            strip of "fill" with tufts and stones in "edge", mostly transparent); "seed" varies it
+Icon symbols also: gear, question, menu (three bars), exclaim.
 Colours are "#RRGGBB" or "#RRGGBBAA".
 """
 
@@ -132,6 +146,9 @@ def sample(spec, x, y, w, h):
             elif symbol == "coin":
                 if math.hypot(x - cx, y - cy) < s and not (abs(x - cx) < s * 0.3 and abs(y - cy) < s * 0.3):
                     return ink
+            elif symbol in ("gear", "question", "menu", "exclaim"):
+                if glyph_hit(symbol, x - cx, y - cy, s):
+                    return ink
             elif inside_polygon(x, y, symbol_points(symbol, cx, cy, s)):
                 return ink
         return base
@@ -149,7 +166,37 @@ def sample(spec, x, y, w, h):
             return fill
         return clear
     if kind == "walker":
+        if any(key in spec for key in ("tilt", "shrink", "drop", "shift")):
+            x, y = posed_point(spec, x, y, w, h)
         return walker_sample(spec, x, y, w, h, fill, edge)
+    if kind == "bust":
+        return bust_sample(spec, x, y, w, h, fill, edge, border)
+    if kind == "soft":
+        d = math.hypot(x - w / 2, y - h / 2) / (min(w, h) / 2)
+        if d >= 1:
+            return clear
+        return (fill[0], fill[1], fill[2], fill[3] * (1 - d) ** 1.6)
+    if kind == "streak":
+        half = w * float(spec.get("thickness", 1)) / 2
+        dx = abs(x - w / 2) / half
+        t = y / h
+        if dx >= 1 or t <= 0.02 or t >= 0.98:
+            return clear
+        return (fill[0], fill[1], fill[2], fill[3] * (1 - dx * dx) * min(1.0, t * 1.3) * min(1.0, (1 - t) * 8))
+    if kind == "banner":
+        t = h / 2
+        outer = [(0, 0), (w, 0), (w - t, h / 2), (w, h), (0, h), (t, h / 2)]
+        if not inside_polygon(x, y, outer):
+            return clear
+        b = border
+        inner = [(b * 2.2, b), (w - b * 2.2, b), (w - t - b, h / 2), (w - b * 2.2, h - b), (b * 2.2, h - b), (t + b, h / 2)]
+        if not inside_polygon(x, y, inner):
+            return edge
+        shade = float(spec.get("shade", 0.2))
+        yt = y / h
+        return mix(mix(fill, (255, 255, 255, fill[3]), shade * (1 - yt)), (0, 0, 0, fill[3]), shade * yt * 0.8)
+    if kind == "landscape":
+        return landscape_sample(spec, x, y, w, h, fill, edge)
     if kind == "pointer":
         if inside_polygon(x, y, [(0, 0), (w, h / 2), (0, h)]):
             return fill
@@ -200,6 +247,182 @@ def walker_sample(spec, x, y, w, h, fill, edge):
     if hat_y - h * 0.05 < y < hat_y and abs(x - cx) < w * 0.19 * (1 - (hat_y - y) / (h * 0.055)):
         return edge
     return clear
+
+
+def glyph_hit(symbol, dx, dy, s):
+    # dx, dy from the icon's centre (y down); s is the symbol's half size
+    r = math.hypot(dx, dy)
+    if symbol == "gear":
+        a = math.atan2(dy, dx)
+        tooth = s * (0.78 if math.cos(8 * a) > 0.2 else 0.6)
+        return s * 0.26 < r < tooth
+    if symbol == "menu":
+        return abs(dx) < s * 0.75 and any(abs(dy - k * s * 0.5) < s * 0.13 for k in (-1, 0, 1))
+    if symbol == "exclaim":
+        return (abs(dx) < s * 0.16 and -s * 0.85 < dy < s * 0.3) or math.hypot(dx, dy - s * 0.68) < s * 0.17
+    if symbol == "question":
+        # a hook: the upper part of a ring, a stem down the middle, a dot below
+        ring = abs(math.hypot(dx, dy + s * 0.38) - s * 0.42) < s * 0.15 and (dy < -s * 0.38 or dx > 0)
+        stem = abs(dx) < s * 0.15 and -s * 0.02 < dy < s * 0.38
+        dot = math.hypot(dx, dy - s * 0.7) < s * 0.16
+        return ring or stem or dot
+    return False
+
+
+def posed_point(spec, x, y, w, h):
+    # maps a point of the posed picture back onto the upright figure
+    tilt = math.radians(float(spec.get("tilt", 0)))
+    shrink = float(spec.get("shrink", 1))
+    drop = float(spec.get("drop", 0)) * h
+    fx, fy = w * 0.48, h * 0.9
+    px, py = x - fx - float(spec.get("shift", 0)) * w, y - fy - drop
+    # the figure turns about its feet; a positive tilt lays the head towards the left
+    c, s = math.cos(tilt), math.sin(tilt)
+    qx, qy = c * px - s * py, s * px + c * py
+    return fx + qx / shrink, fy + qy / shrink
+
+
+def bust_sample(spec, x, y, w, h, fill, edge, border):
+    clear = (0, 0, 0, 0)
+    cx, cy = w / 2, h / 2
+    rad = min(w, h) / 2 - 0.5
+    d = math.hypot(x - cx, y - cy) - rad
+    if d > 0:
+        return clear
+    if d > -border:
+        return edge
+    robe = colour(spec.get("ink"), "#B8742E")
+    skin = colour(spec.get("skin"), "#F0D0A8")
+    hat = colour(spec.get("hat"), "#D8B878")
+    # shoulders: an ellipse resting on the bottom of the disc, with a collar line
+    if ((x - cx) / (w * 0.4)) ** 2 + ((y - h * 1.02) / (h * 0.34)) ** 2 < 1:
+        if abs(x - cx) < w * 0.04 + (y - h * 0.7) * 0.3 and y > h * 0.7:
+            return mix(robe, (255, 255, 255, 255), 0.35)
+        return mix(robe, (0, 0, 0, 255), 0.1 * (y / h))
+    # the hat: a wide flat cone over the head
+    hat_bottom, hat_top = h * 0.36, h * 0.2
+    if hat_top < y < hat_bottom:
+        t = (hat_bottom - y) / (hat_bottom - hat_top)
+        if abs(x - cx) < w * 0.34 * (1 - t) + w * 0.03:
+            return mix(hat, (0, 0, 0, 255), 0.12 * (1 - t))
+    if math.hypot(x - cx, y - h * 0.5) < w * 0.16:
+        return skin
+    if y > h * 0.6 and abs(x - cx) < w * 0.07:
+        return mix(skin, (0, 0, 0, 255), 0.12)
+    return mix(fill, (255, 255, 255, fill[3]), 0.22 * max(0.0, 1 - math.hypot(x - cx, y - cy * 0.6) / rad))
+
+
+def wave(u, seed, terms):
+    # a sum of sines whose periods divide the picture's width, so the value at u = 0 equals u = 1
+    v = 0.0
+    for k, amp in terms:
+        v += amp * math.sin(2 * math.pi * (k * u + ((seed * 0.618 + k * 0.371) % 1.0)))
+    return v
+
+
+def hash01(i, seed):
+    n = (i * 374761393 + seed * 668265263) & 0xFFFFFFFF
+    n = ((n ^ (n >> 13)) * 1274126177) & 0xFFFFFFFF
+    return ((n ^ (n >> 16)) & 0xFFFF) / 65535.0
+
+
+def wrapped(dx, w):
+    # the shortest sideways distance on a strip that wraps around
+    return (dx + w / 2) % w - w / 2
+
+
+def landscape_sample(spec, x, y, w, h, fill, edge):
+    clear = (0, 0, 0, 0)
+    layer = spec.get("layer", "hills")
+    ink = colour(spec.get("ink"), "#405030")
+    seed = int(spec.get("seed", 1))
+    u = x / w
+    t = y / h
+    if layer == "hills":
+        sky = colour(spec.get("sky"), "#3A3A5A")
+        far = 0.47 + wave(u, seed, [(1, 0.05), (3, 0.03), (7, 0.012)])
+        near = 0.58 + wave(u, seed + 5, [(2, 0.04), (5, 0.02), (11, 0.008)])
+        if t > near:
+            return mix(ink, (0, 0, 0, 255), 0.25 * (t - near) / (1 - near))
+        if t > far:
+            return mix(edge, ink, 0.35 * (t - far) / max(0.01, near - far))
+        sun = colour(spec.get("sun"), "#FFE8B0")
+        ds = math.hypot(wrapped(x - w * 0.68, w), y - h * 0.4) / (h * 0.06)
+        if ds < 1:
+            return sun
+        horizon = 0.55
+        base = mix(sky, fill, min(1.0, t / horizon) ** 1.4)
+        if ds < 3:
+            base = mix(base, sun, 0.35 * (1 - (ds - 1) / 2) ** 2)
+        # two thin bands of cloud
+        for cy0, k in ((0.18, 4), (0.3, 3)):
+            band = cy0 + wave(u, seed + k, [(k, 0.01)])
+            if abs(t - band) < 0.008 + 0.006 * (1 + math.sin(2 * math.pi * (k * 2 * u + 0.3 * seed))):
+                return mix(base, (255, 240, 220, 255), 0.35)
+        return base
+    if layer == "woods":
+        ridge = 0.6 + wave(u, seed, [(1, 0.02), (3, 0.012)])
+        road_top = 0.66 + wave(u, seed + 2, [(2, 0.006)])
+        road_bottom = 0.84 + wave(u, seed + 3, [(1, 0.008)])
+        # trees along the ridge, spaced round the strip so the last one wraps to the first
+        count = int(spec.get("trees", 9))
+        for i in range(count):
+            tx = (i + 0.2 + 0.6 * hash01(i, seed)) * w / count
+            size = 0.12 + 0.13 * hash01(i + 50, seed)
+            base_y = h * (ridge + 0.01)
+            dx = wrapped(x - tx, w)
+            top = base_y - size * h
+            pine = hash01(i + 99, seed) > 0.55
+            trunk = abs(dx) < w * 0.006 + 1.0 and top + size * h * 0.55 < y < base_y
+            if pine:
+                if top < y < base_y - size * h * 0.2:
+                    frac = (y - top) / (size * h * 0.8)
+                    if abs(dx) < size * h * 0.28 * frac:
+                        return mix(ink, (0, 0, 0, 255), 0.15 * frac)
+            else:
+                cyy = top + size * h * 0.35
+                if math.hypot(dx, (y - cyy) * 1.15) < size * h * 0.36:
+                    return mix(ink, (255, 255, 255, 255), 0.1 * max(0.0, (cyy - y) / (size * h * 0.36)))
+            if trunk:
+                return mix(ink, (60, 40, 20, 255), 0.6)
+        if t < ridge:
+            return clear
+        if road_top < t < road_bottom:
+            edge_line = min(t - road_top, road_bottom - t)
+            ruts = abs(((t - road_top) / (road_bottom - road_top)) - 0.5) < 0.04
+            if edge_line < 0.01:
+                return mix(fill, (0, 0, 0, 255), 0.3)
+            if ruts:
+                return mix(fill, (0, 0, 0, 255), 0.12)
+            return mix(fill, (255, 255, 255, 255), 0.06 * (1 + math.sin(2 * math.pi * 13 * u + t * 40)))
+        shade = 0.18 if t > road_bottom else 0.0
+        return mix(edge, (0, 0, 0, 255), shade + 0.05 * math.sin(2 * math.pi * 17 * u + t * 25))
+    if layer == "grass":
+        strip = 0.9 + wave(u, seed, [(2, 0.012), (5, 0.006)])
+        stones = int(spec.get("stones", 4))
+        for i in range(stones):
+            sx = (i + 0.5 * hash01(i, seed)) * w / stones
+            rw, rh = w * (0.025 + 0.02 * hash01(i + 7, seed)), h * (0.035 + 0.02 * hash01(i + 9, seed))
+            dx = wrapped(x - sx, w)
+            if (dx / rw) ** 2 + ((y - h * 0.93) / rh) ** 2 < 1:
+                return mix(edge, (255, 255, 255, 255), 0.2 * max(0.0, -(y - h * 0.93) / rh))
+        if t > strip:
+            return mix(fill, (0, 0, 0, 255), 0.3 * (t - strip) / (1 - strip))
+        # tufts: blades whose height follows a wrapping wave
+        blades = int(spec.get("blades", 120))
+        k = u * blades
+        i = int(math.floor(k)) % blades
+        frac = k - math.floor(k)
+        height = 0.04 + 0.1 * hash01(i, seed) * (0.5 + 0.5 * math.sin(2 * math.pi * (3 * i / blades + 0.1 * seed)))
+        lean = (hash01(i + 300, seed) - 0.5) * 0.6
+        tip = strip - height
+        if tip < t <= strip:
+            along = (strip - t) / height
+            centre = 0.5 + lean * along
+            if abs(frac - centre) < 0.32 * (1 - along):
+                return mix(fill, (255, 255, 255, 255), 0.15 * along)
+        return clear
+    raise ValueError("unknown layer " + layer)
 
 
 def render(spec):
