@@ -192,8 +192,10 @@ TEST_F(Particles, SortingOrderPutsTheSystemBetweenCanvases)
     UiTest::MakeImage("Card", over, {810.f, 960.f}, {540.f, 1920.f}, {0.f, 0.f, 1.f, 1.f});
     GameObject* layer = UiTest::MakeCanvas("Weather", 0);
     Make([](ParticleSystem& p) { OneSquare(p, {0.f, 1.f, 0.f, 1.f}); }, layer, {540.f, 960.f}, {1.f, 1.f});
-    // As the journey screen sorts its weather.
+    // As the journey screen sorts its weather, while the layer is hidden.
+    layer->SetActive(false);
     for (ParticleSystem* ps : layer->GetComponentsInChildren<ParticleSystem>(true)) ps->SetSortingOrder(110);
+    layer->SetActive(true);
     Run(1);
 
     const UiScene scene = UiScene::Collect(World::Current());
