@@ -13,9 +13,11 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/ParticleSystem.h"
 #include "engine/ui/RecyclingList.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/SpriteMask.h"
 #include "engine/ui/TextGraphic.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/VertexEffect.h"
@@ -391,6 +393,33 @@ void RegisterBuiltIns()
         f.Field("effectDistance", &Outline::effectDistance);
     });
     UiTemplate::RegisterComponent<Mask>("Mask", [](auto& f) { f.Field("showMaskGraphic", &Mask::showMaskGraphic); });
+    // Particle systems and the sprite masks that clip them.
+    UiTemplate::RegisterComponent<ParticleSystem>("ParticleSystem", [](auto& f) {
+        f.Field("sprite", &ParticleSystem::sprite);
+        f.Field("color", &ParticleSystem::color);
+        f.Field("rate", &ParticleSystem::rate);
+        f.Field("lifetime", &ParticleSystem::lifetime);
+        f.Field("speed", &ParticleSystem::speed);
+        f.Field("angle", &ParticleSystem::angle);
+        f.Field("spread", &ParticleSystem::spread);
+        f.Field("size", &ParticleSystem::size);
+        f.Field("sizeRandom", &ParticleSystem::sizeRandom);
+        f.Field("gravityY", &ParticleSystem::gravityY);
+        f.Field("maxParticles", &ParticleSystem::maxParticles);
+        f.Field("loop", &ParticleSystem::loop);
+        f.Field("duration", &ParticleSystem::duration);
+        f.Field("playOnAwake", &ParticleSystem::playOnAwake);
+        f.Field("prewarm", &ParticleSystem::prewarm);
+        f.Field("seed", &ParticleSystem::seed);
+        f.Field("sortingOrder", &ParticleSystem::sortingOrder);
+        f.Enum("maskInteraction", &ParticleSystem::maskInteraction,
+               {{"None", ParticleSystem::MaskInteraction::None}, {"VisibleInsideMask", ParticleSystem::MaskInteraction::VisibleInsideMask}});
+    });
+    UiTemplate::RegisterComponent<SpriteMask>("SpriteMask", [](auto& f) {
+        f.Field("isCustomRangeActive", &SpriteMask::isCustomRangeActive);
+        f.Field("frontSortingOrder", &SpriteMask::frontSortingOrder);
+        f.Field("backSortingOrder", &SpriteMask::backSortingOrder);
+    });
     UiTemplate::RegisterComponent<Button>("Button", [](auto& f) { SelectableFields(f); });
     UiTemplate::RegisterComponent<Toggle>("Toggle", [](auto& f) {
         SelectableFields(f);
