@@ -33,7 +33,8 @@ struct CurveKey {
 };
 
 // A property of an object below the animator (`path` from its object, empty for the object itself)
-// driven by keys in time order: linear between keys, held before the first and after the last.
+// driven by keys in time order: linear between keys (`active` holds each key's value until the next
+// key), held before the first and after the last.
 struct AnimationCurve {
     std::string path;
     CurveProperty property = CurveProperty::Alpha;
@@ -47,6 +48,7 @@ struct AnimationCurve {
             const CurveKey& a = keys[i - 1];
             const CurveKey& b = keys[i];
             if (time < b.time) {
+                if (property == CurveProperty::Active) return a.value; // a step: held until the next key
                 const float span = b.time - a.time;
                 return span > 0.f ? a.value + (b.value - a.value) * (time - a.time) / span : b.value;
             }
