@@ -210,3 +210,19 @@ TEST_F(GroundUIGroupTest, AWrongPayloadOnAnyKeyIsIgnoredWithAWarning)
     EXPECT_EQ(group->m_BackImage->GetColor(), Engine::Color::White());
     EXPECT_TRUE(requests.empty());
 }
+
+TEST_F(GroundUIGroupTest, ATintRestartsFromWhereTheLastOneWasAndLeavesTheFrontAlone)
+{
+    const Engine::Color red{1.f, 0.f, 0.f, 1.f}, blue{0.f, 0.f, 1.f, 1.f};
+    group->ChangeGroundCol(red);
+    Step(15); // a quarter second of the half-second tween
+    const Engine::Color halfway = group->m_BackImage->GetColor();
+    EXPECT_NEAR(halfway.g, 0.5f, 0.02f);
+    group->ChangeGroundCol(blue);
+    Step(30);
+    // The red tween was killed: blue from where it stood, not red afterwards.
+    for (Engine::Image* i : {group->m_BackImage, group->m_MiddleGroundImage}) EXPECT_EQ(i->GetColor(), blue);
+    Step(30);
+    EXPECT_EQ(group->m_BackImage->GetColor(), blue);
+    EXPECT_EQ(group->m_FrontImage->GetColor(), Engine::Color::White());
+}
