@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,55 @@ struct AnimationEvent {
     std::string message;
 };
 
-// A named timeline: a length in seconds, a loop flag and events at times, in time order.
+// What a curve moves on its target object.
+enum class CurveProperty {
+    Alpha,  // the CanvasGroup's alpha, else the Graphic's
+    ScaleX, // RectTransform local scale
+    ScaleY,
+    Scale, // both
+    PosX,  // RectTransform anchored position
+    PosY,
+    Active, // a step: 0.5 and above is active
+};
+
+struct CurveKey {
+    float time = 0.f;
+    float value = 0.f;
+};
+
+// A property of an object below the animator (`path` from its object, empty for the object itself)
+// driven by keys in time order: linear between keys (`active` holds each key's value until the next
+// key), held before the first and after the last.
+struct AnimationCurve {
+    std::string path;
+    CurveProperty property = CurveProperty::Alpha;
+    std::vector<CurveKey> keys;
+
+    float Evaluate(float time) const
+    {
+        if (keys.empty()) return 0.f;
+        if (time <= keys.front().time) return keys.front().value;
+        for (std::size_t i = 1; i < keys.size(); ++i) {
+            const CurveKey& a = keys[i - 1];
+            const CurveKey& b = keys[i];
+            if (time < b.time) {
+                if (property == CurveProperty::Active) return a.value; // a step: held until the next key
+                const float span = b.time - a.time;
+                return span > 0.f ? a.value + (b.value - a.value) * (time - a.time) / span : b.value;
+            }
+        }
+        return keys.back().value;
+    }
+};
+
+// A named timeline: a length in seconds, a loop flag, events at times in time order, and curves.
 struct AnimationClip {
     std::string name;
     float length = 1.f;
     bool loop = false;
     float frameRate = 30.f; // frames the drawing may step through, per second of clip time
     std::vector<AnimationEvent> events;
+    std::vector<AnimationCurve> curves;
 };
 
 // A play head on a clip.

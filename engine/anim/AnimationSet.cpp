@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include <fstream>
 
 namespace Engine {
@@ -96,6 +98,57 @@ private:
 
 std::string At(const char* list, std::size_t i) { return std::string(list) + "[" + std::to_string(i) + "]"; }
 
+constexpr std::pair<const char*, CurveProperty> kCurveProperties[] = {
+    {"alpha", CurveProperty::Alpha}, {"scaleX", CurveProperty::ScaleX}, {"scaleY", CurveProperty::ScaleY}, {"scale", CurveProperty::Scale},
+    {"posX", CurveProperty::PosX},   {"posY", CurveProperty::PosY},     {"active", CurveProperty::Active},
+};
+
+// One entry of a clip's "curves"; false (reported) when it is to be left out.
+bool ReadCurve(const Reader& r, const json& c, const std::string& field, AnimationCurve& curve)
+{
+    if (!c.is_object()) {
+        r.Error(field, "must be an object");
+        return false;
+    }
+    std::string property;
+    if (!r.String(c, "path", field, curve.path, false) || !r.String(c, "property", field, property, true)) return false;
+    bool known = false;
+    for (const auto& [name, value] : kCurveProperties) {
+        if (property == name) {
+            curve.property = value;
+            known = true;
+        }
+    }
+    if (!known) {
+        r.Error(field + ".property", "unknown property \"" + property + "\" (known: alpha, scaleX, scaleY, scale, posX, posY, active)");
+        return false;
+    }
+    auto keys = c.find("keys");
+    if (keys == c.end() || !keys->is_array() || keys->empty()) {
+        r.Error(field + ".keys", keys == c.end() ? "missing" : "must be a non-empty array of [time, value] pairs");
+        return false;
+    }
+    for (std::size_t k = 0; k < keys->size(); ++k) {
+        const json& key = (*keys)[k];
+        const std::string keyField = field + "." + At("keys", k);
+        if (!key.is_array() || key.size() != 2 || !key[0].is_number() || !key[1].is_number()) {
+            r.Error(keyField, "must be a [time, value] pair of numbers");
+            return false;
+        }
+        const CurveKey read{key[0].get<float>(), key[1].get<float>()};
+        if (!std::isfinite(read.time) || !std::isfinite(read.value)) {
+            r.Error(keyField, "must be finite numbers");
+            return false;
+        }
+        if (!curve.keys.empty() && read.time < curve.keys.back().time) {
+            r.Error(keyField, "keys must be in time order");
+            return false;
+        }
+        curve.keys.push_back(read);
+    }
+    return true;
+}
+
 } // namespace
 
 std::shared_ptr<const AnimationSet> AnimationSet::LoadFile(const std::filesystem::path& path)
@@ -177,6 +230,11 @@ std::shared_ptr<const AnimationSet> AnimationSet::Parse(const json& document, co
             }
             std::stable_sort(clip.events.begin(), clip.events.end(),
                              [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+            const json* curves = r.Array(c, "curves", field);
+            for (std::size_t j = 0; curves && j < curves->size(); ++j) {
+                AnimationCurve curve;
+                if (ReadCurve(r, (*curves)[j], field + "." + At("curves", j), curve)) clip.curves.push_back(std::move(curve));
+            }
             set->clips_.push_back(std::move(clip));
         }
     }
@@ -285,10 +343,10 @@ std::shared_ptr<const AnimationSet> AnimationSet::DefaultFigure()
         auto set = std::make_shared<AnimationSet>();
         set->source_ = "(default figure)";
         set->clips_ = {
-            {"Idle_1", 1.f, true, 30.f, {}},
-            {"Walk", 0.8f, true, 30.f, {}},
-            {"Attack", 0.6f, false, 30.f, {{0.3f, "attack", "", ""}}},
-            {"Die", 0.8f, false, 30.f, {}},
+            {"Idle_1", 1.f, true, 30.f, {}, {}},
+            {"Walk", 0.8f, true, 30.f, {}, {}},
+            {"Attack", 0.6f, false, 30.f, {{0.3f, "attack", "", ""}}, {}},
+            {"Die", 0.8f, false, 30.f, {}, {}},
         };
         for (const AnimationClip& clip : set->clips_) set->states_.push_back({clip.name, clip.name, 1.f});
         set->defaultState_ = "Idle_1";

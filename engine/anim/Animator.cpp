@@ -3,17 +3,35 @@
 #include "engine/anim/AnimationEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Engine {
 
-Animator::Animator(const Animator& other) : ComponentOf<Animator>(other), controller_(other.controller_), speed_(other.speed_) {}
-
-void Animator::SetController(std::shared_ptr<const AnimationSet> controller)
+Animator::Animator(const Animator& other)
+    : ComponentOf<Animator>(other), controller(other.controller), controller_(other.controller_), speed_(other.speed_)
 {
-    controller_ = std::move(controller);
+}
+
+void Animator::Awake()
+{
+    if (controller.empty() || controller_) return;
+    // Names come from content; only a plain file name may reach the file system.
+    if (controller.find_first_of("/\\") != std::string::npos || controller == "." || controller == "..") {
+        Log::Error("animator on " + GetGameObject()->Path() + ": controller \"" + controller + "\" is not a plain name");
+        return;
+    }
+    LoadController(SpriteLibrary::Instance().ContentRoot() / "Anim" / (controller + ".json"));
+}
+
+void Animator::SetController(std::shared_ptr<const AnimationSet> set)
+{
+    controller_ = std::move(set);
     ++runtime_.playId; // whatever ran belonged to the old set
     ResetParameters();
     runtime_.state.clear();
@@ -110,6 +128,58 @@ void Animator::Enter(const std::string& state, float normalizedTime)
     if (onStateEnter) {
         auto enter = onStateEnter;
         enter(s->name);
+        if (!self || runtime_.playId != playId) return;
+    }
+    ApplyCurves();
+}
+
+void Animator::ApplyCurves()
+{
+    const AnimationClip* clip = runtime_.clip;
+    GameObject* object = GetGameObject();
+    if (!clip || !object || clip->curves.empty()) return;
+    const float time = runtime_.cursor.time;
+    for (const AnimationCurve& curve : clip->curves) {
+        GameObject* target = curve.path.empty() ? object : object->Find(curve.path);
+        if (!target) {
+            if (runtime_.missingPaths.insert(curve.path).second) {
+                Log::Error("animation clip \"" + clip->name + "\" on " + object->Path() + ": no object at curve path \"" + curve.path + "\"");
+            }
+            continue;
+        }
+        const float value = curve.Evaluate(time);
+        RectTransform* rect = target->Transform();
+        switch (curve.property) {
+        case CurveProperty::Alpha:
+            if (auto* group = target->GetComponent<CanvasGroup>()) group->SetAlpha(value);
+            else if (auto* graphic = target->GetComponent<Graphic>()) graphic->SetAlpha(value);
+            break;
+        case CurveProperty::ScaleX:
+            if (rect) rect->SetLocalScale({value, rect->LocalScale().y});
+            break;
+        case CurveProperty::ScaleY:
+            if (rect) rect->SetLocalScale({rect->LocalScale().x, value});
+            break;
+        case CurveProperty::Scale:
+            if (rect) rect->SetLocalScale({value, value});
+            break;
+        case CurveProperty::PosX:
+            if (rect) rect->SetAnchoredPosition({value, rect->AnchoredPosition().y});
+            break;
+        case CurveProperty::PosY:
+            if (rect) rect->SetAnchoredPosition({rect->AnchoredPosition().x, value});
+            break;
+        case CurveProperty::Active: {
+            const bool active = value >= 0.5f;
+            if (target->ActiveSelf() == active) break;
+            Ref<Animator> self(this);
+            const int playId = runtime_.playId;
+            target->SetActive(active);
+            // Switching an object may run its components' callbacks; this animator may be gone or off.
+            if (!self || runtime_.playId != playId || !IsActiveAndEnabled()) return;
+            break;
+        }
+        }
     }
 }
 
@@ -185,7 +255,7 @@ void Animator::AdvanceAnimation(float dt)
     const AnimationClip* clip = runtime_.clip;
     const int playId = runtime_.playId;
     Ref<Animator> self(this);
-    AdvanceClip(*clip, runtime_.cursor, dt * speed_ * runtime_.stateSpeed,
+    const bool running = AdvanceClip(*clip, runtime_.cursor, dt * speed_ * runtime_.stateSpeed,
                 [&](const AnimationEvent& e) { return Fire(e); },
                 [&] {
                     if (!self || runtime_.playId != playId) return false;
@@ -195,6 +265,7 @@ void Animator::AdvanceAnimation(float dt)
                     }
                     return true;
                 });
+    if (running && self && runtime_.playId == playId && IsActiveAndEnabled()) ApplyCurves();
 }
 
 } // namespace Engine

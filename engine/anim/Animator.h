@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace Engine {
@@ -25,12 +26,15 @@ public:
 // with a message sends that UI message key (AnimationEvents); an event with a name calls the handler
 // set for that name, then every AnimationEventReceiver on the object. Runs on scaled time times its
 // speed times the state's speed. Destroying the object (even from inside an event) stops it at once.
+// The curves of the clip it plays are applied each time it advances and when a state starts: a curve
+// whose path names no object is logged once and skipped; a curve that switches its own object off
+// stops it, as a disabled component stops, while children it switches off keep it running.
 class Animator final : public ComponentOf<Animator>, public Animated {
 public:
     Animator() = default;
     Animator(const Animator& other);
 
-    void SetController(std::shared_ptr<const AnimationSet> controller);
+    void SetController(std::shared_ptr<const AnimationSet> set);
     // Loads the set from a file; false (and logged) when it cannot be loaded, keeping the current one.
     bool LoadController(const std::filesystem::path& path);
     const AnimationSet* Controller() const { return controller_.get(); }
@@ -63,7 +67,13 @@ public:
     void AdvanceAnimation(float dt) override;
     std::string TypeName() const override { return "Animator"; }
 
+    // The animation file a template names ("WeatherLayer": content/Anim/WeatherLayer.json), loaded when
+    // the object wakes unless code has set a controller; a missing file is logged and the animator stays
+    // empty.
+    std::string controller;
+
 protected:
+    void Awake() override;
     void OnEnable() override;
 
 private:
@@ -75,6 +85,7 @@ private:
         ClipCursor cursor;
         std::map<std::string, bool> values; // bools and set triggers
         std::map<std::string, EventHandler> handlers;
+        std::set<std::string> missingPaths; // curve paths already reported
         int playId = 0;
         Runtime() = default;
         Runtime(const Runtime&) {}
@@ -87,6 +98,8 @@ private:
     void Take(const AnimatorTransition& transition);
     // False when the event stopped this animator's playback.
     bool Fire(const AnimationEvent& event);
+    // Sets what the current clip's curves say at its current time.
+    void ApplyCurves();
 
     std::shared_ptr<const AnimationSet> controller_;
     float speed_ = 1.f;

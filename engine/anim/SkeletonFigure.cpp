@@ -3,6 +3,7 @@
 #include "engine/anim/AnimationEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/SpriteLibrary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +16,14 @@ constexpr float kStandInLength = 1.f;
 } // namespace
 
 SkeletonFigure::SkeletonFigure(const SkeletonFigure& other)
-    : ComponentOf<SkeletonFigure>(other), data_(other.data_), name_(other.name_), timeScale_(other.timeScale_)
+    : ComponentOf<SkeletonFigure>(other), skeleton(other.skeleton), data_(other.data_), name_(other.name_), timeScale_(other.timeScale_)
 {
+}
+
+void SkeletonFigure::Awake()
+{
+    if (skeleton.empty() || data_) return;
+    LoadSkeletonData(SpriteLibrary::Instance().ContentRoot() / "Anim", skeleton);
 }
 
 void SkeletonFigure::OnEnable() { AnimationSystem::Get().Add(this); }

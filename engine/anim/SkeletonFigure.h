@@ -81,7 +81,12 @@ public:
     void AdvanceAnimation(float dt) override;
     std::string TypeName() const override { return "SkeletonFigure"; }
 
+    // The skeleton data a template names ("Player_0": content/Anim/Player_0.json), loaded when the
+    // object wakes unless code has set data; a missing file is logged and the figure keeps its fallback.
+    std::string skeleton;
+
 protected:
+    void Awake() override;
     void OnEnable() override;
 
 private:

@@ -1,7 +1,10 @@
 #include "engine/content/ContentFormats.h"
 
 #include "engine/anim/AnimationSet.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/SkeletonFigure.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/GameObject.h"
 #include "engine/io/JsonFile.h"
 #include "engine/ui/UiTemplate.h"
 
@@ -11,6 +14,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <utility>
 
 namespace Engine {
 
@@ -45,7 +50,43 @@ void CheckUiTemplates(const ContentContext& context, std::vector<DataError>& err
         if (!Below(name, "UI/") || (isTemplate && !isTemplate(name))) continue;
         const std::optional<nlohmann::json> document = ReadJson(path, name);
         if (!document) continue;
-        for (DataError& e : UiTemplate::Check(*document, name)) errors.push_back(std::move(e));
+        // Animators and figures name their files under Anim/; one that is not there leaves them empty.
+        std::vector<DataError> missing;
+        std::vector<DataError> found = UiTemplate::Check(*document, name, [&](GameObject* root) {
+            struct Named {
+                GameObject* object;
+                std::string what; // "Animator controller"
+                std::string file;
+            };
+            std::vector<Named> named;
+            std::vector<GameObject*> stack{root};
+            while (!stack.empty()) {
+                GameObject* o = stack.back();
+                stack.pop_back();
+                for (const Animator* a : o->GetComponents<Animator>()) {
+                    if (!a->controller.empty()) named.push_back({o, "Animator controller", a->controller});
+                }
+                for (const SkeletonFigure* f : o->GetComponents<SkeletonFigure>()) {
+                    if (!f->skeleton.empty()) named.push_back({o, "SkeletonFigure skeleton", f->skeleton});
+                }
+                for (GameObject* c : o->Children()) stack.push_back(c);
+            }
+            for (const auto& [object, what, file] : named) {
+                const bool plain = file.find_first_of("/\\") == std::string::npos && file != "." && file != "..";
+                if (plain && std::filesystem::is_regular_file(context.contentDir / "Anim" / (file + ".json"))) continue;
+                std::string objectPath;
+                for (const GameObject* at = object; at; at = at == root ? nullptr : at->Parent()) {
+                    objectPath = at->Name() + (objectPath.empty() ? "" : "/" + objectPath);
+                }
+                bool inTemplate = false;
+                std::string pointer = TemplateObjectPointer(*document, objectPath, inTemplate);
+                if (inTemplate) pointer += "/components";
+                missing.push_back(DataError{name, pointer.empty() ? "/" : pointer,
+                                            "/" + objectPath + ": " + what + " \"" + file + "\" names no file Anim/" + file + ".json"});
+            }
+        });
+        for (DataError& e : found) errors.push_back(std::move(e));
+        for (DataError& e : missing) errors.push_back(std::move(e));
     }
 }
 

@@ -46,6 +46,30 @@ Color Material::Apply(Color color) const
     return {gray, gray, gray, color.a};
 }
 
+void Material::SetTextureOffset(std::string_view property, Vector2 offset)
+{
+    for (auto& [name, value] : textureOffsets_) {
+        if (name == property) {
+            value = offset;
+            return;
+        }
+    }
+    textureOffsets_.emplace_back(std::string(property), offset);
+}
+
+Vector2 Material::GetTextureOffset(std::string_view property) const
+{
+    for (const auto& [name, value] : textureOffsets_) {
+        if (name == property) return value;
+    }
+    return {};
+}
+
+std::shared_ptr<Material> Material::Instantiate() const
+{
+    return std::make_shared<Material>(*this);
+}
+
 const char* Material::EffectName(MaterialEffect effect)
 {
     for (const auto& [name, value] : kEffects) {

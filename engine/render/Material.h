@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -29,6 +30,13 @@ public:
     // The colour as this material draws it.
     Color Apply(Color color) const;
 
+    // Named texture offsets ("_MainTex"), in texture widths and heights; zero when unset. A graphic
+    // drawing with this material shifts its picture by the "_MainTex" offset, wrapping around.
+    void SetTextureOffset(std::string_view property, Vector2 offset);
+    Vector2 GetTextureOffset(std::string_view property) const;
+    // A copy with its own parameters, the same name and effect, for one graphic to change alone.
+    std::shared_ptr<Material> Instantiate() const;
+
     // "none", "grayscale".
     static const char* EffectName(MaterialEffect effect);
     static std::optional<MaterialEffect> ParseEffect(std::string_view name);
@@ -45,6 +53,7 @@ public:
 private:
     std::string name_;
     MaterialEffect effect_;
+    std::vector<std::pair<std::string, Vector2>> textureOffsets_;
 };
 
 // The luma of a colour (ITU-R BT.601 weights), 0..255.

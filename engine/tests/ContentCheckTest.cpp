@@ -86,7 +86,9 @@ TEST(ContentCheck, FindsTheFaultsOfTemplatesClipsPicturesAndSoundsByFileAndPoint
     {"name": "A", "components": [{"type": "Buton"}, {"type": "Image", "fillAmount": "full"}]},
     {"name": "B", "components": [{"type": "Slider", "fillRect": "Nowhere/Fill"}],
      "rect": {"pivot": [0.5]}},
-    {"name": "C", "components": [{"type": "Image", "color": "#ffffff"}]}
+    {"name": "C", "components": [{"type": "Image", "color": "#ffffff"}]},
+    {"name": "D", "components": [{"type": "Animator", "controller": "Tip"}], "children": [
+      {"name": "E", "components": [{"type": "Animator", "controller": "WeatherLayr"}, {"type": "SkeletonFigure", "skeleton": "Player_9"}]}]}
   ]
 })");
     Write(dir / "UI/Fine.json", R"({"name": "Fine", "children": [{"name": "X", "components": [{"type": "Text", "text": "hi"}]}]})");
@@ -112,6 +114,8 @@ TEST(ContentCheck, FindsTheFaultsOfTemplatesClipsPicturesAndSoundsByFileAndPoint
         "UI/Panel.json: /children/0/components/1/fillAmount: /Panel/A: Image.fillAmount has the wrong kind of value\n",
         "UI/Panel.json: /children/1/rect/pivot: /Panel/B: rect.pivot has the wrong kind of value\n",
         "UI/Panel.json: /children/1/components/0/fillRect: /Panel/B: Slider.fillRect names \"Nowhere/Fill\", which is not in the template\n",
+        "UI/Panel.json: /children/3/children/0/components: /Panel/D/E: Animator controller \"WeatherLayr\" names no file Anim/WeatherLayr.json\n",
+        "UI/Panel.json: /children/3/children/0/components: /Panel/D/E: SkeletonFigure skeleton \"Player_9\" names no file Anim/Player_9.json\n",
         "Anim/Tip.json: /clips/0/length: must be above 0\n",
         "Anim/Tip.json: /clips/1/events: must be an array\n",
         "Anim/Tip.json: /clips/2/events/0/time: must lie within the clip (0 to its length)\n",

@@ -200,3 +200,70 @@ TEST_F(MaterialDrawing, OneRendererMakesTheGreyPictureOnceAndKeepsTheColouredOne
 }
 
 } // namespace
+
+TEST(Material, TextureOffsetsRoundTripAndAnInstanceKeepsItsOwn)
+{
+    const auto shared = Material::OfEffect(MaterialEffect::Grayscale);
+    EXPECT_EQ(shared->GetTextureOffset("_MainTex"), Vector2{});
+    auto a = shared->Instantiate();
+    auto b = a->Instantiate();
+    EXPECT_EQ(a->Name(), shared->Name());
+    EXPECT_EQ(a->Effect(), MaterialEffect::Grayscale);
+    a->SetTextureOffset("_MainTex", {0.25f, -1.5f});
+    a->SetTextureOffset("_MainTex", {0.5f, 0.f});
+    a->SetTextureOffset("_Mask", {2.f, 3.f});
+    EXPECT_EQ(a->GetTextureOffset("_MainTex"), (Vector2{0.5f, 0.f}));
+    EXPECT_EQ(a->GetTextureOffset("_Mask"), (Vector2{2.f, 3.f}));
+    EXPECT_EQ(b->GetTextureOffset("_MainTex"), Vector2{});
+    EXPECT_EQ(shared->GetTextureOffset("_MainTex"), Vector2{});
+    auto c = a->Instantiate();
+    a->SetTextureOffset("_MainTex", {0.75f, 0.f});
+    EXPECT_EQ(c->GetTextureOffset("_MainTex"), (Vector2{0.5f, 0.f}));
+}
+
+TEST_F(MaterialDrawing, AScrolledPictureWrapsAroundTheImage)
+{
+    // Left half red, right half blue.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+    const SDL_Rect right{8, 0, 8, 16};
+    SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+    const auto halves = std::make_shared<const Sprite>("Halves", s);
+    GameObject* canvas = UiTest::MakeCanvas("Canvas");
+    Image* image = UiTest::MakeImage("Road", canvas, {300.f, 300.f}, {200.f, 100.f}, Color::White());
+    image->SetSprite(halves);
+    auto material = Material::OfEffect(MaterialEffect::None)->Instantiate();
+    image->SetMaterial(material);
+    struct Case {
+        float offset;
+        bool swapped;
+    };
+    // The image spans x 200..400; probes well inside each half.
+    for (const Case c : {Case{0.f, false}, Case{0.5f, true}, Case{1.5f, true}, Case{-0.5f, true}, Case{2.f, false}}) {
+        material->SetTextureOffset("_MainTex", {c.offset, 0.f});
+        auto r = Draw();
+        const Rgb left = At(*r, 250.f, 300.f), rightSide = At(*r, 350.f, 300.f);
+        EXPECT_EQ(left.r > 200, !c.swapped) << c.offset;
+        EXPECT_EQ(left.b > 200, c.swapped) << c.offset;
+        EXPECT_EQ(rightSide.b > 200, !c.swapped) << c.offset;
+        EXPECT_EQ(rightSide.r > 200, c.swapped) << c.offset;
+    }
+    // A quarter: the left three quarters show what was at 0.25..1 (red, then blue), the cut part on the right.
+    material->SetTextureOffset("_MainTex", {0.25f, 0.f});
+    auto r = Draw();
+    EXPECT_GT(At(*r, 210.f, 300.f).r, 200);
+    EXPECT_GT(At(*r, 260.f, 300.f).b, 200);
+    EXPECT_GT(At(*r, 340.f, 300.f).b, 200);
+    EXPECT_GT(At(*r, 390.f, 300.f).r, 200);
+}
+
+TEST(Material, ATemplateImageWithMaterialNoneHasAPlainMaterial)
+{
+    App app;
+    auto t = UiTemplate::FromJson(json::parse(R"({"name": "Layer", "components": [{"type": "Image", "material": "none"}]})"), "layer");
+    ASSERT_NE(t, nullptr);
+    const Image* shown = t->Instantiate()->GetComponent<Image>();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->GetMaterial(), nullptr);
+    EXPECT_EQ(shown->GetMaterial()->Effect(), MaterialEffect::None);
+}

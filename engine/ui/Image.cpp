@@ -1,6 +1,7 @@
 #include "engine/ui/Image.h"
 
 #include "engine/core/RectTransform.h"
+#include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/ui/UiDraw.h"
@@ -92,7 +93,38 @@ void Image::Draw(UiDrawContext& context)
             rect.height = h;
         }
     }
-    UiDraw::Quad(context, texture, t->LocalToWorld(), rect, {0.f, 0.f, 1.f, 1.f}, color);
+    const Vector2 offset = material && texture ? material->GetTextureOffset("_MainTex") : Vector2{};
+    DrawWrapped(context, texture, rect, offset, color);
+}
+
+void Image::DrawWrapped(UiDrawContext& context, SDL_Texture* texture, const Rect& rect, Vector2 offset, Color color) const
+{
+    const Matrix2D m = Transform()->LocalToWorld();
+    auto wrap = [](float v) {
+        const float f = v - std::floor(v);
+        return std::isfinite(f) && f < 1.f ? f : 0.f;
+    };
+    const float ox = wrap(offset.x), oy = wrap(offset.y);
+    if (ox == 0.f && oy == 0.f) {
+        UiDraw::Quad(context, texture, m, rect, {0.f, 0.f, 1.f, 1.f}, color);
+        return;
+    }
+    // The picture is sampled from `offset` onwards and repeats: the part cut off on the left (or at the
+    // bottom) comes back on the right (or at the top). v runs downwards in the picture.
+    struct Span {
+        float from, size, uv, uvSize;
+    };
+    const float splitX = rect.width * (1.f - ox);
+    const Span xs[2] = {{rect.x, splitX, ox, 1.f - ox}, {rect.x + splitX, rect.width - splitX, 0.f, ox}};
+    const float splitY = rect.height * (1.f - oy);
+    const Span ys[2] = {{rect.y, splitY, 0.f, 1.f - oy}, {rect.y + splitY, rect.height - splitY, 1.f - oy, oy}};
+    for (const Span& y : ys) {
+        if (y.size <= 0.f) continue;
+        for (const Span& x : xs) {
+            if (x.size <= 0.f) continue;
+            UiDraw::Quad(context, texture, m, {x.from, y.from, x.size, y.size}, {x.uv, y.uv, x.uvSize, y.uvSize}, color);
+        }
+    }
 }
 
 void Image::DrawSliced(UiDrawContext& context, SDL_Texture* texture, const Sprite& sprite, Color color) const

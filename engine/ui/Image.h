@@ -13,7 +13,8 @@ namespace Engine {
 
 // A sprite (or a plain colour when it has none) drawn in its rectangle: stretched (Simple), nine-sliced
 // by the sprite's border (Sliced), or partly drawn by a fill amount (Filled). A sprite missing from
-// content draws as a labelled placeholder. With an alpha hit-test threshold above zero the pointer only
+// content draws as a labelled placeholder. A simple image draws its picture shifted by its material's
+// "_MainTex" texture offset, repeating (0.25 moves it a quarter to the left, the cut part on the right). With an alpha hit-test threshold above zero the pointer only
 // hits pixels at least that opaque.
 class Image final : public ComponentOf<Image, Graphic>, public IRaycastFilter, public ILayoutElement {
 public:
@@ -63,6 +64,8 @@ public:
 private:
     void DrawSliced(UiDrawContext& context, SDL_Texture* texture, const Sprite& sprite, Color color) const;
     void DrawFilled(UiDrawContext& context, SDL_Texture* texture, Color color) const;
+    // A simple image, its picture shifted by the material's "_MainTex" offset with repeat wrapping.
+    void DrawWrapped(UiDrawContext& context, SDL_Texture* texture, const Rect& rect, Vector2 offset, Color color) const;
 
     mutable std::shared_ptr<const Sprite> sprite_;
 };

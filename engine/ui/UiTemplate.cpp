@@ -1,5 +1,7 @@
 #include "engine/ui/UiTemplate.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/SkeletonFigure.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/JsonFile.h"
@@ -505,6 +507,9 @@ void RegisterBuiltIns()
         f.Field("flexibleWidth", &LayoutElement::flexibleWidth);
         f.Field("flexibleHeight", &LayoutElement::flexibleHeight);
     });
+    // Animation components: their files load from content/Anim/ when the object wakes.
+    UiTemplate::RegisterComponent<Animator>("Animator", [](auto& f) { f.Field("controller", &Animator::controller); });
+    UiTemplate::RegisterComponent<SkeletonFigure>("SkeletonFigure", [](auto& f) { f.Field("skeleton", &SkeletonFigure::skeleton); });
 }
 
 const UiTemplate::Codec* CodecByName(const std::string& type)
