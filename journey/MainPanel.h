@@ -325,7 +325,6 @@ private:
     // Counts the legs, so that a road item of an earlier leg is known as stale.
     int legSerial_ = 0;
     std::unique_ptr<Event::EventTreeController> eventTreeController_;
-    bool storyStandInOpen_ = false;
 };
 
 } // namespace Halvek

@@ -69,7 +69,7 @@ void MainPanel::ResetInfoInTravel()
     // The partners' figures come with the party row of a later version; none exist yet.
     Characters.clear();
     CLearInfos();
-    if (m_InfoSViewContent) m_InfoSViewContent->SetSizeDelta({m_InfoSViewContent->SizeDelta().x, 0.f});
+    if (m_InfoSViewContent) m_InfoSViewContent->SetSizeDelta({0.f, 0.f});
     RefreshCharacter();
     SetRestartButtonState(false);
     SetActive(m_RestButton, false);

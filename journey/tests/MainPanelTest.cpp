@@ -1,6 +1,8 @@
 #include "JourneyFixture.h"
 
 #include "journey/AttrIntroductionPageUIGroup.h"
+#include "journey/Ground.h"
+#include "journey/GroundUIGroup.h"
 #include "journey/JourneyParas.h"
 #include "journey/PlayerUI.h"
 
@@ -92,11 +94,15 @@ TEST_F(MainPanelTest, EveryKeyIsRegisteredAndAWrongPayloadIsIgnored)
     Send("MainPanelCatchAimPartner", std::string("x"));
 
     // Right payloads do their work.
+    // Walking scrolls the ground; a pause stops it.
+    EXPECT_FLOAT_EQ(panel->Ground()->m_MiddleGroundGround->Speed, MainPanel::kWalkGroundSpeed * 0.07f);
     Send("MainPanelChangeTravelPauseState", true);
     EXPECT_TRUE(panel->IsPauseTravel());
     EXPECT_EQ(panel->Player()->Skeleton()->CurrentAnimation(), "Idle_1");
+    EXPECT_FLOAT_EQ(panel->Ground()->m_MiddleGroundGround->Speed, 0.f);
     Send("MainPanelChangeTravelPauseState", false);
     EXPECT_EQ(panel->Player()->Skeleton()->CurrentAnimation(), "Walk");
+    EXPECT_FLOAT_EQ(panel->Ground()->m_BackGround->Speed, MainPanel::kWalkGroundSpeed * 0.03f);
     Send("MainPanelRefreshAreaNameInfo", std::string("长安"));
     EXPECT_EQ(Text("MainPanel/MiniParts/AreaPart/AreaRim/AreaName"), "长安");
 }
@@ -109,11 +115,14 @@ TEST_F(MainPanelTest, TheContinueKeyWaitsForTheReplayThenSavesAndAnOccurredEvent
     std::filesystem::remove(save);
     MainPanel::SetRevertEventOver(false);
     Send("MainPanelContinueEvent", 2);
+    Mgr::ProfileMgr::Get().Flush();
     EXPECT_FALSE(std::filesystem::exists(save)) << "no step and no save before the replay is over";
     MainPanel::SetRevertEventOver(true);
     for (const std::any& payload : {std::any(2), std::any(ContinueEvePara().SetIndex(1)), std::any(std::string("x"))}) {
         std::filesystem::remove(save);
+        Player().month += 1; // a save of the same bytes may be left out
         Send("MainPanelContinueEvent", payload);
+        Mgr::ProfileMgr::Get().Flush();
         EXPECT_TRUE(std::filesystem::exists(save));
     }
 
@@ -207,8 +216,9 @@ TEST_F(MainPanelTest, TheSavedWeatherReturnsAndOnlyARealChangeCountsTipsAndPlays
     EXPECT_EQ(MusicId(), 2);
 
     // The timer runs 10 s; a roll resets it.
-    panel->RefreshChangeWeather(9.9f);
+    panel->RefreshChangeWeather(panel->ChangeWeatherDura() - 0.1f);
     EXPECT_NEAR(panel->ChangeWeatherDura(), 0.1f, 1e-4f);
+    EXPECT_EQ(Player().CurWeatherType, WeatherType::Drizzle);
     int changes = 0;
     int stays = 0;
     for (int roll = 0; roll < 40 && (changes < 2 || stays < 2); ++roll) {
@@ -305,7 +315,8 @@ TEST_F(MainPanelTest, TheIntroductionPageGrowsInAndADoubleTapClosesItOnce)
     EXPECT_FLOAT_EQ(Widget("AttrIntroductionPage/Rim")->Transform()->LocalScale().x, 1.f);
     ASSERT_TRUE(Tap("MainPanel/AttrIntroductionPage/Bkg"));
     Step();
-    EXPECT_FALSE(Tap("MainPanel/AttrIntroductionPage/Bkg")) << "the second tap finds the button disabled";
+    EXPECT_FALSE(bkg->Interactable()) << "a second tap while it shrinks is not taken";
+    Tap("MainPanel/AttrIntroductionPage/Bkg");
     StepSeconds(AttrIntroductionPageUIGroup::kAniDura + 0.05f);
     EXPECT_FALSE(Active("MainPanel/AttrIntroductionPage"));
     EXPECT_TRUE(bkg->Interactable());
@@ -332,12 +343,14 @@ TEST_F(MainPanelTest, ANewLifeStartsInTheFirstCityAndEndingItReturnsToTheHub)
     if (HasFont()) ExpectMatchesReference("MainPanelWalking");
 
     // The summary's stand-in ends the life: every panel goes, the "Player" save is deleted, the hub opens.
+    Mgr::ProfileMgr::Get().Flush();
     ASSERT_TRUE(std::filesystem::exists(harness->DataDir() / "Save" / Mgr::ProfileMgr::kPlayerFile));
     UI().Open<EndPartStandInPanel>(OpenMode::Cover, {});
     ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<EndPartStandInPanel>() != nullptr; }, 30, "the summary"));
     ASSERT_TRUE(Tap("EndPartStandInPanel(OutcomeStandInPanel)/Rim/Options/Option0"));
     ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<MainPanel>() == nullptr; }, 120, "the journey to close"));
     EXPECT_EQ(channel.opened.back(), "BeginSecondPage");
+    Mgr::ProfileMgr::Get().Flush();
     EXPECT_FALSE(std::filesystem::exists(harness->DataDir() / "Save" / Mgr::ProfileMgr::kPlayerFile));
 }
 

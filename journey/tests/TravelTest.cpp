@@ -150,6 +150,7 @@ TEST_F(TravelTest, TheGoalOrTheCapEndsTheLegWithItsSoulScore)
     const float gained = Logic::RouletteInfo::Instance().SoulScore() - soul;
     EXPECT_GE(gained, 4.f);
     EXPECT_LE(gained, 6.f);
+    Mgr::ProfileMgr::Get().Flush();
     EXPECT_TRUE(std::filesystem::exists(harness->DataDir() / "Save" / Mgr::ProfileMgr::kRouletteInfoFile)) << "the wheel is saved at each leg end";
 
     // The cap: a leg never walks beyond 9000 li.

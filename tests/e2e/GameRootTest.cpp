@@ -201,12 +201,12 @@ TEST_F(GameRootTest, PanelsNamedByTheDataLayerOpenThroughTheFormManager)
     channel.CloseForm("ConfirmPanel");
     EXPECT_TRUE(harness->StepUntil([&] { return forms->Get<ConfirmPanel>() == nullptr; }, 60, "the panel to close"));
 
-    channel.OpenForm("PlayerInfoPanel", {});
-    channel.OpenForm("PlayerInfoPanel", {});
+    channel.OpenForm("BagPanel", {});
+    channel.OpenForm("BagPanel", {});
     harness->StepFrames(2);
     int notices = 0;
     for (const auto& line : harness->Log().Lines()) {
-        notices += line.level == Engine::LogLevel::Warning && line.text.find("PlayerInfoPanel") != std::string::npos;
+        notices += line.level == Engine::LogLevel::Warning && line.text.find("BagPanel") != std::string::npos;
     }
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(StandInWarnings(), std::vector<std::string>{});
