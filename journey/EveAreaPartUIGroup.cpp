@@ -1,22 +1,13 @@
 #include "journey/EveAreaPartUIGroup.h"
 
-#include "data/logic/StandIn.h"
-
 namespace Halvek {
 
-void EveAreaPartUIGroup::OpenTerrain(const Config::TerrainData&)
-{
-    Logic::StandIn::Reached("EveAreaPartUIGroup::OpenTerrain");
-}
+// The scene itself comes in a later version: there is nothing to build, clear or restart yet.
 
-void EveAreaPartUIGroup::ClearEveNpc()
-{
-    // No figures stand in the area yet.
-}
+void EveAreaPartUIGroup::OpenTerrain(const Config::TerrainData&) {}
 
-void EveAreaPartUIGroup::RestartBuildingAni()
-{
-    // No buildings stand in the area yet.
-}
+void EveAreaPartUIGroup::ClearEveNpc() {}
+
+void EveAreaPartUIGroup::RestartBuildingAni() {}
 
 } // namespace Halvek

@@ -17,7 +17,7 @@ namespace {
 
 using Corvale::Framework::Runtime::HotFix::CoreHotFix;
 
-constexpr const char* kLater = "\n（将在之后的版本中加入，这是一个临时的占位界面。）";
+constexpr const char* kLater = "\n（这是一个临时的占位界面。）";
 
 template <class Panel>
 void Close()

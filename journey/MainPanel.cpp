@@ -46,6 +46,8 @@
 #include "framework/ui/UIComponent.h"
 #include "services/ADMgr.h"
 
+#include <set>
+
 namespace Halvek {
 
 namespace {
@@ -129,7 +131,10 @@ MainPanel::~MainPanel() = default;
 
 void MainPanel::NotYet(const char* method)
 {
-    Logic::StandIn::Reached(method);
+    // As the neutral stand-ins do: once per step, and only in the shipped game (tests leave it off).
+    static std::set<std::string> reported;
+    if (Logic::StandIn::Reporting() && reported.insert(method).second)
+        Engine::Log::Warning(std::string("not built yet: ") + method + " (a labelled stand-in or nothing stands for it)");
 }
 
 // --- the form's life -----------------------------------------------------------------------------------
