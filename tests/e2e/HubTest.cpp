@@ -148,8 +148,15 @@ TEST_F(HubLife, AWholeHandWatchedForOneLifeEndsWithItAndTheNextLifeStartsAfresh)
     ASSERT_TRUE(StepUntilJourney());
     EXPECT_EQ(Mgr::GameMgr::Instance().Player()->talents.size(), 6u);
 
-    // The first city's stand-in ends the life as the journey's restart does: the hub again, the save gone.
+    // From the first city the pilgrim walks a leg to the next area, whose stand-in ends the life as the
+    // journey's restart does: the hub again, the save gone.
     ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<JourneyStepStandInPanel>() != nullptr; }, 240, "the first city"));
+    ASSERT_TRUE(driver->Click(kStepStandIn + "Rim/Options/Option0")) << driver->LastFailure();
+    ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<MainPanel>()->IsTravel(); }, 120, "the first leg"));
+    const int distance = Mgr::GameMgr::Instance().Player()->distance;
+    ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<JourneyStepStandInPanel>() != nullptr; }, 60 * 60, "the next area"));
+    EXPECT_LT(Mgr::GameMgr::Instance().Player()->distance, distance - 6000);
+    harness->StepSeconds(0.5f);
     ASSERT_TRUE(driver->Click(kStepStandIn + "Rim/Options/Option1")) << driver->LastFailure();
     ASSERT_TRUE(StepUntilHub());
     EXPECT_EQ(SavedLife(), nullptr);
