@@ -144,6 +144,7 @@ void MainPanel::InstallField()
     m_EveAreaPartUIGroup = BindSubUIGroup<EveAreaPartUIGroup>("EveAreaPart");
     m_GroundUIGroup = BindSubUIGroup<GroundUIGroup>("Ground");
     m_AttrIntroductionPageUIGroup = BindSubUIGroup<AttrIntroductionPageUIGroup>("AttrIntroductionPage");
+    if (Engine::GameObject* page = BindChild("AttrIntroductionPage")) m_AttrIntroductionPageCanvas = GetOrAddComponect<Engine::Canvas>(page);
 
     m_InfoSView = BindChild("InfoSView");
     m_InfoSViewCanvas = BindField<Engine::Canvas>("InfoSView");
@@ -412,6 +413,11 @@ void MainPanel::SetOrderHelp(int order)
     }
     SetCharacterOrder(order + 8);
     SetWeatherSort(order + 10);
+    // The attribute page covers the whole screen, cards and weather included.
+    if (m_AttrIntroductionPageCanvas) {
+        m_AttrIntroductionPageCanvas->SetOverrideSorting(true);
+        m_AttrIntroductionPageCanvas->SetSortingOrder(order + kAttrPageSortOffset);
+    }
 }
 
 // --- message handlers ----------------------------------------------------------------------------------

@@ -90,6 +90,7 @@ public:
     static constexpr float kContinueGoWalk = 1.3f;
     static constexpr int kClickSound = 13;
     static constexpr int kMainEventFatigue = 10;
+    static constexpr int kAttrPageSortOffset = 20;
 
     static constexpr const char* kMonthBannerFormat = "西行{0}，距离灵山{1}里";
     static constexpr const char* kMonthBannerTravelFormat = "西行{0}，{1}";
@@ -224,6 +225,7 @@ public:
     Engine::GameObject* CurWeather() const;
     Engine::Canvas* CardCanvas() const { return m_InfoSViewCanvas; }
     Engine::Canvas* RimCanvas() const { return m_RimCanvas; }
+    Engine::Canvas* AttrIntroductionPageCanvas() const { return m_AttrIntroductionPageCanvas; }
     bool IsShowOperation() const { return _isShowOperation; }
     bool HasFinishAc() const { return static_cast<bool>(_finishAc); }
 
@@ -280,6 +282,7 @@ private:
     Engine::GameObject* m_MiddleGround = nullptr;
     std::array<Engine::GameObject*, 5> m_WeatherLayers{};
     Engine::Canvas* m_RimCanvas = nullptr;
+    Engine::Canvas* m_AttrIntroductionPageCanvas = nullptr;
     Engine::GameObject* m_ConfettiBlast = nullptr;
     AttrInfo* m_PietyInfoAttrInfo = nullptr;
     AttrInfo* m_IntelligenceInfoAttrInfo = nullptr;

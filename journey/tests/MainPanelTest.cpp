@@ -184,6 +184,7 @@ TEST_F(MainPanelTest, TheSortOrderPlacesCardsRimPartyAndWeather)
     panel->SortOrderChange(3);
     EXPECT_EQ(panel->CardCanvas()->SortingOrder(), 312);
     EXPECT_EQ(panel->RimCanvas()->SortingOrder(), 310);
+    EXPECT_EQ(panel->AttrIntroductionPageCanvas()->SortingOrder(), 320);
     auto* skeleton = Widget("Ground/PartnerMask/PartnerPart/Player/PlayerSkeleton");
     ASSERT_NE(skeleton, nullptr);
     EXPECT_EQ(skeleton->GetComponent<Engine::Canvas>()->SortingOrder(), 309) << "the party at 308, the player's skeleton one above";
