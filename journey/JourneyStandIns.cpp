@@ -19,6 +19,15 @@ using Corvale::Framework::Runtime::HotFix::CoreHotFix;
 
 constexpr const char* kLater = "\n（这是一个临时的占位界面。）";
 
+OutcomePara OneOutcome(std::string title, std::string notice, std::string label, std::function<void()> action = {})
+{
+    OutcomePara para;
+    para.title = std::move(title);
+    para.notice = std::move(notice);
+    para.outcomes.push_back({std::move(label), std::move(action)});
+    return para;
+}
+
 template <class Panel>
 void Close()
 {
@@ -77,11 +86,8 @@ void JourneyStepStandInPanel::CloseSelf()
 
 OutcomePara EndPartStandInPanel::DefaultPara() const
 {
-    OutcomePara para;
-    para.title = "一生总结";
-    para.notice = "此生的总结、封号与结局将在之后的版本中加入。";
-    para.outcomes.push_back({"结束此生，回到大厅", [] { Logic::LogicContext::Send("MainPanelRebornPlayer"); }});
-    return para;
+    return OneOutcome("一生总结", "此生的总结、封号与结局将在之后的版本中加入。", "结束此生，回到大厅",
+                      [] { Logic::LogicContext::Send("MainPanelRebornPlayer"); });
 }
 
 void EndPartStandInPanel::CloseSelf()
@@ -107,11 +113,7 @@ void PlayerInfoStandInPanel::OnClose(const std::any& userData, const std::functi
 
 OutcomePara PlayerInfoStandInPanel::DefaultPara() const
 {
-    OutcomePara para;
-    para.title = "人物";
-    para.notice = "人物的属性、天赋与物品将在之后的版本中加入。";
-    para.outcomes.push_back({"返回", {}});
-    return para;
+    return OneOutcome("人物", "人物的属性、天赋与物品将在之后的版本中加入。", "返回");
 }
 
 void PlayerInfoStandInPanel::CloseSelf()
@@ -121,11 +123,7 @@ void PlayerInfoStandInPanel::CloseSelf()
 
 OutcomePara SettingStandInPanel::DefaultPara() const
 {
-    OutcomePara para;
-    para.title = "设置";
-    para.notice = "音量与其他设置将在之后的版本中加入。";
-    para.outcomes.push_back({"返回", {}});
-    return para;
+    return OneOutcome("设置", "音量与其他设置将在之后的版本中加入。", "返回");
 }
 
 void SettingStandInPanel::CloseSelf()

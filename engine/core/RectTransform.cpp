@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 namespace {
@@ -71,6 +73,20 @@ void RectTransform::GetWorldCorners(Vector2 corners[4]) const
     corners[1] = m.Apply({r.x, r.YMax()});
     corners[2] = m.Apply({r.XMax(), r.YMax()});
     corners[3] = m.Apply({r.XMax(), r.y});
+}
+
+Rect RectTransform::WorldBounds() const
+{
+    Vector2 c[4];
+    GetWorldCorners(c);
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vector2& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 float RectTransform::WorldRotation() const

@@ -44,6 +44,8 @@ public:
     void SetPosition(Vector2 canvasPosition);
     // Canvas positions of the corners: bottom-left, top-left, top-right, bottom-right.
     void GetWorldCorners(Vector2 corners[4]) const;
+    // The upright rectangle on the canvas that holds the four corners.
+    Rect WorldBounds() const;
     // The rotation on the canvas, degrees.
     float WorldRotation() const;
     // The rectangle's width and height.

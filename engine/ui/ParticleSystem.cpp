@@ -20,20 +20,6 @@ constexpr int kMaxPrewarmSteps = 3000;
 constexpr double kWhole = 1e-6;            // what rounding may keep an owed particle short of whole
 constexpr float kDegrees = 3.14159265358979f / 180.f;
 
-Rect CanvasBounds(const RectTransform& t)
-{
-    Vector2 c[4];
-    t.GetWorldCorners(c);
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vector2& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 } // namespace
 
 void ParticleSystem::Awake() { SyncCanvas(); }
@@ -178,7 +164,7 @@ void ParticleSystem::Draw(UiDrawContext& context)
     const SpriteMask* mask = ActiveMask();
     if (mask) {
         const RectTransform* area = mask->Transform();
-        context.renderer.PushClip(area ? CanvasBounds(*area) : Rect{});
+        context.renderer.PushClip(area ? area->WorldBounds() : Rect{});
     }
     const Matrix2D m = t->LocalToWorld();
     for (const Particle& p : particles_) {

@@ -20,20 +20,6 @@ struct Walk {
     Canvas* batch;
 };
 
-Rect Bounds(const RectTransform& t)
-{
-    Vector2 c[4];
-    t.GetWorldCorners(c);
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vector2& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 Rect Intersect(const Rect& a, const Rect& b)
 {
     const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -49,7 +35,7 @@ Mask* EnabledMask(const GameObject* o)
 
 int PushClip(UiScene& scene, const GameObject* o, int outer)
 {
-    Rect r = Bounds(*o->Transform());
+    Rect r = o->Transform()->WorldBounds();
     if (outer >= 0) r = Intersect(r, scene.clips[static_cast<std::size_t>(outer)]);
     scene.clips.push_back(r);
     return static_cast<int>(scene.clips.size()) - 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "events/tests/PanelFixture.h"
+#include "hub/tests/RecordingChannel.h"
 
 #include "data/logic/GeneralInfo.h"
 #include "data/logic/LogicContext.h"
@@ -23,22 +24,6 @@
 #include <vector>
 
 namespace Halvek::Testing {
-
-// The panels the screens ask for by name are recorded (nothing opens); messages reach the real bus.
-class HubChannel final : public Logic::UIChannel {
-public:
-    void Send(const std::string& key, std::any payload) override
-    {
-        if (auto* ui = CoreHotFix::UI()) ui->SendUIMessage(key, payload);
-    }
-    void OpenForm(const std::string& formClass, std::any para) override
-    {
-        opened.push_back(formClass);
-        paras.push_back(std::move(para));
-    }
-    std::vector<std::string> opened;
-    std::vector<std::any> paras;
-};
 
 // The framework headless on the default content with its configuration loaded, fresh meta records and a
 // fresh player, the talent panel's save refusal installed, and both random sources seeded.
@@ -98,7 +83,7 @@ protected:
         return std::find(channel.opened.begin(), channel.opened.end(), form) != channel.opened.end();
     }
 
-    HubChannel channel;
+    BusChannel channel;
 };
 
 } // namespace Halvek::Testing

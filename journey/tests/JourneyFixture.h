@@ -1,6 +1,7 @@
 #pragma once
 
 #include "events/tests/PanelFixture.h"
+#include "hub/tests/RecordingChannel.h"
 
 #include "journey/JourneyStandIns.h"
 #include "journey/MainPanel.h"
@@ -24,20 +25,6 @@
 #include <vector>
 
 namespace Halvek::Testing {
-
-// Messages reach the real bus and are recorded; the panels asked for by name are recorded (nothing opens).
-class JourneyChannel final : public Logic::UIChannel {
-public:
-    void Send(const std::string& key, std::any payload) override
-    {
-        sent.push_back(key);
-        if (auto* ui = CoreHotFix::UI()) ui->SendUIMessage(key, payload);
-    }
-    void OpenForm(const std::string& formClass, std::any) override { opened.push_back(formClass); }
-    bool Sent(const std::string& key) const { return std::find(sent.begin(), sent.end(), key) != sent.end(); }
-    std::vector<std::string> sent;
-    std::vector<std::string> opened;
-};
 
 // The framework headless on the default content with its configuration loaded, fresh meta records, a
 // player of role 0 made as the talent panel makes one, and both random sources seeded.
@@ -119,7 +106,7 @@ protected:
         return o != nullptr && o->ActiveInHierarchy();
     }
 
-    JourneyChannel channel;
+    BusChannel channel;
 };
 
 } // namespace Halvek::Testing
