@@ -46,8 +46,6 @@
 #include "framework/ui/UIComponent.h"
 #include "services/ADMgr.h"
 
-#include <set>
-
 namespace Halvek {
 
 namespace {
@@ -128,14 +126,6 @@ void MainPanel::SetRevertEventOver(bool value)
 
 MainPanel::MainPanel() = default;
 MainPanel::~MainPanel() = default;
-
-void MainPanel::NotYet(const char* method)
-{
-    // As the neutral stand-ins do: once per step, and only in the shipped game (tests leave it off).
-    static std::set<std::string> reported;
-    if (Logic::StandIn::Reporting() && reported.insert(method).second)
-        Engine::Log::Warning(std::string("not built yet: ") + method + " (a labelled stand-in or nothing stands for it)");
-}
 
 // --- the form's life -----------------------------------------------------------------------------------
 
@@ -584,7 +574,7 @@ void MainPanel::ChangeEvePart(bool isArea)
         return;
     }
     SetActive(m_InfoSView, false);
-    NotYet("MainPanel::ChangeEvePart");
+    Logic::StandIn::NotBuiltYet("MainPanel::ChangeEvePart");
     const Logic::PlayerLogic* player = CurPlayer();
     const bool ending = player != nullptr && (player->isTriggerEndEvent || player->distance <= 0);
     OpenStoryStandIn(ending ? "旅途的终点" : "新的地界",
@@ -650,13 +640,13 @@ Engine::Task<> MainPanel::CreateFirstEventCor()
         ChangePlayerAni(Mgr::GameRandom::Engine().Range(0.f, 1.f) < 0.5f ? "Idle_1" : "Idle_2");
         ShowAreaInfo();
         Mgr::ProfileMgr::Get().Save();
-        NotYet("MainPanel::CreateFirstEvent");
+        Logic::StandIn::NotBuiltYet("MainPanel::CreateFirstEvent");
         OpenStoryStandIn(kFirstAreaName, "人生的第一个事件将在之后的版本中加入。");
         co_return;
     }
     if (!player->curEventGuid.empty()) {
         // The saved event cannot be replayed yet: the life goes on from the road.
-        NotYet("MainPanel::CreateFirstEvent(replay)");
+        Logic::StandIn::NotBuiltYet("MainPanel::CreateFirstEvent(replay)");
         Engine::Log::Warning("存档中的当前事件没有重演，旅途从路上继续");
     }
     SetRevertEventOver(true);
@@ -685,7 +675,7 @@ Engine::Task<> MainPanel::CreateFirstEventCor()
 void MainPanel::CreateContinentEve()
 {
     SetActive(m_InfoSView, false);
-    NotYet("MainPanel::CreateContinentEve");
+    Logic::StandIn::NotBuiltYet("MainPanel::CreateContinentEve");
 }
 
 void MainPanel::TriggerEveByTerId(const EvePara& para)
@@ -695,7 +685,7 @@ void MainPanel::TriggerEveByTerId(const EvePara& para)
     player->CurContinentId = para.ContinentId;
     player->TerrainId = para.TerrainId;
     player->AddOverMainEve(std::to_string(para.ContinentId) + "_" + std::to_string(para.TerrainId));
-    NotYet("MainPanel::TriggerEveByTerId");
+    Logic::StandIn::NotBuiltYet("MainPanel::TriggerEveByTerId");
 }
 
 void MainPanel::RefreshAreaNameInfo(const std::string& info)
@@ -710,34 +700,34 @@ void MainPanel::ShowAreaInfo()
 
 void MainPanel::ContinueEvent(int)
 {
-    NotYet("MainPanel::ContinueEvent");
+    Logic::StandIn::NotBuiltYet("MainPanel::ContinueEvent");
 }
 
 void MainPanel::ContinueEvent(const ContinueEvePara&)
 {
-    NotYet("MainPanel::ContinueEvent(para)");
+    Logic::StandIn::NotBuiltYet("MainPanel::ContinueEvent(para)");
 }
 
 void MainPanel::OccurEvent(Event::EventTree*)
 {
-    NotYet("MainPanel::OccurEvent");
+    Logic::StandIn::NotBuiltYet("MainPanel::OccurEvent");
 }
 
 void MainPanel::OccurEvent(const std::string&, std::function<void()> ac)
 {
-    NotYet("MainPanel::OccurEvent(data)");
+    Logic::StandIn::NotBuiltYet("MainPanel::OccurEvent(data)");
     // Nobody may wait for ever on an event that cannot be played yet.
     if (ac) ac();
 }
 
 void MainPanel::CreateByInfo(Event::EventTree*)
 {
-    NotYet("MainPanel::CreateByInfo");
+    Logic::StandIn::NotBuiltYet("MainPanel::CreateByInfo");
 }
 
 void MainPanel::ChooseInfo(InfoUI*)
 {
-    NotYet("MainPanel::ChooseInfo");
+    Logic::StandIn::NotBuiltYet("MainPanel::ChooseInfo");
 }
 
 void MainPanel::ClearMulInfos()
@@ -747,12 +737,12 @@ void MainPanel::ClearMulInfos()
 
 void MainPanel::CreateEventByNode(Event::ETNode*)
 {
-    NotYet("MainPanel::CreateEventByNode");
+    Logic::StandIn::NotBuiltYet("MainPanel::CreateEventByNode");
 }
 
 void MainPanel::CreateRandEventByKey(const std::string& key)
 {
-    NotYet("MainPanel::CreateRandEventByKey");
+    Logic::StandIn::NotBuiltYet("MainPanel::CreateRandEventByKey");
     if (key != "rest") return;
     // The rest event of the road: its stand-in lets the pilgrim rest and go on.
     if (auto* ui = CoreHotFix::UI()) {
@@ -778,27 +768,27 @@ void MainPanel::CreateRandEventByKey(const std::string& key)
 
 void MainPanel::CreateEventByKey(const std::string&)
 {
-    NotYet("MainPanel::CreateEventByKey");
+    Logic::StandIn::NotBuiltYet("MainPanel::CreateEventByKey");
 }
 
 void MainPanel::RefreshCurEvent(Event::EventTree*)
 {
-    NotYet("MainPanel::RefreshCurEvent");
+    Logic::StandIn::NotBuiltYet("MainPanel::RefreshCurEvent");
 }
 
 void MainPanel::TestContinue()
 {
-    NotYet("MainPanel::TestContinue");
+    Logic::StandIn::NotBuiltYet("MainPanel::TestContinue");
 }
 
 void MainPanel::SimulateRollResult()
 {
-    NotYet("MainPanel::SimulateRollResult");
+    Logic::StandIn::NotBuiltYet("MainPanel::SimulateRollResult");
 }
 
 void MainPanel::AddTakeMisTip(const TakeMisPara&)
 {
-    NotYet("MainPanel::AddTakeMisTip");
+    Logic::StandIn::NotBuiltYet("MainPanel::AddTakeMisTip");
 }
 
 // --- end of a life -------------------------------------------------------------------------------------
@@ -834,7 +824,7 @@ void MainPanel::CLearInfos()
 
 void MainPanel::OverCurEvent()
 {
-    NotYet("MainPanel::OverCurEvent");
+    Logic::StandIn::NotBuiltYet("MainPanel::OverCurEvent");
 }
 
 void MainPanel::RebornPlayer()
@@ -853,12 +843,12 @@ void MainPanel::RebornPlayer()
 
 void MainPanel::RestartCurEve()
 {
-    NotYet("MainPanel::RestartCurEve");
+    Logic::StandIn::NotBuiltYet("MainPanel::RestartCurEve");
 }
 
 void MainPanel::RestartRestEve()
 {
-    NotYet("MainPanel::RestartRestEve");
+    Logic::StandIn::NotBuiltYet("MainPanel::RestartRestEve");
 }
 
 } // namespace Halvek

@@ -250,8 +250,6 @@ private:
     // The month banner's text while walking: "西行{0}，{1}" with the distance label.
     void SetMonthText(const std::string& text);
     std::string DistanceLabel() const;
-    // A step of a later version: logged once as a stand-in when reporting is on.
-    static void NotYet(const char* method);
     // The stand-in for the story of the area (and of the first event): a labelled panel with the outcomes.
     void OpenStoryStandIn(const std::string& title, const std::string& notice);
     void FinishStandInEvent();

@@ -9,6 +9,7 @@
 
 #include "data/config/MetaRecords.h"
 #include "data/logic/PlayerLogic.h"
+#include "data/logic/StandIn.h"
 #include "data/mgr/ConfigDataMgr.h"
 #include "data/mgr/GameMgr.h"
 #include "data/mgr/RandomSource.h"
@@ -41,7 +42,7 @@ void MainPanel::RefreshCharacter()
 {
     // The partners' figures come with the party row of a later version; the rebuild's last steps stand.
     if (CurPlayer() == nullptr) return;
-    if (!CurPlayer()->partners.empty()) NotYet("MainPanel::RefreshCharacter");
+    if (!CurPlayer()->partners.empty()) Logic::StandIn::NotBuiltYet("MainPanel::RefreshCharacter");
     RefreshAttrInfo();
 }
 
@@ -106,14 +107,14 @@ void MainPanel::ShowGetPartnerEffect()
 
 void MainPanel::ShowRandPartnerDialog()
 {
-    NotYet("MainPanel::ShowRandPartnerDialog");
+    Logic::StandIn::NotBuiltYet("MainPanel::ShowRandPartnerDialog");
     // No chatter can start yet: the next try comes as after a chatter that could not start.
     _rdTalkingInterval = Mgr::GameRandom::Engine().Range(8.f, 12.f);
 }
 
 void MainPanel::ShowFirstPartnerWord()
 {
-    NotYet("MainPanel::ShowFirstPartnerWord");
+    Logic::StandIn::NotBuiltYet("MainPanel::ShowFirstPartnerWord");
 }
 
 // --- attribute bar and names -------------------------------------------------------------------------------

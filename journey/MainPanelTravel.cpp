@@ -9,6 +9,7 @@
 #include "data/logic/LogicContext.h"
 #include "data/logic/PartnerLogic.h"
 #include "data/logic/PlayerLogic.h"
+#include "data/logic/StandIn.h"
 #include "data/logic/RouletteInfo.h"
 #include "data/mgr/ConfigDataMgr.h"
 #include "data/mgr/GameMgr.h"
@@ -259,7 +260,7 @@ void MainPanel::OverTravel()
 
 void MainPanel::CreateRandTravelItem(std::function<void()>)
 {
-    NotYet("MainPanel::CreateRandTravelItem");
+    Logic::StandIn::NotBuiltYet("MainPanel::CreateRandTravelItem");
 }
 
 void MainPanel::CreateTravelArea(float offset, std::function<void()> finishAc)

@@ -25,6 +25,17 @@ std::set<std::string>& Reported()
     return reported;
 }
 
+// Logs the warning the first time `method` is reported, when reporting is on.
+void ReportOnce(const char* method, const std::string& warning)
+{
+    if (!reporting) return;
+    {
+        std::lock_guard<std::mutex> guard(Lock());
+        if (!Reported().insert(method).second) return;
+    }
+    Engine::Log::Warning(warning);
+}
+
 } // namespace
 
 void StandIn::SetReporting(bool on)
@@ -40,11 +51,13 @@ bool StandIn::Reporting()
 void StandIn::Reached(const char* method)
 {
     if (!reporting) return;
-    {
-        std::lock_guard<std::mutex> guard(Lock());
-        if (!Reported().insert(method).second) return;
-    }
-    Engine::Log::Warning(std::string(kWarningPrefix) + method + " (no real service is installed; nothing happens)");
+    ReportOnce(method, std::string(kWarningPrefix) + method + " (no real service is installed; nothing happens)");
+}
+
+void StandIn::NotBuiltYet(const char* method)
+{
+    if (!reporting) return;
+    ReportOnce(method, std::string(kNotBuiltPrefix) + method + " (a labelled stand-in or nothing stands for it)");
 }
 
 void StandIn::ResetReported()

@@ -12,10 +12,14 @@ public:
     static bool Reporting();
     // `method` names the seam and the call, e.g. "CombatScreens::FightEnemyCount".
     static void Reached(const char* method);
+    // The same for a step of a screen that comes in a later version (a labelled stand-in panel, or
+    // nothing, stands for it): one warning per step in the shipped game.
+    static void NotBuiltYet(const char* method);
     // Forgets which methods were reported (a fresh start in tests).
     static void ResetReported();
 
     static constexpr const char* kWarningPrefix = "neutral stand-in reached: ";
+    static constexpr const char* kNotBuiltPrefix = "not built yet: ";
 };
 
 // What every seam has: the installed implementation, or the seam class itself (default-built) as its
