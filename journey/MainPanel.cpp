@@ -428,15 +428,17 @@ void MainPanel::OnContinueEventMessage(const std::any& payload)
 void MainPanel::OnOccurEventMessage(const std::any& payload)
 {
     if (auto* para = As<UI::OccurEvePara>(payload)) {
-        OccurEvent(para->CurEvent.get());
+        OccurEvent(para->CurEvent);
         _finishAc = para->FinishAc;
         return;
     }
     if (auto* data = As<Config::EventTreeData>(payload)) {
-        OccurEvent(data->Guid, {});
+        OccurEvent(data, {});
         return;
     }
-    if (Event::EventTree* tree = TreeOf(payload)) {
+    std::shared_ptr<Event::EventTree> tree;
+    if (auto* shared = As<std::shared_ptr<Event::EventTree>>(payload)) tree = *shared;
+    if (tree) {
         OccurEvent(tree);
         const std::string guid = tree->CurGuid();
         _finishAc = [this, guid] {
@@ -449,8 +451,10 @@ void MainPanel::OnOccurEventMessage(const std::any& payload)
     }
     if (auto* para = As<UI::OccurEveDataPara>(payload)) {
         Mgr::EventMgr::Instance().ExtraInfo.clear();
-        OccurEvent(para->Data.Guid, para->FinishAc);
+        OccurEvent(&para->Data, para->FinishAc);
+        return;
     }
+    WrongPayload("MainPanelOccurEvent", payload);
 }
 
 // --- buttons -------------------------------------------------------------------------------------------
@@ -698,99 +702,6 @@ void MainPanel::ShowAreaInfo()
     if (m_AreaPartAnimator) m_AreaPartAnimator->Play("Show");
 }
 
-void MainPanel::ContinueEvent(int)
-{
-    Logic::StandIn::NotBuiltYet("MainPanel::ContinueEvent");
-}
-
-void MainPanel::ContinueEvent(const ContinueEvePara&)
-{
-    Logic::StandIn::NotBuiltYet("MainPanel::ContinueEvent(para)");
-}
-
-void MainPanel::OccurEvent(Event::EventTree*)
-{
-    Logic::StandIn::NotBuiltYet("MainPanel::OccurEvent");
-}
-
-void MainPanel::OccurEvent(const std::string&, std::function<void()> ac)
-{
-    Logic::StandIn::NotBuiltYet("MainPanel::OccurEvent(data)");
-    // Nobody may wait for ever on an event that cannot be played yet.
-    if (ac) ac();
-}
-
-void MainPanel::CreateByInfo(Event::EventTree*)
-{
-    Logic::StandIn::NotBuiltYet("MainPanel::CreateByInfo");
-}
-
-void MainPanel::ChooseInfo(InfoUI*)
-{
-    Logic::StandIn::NotBuiltYet("MainPanel::ChooseInfo");
-}
-
-void MainPanel::ClearMulInfos()
-{
-    mulInfos.clear();
-}
-
-void MainPanel::CreateEventByNode(Event::ETNode*)
-{
-    Logic::StandIn::NotBuiltYet("MainPanel::CreateEventByNode");
-}
-
-void MainPanel::CreateRandEventByKey(const std::string& key)
-{
-    Logic::StandIn::NotBuiltYet("MainPanel::CreateRandEventByKey");
-    if (key != "rest") return;
-    // The rest event of the road: its stand-in lets the pilgrim rest and go on.
-    if (auto* ui = CoreHotFix::UI()) {
-        std::weak_ptr<const void> life = LifeToken();
-        OutcomePara para;
-        para.title = "路边歇息";
-        para.notice = "体力耗尽，需要歇息。\n歇息的事件将在之后的版本中加入。";
-        para.outcomes.push_back({"歇息片刻（体力回满）", [this, life] {
-                                     if (life.expired()) return;
-                                     if (Logic::PlayerLogic* player = CurPlayer()) {
-                                         player->SetAttr(Logic::AttrType::Fatigue, player->GetAttrLimitValue(Logic::AttrType::Fatigue), false);
-                                         player->IsRestEve = false;
-                                     }
-                                     RunOnce(_finishAc);
-                                     Mgr::ProfileMgr::Get().Save();
-                                 }});
-        para.outcomes.push_back({"结束此生，回到大厅", [this, life] {
-                                     if (!life.expired()) RebornPlayer();
-                                 }});
-        ui->Open<JourneyStepStandInPanel>(OpenMode::Cover, para);
-    }
-}
-
-void MainPanel::CreateEventByKey(const std::string&)
-{
-    Logic::StandIn::NotBuiltYet("MainPanel::CreateEventByKey");
-}
-
-void MainPanel::RefreshCurEvent(Event::EventTree*)
-{
-    Logic::StandIn::NotBuiltYet("MainPanel::RefreshCurEvent");
-}
-
-void MainPanel::TestContinue()
-{
-    Logic::StandIn::NotBuiltYet("MainPanel::TestContinue");
-}
-
-void MainPanel::SimulateRollResult()
-{
-    Logic::StandIn::NotBuiltYet("MainPanel::SimulateRollResult");
-}
-
-void MainPanel::AddTakeMisTip(const TakeMisPara&)
-{
-    Logic::StandIn::NotBuiltYet("MainPanel::AddTakeMisTip");
-}
-
 // --- end of a life -------------------------------------------------------------------------------------
 
 void MainPanel::SetRestartButtonState(bool state)
@@ -813,18 +724,6 @@ void MainPanel::ResetInfo()
 {
     ResetInfoInTravel();
     Logic::LogicContext::Send("CookPanelShowAni", false);
-}
-
-void MainPanel::CLearInfos()
-{
-    // The cards come with the event runner of a later version; there are none to destroy yet.
-    infos.clear();
-    _infoTitleUI = nullptr;
-}
-
-void MainPanel::OverCurEvent()
-{
-    Logic::StandIn::NotBuiltYet("MainPanel::OverCurEvent");
 }
 
 void MainPanel::RebornPlayer()

@@ -29,6 +29,12 @@ class Text;
 
 namespace Halvek {
 
+namespace Config {
+struct ConditionData;
+struct ContinentData;
+struct EventTreeData;
+struct TerrainData;
+} // namespace Config
 namespace Logic {
 class CharacterLogic;
 class PartnerLogic;
@@ -38,16 +44,22 @@ namespace Event {
 class ETNode;
 class EventTree;
 class EventTreeController;
+class FightNode;
+class MulFightNode;
+struct EventNodeRecordPara;
 } // namespace Event
 
 class AttrInfo;
 class AttrIntroductionPageUIGroup;
 class CharacterUI;
 class EveAreaPartUIGroup;
+class EveNpc;
+class FightPara;
 class GroundUIGroup;
 class InfoTitleUI;
 class InfoUI;
 class PlayerUI;
+class TakeMisTip;
 struct ContinueEvePara;
 struct EvePara;
 struct TakeMisPara;
@@ -173,30 +185,86 @@ public:
     void ShowRandPartnerDialog();
     void ShowFirstPartnerWord();
 
-    // --- the area and the events (the story of an area comes in a later version)
+    // --- the area change
     void ContinueGo();
     void ChangeEvePart(bool isArea);
     void EveFinish();
     void OnMainEventOver();
-    void CreateFirstEvent();
     void CreateContinentEve();
     void TriggerEveByTerId(const EvePara& para);
     void RefreshAreaNameInfo(const std::string& info);
     void ShowAreaInfo();
-    void ContinueEvent(int index);
-    void ContinueEvent(const ContinueEvePara& para);
-    void OccurEvent(Event::EventTree* curEvent);
-    void OccurEvent(const std::string& dataGuid, std::function<void()> ac);
-    void CreateByInfo(Event::EventTree* etree);
-    void ChooseInfo(InfoUI* info);
-    void ClearMulInfos();
-    void CreateEventByNode(Event::ETNode* node);
+    void GoToRestPanel();
+    void ChangeToTravelPanel();
+
+    // --- the event runner
+    using RecordPtr = std::shared_ptr<Event::EventNodeRecordPara>;
+    // Starts a loaded graph: the start sound, the guids and the log (unless replaying), the card view, the
+    // graph on the form's runner, then its first card.
+    void OccurEvent(std::shared_ptr<Event::EventTree> curEvent, bool isRevertEvent = false, int tmpIndex = 0,
+                    std::function<void()> cb = {});
+    // Loads the graph of a record and starts it; `ac` is the finish action (none: the default, EveFinish).
+    void OccurEvent(const Config::EventTreeData* data, std::function<void()> ac, bool isRevertEvent = false,
+                    int tmpIndex = 0, std::function<void()> overAc = {}, std::function<void()> cb = {});
+    void CreateByInfo(Event::EventTree* etree, bool isRevertEvent = false, int tmpIndex = 0,
+                      std::function<void()> cb = {});
+    void ContinueEvent(int index, bool isRevertEvent = false, std::function<void()> cb = {},
+                       std::function<void()> insOptionUICb = {}, bool needRecord = true, bool isRevertLast = false,
+                       RecordPtr tmpPara = nullptr);
+    void ContinueEvent(const ContinueEvePara& para, bool isRevertEvent = false, std::function<void()> cb = {},
+                       bool isRevertLast = false);
+    bool ContinueCurNode(Event::EventTree* tree, int index);
+    void DealFullEventOver();
+    bool JudgeEndEvent();
+    void CreateEventByKey(const std::string& key, std::function<void()> finish = {}, bool isRevertEvent = false,
+                          int tmpIndex = 0, std::function<void(bool)> cb = {});
     void CreateRandEventByKey(const std::string& key);
-    void CreateEventByKey(const std::string& key);
-    void RefreshCurEvent(Event::EventTree* tree);
+    void CreateEventByNode(Event::ETNode* node);
+    void ClearMulInfos();
     void TestContinue();
+    bool JudgeHasNpc(EveNpc* npc, float dis) const;
+    static bool JudgeTriEventCondition(const std::vector<Config::ConditionData>& conditions);
+    // The graph now running on the form's runner, or null.
+    Event::EventTree* CurTree() const;
+
+    // --- the node dispatch
+    void RefreshCurEvent(Event::EventTree* tree, InfoUI* aimInfo = nullptr, bool canClick = true,
+                         bool isRevertEvent = false, bool isRevertLast = false, int optionIndex = 0,
+                         std::function<void()> cb = {}, RecordPtr tmpPara = nullptr);
+    // The open bag of a fight node (one enemy, no level rules) and of a multi-wave fight node.
+    FightPara MakeFightPara(const Event::FightNode& node) const;
+    FightPara MakeMulFightPara(const Event::MulFightNode& node) const;
+    std::vector<std::shared_ptr<Logic::CharacterLogic>> GetEnemyHelp(const std::vector<int>& ids) const;
+    static std::vector<std::vector<int>> GetEnemyGroup(const std::vector<int>& total);
+    float GetPartnerFightValue(int enemyCount, const std::vector<float>& reduce) const;
+    float GetEnemyFightValue(int id, const std::vector<float>& reduce, int count) const;
+    float GetEnemyFightValue(const std::vector<int>& ids, const std::vector<float>& reduce, int count) const;
+    static float GetFightValueHelp(const Logic::CharacterLogic& c, int enemyCount, const std::vector<float>& reduce);
+    std::pair<bool, float> JudgeEnemyFightHelp(const std::vector<int>& enemies, const std::vector<float>& reduce,
+                                               int count, const std::vector<float>& rightReduce) const;
+    bool JudgeFightResult(const std::vector<std::vector<Logic::CharacterLogic*>>& left,
+                          const std::vector<std::vector<int>>& right) const;
     void SimulateRollResult();
+
+    // --- the event cards
+    void InstantiateInfoUI(Event::ETNode* curNode, bool isPrime, bool canClick, bool isRevertEvent,
+                           bool isRevertLast, int tmpIndex, std::function<void()> cb, RecordPtr tmpPara);
+    void InstantiateInfoTitle(std::function<void()> ac);
+    void RefreshInfoContent(float extra, bool hasAni);
+    void ChooseInfo(InfoUI* chosen);
+    void LinkChoiceUI(Event::ETNode* curNode, InfoUI* chosen);
     void AddTakeMisTip(const TakeMisPara& para);
+    void ShowTakeMisTip();
+    InfoTitleUI* TitleCard() const { return _infoTitleUI; }
+    Engine::RectTransform* CardContent() const { return m_InfoSViewContent; }
+    TakeMisTip* TaskNotice() const { return m_TakeMisTipTakeMisTip; }
+
+    // --- the replay of a saved event
+    void CreateFirstEvent();
+    Engine::Task<> BackLastInfoUINodeHelp(Event::EventTree* tree, std::function<void()> cb);
+    void RefreshChoice();
+    // The choice cards made while replaying steps that are not the last.
+    static std::vector<InfoUI*> ChoosedInfoUis;
 
     // --- end of a life
     void SetRestartButtonState(bool state);
@@ -296,6 +364,7 @@ private:
     Engine::Button* m_MissionButton = nullptr;
     Engine::GameObject* m_MissionTip = nullptr;
     Engine::GameObject* m_TakeMisTip = nullptr;
+    TakeMisTip* m_TakeMisTipTakeMisTip = nullptr;
     Engine::Button* m_BagButton = nullptr;
     Engine::Text* m_DistanceInfoText = nullptr;
     Engine::RectTransform* m_MonthBkg = nullptr;
@@ -326,6 +395,18 @@ private:
     // Counts the legs, so that a road item of an earlier leg is known as stale.
     int legSerial_ = 0;
     std::unique_ptr<Event::EventTreeController> eventTreeController_;
+
+    // --- the event runner and the replay: private
+    Engine::Task<> OccurEventCor(const Config::EventTreeData* data, std::function<void()> ac, bool isRevertEvent,
+                                 int tmpIndex, std::function<void()> overAc, std::function<void()> cb);
+    Engine::Task<> CreateRandEventByKeyCor(std::string key);
+    Engine::Task<> DispatchCor(Event::EventTree* tree, Event::ETNode* node, InfoUI* aimInfo, bool canClick,
+                               bool isRevertEvent, bool isRevertLast, int optionIndex, std::function<void()> cb,
+                               RecordPtr tmpPara);
+
+    // --- the event cards: private
+    Engine::Task<> InstantiateInfoUICor(Event::ETNode* curNode, bool isPrime, bool canClick, bool isRevertEvent,
+                                        bool isRevertLast, int tmpIndex, std::function<void()> cb, RecordPtr tmpPara);
 };
 
 } // namespace Halvek
