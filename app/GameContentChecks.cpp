@@ -30,6 +30,7 @@
 #include "hub/ScreenStandIns.h"
 #include "hub/TalentPanel.h"
 #include "journey/JourneyStandIns.h"
+#include "journey/NodeStandIns.h"
 #include "journey/MainPanel.h"
 #include "services/AdContentCheck.h"
 
@@ -133,7 +134,7 @@ void RegisterGameContentChecks()
         CheckPanelBindings<TipPanel>(context, errors);
         CheckPanelBindings<LoadingPanel>(context, errors);
         CheckPanelBindings<MainPanel>(context, errors);
-        CheckPanelBindings<JourneyStepStandInPanel>(context, errors);
+        CheckPanelBindings<FightStandInPanel>(context, errors);
         CheckPanelBindings<TransitionPanel>(context, errors);
         CheckPanelBindings<Corvale::Framework::Runtime::HotFix::UI::MaskUIForm>(context, errors);
         CheckPanelBindings<BeginPage>(context, errors);

@@ -17,6 +17,7 @@
 #include "hub/TalentPanel.h"
 #include "journey/JourneyStandIns.h"
 #include "journey/MainPanel.h"
+#include "journey/NodeStandIns.h"
 
 namespace Halvek {
 
@@ -47,6 +48,22 @@ GameUIChannel::GameUIChannel()
     Know<EndPartStandInPanel>("EndPartPanel");
     Know<PlayerInfoStandInPanel>("PlayerInfoPanel");
     Know<SettingStandInPanel>("SettingPanel");
+    // The forms that event nodes open come later too: fights, dice, challenges, mini-games, town forms.
+    Know<FightStandInPanel>("FightPanel");
+    Know<DiceStandInPanel>("DicePanel");
+    Know<EscapeStandInPanel>("EscapePanel");
+    Know<SpellStandInPanel>("SpellPanel");
+    Know<StoneFallStandInPanel>("StoneFallPanel");
+    Know<ApprenticeStandInPanel>("ApprenticePanel");
+    Know<ReasoningStandInPanel>("ReasoningPanel");
+    Know<BottleSpaceStandInPanel>("BottleSpacePanel");
+    Know<PlankStandInPanel>("PlankPanel");
+    Know<EndInfoStandInPanel>("EndInfoPanel");
+    Know<FootlogStandInPanel>("FootlogPanel");
+    Know<HitDragonStandInPanel>("HitDragonPanel");
+    Know<PharmacyStandInPanel>("PharmacyPanel");
+    Know<WorkshopStandInPanel>("WorkshopPanel");
+    Know<AstrologyStandInPanel>("AstrologyPanel");
 }
 
 template <class T>

@@ -57,8 +57,7 @@ void OutcomeStandInPanel::OnInit(const std::any& userData)
 void OutcomeStandInPanel::OnOpen(const std::any& userData)
 {
     UIFormRoot::OnOpen(userData);
-    const auto* given = std::any_cast<OutcomePara>(&userData);
-    para_ = given != nullptr ? *given : DefaultPara();
+    para_ = ParaFor(userData);
     answered_ = false;
     SetText(m_TitleText, para_.title + "（占位）");
     SetText(m_NoticeText, para_.notice + kLater);
@@ -69,6 +68,12 @@ void OutcomeStandInPanel::OnOpen(const std::any& userData)
     }
 }
 
+OutcomePara OutcomeStandInPanel::ParaFor(const std::any& userData) const
+{
+    const auto* given = std::any_cast<OutcomePara>(&userData);
+    return given != nullptr ? *given : DefaultPara();
+}
+
 void OutcomeStandInPanel::OnOptionClick(std::size_t index)
 {
     if (answered_ || index >= para_.outcomes.size()) return;
@@ -77,11 +82,6 @@ void OutcomeStandInPanel::OnOptionClick(std::size_t index)
     std::function<void()> action = para_.outcomes[index].action;
     CloseSelf();
     if (action) action();
-}
-
-void JourneyStepStandInPanel::CloseSelf()
-{
-    Close<JourneyStepStandInPanel>();
 }
 
 OutcomePara EndPartStandInPanel::DefaultPara() const

@@ -42,6 +42,8 @@ public:
 protected:
     // What the panel offers when it is opened without a bag.
     virtual OutcomePara DefaultPara() const { return {}; }
+    // What the panel offers for what it was opened with: the bag given, else the default.
+    virtual OutcomePara ParaFor(const std::any& userData) const;
     virtual void CloseSelf() = 0;
 
 private:
@@ -53,12 +55,6 @@ private:
     std::array<Engine::Text*, kMaxOutcomes> m_OptionTexts{};
     OutcomePara para_;
     bool answered_ = false;
-};
-
-// A story step of the journey (the first event, an area, a rest on the road), opened with its bag.
-class JourneyStepStandInPanel final : public OutcomeStandInPanel {
-protected:
-    void CloseSelf() override;
 };
 
 // "EndPartPanel", the end-of-life summary: its outcome is the summary's end, the start of a new life.

@@ -517,36 +517,7 @@ void MainPanel::ChangeOperationPart()
     _isShowOperation = !_isShowOperation;
 }
 
-// --- the area and the events ---------------------------------------------------------------------------
-// The story of an area (the area draw, the area scene, the event runner and its cards) comes in a later
-// version. Until then each step that would play a story opens a labelled stand-in whose outcome goes on
-// the way the story would end: the next leg, or the end of the life.
-
-void MainPanel::OpenStoryStandIn(const std::string& title, const std::string& notice)
-{
-    if (auto* ui = CoreHotFix::UI()) {
-        std::weak_ptr<const void> life = LifeToken();
-        OutcomePara para;
-        para.title = title;
-        para.notice = notice;
-        para.outcomes.push_back({"继续前行", [this, life] {
-                                     if (!life.expired()) FinishStandInEvent();
-                                 }});
-        para.outcomes.push_back({"结束此生，回到大厅", [this, life] {
-                                     if (!life.expired()) RebornPlayer();
-                                 }});
-        ui->Open<JourneyStepStandInPanel>(OpenMode::Cover, para);
-    }
-}
-
-// How the stand-in's "go on" ends the story it stood for: the event is over and the next leg starts.
-void MainPanel::FinishStandInEvent()
-{
-    Logic::PlayerLogic* player = CurPlayer();
-    if (player == nullptr) return;
-    player->hasTriggerFirstEvent = true;
-    EveFinish();
-}
+// --- the area change -----------------------------------------------------------------------------------
 
 void MainPanel::ContinueGo()
 {
@@ -578,11 +549,48 @@ void MainPanel::ChangeEvePart(bool isArea)
         return;
     }
     SetActive(m_InfoSView, false);
-    Logic::StandIn::NotBuiltYet("MainPanel::ChangeEvePart");
-    const Logic::PlayerLogic* player = CurPlayer();
-    const bool ending = player != nullptr && (player->isTriggerEndEvent || player->distance <= 0);
-    OpenStoryStandIn(ending ? "旅途的终点" : "新的地界",
-                     ending ? "西行的终点将在之后的版本中加入。" : "地界、场景与其中的事件将在之后的版本中加入。");
+    Logic::PlayerLogic* player = CurPlayer();
+    if (player == nullptr) return;
+    auto& configs = Mgr::ConfigDataMgr::Instance();
+    if (player->isTriggerEndEvent || player->distance <= 0) {
+        if (const Config::CharacterTempData* temp = configs.GetCharTempDataById(player->Id())) {
+            if (m_EveAreaPartUIGroup) m_EveAreaPartUIGroup->Open(static_cast<const Config::EventTreeData*>(&temp->EndEveAsset));
+            OccurEvent(&temp->EndEveAsset, {});
+        }
+        return;
+    }
+    std::vector<Config::EveTag> tags;
+    std::vector<Config::EveTag> ignore;
+    const bool partnerChance = player->JudgeTriggerPartnerEve();
+    const Config::EveLvType level = player->CurEveLvType();
+    if (level == Config::EveLvType::Normal || level == Config::EveLvType::Middle || player->partners.size() <= 3) {
+        if (partnerChance) {
+            tags.push_back(Config::EveTag::Partner);
+            player->PartnerEveRate = 0;
+        } else {
+            player->PartnerEveRate += 0.5f;
+            ignore.push_back(Config::EveTag::Partner);
+        }
+    }
+    const Config::EveLvData* data = configs.GetRandEveLvData(level, &tags, &ignore);
+    const Config::TerrainData* terrain = data != nullptr ? data->GetTerrainData() : nullptr;
+    if (terrain == nullptr) {
+        // Every area of the level already reached (or a record naming no terrain): any area of the level
+        // will do, even one reached before.
+        Engine::Log::Warning("没有可去的新地界，改从本难度的全部地界中抽取");
+        data = configs.GetRandEveLvDataAnyReached(level);
+        terrain = data != nullptr ? data->GetTerrainData() : nullptr;
+    }
+    if (terrain == nullptr) {
+        Engine::Log::Error("本难度没有可去的地界，继续赶路");
+        EveFinish();
+        return;
+    }
+    Mgr::EventMgr::Instance().SetEveTags(data->Tags);
+    player->CurContinentId = data->ContinentId;
+    player->TerrainId = terrain->Id;
+    player->AddOverMainEve(std::to_string(data->ContinentId) + "_" + std::to_string(data->TerId));
+    if (m_EveAreaPartUIGroup) m_EveAreaPartUIGroup->Open(terrain);
 }
 
 void MainPanel::EveFinish()
@@ -638,27 +646,55 @@ Engine::Task<> MainPanel::CreateFirstEventCor()
         co_await Engine::Delay(0.8f);
         player = CurPlayer();
         if (player == nullptr) co_return;
+        const Config::CharacterTempData* temp = Mgr::ConfigDataMgr::Instance().GetCharTempDataById(player->Id());
         player->AddOverMainEve("-1_-1");
+        const Config::EventTreeData* first = nullptr;
+        if (temp != nullptr) {
+            int i = Logic::GeneralInfo::Instance().GetFirstEveIndex(player->Id());
+            const int n = static_cast<int>(temp->EveAssets.size());
+            if (i < 0 || i >= n) i = n > 0 ? Mgr::GameRandom::Shared().Range(0, n) : -1;
+            if (i >= 0) first = &temp->EveAssets[static_cast<std::size_t>(i)];
+        }
+        std::string tip;
+        if (temp != nullptr && first != nullptr) {
+            tip = first->Note;
+            if (m_EveAreaPartUIGroup) m_EveAreaPartUIGroup->Open(first);
+        }
         RefreshAreaNameInfo(kFirstAreaName);
         SetActive(m_InfoSView, false);
         ChangePlayerAni(Mgr::GameRandom::Engine().Range(0.f, 1.f) < 0.5f ? "Idle_1" : "Idle_2");
+        std::optional<Config::EventTreeData> record;
+        if (first != nullptr) record = *first;
+        std::weak_ptr<const void> life = LifeToken();
+        Logic::LogicContext::Send("TipPanelShowAreaTip", UI::BaseTipPara().SetInfo(tip).SetAction([this, life, record] {
+            if (life.expired() || !record) return;
+            OccurEvent(&*record, {});
+            if (Logic::PlayerLogic* p = CurPlayer()) {
+                p->hasTriggerFirstEvent = true;
+                p->curEventGuid = record->Guid;
+                p->LastestEveGuid = record->Guid;
+                p->curEventCanReStart = true;
+            }
+            Mgr::ProfileMgr::Get().Save();
+        }));
         ShowAreaInfo();
         Mgr::ProfileMgr::Get().Save();
-        Logic::StandIn::NotBuiltYet("MainPanel::CreateFirstEvent");
-        OpenStoryStandIn(kFirstAreaName, "人生的第一个事件将在之后的版本中加入。");
         co_return;
     }
     if (!player->curEventGuid.empty()) {
-        // The saved event cannot be replayed yet: the life goes on from the road.
-        Logic::StandIn::NotBuiltYet("MainPanel::CreateFirstEvent(replay)");
-        Engine::Log::Warning("存档中的当前事件没有重演，旅途从路上继续");
+        std::weak_ptr<const void> life = LifeToken();
+        CreateEventByKey(player->curEventGuid, {}, !player->curEventNodeOptions.empty(), 0, [this, life](bool found) {
+            if (!life.expired()) ReplayStarter(found);
+        });
+    } else if (player->IsDead() || player->isTriAbandon || player->_isLastEvent) {
+        // A life that ended inside an event shows its end, not the road.
+        SetRevertEventOver(true);
+        if (m_CanvasGroup) m_CanvasGroup->SetAlpha(1.f);
+        SetRestartButtonState(true);
+    } else {
+        ResumeOnRoad();
     }
-    SetRevertEventOver(true);
-    if (m_CanvasGroup) m_CanvasGroup->SetAlpha(1.f);
-    _isPauseTravel = false;
-    // The leg's length is not saved: a resumed leg draws a new one, so that its area marker comes ahead.
-    if (_curNeedDis <= 0.f) _curNeedDis = Mgr::GameRandom::Engine().Range(0.9f, 1.1f) * kLegLength;
-    ShowMonthBkg([this] { ChangePlayerAni("Walk"); });
+    // The area scene of the saved area: its name, buildings and clock only.
     const Config::ContinentData* continent =
         Mgr::ConfigDataMgr::Instance().GetContinentDataById(player->CurContinentId == -1 ? 0 : player->CurContinentId);
     const Config::TerrainData* terrain = nullptr;
@@ -676,20 +712,60 @@ Engine::Task<> MainPanel::CreateFirstEventCor()
     ShowAreaInfo();
 }
 
+void MainPanel::ResumeOnRoad()
+{
+    SetRevertEventOver(true);
+    if (m_CanvasGroup) m_CanvasGroup->SetAlpha(1.f);
+    _isPauseTravel = false;
+    // The leg's length is not saved: a resumed leg draws a new one, so that its area marker comes ahead.
+    if (_curNeedDis <= 0.f) _curNeedDis = Mgr::GameRandom::Engine().Range(0.9f, 1.1f) * kLegLength;
+    ShowMonthBkg([this] { ChangePlayerAni("Walk"); });
+}
+
 void MainPanel::CreateContinentEve()
 {
     SetActive(m_InfoSView, false);
-    Logic::StandIn::NotBuiltYet("MainPanel::CreateContinentEve");
+    const Config::ContinentData* continent = Mgr::ConfigDataMgr::Instance().GetRandContinentData();
+    if (continent != nullptr && m_EveAreaPartUIGroup) m_EveAreaPartUIGroup->Open(continent);
 }
 
 void MainPanel::TriggerEveByTerId(const EvePara& para)
 {
     Logic::PlayerLogic* player = CurPlayer();
     if (player == nullptr) return;
+    const Config::TerrainData* terrain = Mgr::ConfigDataMgr::Instance().GetTerrainDataById(para.ContinentId, para.TerrainId);
     player->CurContinentId = para.ContinentId;
     player->TerrainId = para.TerrainId;
     player->AddOverMainEve(std::to_string(para.ContinentId) + "_" + std::to_string(para.TerrainId));
-    Logic::StandIn::NotBuiltYet("MainPanel::TriggerEveByTerId");
+    if (m_EveAreaPartUIGroup) m_EveAreaPartUIGroup->Open(terrain);
+}
+
+void MainPanel::GoToRestPanel()
+{
+    GoToRestPanelCor().BindTo(Engine::Ref<Engine::Object>(Lifetime())).Forget();
+}
+
+Engine::Task<> MainPanel::GoToRestPanelCor()
+{
+    ChangePlayerAni("Walk");
+    co_await Engine::Delay(1.f);
+    OpenInPlaceOfJourney("RestPanel");
+}
+
+void MainPanel::ChangeToTravelPanel()
+{
+    OpenInPlaceOfJourney("TravelPanel");
+}
+
+// Covers the screen, then opens `form` and closes the journey screen.
+void MainPanel::OpenInPlaceOfJourney(const std::string& form)
+{
+    auto* ui = CoreHotFix::UI();
+    if (ui == nullptr) return;
+    ui->Open<TransitionPanel>(OpenMode::Cover, UI::TransPara().SetMidAc([form] {
+        Logic::UIChannel::Current().OpenForm(form, {});
+        if (auto* manager = CoreHotFix::UI()) manager->Close<MainPanel>();
+    }));
 }
 
 void MainPanel::RefreshAreaNameInfo(const std::string& info)

@@ -4,13 +4,16 @@
 
 #include "data/logic/LogicEnums.h"
 #include "engine/core/Object.h"
+#include "data/config/EventTreeData.h"
 #include "engine/tween/Tween.h"
+#include "events/graph/EventReplay.h"
 
 #include <any>
 #include <array>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +35,6 @@ namespace Halvek {
 namespace Config {
 struct ConditionData;
 struct ContinentData;
-struct EventTreeData;
 struct TerrainData;
 } // namespace Config
 namespace Logic {
@@ -319,8 +321,8 @@ private:
     void SetMonthText(const std::string& text);
     std::string DistanceLabel() const;
     // The stand-in for the story of the area (and of the first event): a labelled panel with the outcomes.
-    void OpenStoryStandIn(const std::string& title, const std::string& notice);
-    void FinishStandInEvent();
+    Engine::Task<> GoToRestPanelCor();
+    void OpenInPlaceOfJourney(const std::string& form);
     Engine::Task<> ContinueGoCor();
     Engine::Task<> CreateFirstEventCor();
 
@@ -397,12 +399,35 @@ private:
     std::unique_ptr<Event::EventTreeController> eventTreeController_;
 
     // --- the event runner and the replay: private
-    Engine::Task<> OccurEventCor(const Config::EventTreeData* data, std::function<void()> ac, bool isRevertEvent,
-                                 int tmpIndex, std::function<void()> overAc, std::function<void()> cb);
+    Engine::Task<> OccurEventCor(std::optional<Config::EventTreeData> data, std::function<void()> ac,
+                                 bool isRevertEvent, int tmpIndex, std::function<void()> overAc,
+                                 std::function<void()> cb, std::function<void()> failed);
+    Engine::Task<> CreateEventByKeyCor(std::string key, std::function<void()> finish, bool isRevertEvent,
+                                       int tmpIndex, std::function<void(bool)> cb);
     Engine::Task<> CreateRandEventByKeyCor(std::string key);
+    // The first card of a graph standing on `node` (while replaying, the node it started on).
+    void CreateByInfoAt(Event::EventTree* etree, Event::ETNode* node, bool isRevertEvent, int tmpIndex,
+                        std::function<void()> cb);
+    void ContinueHelp(int index, bool withExtraInfo, bool isRevertEvent, bool canClick, std::function<void()> cb,
+                      bool isRevertLast, int optionIndex, RecordPtr tmpPara);
+    // True when the graph is over: the event is finished.
+    bool FinishIfOver(Event::EventTree* tree);
+    // A continue on branch 0 that the screen makes by itself; one that would leave the graph standing on
+    // `node` takes the first branch instead.
+    void AutoContinue(Event::ETNode* node);
+    Engine::Task<> CloseCardsCor(int serial);
     Engine::Task<> DispatchCor(Event::EventTree* tree, Event::ETNode* node, InfoUI* aimInfo, bool canClick,
                                bool isRevertEvent, bool isRevertLast, int optionIndex, std::function<void()> cb,
                                RecordPtr tmpPara);
+    // The callback of a resumed event once its first card is shown: the cards of the saved steps.
+    void ReplayStarter(bool found);
+    Engine::Task<> RevertEventOverCor();
+    // A life resumed on the road: the banner, then walking.
+    void ResumeOnRoad();
+
+    std::vector<Event::ReplayedStep> replaySteps_;
+    Event::ETNode* autoContinueFrom_ = nullptr;
+    int overSerial_ = 0;
 
     // --- the event cards: private
     Engine::Task<> InstantiateInfoUICor(Event::ETNode* curNode, bool isPrime, bool canClick, bool isRevertEvent,

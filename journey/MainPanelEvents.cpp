@@ -1,37 +1,717 @@
 #include "journey/MainPanel.h"
 
+#include "journey/EventAssets.h"
+#include "journey/InfoUI.h"
 #include "journey/JourneyParas.h"
 
+#include "arcade/SmallGameType.h"
+#include "challenges/FightPara.h"
+#include "challenges/SpellGamePara.h"
 #include "data/config/EventTreeData.h"
+#include "data/logic/LogicContext.h"
+#include "data/logic/PartnerLogic.h"
+#include "data/logic/PlayerLogic.h"
+#include "data/logic/UIChannel.h"
+#include "data/mgr/EventMgr.h"
+#include "data/mgr/GameMgr.h"
+#include "data/mgr/ProfileMgr.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/core/Log.h"
+#include "engine/ui/CanvasGroup.h"
+#include "events/dialogue/DialogueGraphLoader.h"
+#include "events/graph/EventDataBase.h"
+#include "events/graph/EventReplay.h"
 #include "events/graph/EventTree.h"
+#include "events/nodes/CheckNodes.h"
+#include "events/nodes/FightNodes.h"
+#include "events/nodes/FlowNodes.h"
+#include "events/nodes/MiniGameNodes.h"
+#include "events/nodes/TextNodes.h"
+#include "events/ui/DialogPara.h"
+#include "events/ui/OptionInfo.h"
+#include "events/ui/PanelFades.h"
+#include "framework/core/CoreHotFix.h"
+#include "framework/ui/TransitionPanel.h"
+#include "framework/ui/UIComponent.h"
 
 namespace Halvek {
 
+namespace {
+
+using Corvale::Framework::Runtime::HotFix::CoreHotFix;
+using Corvale::Framework::Runtime::HotFix::UI::OpenMode;
+
+constexpr int kEventStartSound = 9;
+constexpr int kContinueSound = 12;
+constexpr float kBackToCardWait = 2.5f;
+constexpr float kLinkedCardWait = 0.2f;
+constexpr float kReplayChoiceWait = 1.f;
+
+Logic::PlayerLogic* CurPlayer()
+{
+    return Mgr::GameMgr::Instance().Player();
+}
+
+void Save()
+{
+    Mgr::ProfileMgr::Get().Save();
+}
+
+template <class T>
+bool Is(const Event::ETNode* node)
+{
+    return dynamic_cast<const T*>(node) != nullptr;
+}
+
+void OpenForm(const std::string& name, std::any payload = {})
+{
+    Logic::UIChannel::Current().OpenForm(name, std::move(payload));
+}
+
+// Opens a form once a covering transition has hidden the screen.
+void OpenBehindTransition(const std::string& name, std::any payload = {})
+{
+    auto* ui = CoreHotFix::UI();
+    if (ui == nullptr) return;
+    ui->Open<TransitionPanel>(OpenMode::Cover, UI::TransPara().SetMidAc([name, payload] { OpenForm(name, payload); }));
+}
+
+// The apprentice placeholders of a graph, as the player binds them to partners.
+std::vector<Logic::BlackboardVariable> Placeholders(const Event::EventTree& tree)
+{
+    std::vector<Logic::BlackboardVariable> list;
+    for (const auto& [name, value] : tree.blackboard.Variables()) {
+        Logic::BlackboardVariable v;
+        v.name = name;
+        if (const int* i = std::get_if<int>(&value)) v.intValue = *i;
+        list.push_back(std::move(v));
+    }
+    return list;
+}
+
+// Whether every saved binding of a placeholder still names a partner of the team.
+bool BindingsStillInTeam(const Logic::PlayerLogic& player)
+{
+    if (player.rdPartnerIds.Count() == 0) return false;
+    for (const auto& entry : player.rdPartnerIds) {
+        bool found = false;
+        for (const auto& p : player.partners)
+            if (p && p->Id() == entry.value) found = true;
+        if (!found) return false;
+    }
+    return true;
+}
+
+void Run(const std::function<void()>& action)
+{
+    if (action) action();
+}
+
+} // namespace
+
 std::vector<InfoUI*> MainPanel::ChoosedInfoUis;
 
-void MainPanel::OccurEvent(std::shared_ptr<Event::EventTree>, bool, int, std::function<void()>) {}
-void MainPanel::OccurEvent(const Config::EventTreeData*, std::function<void()>, bool, int, std::function<void()>, std::function<void()>) {}
-Engine::Task<> MainPanel::OccurEventCor(const Config::EventTreeData*, std::function<void()>, bool, int, std::function<void()>, std::function<void()>) { co_return; }
-void MainPanel::CreateByInfo(Event::EventTree*, bool, int, std::function<void()>) {}
-void MainPanel::ContinueEvent(int, bool, std::function<void()>, std::function<void()>, bool, bool, RecordPtr) {}
-void MainPanel::ContinueEvent(const ContinueEvePara&, bool, std::function<void()>, bool) {}
-bool MainPanel::ContinueCurNode(Event::EventTree*, int) { return true; }
-void MainPanel::DealFullEventOver() {}
-bool MainPanel::JudgeEndEvent() { return false; }
-void MainPanel::CreateEventByKey(const std::string&, std::function<void()>, bool, int, std::function<void(bool)>) {}
-void MainPanel::CreateRandEventByKey(const std::string&) {}
-Engine::Task<> MainPanel::CreateRandEventByKeyCor(std::string) { co_return; }
-void MainPanel::CreateEventByNode(Event::ETNode*) {}
-void MainPanel::ClearMulInfos() { mulInfos.clear(); }
-void MainPanel::TestContinue() {}
-bool MainPanel::JudgeHasNpc(EveNpc*, float) const { return false; }
-Event::EventTree* MainPanel::CurTree() const { return Event::EventTree::currentEvent; }
-void MainPanel::RefreshCurEvent(Event::EventTree*, InfoUI*, bool, bool, bool, int, std::function<void()>, RecordPtr) {}
-Engine::Task<> MainPanel::DispatchCor(Event::EventTree*, Event::ETNode*, InfoUI*, bool, bool, bool, int, std::function<void()>, RecordPtr) { co_return; }
-Engine::Task<> MainPanel::BackLastInfoUINodeHelp(Event::EventTree*, std::function<void()> cb) { if (cb) cb(); co_return; }
-void MainPanel::RefreshChoice() {}
-void MainPanel::OverCurEvent() {}
-void MainPanel::GoToRestPanel() {}
-void MainPanel::ChangeToTravelPanel() {}
+Event::EventTree* MainPanel::CurTree() const
+{
+    return Event::EventTree::currentEvent;
+}
+
+// --- starting an event ---------------------------------------------------------------------------------
+
+void MainPanel::OccurEvent(std::shared_ptr<Event::EventTree> curEvent, bool isRevertEvent, int tmpIndex,
+                           std::function<void()> cb)
+{
+    UI::PlayClick(kEventStartSound);
+    Logic::PlayerLogic* player = CurPlayer();
+    if (!isRevertEvent && player != nullptr && curEvent) {
+        player->curEventNodeOptions.clear();
+        const std::string guid = curEvent->CurGuid();
+        player->curEventGuid = guid;
+        player->LastestEveGuid = guid;
+        player->curEventCanReStart = true;
+    }
+    SetActive(m_InfoSView, true);
+    UI::FadeGroup(m_InfoSViewCanvasGroup, 1.f, 0.2f, Lifetime());
+    if (!curEvent) return;
+    Event::ETNode* first = nullptr;
+    std::vector<Event::ReplayedStep> steps;
+    Event::EventTreeController* runner = eventTreeController_.get();
+    if (isRevertEvent) {
+        // The saved steps move the graph where the player left it; their cards follow the first one.
+        Event::EventReplay::Instance().Replay(
+            *curEvent, [runner, curEvent] { runner->StartEvent(curEvent, runner, {}); },
+            [&steps, &first](const Event::ReplayedStep& step) {
+                if (steps.empty()) first = step.from;
+                steps.push_back(step);
+            });
+        if (steps.empty()) first = curEvent->currentNode;
+    } else {
+        runner->StartEvent(curEvent, runner, {});
+        first = curEvent->currentNode;
+    }
+    ClearMulInfos();
+    if (!curEvent->isRunning() && steps.empty()) {
+        // A graph that ran through on its own start shows nothing: it is over at once.
+        Engine::Log::Warning("事件" + curEvent->name + "一开始就结束了");
+        Run(cb);
+        DealFullEventOver();
+        return;
+    }
+    replaySteps_ = std::move(steps);
+    CreateByInfoAt(curEvent.get(), first, isRevertEvent, tmpIndex, std::move(cb));
+}
+
+void MainPanel::OccurEvent(const Config::EventTreeData* data, std::function<void()> ac, bool isRevertEvent,
+                           int tmpIndex, std::function<void()> overAc, std::function<void()> cb)
+{
+    std::optional<Config::EventTreeData> record;
+    if (data != nullptr) record = *data;
+    OccurEventCor(std::move(record), std::move(ac), isRevertEvent, tmpIndex, std::move(overAc), std::move(cb), {})
+        .BindTo(Engine::Ref<Engine::Object>(Lifetime()))
+        .Forget();
+}
+
+Engine::Task<> MainPanel::OccurEventCor(std::optional<Config::EventTreeData> data, std::function<void()> ac,
+                                        bool isRevertEvent, int tmpIndex, std::function<void()> overAc,
+                                        std::function<void()> cb, std::function<void()> failed)
+{
+    if (Logic::PlayerLogic* player = CurPlayer()) player->IsRestEve = false;
+    UI::PlayClick(kEventStartSound);
+    Save();
+    if (!data) {
+        Run(failed);
+        co_return;
+    }
+    std::shared_ptr<Event::EventTree> tree = co_await EventAssets::Instance().LoadGraph(*data);
+    if (!tree) {
+        Run(failed);
+        co_return;
+    }
+    if (ac) {
+        _finishAc = std::move(ac);
+    } else {
+        const std::string guid = data->Guid;
+        _finishAc = [this, guid] {
+            EveFinish();
+            if (Event::EventTree::currentEvent != nullptr) {
+                if (Logic::PlayerLogic* player = CurPlayer()) player->AddFinishedEve(guid);
+            }
+        };
+    }
+    OccurEvent(tree, isRevertEvent, tmpIndex, std::move(cb));
+    Run(overAc);
+}
+
+void MainPanel::CreateByInfo(Event::EventTree* etree, bool isRevertEvent, int tmpIndex, std::function<void()> cb)
+{
+    CreateByInfoAt(etree, etree != nullptr ? etree->currentNode : nullptr, isRevertEvent, tmpIndex, std::move(cb));
+}
+
+void MainPanel::CreateByInfoAt(Event::EventTree* etree, Event::ETNode* node, bool isRevertEvent, int tmpIndex,
+                               std::function<void()> cb)
+{
+    if (etree == nullptr || node == nullptr) return;
+    ChangeEvePart(false);
+    if (Logic::PlayerLogic* player = CurPlayer()) {
+        // A replayed event keeps the partners its cards were shown with, while they are still in the team.
+        if (!isRevertEvent || !BindingsStillInTeam(*player)) player->SetRdPartners(Placeholders(*etree));
+    }
+    const bool prime = node == etree->primeNode();
+    // While replaying, the first card is the last one to tap only when no step follows it.
+    const bool revertLast = isRevertEvent && replaySteps_.empty();
+    std::weak_ptr<const void> life = etree->LifeToken();
+    if (prime && _infoTitleUI == nullptr) {
+        InstantiateInfoTitle([this, node, life, isRevertEvent, revertLast, tmpIndex, cb] {
+            InstantiateInfoUI(node, true, !life.expired(), isRevertEvent, revertLast, tmpIndex, cb, nullptr);
+        });
+        return;
+    }
+    InstantiateInfoUI(node, prime, true, isRevertEvent, revertLast, tmpIndex, std::move(cb), nullptr);
+}
+
+void MainPanel::CreateEventByKey(const std::string& key, std::function<void()> finish, bool isRevertEvent,
+                                 int tmpIndex, std::function<void(bool)> cb)
+{
+    CreateEventByKeyCor(key, std::move(finish), isRevertEvent, tmpIndex, std::move(cb))
+        .BindTo(Engine::Ref<Engine::Object>(Lifetime()))
+        .Forget();
+}
+
+Engine::Task<> MainPanel::CreateEventByKeyCor(std::string key, std::function<void()> finish, bool isRevertEvent,
+                                              int tmpIndex, std::function<void(bool)> cb)
+{
+    std::shared_ptr<const Event::EventDataBase> dataBase = co_await EventAssets::Instance().LoadDataBase();
+    const Config::EventTreeData* data = dataBase != nullptr ? dataBase->GetDataByGuid(key) : nullptr;
+    if (data == nullptr) {
+        // An unknown guid, or no database at all: whoever waits hears that there is no such event.
+        if (dataBase != nullptr) Engine::Log::Warning("事件库里没有事件" + key);
+        if (cb) cb(false);
+        co_return;
+    }
+    std::function<void()> found = cb ? std::function<void()>([cb] { cb(true); }) : std::function<void()>();
+    std::function<void()> failed = cb ? std::function<void()>([cb] { cb(false); }) : std::function<void()>();
+    co_await OccurEventCor(*data, {}, isRevertEvent, tmpIndex, std::move(finish), std::move(found), std::move(failed));
+}
+
+void MainPanel::CreateRandEventByKey(const std::string& key)
+{
+    CreateRandEventByKeyCor(key).BindTo(Engine::Ref<Engine::Object>(Lifetime())).Forget();
+}
+
+Engine::Task<> MainPanel::CreateRandEventByKeyCor(std::string key)
+{
+    if (Logic::PlayerLogic* player = CurPlayer()) {
+        player->IsRestEve = key == "rest";
+        player->ClearNpc();
+    }
+    std::shared_ptr<const Event::EventDataBase> dataBase = co_await EventAssets::Instance().LoadDataBase();
+    const Event::EventLibrary* library = dataBase != nullptr ? dataBase->GetLibrary(key) : nullptr;
+    if (library == nullptr) {
+        Engine::Log::Warning("事件库里没有事件组" + key);
+        co_return;
+    }
+    const Config::EventTreeData* data = library->RandomEvent();
+    if (data == nullptr) co_return;
+    std::shared_ptr<Event::EventTree> tree = co_await EventAssets::Instance().LoadGraph(*data);
+    if (!tree) co_return;
+    eventTreeController_->StartEvent(tree, eventTreeController_.get(), {});
+    replaySteps_.clear();
+    CreateByInfo(Event::EventTree::currentEvent, false, 0, {});
+}
+
+void MainPanel::CreateEventByNode(Event::ETNode* node)
+{
+    if (node == nullptr) return;
+    std::weak_ptr<const void> life =
+        node->EveTree() != nullptr ? node->EveTree()->LifeToken() : std::weak_ptr<const void>();
+    InstantiateInfoTitle([this, node, life] {
+        if (life.expired()) return;
+        InstantiateInfoUI(node, true, true, false, false, 0, {}, nullptr);
+    });
+}
+
+void MainPanel::ClearMulInfos()
+{
+    for (InfoUI* info : mulInfos)
+        if (info != nullptr) info->RemoveAni();
+    mulInfos.clear();
+}
+
+// --- advancing ------------------------------------------------------------------------------------------
+
+void MainPanel::ContinueEvent(int index, bool isRevertEvent, std::function<void()> cb, std::function<void()>,
+                              bool, bool isRevertLast, RecordPtr tmpPara)
+{
+    ContinueHelp(index, true, isRevertEvent, true, std::move(cb), isRevertLast, index, std::move(tmpPara));
+}
+
+void MainPanel::ContinueEvent(const ContinueEvePara& para, bool isRevertEvent, std::function<void()> cb,
+                              bool isRevertLast)
+{
+    ContinueHelp(para.Index, false, isRevertEvent, para.CanClick, std::move(cb), isRevertLast, 0, nullptr);
+}
+
+void MainPanel::ContinueHelp(int index, bool withExtraInfo, bool isRevertEvent, bool canClick,
+                             std::function<void()> cb, bool isRevertLast, int optionIndex, RecordPtr tmpPara)
+{
+    UI::PlayClick(kContinueSound);
+    // The runner keeps the graph alive while the step runs, whatever the step starts.
+    std::shared_ptr<Event::EventTree> tree = eventTreeController_ ? eventTreeController_->graph : nullptr;
+    if (!tree || tree.get() != CurTree() || tree->currentNode == nullptr) return;
+    Event::ETNode* node = tree->currentNode;
+    if (isRevertEvent) {
+        if (Is<Event::MultipleChoiceNode>(node)) choosedOptionIndex.push_back(index);
+        if (ContinueCurNode(tree.get(), index)) return Run(cb);
+    } else {
+        _preNode = node;
+        Event::EventReplay::Instance().ContinueEvent(*tree, index, withExtraInfo);
+        if (tree->isRunning() && tree->currentNode == node && node == autoContinueFrom_) {
+            // An automatic continue that left the graph where it was would come back here for ever.
+            Engine::Log::Warning("事件" + tree->name + "停在节点" + node->id + "上，改走第一条分支");
+            autoContinueFrom_ = nullptr;
+            tree->Continue(0);
+        }
+        if (FinishIfOver(tree.get())) return Run(cb);
+    }
+    RefreshCurEvent(tree.get(), nullptr, canClick, isRevertEvent, isRevertLast, optionIndex, std::move(cb),
+                    std::move(tmpPara));
+}
+
+bool MainPanel::ContinueCurNode(Event::EventTree* tree, int index)
+{
+    if (tree == nullptr) return true;
+    _preNode = tree->currentNode;
+    if (_preNode != nullptr) _preNode->ContinueStep(index);
+    return FinishIfOver(tree);
+}
+
+bool MainPanel::FinishIfOver(Event::EventTree* tree)
+{
+    if (tree->isRunning() && tree->currentNode != nullptr) return false;
+    DealFullEventOver();
+    return true;
+}
+
+void MainPanel::AutoContinue(Event::ETNode* node)
+{
+    autoContinueFrom_ = node;
+    ContinueEvent(0);
+    autoContinueFrom_ = nullptr;
+}
+
+void MainPanel::DealFullEventOver()
+{
+    Logic::PlayerLogic* player = CurPlayer();
+    if (player != nullptr) {
+        player->curEventGuid = std::string();
+        player->ClearOverChoice();
+        player->CheckPartnerStory();
+    }
+    if (!JudgeEndEvent()) OverCurEvent();
+    Save();
+}
+
+bool MainPanel::JudgeEndEvent()
+{
+    Logic::PlayerLogic* player = CurPlayer();
+    if (player == nullptr) return false;
+    if (player->IsDead()) {
+        player->isTriDeadEvent = true;
+        CreateRandEventByKey("Dead");
+        return true;
+    }
+    if (player->isTriAbandon) {
+        CreateRandEventByKey("Dead");
+        return true;
+    }
+    if (player->_isLastEvent) {
+        SetActive(m_RestartButton, true);
+        return true;
+    }
+    return false;
+}
+
+void MainPanel::OverCurEvent()
+{
+    std::function<void()> finish = std::move(_finishAc);
+    _finishAc = [finish] {
+        Run(finish);
+        Save();
+    };
+    Logic::PlayerLogic* player = CurPlayer();
+    if (player != nullptr && !player->GetUnlockEvent().empty()) {
+        // The queued event follows at once, on the same cards.
+        RunOnce(_finishAc);
+    } else {
+        CloseCardsCor(++overSerial_).BindTo(Engine::Ref<Engine::Object>(Lifetime())).Forget();
+    }
+    ShowTakeMisTip();
+}
+
+// The end of an event with nothing queued: the cards fade, the area plate hides, the finish action runs.
+Engine::Task<> MainPanel::CloseCardsCor(int serial)
+{
+    co_await Engine::Delay(0.7f);
+    if (serial != overSerial_) co_return;
+    UI::FadeGroup(m_InfoSViewCanvasGroup, 0.f, 0.7f, Lifetime(), [this, serial] {
+        if (serial != overSerial_) return;
+        ResetInfoInTravel();
+        SetActive(m_InfoSView, false);
+        if (m_AreaPartAnimator) m_AreaPartAnimator->Play("Hide");
+        RunOnce(_finishAc);
+        CLearInfos();
+    });
+}
+
+void MainPanel::TestContinue()
+{
+    Event::EventTree* tree = CurTree();
+    while (tree != nullptr && tree == CurTree() && tree->currentNode != nullptr && tree->currentNode->OutCount() > 0) {
+        Event::ETNode* node = tree->currentNode;
+        ContinueEvent(0);
+        // A node that does not move on its first branch would hold the shortcut for ever.
+        if (tree == CurTree() && tree->currentNode == node) break;
+    }
+}
+
+bool MainPanel::JudgeHasNpc(EveNpc*, float) const
+{
+    return false;
+}
+
+// --- the node dispatch ----------------------------------------------------------------------------------
+
+void MainPanel::RefreshCurEvent(Event::EventTree* tree, InfoUI* aimInfo, bool canClick, bool isRevertEvent,
+                                bool isRevertLast, int optionIndex, std::function<void()> cb, RecordPtr tmpPara)
+{
+    if (tree == nullptr) return;
+    DispatchCor(tree, tree->currentNode, aimInfo, canClick, isRevertEvent, isRevertLast, optionIndex, std::move(cb),
+                std::move(tmpPara))
+        .BindTo(Engine::Ref<Engine::Object>(Lifetime()))
+        .Forget();
+}
+
+Engine::Task<> MainPanel::DispatchCor(Event::EventTree* tree, Event::ETNode* node, InfoUI* aimInfo, bool canClick,
+                                      bool isRevertEvent, bool isRevertLast, int optionIndex, std::function<void()> cb,
+                                      RecordPtr tmpPara)
+{
+    // Replayed steps before the last open nothing: the graph has already moved past them.
+    const bool skip = isRevertEvent && !isRevertLast;
+    using namespace Event;
+    if (Is<ActionNode>(node) || Is<DiceNode>(node) || Is<ConditionNode>(node) || Is<ProcessNode>(node)) {
+        if (!skip) Run(cb);
+        co_return;
+    }
+    if (Is<MultipleConditionNode>(node)) {
+        if (skip) co_return;
+        AutoContinue(node);
+        Run(cb);
+        co_return;
+    }
+    if (const auto* fight = dynamic_cast<const MulFightNode*>(node)) {
+        if (skip) co_return;
+        Run(cb);
+        OpenForm("FightPanel", MakeMulFightPara(*fight));
+        co_return;
+    }
+    if (const auto* fight = dynamic_cast<const FightNode*>(node)) {
+        if (isRevertEvent) {
+            if (isRevertLast) co_await BackLastInfoUINodeHelp(tree, std::move(cb));
+            co_return;
+        }
+        Run(cb);
+        OpenForm("FightPanel", MakeFightPara(*fight));
+        co_return;
+    }
+    if (const auto* dialog = dynamic_cast<const TriDialogNode*>(node)) {
+        if (skip) co_return;
+        if (dialog->AimDialogue.empty()) {
+            AutoContinue(node);
+            co_return;
+        }
+        UI::DialogPara para;
+        std::weak_ptr<const void> life = tree->LifeToken();
+        para.SetDialog(Dialogue::DialogueGraphLoader::LoadAddress(dialog->AimDialogue))
+            .SetFinishAc([this, life, node](bool) {
+                if (life.expired() || CurTree() == nullptr || CurTree()->currentNode != node) return;
+                AutoContinue(node);
+            })
+            .SetIsUnknown(dialog->IsUnknown);
+        UI::DialogPara::ActorSpriteNames actors;
+        for (const auto& [name, sprite] : dialog->ActorDic) actors.TryAdd(name, sprite);
+        para.SetActorPath(actors);
+        Logic::LogicContext::Send("DialogPanelStartDialog", para);
+        co_return;
+    }
+    if (Is<CookNode>(node)) {
+        if (isRevertEvent) {
+            co_await Engine::Delay(kBackToCardWait);
+            if (!infos.empty() && infos.back() != nullptr) {
+                InfoUI* last = infos.back();
+                if (Event::ETNode* pre = last->GetPreNodeHelp(tree->currentNode)) tree->EnterNode(pre);
+                if (last->OptionInfos().empty()) {
+                    last->SetClickState(true);
+                } else {
+                    for (UI::OptionInfo* option : last->OptionInfos())
+                        if (option != nullptr) option->ResetOptionState();
+                }
+            }
+            co_return;
+        }
+        Run(cb);
+        std::weak_ptr<const void> life = tree->LifeToken();
+        OpenForm("EscapePanel", std::function<void()>([this, life] {
+                     if (!life.expired()) ContinueEvent(0);
+                 }));
+        co_return;
+    }
+    if (const auto* spell = dynamic_cast<const SpellNode*>(node)) {
+        if (isRevertEvent) {
+            co_await BackLastInfoUINodeHelp(tree, std::move(cb));
+            co_return;
+        }
+        Run(cb);
+        OpenForm("SpellPanel", SpellGamePara()
+                                   .SetIcon(spell->Icon)
+                                   .SetSucDesc(spell->SucDesc)
+                                   .SetFailDesc(spell->FailDesc)
+                                   .SetTitleDesc(spell->TitleDesc));
+        co_return;
+    }
+    if (Is<RollStoneNode>(node)) {
+        if (skip) co_return;
+        Run(cb);
+        OpenForm("StoneFallPanel");
+        co_return;
+    }
+    if (const auto* apprentice = dynamic_cast<const ApprenticeNode*>(node)) {
+        if (skip) co_return;
+        const Logic::PlayerLogic* player = CurPlayer();
+        bool inTeam = false;
+        if (player != nullptr)
+            for (const auto& p : player->partners)
+                if (p && p->Id() == apprentice->PartnerId) inTeam = true;
+        if (inTeam) {
+            AutoContinue(node);
+            co_return;
+        }
+        Run(cb);
+        OpenForm("ApprenticePanel", apprentice->PartnerId);
+        co_return;
+    }
+    if (const auto* reasoning = dynamic_cast<const ReasoningNode*>(node)) {
+        if (skip) co_return;
+        Run(cb);
+        OpenBehindTransition("ReasoningPanel", reasoning->statement.text());
+        co_return;
+    }
+    if (Is<BottleNode>(node)) {
+        if (skip) co_return;
+        Run(cb);
+        OpenBehindTransition("BottleSpacePanel");
+        co_return;
+    }
+    if (Is<CatapultNode>(node)) {
+        if (isRevertEvent) {
+            co_await BackLastInfoUINodeHelp(tree, std::move(cb));
+            co_return;
+        }
+        Run(cb);
+        OpenBehindTransition("PlankPanel");
+        co_return;
+    }
+    if (const auto* end = dynamic_cast<const EndInfoNode*>(node)) {
+        if (skip) co_return;
+        Run(cb);
+        OpenBehindTransition("EndInfoPanel", end->statement.text());
+        co_return;
+    }
+    if (Is<FootlogNode>(node)) {
+        if (skip) co_return;
+        Run(cb);
+        OpenBehindTransition("FootlogPanel");
+        co_return;
+    }
+    if (Is<HitDragonNode>(node)) {
+        if (isRevertEvent) {
+            if (isRevertLast) co_await BackLastInfoUINodeHelp(tree, std::move(cb));
+            co_return;
+        }
+        Run(cb);
+        OpenBehindTransition("HitDragonPanel", SmallGameType::EveGame);
+        co_return;
+    }
+    if (Is<PharmacyNode>(node)) {
+        if (skip) co_return;
+        Run(cb);
+        OpenBehindTransition("PharmacyPanel");
+        co_return;
+    }
+    if (const auto* workshop = dynamic_cast<const WorkshopNode*>(node)) {
+        if (skip) co_return;
+        Run(cb);
+        OpenBehindTransition("WorkshopPanel", workshop->NeedItemId);
+        co_return;
+    }
+    if (const auto* astrology = dynamic_cast<const AstrologyNode*>(node)) {
+        if (skip) co_return;
+        Run(cb);
+        OpenBehindTransition("AstrologyPanel", astrology->Id);
+        co_return;
+    }
+    if (Is<DieInfoNode>(node)) {
+        AutoContinue(node);
+        co_return;
+    }
+    if (aimInfo == nullptr) {
+        InstantiateInfoUI(node, false, canClick, isRevertEvent, isRevertLast, optionIndex, std::move(cb),
+                          std::move(tmpPara));
+        co_return;
+    }
+    co_await Engine::Delay(kLinkedCardWait);
+    Mgr::EventMgr::Instance().SetCanClick(true);
+    Run(cb);
+}
+
+// --- the replay of a saved event ------------------------------------------------------------------------
+
+void MainPanel::ReplayStarter(bool found)
+{
+    if (!found) {
+        ResumeOnRoad();
+        return;
+    }
+    std::vector<Event::ReplayedStep> steps = std::move(replaySteps_);
+    replaySteps_.clear();
+    std::shared_ptr<Event::EventTree> tree = eventTreeController_ ? eventTreeController_->graph : nullptr;
+    if (steps.empty() || !tree) {
+        if (m_CanvasGroup) m_CanvasGroup->SetAlpha(1.f);
+        SetRevertEventOver(true);
+        return;
+    }
+    std::function<void()> revertOver = [this] { RevertEventOverCor().BindTo(Engine::Ref<Engine::Object>(Lifetime())).Forget(); };
+    for (const Event::ReplayedStep& step : steps) {
+        if (Is<Event::MultipleChoiceNode>(step.from) && step.entry) choosedOptionIndex.push_back(step.entry->OptionIndex);
+        if (step.to == nullptr) {
+            // The log left the graph: the event ends here, and the replay is over all the same.
+            Run(revertOver);
+            DealFullEventOver();
+            return;
+        }
+        DispatchCor(tree.get(), step.to, nullptr, true, true, step.last, step.entry ? step.entry->OptionIndex : 0,
+                    step.last ? revertOver : std::function<void()>(), step.lastTaken)
+            .BindTo(Engine::Ref<Engine::Object>(Lifetime()))
+            .Forget();
+    }
+}
+
+Engine::Task<> MainPanel::RevertEventOverCor()
+{
+    if (m_CanvasGroup) m_CanvasGroup->SetAlpha(1.f);
+    SetRevertEventOver(true);
+    co_await Engine::Delay(kReplayChoiceWait);
+    RefreshChoice();
+}
+
+void MainPanel::RefreshChoice()
+{
+    const bool sameLength = ChoosedInfoUis.size() == choosedOptionIndex.size();
+    for (std::size_t i = 0; i < ChoosedInfoUis.size(); ++i) {
+        InfoUI* card = ChoosedInfoUis[i];
+        if (card == nullptr) continue;
+        const auto& options = card->OptionInfos();
+        for (std::size_t j = 0; j < options.size(); ++j) {
+            if (options[j] == nullptr) continue;
+            if (sameLength && choosedOptionIndex[i] == static_cast<int>(j)) options[j]->Chosen(true);
+            options[j]->DisableOption();
+        }
+    }
+}
+
+Engine::Task<> MainPanel::BackLastInfoUINodeHelp(Event::EventTree* tree, std::function<void()> cb)
+{
+    Run(cb);
+    std::weak_ptr<const void> life = tree != nullptr ? tree->LifeToken() : std::weak_ptr<const void>();
+    co_await Engine::Delay(kBackToCardWait);
+    if (life.expired() || infos.empty() || infos.back() == nullptr) co_return;
+    InfoUI* last = infos.back();
+    if (last->OptionInfos().empty()) {
+        last->SetClickState(true);
+    } else {
+        for (UI::OptionInfo* option : last->OptionInfos())
+            if (option != nullptr) option->ResetOptionState();
+    }
+    if (Event::ETNode* pre = last->GetPreNodeHelp(tree->currentNode)) {
+        // The player takes the step into the node again: the saved step that led there is taken back,
+        // or a later replay would feed it once more on top of the new one.
+        if (Logic::PlayerLogic* player = CurPlayer(); player != nullptr && !player->curEventNodeOptions.empty()) {
+            player->curEventNodeOptions.pop_back();
+            Save();
+        }
+        tree->EnterNode(pre);
+    }
+}
 
 } // namespace Halvek

@@ -119,6 +119,9 @@ public:
     // null for a difficulty outside Normal..Hardest; tags/ignore null means "not given".
     const Config::EveLvData* GetRandEveLvData(Config::EveLvType type, const std::vector<Config::EveTag>* tags,
                                               const std::vector<Config::EveTag>* ignore) const;
+    // Any record of the level whose conditions hold, areas already reached in this life included; null
+    // when the level has none.
+    const Config::EveLvData* GetRandEveLvDataAnyReached(Config::EveLvType type) const;
     const Config::EveLvData* GetRandEveLvDataHelp(const std::vector<Config::EveLvData>& datas,
                                                   const std::vector<Config::EveTag>* tags,
                                                   const std::vector<Config::EveTag>* ignore) const;

@@ -75,6 +75,24 @@ const EveLvData* ConfigDataMgr::GetRandEveLvData(EveLvType type, const std::vect
     return nullptr;
 }
 
+const EveLvData* ConfigDataMgr::GetRandEveLvDataAnyReached(EveLvType type) const
+{
+    const auto* config = GetEveLvConfig();
+    if (config == nullptr) {
+        return nullptr;
+    }
+    const std::vector<EveLvData>& datas = type == EveLvType::Hard      ? config->SecondLvEvents
+                                          : type == EveLvType::Hardest ? config->ThirdLvEvents
+                                                                       : config->FirstLvEvents;
+    std::vector<const EveLvData*> candidates;
+    for (const auto& data : datas) {
+        if (data.CheckCondition() && data.GetTerrainData() != nullptr) {
+            candidates.push_back(&data);
+        }
+    }
+    return GameMgr::GetRandData(candidates);
+}
+
 const EveLvData* ConfigDataMgr::GetRandEveLvDataHelp(const std::vector<EveLvData>& datas,
                                                      const std::vector<EveTag>* tags,
                                                      const std::vector<EveTag>* ignore) const

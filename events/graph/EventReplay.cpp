@@ -114,7 +114,7 @@ std::shared_ptr<Event::EventNodeRecordPara> EventReplay::TakeMarked(const char* 
     return TakeNext();
 }
 
-void EventReplay::ContinueEvent(EventTree& tree, int index)
+void EventReplay::ContinueEvent(EventTree& tree, int index, bool withExtraInfo)
 {
     if (!revertEventOver || tree.currentNode == nullptr) {
         return;
@@ -128,7 +128,9 @@ void EventReplay::ContinueEvent(EventTree& tree, int index)
         entry->OptionIndex = index;
     }
     entry->CurExtraInfo = node->HasOwnContinue() ? kBranchMark : kStepMark;
-    entry->ExtralInfo = Mgr::EventMgr::Instance().ExtraInfo;
+    if (withExtraInfo) {
+        entry->ExtralInfo = Mgr::EventMgr::Instance().ExtraInfo;
+    }
     RunStep([&] {
         // Appended before continuing, so that what the next nodes record by themselves follows it.
         if (Logic::PlayerLogic* player = Logic::LogicContext::Player()) {
@@ -183,7 +185,8 @@ void EventReplay::ContinueStep(EventTree& tree, int index, const std::shared_ptr
     node->ContinueStep(index);
 }
 
-void EventReplay::Replay(EventTree& tree, const std::function<void()>& startGraph)
+void EventReplay::Replay(EventTree& tree, const std::function<void()>& startGraph,
+                         const std::function<void(const ReplayedStep&)>& onStep)
 {
     auto start = [&] {
         if (startGraph) {
@@ -216,7 +219,16 @@ void EventReplay::Replay(EventTree& tree, const std::function<void()>& startGrap
         if (!entry) {
             continue;
         }
+        ReplayedStep step;
+        step.from = tree.currentNode;
+        step.entry = entry;
         ContinueStep(tree, entry->OptionIndex, entry, true);
+        if (onStep) {
+            step.to = tree.isRunning() ? tree.currentNode : nullptr;
+            step.lastTaken = log_[cursor_ - 1];
+            step.last = cursor_ >= log_.size() || step.to == nullptr;
+            onStep(step);
+        }
     }
     if (cursor_ < log_.size()) {
         Engine::Log::Warning("事件回放提前结束：记录与事件图不符（" + tree.name + "）");

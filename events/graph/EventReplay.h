@@ -10,7 +10,19 @@
 
 namespace Halvek::Event {
 
+class ETNode;
 class EventTree;
+
+// One fed step of a replay, as the journey screen shows it: the node it left, the node it reached (null
+// when the graph ended there), the entry fed, the last entry taken during the step (a node that decided
+// by itself may have taken its own after the fed one) and whether it was the final one.
+struct ReplayedStep {
+    ETNode* from = nullptr;
+    ETNode* to = nullptr;
+    std::shared_ptr<Event::EventNodeRecordPara> entry;
+    std::shared_ptr<Event::EventNodeRecordPara> lastTaken;
+    bool last = false;
+};
 
 // The replay record of the running event: the journey screen's continue step that writes it, and the
 // replay that feeds it back after a restart.
@@ -39,8 +51,9 @@ public:
     bool MarkedLog() const { return markedLog_; }
 
     // The journey screen's continue step outside a replay: records the step, continues the current node
-    // (through its kind's own operation) and saves all files. Ignored while the replay runs.
-    void ContinueEvent(EventTree& tree, int index);
+    // (through its kind's own operation) and saves all files. Ignored while the replay runs. The event's
+    // extra text goes with the step unless `withExtraInfo` is false.
+    void ContinueEvent(EventTree& tree, int index, bool withExtraInfo = true);
 
     // Runs one step of the player's (a tap, the end of a roll or of a panel) and then saves all files once:
     // what the nodes it enters record on the way is saved with what they change, not before it. A step
@@ -50,7 +63,10 @@ public:
     // Takes the player's log, starts the graph through `startGraph` (the owner's start, or a plain start
     // when empty), feeds every entry, then raises the flag and lets a node that stood during the replay
     // run for real. An empty log, or a flag already raised, raises the flag and only starts the graph.
-    void Replay(EventTree& tree, const std::function<void()>& startGraph = {});
+    // `onStep` hears of every fed entry once the graph has moved on it (the node started on is the `from`
+    // of the first).
+    void Replay(EventTree& tree, const std::function<void()>& startGraph = {},
+                const std::function<void(const ReplayedStep&)>& onStep = {});
 
     // For nodes that decide by themselves. Outside a replay: appends a marked entry and saves (nothing
     // without a player; inside a step, with the step). Inside: the mark of the next entry, and taking it.

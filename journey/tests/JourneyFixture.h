@@ -16,8 +16,6 @@ namespace Halvek::Testing {
 // The hub's fixture with a player of role 0 made as the talent panel makes one, and the replay flag down.
 class JourneyFixture : public HubFixture {
 protected:
-    static constexpr const char* kStepOption0 = "JourneyStepStandInPanel(OutcomeStandInPanel)/Rim/Options/Option0";
-    static constexpr const char* kStepOption1 = "JourneyStepStandInPanel(OutcomeStandInPanel)/Rim/Options/Option1";
     static constexpr float kFrame = 1.f / 60.f;
 
     void SetUp() override
@@ -47,16 +45,6 @@ protected:
     void AddPartners(int count)
     {
         for (int i = 0; i < count; ++i) Player().partners.push_back(std::make_shared<Logic::PartnerLogic>());
-    }
-    // Steps until the journey's story stand-in is open and shows `title`.
-    bool StepUntilStandIn(const std::string& title, int frames = 300)
-    {
-        return harness->StepUntil(
-            [this, title] {
-                auto* panel = UI().Get<JourneyStepStandInPanel>();
-                return panel != nullptr && panel->Shown().title == title;
-            },
-            frames, "the stand-in " + title);
     }
     // A widget of the journey screen by its path below the screen ("InfoSView/Restart").
     Engine::GameObject* Widget(const std::string& path)

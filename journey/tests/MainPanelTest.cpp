@@ -1,4 +1,4 @@
-#include "JourneyFixture.h"
+#include "StoryFixture.h"
 
 #include "journey/AttrIntroductionPageUIGroup.h"
 #include "journey/Ground.h"
@@ -28,7 +28,7 @@ namespace {
 
 using Logic::AttrType;
 
-class MainPanelTest : public JourneyFixture {
+class MainPanelTest : public StoryFixture {
 protected:
     void Send(const std::string& key, std::any payload = {}) { UI().SendUIMessage(key, payload); }
     int MusicId()
@@ -330,13 +330,13 @@ TEST_F(MainPanelTest, ANewLifeStartsInTheFirstCityAndEndingItReturnsToTheHub)
     MainPanel* panel = OpenPanel<MainPanel>();
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(MainPanel::RevertEventOver());
-    ASSERT_TRUE(StepUntilStandIn(MainPanel::kFirstAreaName, 120));
+    ASSERT_TRUE(DismissAreaTip());
     EXPECT_EQ(Text("MainPanel/MiniParts/AreaPart/AreaRim/AreaName"), MainPanel::kFirstAreaName);
     EXPECT_NE(std::find(Player().OverMainEves.begin(), Player().OverMainEves.end(), "-1_-1"), Player().OverMainEves.end());
     EXPECT_FALSE(panel->IsTravel());
 
-    ASSERT_TRUE(Tap(kStepOption0));
-    ASSERT_TRUE(harness->StepUntil([panel] { return panel->IsTravel(); }, 60, "the first leg"));
+    ASSERT_TRUE(StepUntilNode("gate"));
+    ASSERT_TRUE(FinishEvents());
     EXPECT_TRUE(Player().hasTriggerFirstEvent);
     StepSeconds(1.f);
     EXPECT_LT(Player().distance, 108000);

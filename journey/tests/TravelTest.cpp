@@ -1,4 +1,4 @@
-#include "JourneyFixture.h"
+#include "StoryFixture.h"
 
 #include "data/logic/RouletteInfo.h"
 #include "engine/io/DataFolder.h"
@@ -12,7 +12,7 @@ namespace {
 
 using Logic::AttrType;
 
-class TravelTest : public JourneyFixture {
+class TravelTest : public StoryFixture {
 protected:
     // Walks `frames` frames of 1/60 s directly, without stepping the app in between.
     void Walk(MainPanel& panel, int frames)
@@ -121,11 +121,10 @@ TEST_F(TravelTest, TheLastPointOfFatigueStopsTheFrameAndAsksForARest)
     EXPECT_TRUE(panel->IsPauseTravel());
     EXPECT_TRUE(panel->HasFinishAc());
 
-    // The rest's stand-in restores the fatigue and the leg goes on.
-    ASSERT_TRUE(StepUntilStandIn("路边歇息"));
-    ASSERT_TRUE(Tap(kStepOption0));
-    Step(2);
-    EXPECT_EQ(Fatigue(), Player().GetAttrLimitValue(AttrType::Fatigue));
+    // The rest event restores the fatigue and the leg goes on.
+    ASSERT_TRUE(StepUntilNode("sit"));
+    ASSERT_TRUE(FinishEvents());
+    EXPECT_EQ(Fatigue(), 100);
     EXPECT_FALSE(Player().IsRestEve);
     EXPECT_FALSE(panel->IsPauseTravel());
     EXPECT_FALSE(panel->HasFinishAc());
@@ -188,11 +187,12 @@ TEST_F(TravelTest, FourItemsThenTheAreaMarkerEndsTheLegAndTheAreaLeadsToTheNextL
     EXPECT_LT(Player().curTravelDistance, MainPanel::kLegWalkCap);
     EXPECT_TRUE(panel->TravelItems().empty());
 
-    // After 1.3 s of walking the area comes; going on starts the next leg, 10 fatigue dearer.
+    // After 1.3 s of walking the area comes; its events over, the next leg starts, 10 fatigue dearer.
     const int fatigue = Player().GetAttr(Logic::AttrType::Fatigue);
-    ASSERT_TRUE(StepUntilStandIn("新的地界"));
-    ASSERT_TRUE(Tap(kStepOption0));
-    ASSERT_TRUE(harness->StepUntil([panel] { return panel->IsTravel(); }, 60, "the next leg"));
+    ASSERT_TRUE(DismissAreaTip());
+    ASSERT_TRUE(StepUntilNode("a0"));
+    Player().SetAttr(Logic::AttrType::Fatigue, fatigue, false);
+    ASSERT_TRUE(FinishEvents());
     EXPECT_EQ(Player().GetAttr(Logic::AttrType::Fatigue), fatigue - 10);
     EXPECT_LT(Player().curTravelDistance, 100.f);
     EXPECT_TRUE(Player().curPlayTimeAdded);

@@ -4,6 +4,7 @@
 #include "FrontDoorFixture.h"
 
 #include "data/logic/PlayerLogic.h"
+#include "data/logic/UIChannel.h"
 #include "data/mgr/ConfigDataMgr.h"
 #include "data/config/MetaRecords.h"
 #include "engine/platform/AdSimulator.h"
@@ -13,7 +14,16 @@
 #include "journey/JourneyStandIns.h"
 #include "journey/MainPanel.h"
 
+#include "engine/testing/ChildProcess.h"
+#include "events/graph/EventTree.h"
+
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <thread>
+
+#include <sys/wait.h>
 
 using namespace Halvek;
 using namespace Halvek::Testing;
@@ -25,7 +35,8 @@ const std::string kHubStart = kRoot + "BeginSecondPage/Rim/DownPartInfo/Options/
 const std::string kTalent = kRoot + "TalentPanel/";
 const std::string kCards = kTalent + "DownPart/Scroll View/Viewport/TalentContent/";
 const std::string kWishValue = kRoot + "MainPanel/AttributePanel/PietyInfo/Value";
-const std::string kStepStandIn = kRoot + "JourneyStepStandInPanel(OutcomeStandInPanel)/";
+const std::string kCardsView = kRoot + "MainPanel/InfoSView/Viewport/Content/";
+const std::string kStoryTip = kRoot + "TipPanel/AreaTip";
 
 class HubLife : public FrontDoor {
 protected:
@@ -68,6 +79,39 @@ protected:
         Mgr::ProfileMgr reader;
         reader.LoadAllPlayerLogic();
         return reader.PlayerSave();
+    }
+    // Plays the story on by taps, as a player who always takes the first choice would: the area tips,
+    // the cards, the first option of a choice, the first result a stand-in offers. Until `done` holds.
+    bool PlayOn(const std::function<bool()>& done, int seconds = 120)
+    {
+        for (int i = 0; i < seconds * 4; ++i) {
+            if (done()) return true;
+            harness->StepSeconds(0.25f);
+            if (driver->CenterOf(kStoryTip)) {
+                harness->StepSeconds(1.5f);
+                driver->Click(kStoryTip);
+                continue;
+            }
+            if (Engine::GameObject* standIn = OpenStandIn()) {
+                harness->StepSeconds(0.3f);
+                driver->Click(kRoot + standIn->Name() + "/Rim/Options/Option0");
+                continue;
+            }
+            if (!driver->Click(kCardsView + "InfoUI/ChoosePart/Option0")) driver->Click(kCardsView + "InfoUI");
+        }
+        return done();
+    }
+    // A stand-in of a form that an event node opened, when one is open.
+    Engine::GameObject* OpenStandIn()
+    {
+        MainPanel* journey = UI().Get<MainPanel>();
+        Engine::GameObject* root = journey != nullptr && journey->SceneObject() != nullptr ? journey->SceneObject()->Parent() : nullptr;
+        if (root == nullptr) return nullptr;
+        for (Engine::GameObject* child : root->Children()) {
+            const std::string& name = child->Name();
+            if (child->ActiveSelf() && name.find("StandInPanel(OutcomeStandInPanel)") != std::string::npos) return child;
+        }
+        return nullptr;
     }
     static std::vector<int> TalentIdsOf(const Logic::PlayerLogic& player)
     {
@@ -148,16 +192,18 @@ TEST_F(HubLife, AWholeHandWatchedForOneLifeEndsWithItAndTheNextLifeStartsAfresh)
     ASSERT_TRUE(StepUntilJourney());
     EXPECT_EQ(Mgr::GameMgr::Instance().Player()->talents.size(), 6u);
 
-    // From the first city the pilgrim walks a leg to the next area, whose stand-in ends the life as the
-    // journey's restart does: the hub again, the save gone.
-    ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<JourneyStepStandInPanel>() != nullptr; }, 240, "the first city"));
-    ASSERT_TRUE(driver->Click(kStepStandIn + "Rim/Options/Option0")) << driver->LastFailure();
-    ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<MainPanel>()->IsTravel(); }, 120, "the first leg"));
+    // The first event is played by taps; the pilgrim walks a leg to the next area, and the summary ends
+    // the life: the hub again, the save gone.
+    MainPanel* journey = UI().Get<MainPanel>();
+    ASSERT_TRUE(PlayOn([journey] { return journey->IsTravel(); })) << "the first leg";
     const int distance = Mgr::GameMgr::Instance().Player()->distance;
-    ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<JourneyStepStandInPanel>() != nullptr; }, 60 * 60, "the next area"));
+    ASSERT_TRUE(harness->StepUntil([journey] { return !journey->IsTravel(); }, 60 * 60, "the next area"));
     EXPECT_LT(Mgr::GameMgr::Instance().Player()->distance, distance - 6000);
-    harness->StepSeconds(0.5f);
-    ASSERT_TRUE(driver->Click(kStepStandIn + "Rim/Options/Option1")) << driver->LastFailure();
+    ASSERT_TRUE(harness->StepUntil([this] { return driver->CenterOf(kStoryTip).has_value(); }, 300, "the area's tip"));
+    Logic::UIChannel::Current().OpenForm("EndPartPanel", {});
+    ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<EndPartStandInPanel>() != nullptr; }, 30, "the summary"));
+    harness->StepSeconds(0.3f);
+    ASSERT_TRUE(driver->Click(kRoot + "EndPartStandInPanel(OutcomeStandInPanel)/Rim/Options/Option0")) << driver->LastFailure();
     ASSERT_TRUE(StepUntilHub());
     EXPECT_EQ(SavedLife(), nullptr);
     EXPECT_FALSE(BeginSecondPage::CanContinue());
@@ -171,4 +217,102 @@ TEST_F(HubLife, AWholeHandWatchedForOneLifeEndsWithItAndTheNextLifeStartsAfresh)
     for (const char* card : {"Talent0", "Talent1", "Talent2", "Talent3"}) ASSERT_TRUE(TapCard(card)) << driver->LastFailure();
     EXPECT_EQ(TalentPanel::TalentIds.size(), 3u);
     EXPECT_EQ(driver->ReadText("/UIRoot/Root/TipPanel/Tip/Info"), TalentUI::kLimitTip);
+}
+
+namespace {
+
+constexpr const char* kKillChildFolder = "HALVEK_JOURNEY_KILL_CHILD";
+const std::string kNewestCard = kRoot + "MainPanel/InfoSView/Viewport/Content/InfoUI";
+const std::string kAreaTip = kRoot + "TipPanel/AreaTip";
+
+class JourneyLife : public HubLife {
+protected:
+    MainPanel* Journey() { return UI().Get<MainPanel>(); }
+    std::string Node()
+    {
+        const Event::EventTree* tree = Event::EventTree::currentEvent;
+        return tree != nullptr && tree->currentNode != nullptr ? tree->currentNode->id : std::string();
+    }
+    // From the hub, a new life of role 0 with its first talents, to its first card.
+    void ToFirstCard()
+    {
+        ASSERT_TRUE(driver->Click(kHubStart)) << driver->LastFailure();
+        ASSERT_TRUE(StepUntilTalentPanel());
+        ASSERT_TRUE(TapCard("Talent0")) << driver->LastFailure();
+        ASSERT_TRUE(driver->Click(kTalent + "BottomPart/Start")) << driver->LastFailure();
+        ASSERT_TRUE(StepUntilJourney());
+        ASSERT_TRUE(harness->StepUntil([this] { return driver->CenterOf(kAreaTip).has_value(); }, 300, "the city tip"));
+        harness->StepSeconds(1.5f);
+        ASSERT_TRUE(driver->Click(kAreaTip)) << driver->LastFailure();
+        ASSERT_TRUE(harness->StepUntil([this] { return !Journey()->infos.empty(); }, 300, "the first card"));
+        harness->StepSeconds(1.f);
+    }
+};
+
+} // namespace
+
+// Runs only as the child of the kill test: a life from the hub to its second card, then frames until it
+// is killed.
+TEST_F(JourneyLife, KillChildStopsInsideItsFirstEvent)
+{
+    const char* folder = std::getenv(kKillChildFolder);
+    if (!folder) GTEST_SKIP() << "runs only as the child of the kill test";
+    Start();
+    ToHub();
+    ToFirstCard();
+    ASSERT_TRUE(driver->Click(kNewestCard)) << driver->LastFailure();
+    ASSERT_TRUE(harness->StepUntil([this] { return Journey()->infos.size() >= 2; }, 300, "the second card"));
+    harness->StepSeconds(1.f);
+    Mgr::ProfileMgr::Get().Flush();
+    std::ofstream(std::filesystem::path(folder) / "node") << Node() << "\n" << Journey()->infos.size() << "\n";
+    std::ofstream(std::filesystem::path(folder) / "data") << harness->DataDir().string();
+    for (;;) harness->StepFrames(1);
+}
+
+TEST_F(JourneyLife, AnAppKilledInsideAnEventResumesItOnTheSameCard)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(::testing::TempDir()) / "halvek-journey-kill";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    ::setenv(kKillChildFolder, folder.c_str(), 1);
+    const pid_t child = Engine::Testing::SpawnChild({self, "--gtest_filter=JourneyLife.KillChildStopsInsideItsFirstEvent"},
+                                                    {-1, folder / "child.out"}, {-1, folder / "child.err"});
+    ::unsetenv(kKillChildFolder);
+    ASSERT_GT(child, 0);
+    bool ready = false;
+    for (int i = 0; i < 1800 && !ready; ++i) {
+        ready = fs::exists(folder / "data");
+        if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ASSERT_TRUE(ready) << "the child never reached its second card";
+    std::ifstream nodeFile(folder / "node");
+    std::string node;
+    std::size_t cards = 0;
+    nodeFile >> node >> cards;
+    std::string dataDir;
+    std::getline(std::ifstream(folder / "data"), dataDir);
+
+    // The app starts again on the killed one's data: continue the life, and the event replays.
+    Relaunch(dataDir);
+    fs::remove_all(dataDir);
+    MakeRoot("");
+    ToHub();
+    ASSERT_TRUE(driver->Click(kHubStart)) << driver->LastFailure();
+    ASSERT_TRUE(StepUntilDialog(BeginSecondPage::kContinueAsk));
+    Answer(kConfirm);
+    ASSERT_TRUE(StepUntilJourney());
+    ASSERT_TRUE(harness->StepUntil([this, cards] { return Journey()->infos.size() >= cards; }, 600, "the replayed cards"));
+    harness->StepSeconds(1.5f);
+    EXPECT_EQ(Node(), node);
+    EXPECT_TRUE(MainPanel::RevertEventOver());
+    EXPECT_EQ(Journey()->infos.size(), cards);
+    // The replayed card takes no tap; the newest does, and the story goes on from it.
+    ASSERT_TRUE(driver->Click(kNewestCard)) << driver->LastFailure();
+    harness->StepSeconds(1.f);
+    EXPECT_NE(Node(), node);
+    fs::remove_all(folder);
 }

@@ -1,0 +1,176 @@
+#include "journey/NodeStandIns.h"
+
+#include "challenges/FightPara.h"
+#include "data/logic/LogicContext.h"
+#include "data/logic/PlayerLogic.h"
+#include "data/mgr/EventMgr.h"
+#include "data/mgr/GameMgr.h"
+#include "events/nodes/NodeParas.h"
+#include "framework/core/CoreHotFix.h"
+#include "framework/ui/UIComponent.h"
+
+#include <string>
+
+namespace Halvek {
+
+namespace {
+
+constexpr const char* kContinue = "MainPanelContinueEvent";
+
+void SendResult(int index)
+{
+    Logic::LogicContext::Send(kContinue, index);
+}
+
+std::function<void()> Result(int index)
+{
+    return [index] { SendResult(index); };
+}
+
+std::function<void()> FightResult(FightEndState state)
+{
+    return [state] {
+        if (Logic::PlayerLogic* player = Mgr::GameMgr::Instance().Player()) player->curFightEndState = state;
+        Logic::LogicContext::Send(kContinue, std::any());
+    };
+}
+
+std::function<void()> ApprenticeResult(Mgr::ActionResult result)
+{
+    return [result] {
+        Mgr::EventMgr::Instance().SetCurResult(result);
+        Logic::LogicContext::Send(kContinue, std::any());
+    };
+}
+
+// A won-or-lost game that hands back 0 for success and 1 for failure.
+OutcomePara Game(std::string title, std::string win, std::string lose)
+{
+    OutcomePara para;
+    para.title = std::move(title);
+    para.notice = "这个小游戏将在之后的版本中加入，请直接选择结果。";
+    para.outcomes.push_back({std::move(win), Result(0)});
+    para.outcomes.push_back({std::move(lose), Result(1)});
+    return para;
+}
+
+std::size_t WaveSize(const std::optional<FightPara::Wave>& wave)
+{
+    return wave ? wave->size() : 0;
+}
+
+} // namespace
+
+template <class Self, NodeForm F>
+void NodeStandIn<Self, F>::CloseSelf()
+{
+    if (auto* ui = Corvale::Framework::Runtime::HotFix::CoreHotFix::UI()) ui->Close<Self>();
+}
+
+OutcomePara NodeFormStandInPanel::Offer(NodeForm form, const std::any& payload)
+{
+    OutcomePara para;
+    switch (form) {
+    case NodeForm::Fight: {
+        para.title = "战斗";
+        para.notice = "战斗界面将在之后的版本中加入，请直接选择胜负。";
+        if (const auto* fight = std::any_cast<FightPara>(&payload)) {
+            para.notice = "我方" + std::to_string(fight->leftCharacter.size()) + "人，敌人" +
+                          std::to_string(WaveSize(fight->rightCharacters)) + "/" +
+                          std::to_string(WaveSize(fight->SecondEnemies)) + "/" +
+                          std::to_string(WaveSize(fight->ThirdEnemies)) + "人（三波）。\n" + para.notice;
+        }
+        para.outcomes.push_back({"胜利", FightResult(FightEndState::Win)});
+        para.outcomes.push_back({"落败", FightResult(FightEndState::Lose)});
+        break;
+    }
+    case NodeForm::Dice: {
+        para.title = "掷骰";
+        const auto* dice = std::any_cast<Event::DicePara>(&payload);
+        const int need = dice != nullptr ? dice->NeedValue : 0;
+        para.notice = "掷骰界面将在之后的版本中加入。目标点数：" + std::to_string(need) + "。";
+        auto roll = [dice](int value) -> std::function<void()> {
+            std::function<void(int)> finish = dice != nullptr ? dice->FinishValueAc : std::function<void(int)>();
+            return [finish, value] {
+                if (finish) finish(value);
+            };
+        };
+        para.outcomes.push_back({"掷出" + std::to_string(need) + "点（达到目标）", roll(need)});
+        para.outcomes.push_back({"掷出" + std::to_string(need - 1) + "点（未达目标）", roll(need - 1)});
+        break;
+    }
+    case NodeForm::Escape: {
+        para.title = "锅中脱逃";
+        para.notice = "锅中脱逃将在之后的版本中加入。";
+        const auto* action = std::any_cast<std::function<void()>>(&payload);
+        para.outcomes.push_back({"继续", action != nullptr ? *action : std::function<void()>()});
+        break;
+    }
+    case NodeForm::Spell:
+        para.title = "诵经";
+        para.notice = "诵经将在之后的版本中加入，请直接选择结果。";
+        para.outcomes.push_back({"心神安定", Result(1)});
+        para.outcomes.push_back({"心神失守", Result(0)});
+        break;
+    case NodeForm::StoneFall:
+        return Game("落石", "安然躲过", "被石头砸中");
+    case NodeForm::Apprentice:
+        para.title = "收徒";
+        para.notice = "收徒的考验将在之后的版本中加入，请直接选择结果。";
+        para.outcomes.push_back({"考验通过", ApprenticeResult(Mgr::ActionResult::Success)});
+        para.outcomes.push_back({"考验未过", ApprenticeResult(Mgr::ActionResult::Failed)});
+        break;
+    case NodeForm::Reasoning:
+        para.title = "审问";
+        para.notice = "审问将在之后的版本中加入。";
+        if (const auto* text = std::any_cast<std::string>(&payload)) para.notice = *text + "\n" + para.notice;
+        para.outcomes.push_back({"审问完毕", [] { Logic::LogicContext::Send(kContinue, std::any()); }});
+        break;
+    case NodeForm::BottleSpace:
+        return Game("斗法", "斗法获胜", "斗法落败");
+    case NodeForm::Plank:
+        return Game("弹板", "成功", "失败");
+    case NodeForm::EndInfo:
+        para.title = "西行记";
+        para.notice = "西行的记述将在之后的版本中加入。";
+        if (const auto* text = std::any_cast<std::string>(&payload)) para.notice = *text + "\n" + para.notice;
+        para.outcomes.push_back({"结束此生，回到大厅", [] { Logic::LogicContext::Send("MainPanelRebornPlayer", std::any()); }});
+        break;
+    case NodeForm::Footlog:
+        return Game("独木桥", "走过了桥", "掉下了桥");
+    case NodeForm::HitDragon:
+        return Game("打龙", "打中了", "没打中");
+    case NodeForm::Pharmacy:
+        return Game("药房迷宫", "找到了药", "迷了路");
+    case NodeForm::Workshop:
+        para = Game("工坊", "做成了", "没做成");
+        para.notice = "工坊将在之后的版本中加入，请直接选择结果。";
+        break;
+    case NodeForm::Astrology:
+        para.title = "占星";
+        para.notice = "占星将在之后的版本中加入，请直接选择结果。";
+        para.outcomes.push_back({"如愿以偿", Result(0)});
+        para.outcomes.push_back({"事与愿违", Result(1)});
+        para.outcomes.push_back({"不选星牌", [] { Logic::LogicContext::Send(kContinue, std::any()); }});
+        break;
+    }
+    return para;
+}
+
+template class NodeStandIn<FightStandInPanel, NodeForm::Fight>;
+template class NodeStandIn<DiceStandInPanel, NodeForm::Dice>;
+template class NodeStandIn<EscapeStandInPanel, NodeForm::Escape>;
+template class NodeStandIn<SpellStandInPanel, NodeForm::Spell>;
+template class NodeStandIn<StoneFallStandInPanel, NodeForm::StoneFall>;
+template class NodeStandIn<ApprenticeStandInPanel, NodeForm::Apprentice>;
+template class NodeStandIn<ReasoningStandInPanel, NodeForm::Reasoning>;
+template class NodeStandIn<BottleSpaceStandInPanel, NodeForm::BottleSpace>;
+template class NodeStandIn<PlankStandInPanel, NodeForm::Plank>;
+template class NodeStandIn<EndInfoStandInPanel, NodeForm::EndInfo>;
+template class NodeStandIn<FootlogStandInPanel, NodeForm::Footlog>;
+template class NodeStandIn<HitDragonStandInPanel, NodeForm::HitDragon>;
+template class NodeStandIn<PharmacyStandInPanel, NodeForm::Pharmacy>;
+template class NodeStandIn<WorkshopStandInPanel, NodeForm::Workshop>;
+template class NodeStandIn<AstrologyStandInPanel, NodeForm::Astrology>;
+
+} // namespace Halvek

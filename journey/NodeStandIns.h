@@ -1,0 +1,62 @@
+#pragma once
+
+#include "journey/JourneyStandIns.h"
+
+namespace Halvek {
+
+// The forms that event nodes open and that come in later versions: fights, the dice, the story
+// challenges, the mini-games and the town forms. Each stands under the name of its form, says plainly
+// what it stands for, and offers the results its node waits for; the chosen result reaches the journey
+// screen the way the real form reports it.
+enum class NodeForm {
+    Fight,
+    Dice,
+    Escape,
+    Spell,
+    StoneFall,
+    Apprentice,
+    Reasoning,
+    BottleSpace,
+    Plank,
+    EndInfo,
+    Footlog,
+    HitDragon,
+    Pharmacy,
+    Workshop,
+    Astrology,
+};
+
+class NodeFormStandInPanel : public OutcomeStandInPanel {
+public:
+    // What the stand-in of `form` offers when opened with `payload`.
+    static OutcomePara Offer(NodeForm form, const std::any& payload);
+
+protected:
+    virtual NodeForm Form() const = 0;
+    OutcomePara ParaFor(const std::any& userData) const override { return Offer(Form(), userData); }
+};
+
+template <class Self, NodeForm F>
+class NodeStandIn : public NodeFormStandInPanel {
+protected:
+    NodeForm Form() const override { return F; }
+    void CloseSelf() override;
+};
+
+class FightStandInPanel final : public NodeStandIn<FightStandInPanel, NodeForm::Fight> {};
+class DiceStandInPanel final : public NodeStandIn<DiceStandInPanel, NodeForm::Dice> {};
+class EscapeStandInPanel final : public NodeStandIn<EscapeStandInPanel, NodeForm::Escape> {};
+class SpellStandInPanel final : public NodeStandIn<SpellStandInPanel, NodeForm::Spell> {};
+class StoneFallStandInPanel final : public NodeStandIn<StoneFallStandInPanel, NodeForm::StoneFall> {};
+class ApprenticeStandInPanel final : public NodeStandIn<ApprenticeStandInPanel, NodeForm::Apprentice> {};
+class ReasoningStandInPanel final : public NodeStandIn<ReasoningStandInPanel, NodeForm::Reasoning> {};
+class BottleSpaceStandInPanel final : public NodeStandIn<BottleSpaceStandInPanel, NodeForm::BottleSpace> {};
+class PlankStandInPanel final : public NodeStandIn<PlankStandInPanel, NodeForm::Plank> {};
+class EndInfoStandInPanel final : public NodeStandIn<EndInfoStandInPanel, NodeForm::EndInfo> {};
+class FootlogStandInPanel final : public NodeStandIn<FootlogStandInPanel, NodeForm::Footlog> {};
+class HitDragonStandInPanel final : public NodeStandIn<HitDragonStandInPanel, NodeForm::HitDragon> {};
+class PharmacyStandInPanel final : public NodeStandIn<PharmacyStandInPanel, NodeForm::Pharmacy> {};
+class WorkshopStandInPanel final : public NodeStandIn<WorkshopStandInPanel, NodeForm::Workshop> {};
+class AstrologyStandInPanel final : public NodeStandIn<AstrologyStandInPanel, NodeForm::Astrology> {};
+
+} // namespace Halvek

@@ -1,0 +1,351 @@
+// The story on the road: an event started from its record or by key, its cards driven by taps and by
+// the results of the forms its nodes open, its end, the areas between the legs, and the replay of a saved
+// event after a restart.
+
+#include "journey/tests/StoryFixture.h"
+
+#include "challenges/FightPara.h"
+#include "data/logic/PlayerLogic.h"
+#include "data/mgr/EventMgr.h"
+#include "data/mgr/ProfileMgr.h"
+#include "engine/core/Log.h"
+#include "events/ui/OptionInfo.h"
+
+namespace Halvek::Testing {
+namespace {
+
+class EventRunnerTest : public StoryFixture {
+protected:
+    // The journey screen of a life resumed on the road, its event `guid` started from its record.
+    MainPanel* OpenWithEvent(const std::string& guid)
+    {
+        MainPanel* panel = OpenWalking();
+        if (panel == nullptr) return nullptr;
+        panel->CreateEventByKey(guid);
+        StepUntilCards(1);
+        return panel;
+    }
+    // Reads the saves back as the next start of the app would and opens the journey screen on them.
+    MainPanel* RestartOnTheSaves()
+    {
+        UI().Close<MainPanel>();
+        UI().Release<MainPanel>();
+        Step(2);
+        Mgr::ProfileMgr::Get().Flush();
+        Mgr::ProfileMgr reader;
+        reader.LoadAllPlayerLogic();
+        if (!reader.PlayerSave()) return nullptr;
+        Mgr::GameMgr::Instance().SetPlayer(reader.PlayerSave());
+        Event::EventReplay::SetRevertEventOver(false);
+        MainPanel::ChoosedInfoUis.clear();
+        return OpenPanel<MainPanel>();
+    }
+    const Event::EventNodeRecordPara& LastStep() { return *Player().curEventNodeOptions.back(); }
+    bool Clickable(InfoUI* card) { return card->GetGameObject()->Find("ClickTip")->ActiveSelf(); }
+};
+
+TEST_F(EventRunnerTest, ALifeGoesFromItsFirstEventThroughAnAreaAndItsQueuedEventToTheEndOfTheJourney)
+{
+    Player().distance = 8000;
+    ASSERT_NE(OpenPanel<MainPanel>(), nullptr);
+
+    // The first event: the city tip, then two cards.
+    ASSERT_TRUE(DismissAreaTip());
+    ASSERT_TRUE(StepUntilCards(1));
+    EXPECT_EQ(Node(), "gate");
+    EXPECT_TRUE(Player().hasTriggerFirstEvent);
+    EXPECT_EQ(std::string(Player().curEventGuid), "s-open");
+    ASSERT_TRUE(TapNewestCard());
+    ASSERT_TRUE(StepUntilCards(2));
+    ASSERT_TRUE(TapNewestCard());
+    ASSERT_TRUE(harness->StepUntil([this] { return Panel()->IsTravel(); }, 300, "the first leg"));
+    EXPECT_TRUE(std::string(Player().curEventGuid).empty());
+    EXPECT_EQ(Cards(), 0u);
+
+    // The area: its tip, then the main event with a gift, a choice and a condition.
+    ASSERT_TRUE(WalkLeg());
+    ASSERT_TRUE(DismissAreaTip());
+    EXPECT_EQ(Player().CurContinentId, 0);
+    EXPECT_EQ(Player().TerrainId, 0);
+    ASSERT_TRUE(StepUntilNode("a0"));
+    const int money = Player().GetConsumable(Logic::ConsumablesType::Money);
+    ASSERT_TRUE(TapNewestCard());
+    ASSERT_TRUE(StepUntilNode("pick"));
+    EXPECT_EQ(Player().GetConsumable(Logic::ConsumablesType::Money), money + 10);
+    ASSERT_TRUE(StepUntilCards(2));
+    ASSERT_TRUE(TapOption(0));
+    ASSERT_TRUE(StepUntilNode("alone")) << "no partner: the condition takes its second branch";
+    ASSERT_TRUE(StepUntilCards(3));
+    const int fatigue = Player().GetAttr(Logic::AttrType::Fatigue);
+    ASSERT_TRUE(TapNewestCard());
+
+    // The queued side event follows on the same cards; only after it the next leg, 10 fatigue less.
+    ASSERT_TRUE(StepUntilNode("side"));
+    EXPECT_FALSE(Panel()->IsTravel());
+    ASSERT_TRUE(StepUntilCards(4));
+    ASSERT_TRUE(TapNewestCard());
+    ASSERT_TRUE(harness->StepUntil([this] { return Panel()->IsTravel(); }, 300, "the second leg"));
+    EXPECT_EQ(Player().GetAttr(Logic::AttrType::Fatigue), fatigue - MainPanel::kMainEventFatigue);
+
+    // The distance is used up: the ending, whose last event leaves only the restart button.
+    ASSERT_TRUE(WalkLeg());
+    EXPECT_LE(Player().distance, 0);
+    ASSERT_TRUE(StepUntilNode("peak", 600));
+    const std::size_t areas = Player().OverMainEves.size();
+    ASSERT_TRUE(StepUntilCards(1));
+    ASSERT_TRUE(TapNewestCard());
+    ASSERT_TRUE(StepUntilNode("fin"));
+    ASSERT_TRUE(StepUntilCards(2));
+    ASSERT_TRUE(TapNewestCard());
+    ASSERT_TRUE(harness->StepUntil([this] { return Active("InfoSView/Restart"); }, 120, "the restart button"));
+    EXPECT_EQ(Player().OverMainEves.size(), areas);
+    EXPECT_FALSE(Panel()->IsTravel());
+}
+
+TEST_F(EventRunnerTest, EachContinueIsRecordedAsItsPayloadSaysAndMovesTheGraph)
+{
+    ASSERT_NE(OpenWithEvent("s-a-main"), nullptr);
+    Logic::LogicContext::Send("MainPanelContinueEvent", std::any());
+    ASSERT_EQ(Node(), "pick");
+    EXPECT_EQ(LastStep().OptionIndex, 0);
+
+    // A boxed int takes that branch and carries the event's extra text; a bag leaves the text out.
+    Mgr::EventMgr::Instance().ExtraInfo = "雨";
+    Logic::LogicContext::Send("MainPanelContinueEvent", 1);
+    EXPECT_EQ(Node(), "rightway");
+    EXPECT_EQ(LastStep().OptionIndex, 1);
+    EXPECT_EQ(LastStep().ExtralInfo, "雨");
+    const std::size_t steps = Player().curEventNodeOptions.size();
+
+    // The last node: the step is recorded, then the event is over.
+    Logic::LogicContext::Send("MainPanelContinueEvent", ContinueEvePara().SetIndex(0));
+    EXPECT_EQ(Player().curEventNodeOptions.size(), steps + 1);
+    EXPECT_TRUE(LastStep().ExtralInfo.empty());
+    EXPECT_EQ(Event::EventTree::currentEvent, nullptr);
+    EXPECT_TRUE(std::string(Player().curEventGuid).empty());
+}
+
+TEST_F(EventRunnerTest, TheEndOfAnEventLeadsToDeathToTheRestartButtonOrOnToTheNextLeg)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Logic::PlayerLogic&)> mark;
+        const char* nextNode; // the death event's card, or none
+        bool deathStarted, restart, travel;
+    };
+    const Case cases[] = {
+        {"dead", [](Logic::PlayerLogic& p) { p.TriggerDead(); }, "soul", true, false, false},
+        {"gave up", [](Logic::PlayerLogic& p) { p.isTriAbandon = true; }, "soul", false, false, false},
+        {"last event", [](Logic::PlayerLogic& p) { p._isLastEvent = true; }, "", false, true, false},
+        {"alive", [](Logic::PlayerLogic&) {}, "", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(OpenWithEvent("s-a-side"), nullptr);
+        c.mark(Player());
+        Logic::LogicContext::Send("MainPanelContinueEvent", std::any());
+        StepSeconds(2.f);
+        EXPECT_EQ(Node(), c.nextNode);
+        EXPECT_EQ(Player().isTriDeadEvent, c.deathStarted);
+        EXPECT_EQ(Active("InfoSView/Restart"), c.restart);
+        EXPECT_EQ(Panel()->IsTravel(), c.travel);
+        UI().Close<MainPanel>();
+        UI().Release<MainPanel>();
+        Step(2);
+        Mgr::GameMgr::Instance().SetPlayer(std::make_shared<Logic::PlayerLogic>());
+        Player().SetId(0);
+        Player().Init();
+    }
+}
+
+TEST_F(EventRunnerTest, ARandomEventOfALibraryKeepsTheLogAndTheGuidsAndMarksARest)
+{
+    MainPanel* panel = OpenWithEvent("s-a-main");
+    ASSERT_NE(panel, nullptr);
+    Logic::LogicContext::Send("MainPanelContinueEvent", std::any());
+    const std::size_t steps = Player().curEventNodeOptions.size();
+    panel->CreateRandEventByKey("rest");
+    ASSERT_TRUE(StepUntilNode("sit"));
+    EXPECT_TRUE(Player().IsRestEve);
+    EXPECT_EQ(Player().curEventNodeOptions.size(), steps);
+    EXPECT_EQ(std::string(Player().curEventGuid), "s-a-main");
+
+    Engine::LogCapture log;
+    panel->CreateRandEventByKey("没有这个库");
+    StepSeconds(0.2f);
+    EXPECT_EQ(Node(), "sit");
+    EXPECT_FALSE(Player().IsRestEve);
+    EXPECT_TRUE(log.Contains("没有这个库"));
+}
+
+TEST_F(EventRunnerTest, AFightNodeOpensTheFightWhoseResultPicksTheBranch)
+{
+    ASSERT_NE(OpenWithEvent("s-fight"), nullptr);
+    ASSERT_TRUE(TapNewestCard());
+    ASSERT_EQ(Node(), "fight");
+    ASSERT_FALSE(channel.opened.empty());
+    EXPECT_EQ(channel.opened.back(), "FightPanel");
+    const auto* fight = std::any_cast<FightPara>(&channel.paras.back());
+    ASSERT_NE(fight, nullptr);
+    ASSERT_EQ(fight->leftCharacter.size(), 1u) << "no partner: the pilgrim fights alone";
+    EXPECT_EQ(fight->leftCharacter[0], &Player());
+    ASSERT_TRUE(fight->rightCharacters.has_value());
+    EXPECT_EQ(fight->rightCharacters->size(), 1u);
+    EXPECT_FALSE(fight->SecondEnemies.has_value());
+
+    Player().curFightEndState = FightEndState::Lose;
+    Logic::LogicContext::Send("MainPanelContinueEvent", std::any());
+    EXPECT_EQ(Node(), "lost");
+}
+
+TEST_F(EventRunnerTest, AResumedEventReplaysItsStepsToTheSameCardWithoutApplyingThemAgain)
+{
+    ASSERT_NE(OpenWithEvent("s-a-main"), nullptr);
+    ASSERT_TRUE(TapNewestCard());
+    ASSERT_TRUE(StepUntilCards(2));
+    ASSERT_TRUE(TapOption(0));
+    ASSERT_TRUE(StepUntilCards(3));
+    ASSERT_EQ(Node(), "alone");
+    const int money = Player().GetConsumable(Logic::ConsumablesType::Money);
+
+    MainPanel* panel = RestartOnTheSaves();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(StepUntilCards(3));
+    EXPECT_EQ(Node(), "alone");
+    EXPECT_EQ(Player().GetConsumable(Logic::ConsumablesType::Money), money) << "the gift is not given twice";
+    StepSeconds(1.5f);
+    EXPECT_TRUE(MainPanel::RevertEventOver());
+    EXPECT_FALSE(Clickable(panel->infos[0]));
+    EXPECT_FALSE(Clickable(panel->infos[1]));
+    EXPECT_TRUE(Clickable(panel->infos[2]));
+    // The choice made shows as made, and none can be tapped again.
+    ASSERT_EQ(MainPanel::ChoosedInfoUis.size(), 1u);
+    for (UI::OptionInfo* option : panel->infos[1]->OptionInfos()) EXPECT_FALSE(option->CanClick());
+
+    // The player goes on from there.
+    ASSERT_TRUE(TapNewestCard());
+    EXPECT_TRUE(StepUntilNode("side"));
+}
+
+TEST_F(EventRunnerTest, AReplayEndingOnAFightGoesBackToTheCardBeforeIt)
+{
+    ASSERT_NE(OpenWithEvent("s-fight"), nullptr);
+    ASSERT_TRUE(TapNewestCard());
+    ASSERT_EQ(Node(), "fight");
+    const std::size_t fightsOpened = channel.opened.size();
+
+    ASSERT_NE(RestartOnTheSaves(), nullptr);
+    ASSERT_TRUE(StepUntilCards(1));
+    StepSeconds(3.f);
+    EXPECT_EQ(channel.opened.size(), fightsOpened) << "no fight is opened by the replay";
+    EXPECT_EQ(Node(), "f0");
+    EXPECT_TRUE(Clickable(Panel()->infos.back()));
+    ASSERT_TRUE(TapNewestCard());
+    EXPECT_EQ(Node(), "fight");
+    EXPECT_EQ(channel.opened.back(), "FightPanel");
+}
+
+TEST_F(EventRunnerTest, AReplayThatLeavesTheGraphOrFindsNoEventStillEndsAndTheJourneyGoesOn)
+{
+    // A log longer than the graph: the event ends during the replay, the gate is raised all the same.
+    ASSERT_NE(OpenWithEvent("s-a-side"), nullptr);
+    for (int i = 0; i < 3; ++i) {
+        auto step = std::make_shared<Event::EventNodeRecordPara>();
+        step->CurExtraInfo = Event::EventReplay::kStepMark;
+        Player().curEventNodeOptions.push_back(step);
+    }
+    Mgr::ProfileMgr::Get().Save();
+    ASSERT_NE(RestartOnTheSaves(), nullptr);
+    ASSERT_TRUE(harness->StepUntil([this] { return Panel()->IsTravel(); }, 300, "the next leg"));
+    EXPECT_TRUE(MainPanel::RevertEventOver());
+    EXPECT_TRUE(std::string(Player().curEventGuid).empty());
+
+    // A saved guid the event database does not know, and no database at all: the road goes on.
+    for (const bool database : {true, false}) {
+        SCOPED_TRACE(database ? "unknown guid" : "no database");
+        Player().curEventGuid = std::string("s-gone");
+        Player().curEventNodeOptions.clear();
+        Mgr::ProfileMgr::Get().Save();
+        if (!database) EventAssets::Instance().SetRoot(std::filesystem::path(HALVEK_TEST_DATA_DIR) / "no-such-folder");
+        ASSERT_NE(RestartOnTheSaves(), nullptr);
+        ASSERT_TRUE(harness->StepUntil([this] { return Panel()->IsTravel(); }, 300, "the leg"));
+        EXPECT_TRUE(MainPanel::RevertEventOver());
+    }
+}
+
+TEST_F(EventRunnerTest, ALifeSavedAfterItEndedShowsItsEndInsteadOfWalkingOn)
+{
+    Player().hasTriggerFirstEvent = true;
+    Player().TriggerDead();
+    ASSERT_NE(OpenPanel<MainPanel>(), nullptr);
+    StepSeconds(1.f);
+    EXPECT_TRUE(MainPanel::RevertEventOver());
+    EXPECT_TRUE(Active("InfoSView/Restart"));
+    EXPECT_FALSE(Panel()->IsTravel());
+}
+
+TEST_F(EventRunnerTest, TheNextAreaIsDrawnByLevelAndTagsAndTheEndOfTheRoadPlaysTheEnding)
+{
+    MainPanel* panel = OpenWalking();
+    ASSERT_NE(panel, nullptr);
+    struct Case {
+        const char* name;
+        int partners;
+        float rate;
+        bool hard;
+        float rateAfter;
+    };
+    const Case cases[] = {
+        {"a missed partner chance grows", 0, 0.f, false, 0.5f},
+        {"a partner area resets it", 0, 2.f, false, 0.f},
+        {"hard with a full team leaves it", 5, 0.f, true, 0.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player().partners.clear();
+        AddPartners(c.partners);
+        Player().PartnerEveRate = c.rate;
+        Player().OverMainEves.clear();
+        for (int i = 0; i < (c.hard ? 8 : 0); ++i) Player().AddOverMainEve("9_" + std::to_string(i));
+        panel->ChangeEvePart(true);
+        EXPECT_FLOAT_EQ(Player().PartnerEveRate, c.rateAfter);
+        EXPECT_EQ(Player().TerrainId, c.hard ? 1 : 0);
+    }
+
+    // Every area of the level reached already: one of them again, not a crash.
+    Engine::LogCapture log;
+    Player().OverMainEves = {"-1_-1", "0_0"};
+    panel->ChangeEvePart(true);
+    EXPECT_EQ(Player().TerrainId, 0);
+    EXPECT_TRUE(log.Contains("没有可去的新地界"));
+
+    // No distance left: the ending, and no area is reached.
+    const std::size_t areas = Player().OverMainEves.size();
+    Player().distance = 0;
+    panel->ChangeEvePart(true);
+    EXPECT_TRUE(StepUntilNode("peak"));
+    EXPECT_EQ(Player().OverMainEves.size(), areas);
+}
+
+TEST_F(EventRunnerTest, QueuedEventsRunOneAfterAnotherBeforeTheNextLeg)
+{
+    MainPanel* panel = OpenWalking();
+    ASSERT_NE(panel, nullptr);
+    panel->OverTravel();
+    Player().AddUnlockEvent("s-a-side");
+    Player().AddUnlockEvent("s-open");
+    const int fatigue = Player().GetAttr(Logic::AttrType::Fatigue);
+    panel->EveFinish();
+    ASSERT_TRUE(StepUntilNode("side"));
+    ASSERT_TRUE(TapNewestCard());
+    ASSERT_TRUE(StepUntilNode("gate"));
+    EXPECT_FALSE(panel->IsTravel());
+    ASSERT_TRUE(TapNewestCard());
+    ASSERT_TRUE(StepUntilNode("go"));
+    ASSERT_TRUE(TapNewestCard());
+    ASSERT_TRUE(harness->StepUntil([panel] { return panel->IsTravel(); }, 300, "the next leg"));
+    EXPECT_EQ(Player().GetAttr(Logic::AttrType::Fatigue), fatigue - MainPanel::kMainEventFatigue);
+}
+
+} // namespace
+} // namespace Halvek::Testing
