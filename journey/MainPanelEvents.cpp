@@ -36,6 +36,8 @@
 #include "framework/ui/TransitionPanel.h"
 #include "framework/ui/UIComponent.h"
 
+#include <algorithm>
+
 namespace Halvek {
 
 namespace {
@@ -139,6 +141,9 @@ void MainPanel::OccurEvent(std::shared_ptr<Event::EventTree> curEvent, bool isRe
     std::vector<Event::ReplayedStep> steps;
     Event::EventTreeController* runner = eventTreeController_.get();
     if (isRevertEvent) {
+        // The choice cards of an earlier replay are gone with their event.
+        ChoosedInfoUis.clear();
+        choosedOptionIndex.clear();
         // The saved steps move the graph where the player left it; their cards follow the first one.
         Event::EventReplay::Instance().Replay(
             *curEvent, [runner, curEvent] { runner->StartEvent(curEvent, runner, {}); },
@@ -680,7 +685,8 @@ void MainPanel::RefreshChoice()
     const bool sameLength = ChoosedInfoUis.size() == choosedOptionIndex.size();
     for (std::size_t i = 0; i < ChoosedInfoUis.size(); ++i) {
         InfoUI* card = ChoosedInfoUis[i];
-        if (card == nullptr) continue;
+        // Only cards still on the screen: the others were destroyed with their event.
+        if (card == nullptr || std::find(infos.begin(), infos.end(), card) == infos.end()) continue;
         const auto& options = card->OptionInfos();
         for (std::size_t j = 0; j < options.size(); ++j) {
             if (options[j] == nullptr) continue;
@@ -704,13 +710,22 @@ Engine::Task<> MainPanel::BackLastInfoUINodeHelp(Event::EventTree* tree, std::fu
             if (option != nullptr) option->ResetOptionState();
     }
     if (Event::ETNode* pre = last->GetPreNodeHelp(tree->currentNode)) {
-        // The player takes the step into the node again: the saved step that led there is taken back,
-        // or a later replay would feed it once more on top of the new one.
-        if (Logic::PlayerLogic* player = CurPlayer(); player != nullptr && !player->curEventNodeOptions.empty()) {
-            player->curEventNodeOptions.pop_back();
+        // The player takes the step into the node again: the saved steps since that card are taken back,
+        // or a later replay would feed them once more before the new one.
+        if (Logic::PlayerLogic* player = CurPlayer()) {
+            auto& log = player->curEventNodeOptions;
+            // What nodes decided by themselves after the tap, then the tap itself.
+            auto selfDecided = [](const RecordPtr& e) {
+                return e && (e->CurExtraInfo == Event::EventReplay::kAutoMark ||
+                             e->CurExtraInfo == Event::EventReplay::kCheckPerStepMark);
+            };
+            while (!log.empty() && selfDecided(log.back())) log.pop_back();
+            if (!log.empty()) log.pop_back();
             Save();
         }
         tree->EnterNode(pre);
+        // A node in front of the card that decides by itself moves on at once: show where it went.
+        if (tree->isRunning() && tree->currentNode != nullptr && tree->currentNode != pre) RefreshCurEvent(tree);
     }
 }
 
