@@ -181,7 +181,7 @@ void InfoUI::SetClickState(bool state)
 
 bool InfoUI::Clickable() const
 {
-    return button_ != nullptr && button_->Interactable() && !_isBtnUnable;
+    return button_ != nullptr && button_->Interactable();
 }
 
 Event::ETNode* InfoUI::GetPreNodeHelp(Event::ETNode* node)
