@@ -297,6 +297,40 @@ TEST_F(InfoCardsTest, AReplayedChoiceCardIsUnclickableAndChosenOnce)
     EXPECT_TRUE(MainPanel::ChoosedInfoUis.empty());
 }
 
+TEST_F(InfoCardsTest, AChosenSideCardJoinsTheStreamAndTheOthersGo)
+{
+    auto tree = Graph(AfterText(kThreeChoices));
+    Event::ETNode* choice = NodeOf(*tree, "n");
+    for (bool fightNext : {false, true}) {
+        InfoUI* chosen = Card(NodeOf(*tree, "pre"));
+        InfoUI* other = Card(NodeOf(*tree, "pre"));
+        ASSERT_NE(other, nullptr);
+        SettleCards();
+        panel->infos.clear();
+        panel->mulInfos = {chosen, other};
+        auto fight = Graph(R"({"guid": "f", "prime": "n", "nodes": [{"id": "n", "kind": "FightNode"}]})");
+        tree->currentNode = fightNext ? NodeOf(*fight, "n") : choice;
+        Event::EventTree::currentEvent = tree.get();
+        const float before = panel->CardContent()->RectSize().y;
+        const Engine::Ref<Engine::GameObject> otherLife(other->GetGameObject());
+        const Engine::Ref<Engine::GameObject> chosenLife(chosen->GetGameObject());
+        panel->ChooseInfo(chosen);
+        Event::EventTree::currentEvent = nullptr;
+        EXPECT_TRUE(panel->mulInfos.empty());
+        StepSeconds(InfoUI::kRemoveTime + 0.1f);
+        EXPECT_EQ(otherLife.Get(), nullptr);
+        EXPECT_EQ(chosenLife.Get() == nullptr, fightNext);
+        if (!fightNext) {
+            ASSERT_EQ(panel->infos, std::vector<InfoUI*>{chosen});
+            EXPECT_EQ(CardText(chosen), "前路三分，何去何从？");
+            EXPECT_FLOAT_EQ(H(chosen), TextHeight(chosen) + 105.f + 100.f);
+            // The room of the choices to come is kept below the stream.
+            EXPECT_GE(panel->CardContent()->RectSize().y, std::max(before, 600.f + H(chosen) + 300.f + 500.f));
+        }
+        panel->CLearInfos();
+    }
+}
+
 TEST_F(InfoCardsTest, ATapContinuesRestartsOrIsIgnored)
 {
     auto tree = Graph(AfterText(kText));
