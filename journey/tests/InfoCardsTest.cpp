@@ -18,6 +18,8 @@
 #include "events/graph/EventTree.h"
 #include "events/nodes/CheckNodes.h"
 #include "events/ui/OptionInfo.h"
+#include "engine/assets/Assets.h"
+#include "framework/core/FrameworkAssets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -329,6 +331,43 @@ TEST_F(InfoCardsTest, AChosenSideCardJoinsTheStreamAndTheOthersGo)
         }
         panel->CLearInfos();
     }
+}
+
+TEST_F(InfoCardsTest, ACardOrTitleThatFailsOrIsOvertakenLeavesNothing)
+{
+    auto tree = Graph(AfterText(kText));
+    Engine::Assets* assets = Corvale::Framework::Runtime::FrameworkAssets();
+    ASSERT_NE(assets, nullptr);
+    int runs = 0;
+    auto count = [&runs] { ++runs; };
+
+    // A card or a title whose template does not load: no card, no callback, taps stay as they were.
+    assets->SetTestMode(InfoUI::kTemplate, Engine::AssetTestMode::Fail);
+    assets->SetTestMode(InfoTitleUI::kTemplate, Engine::AssetTestMode::Fail);
+    Mgr::EventMgr::Instance().SetCanClick(false);
+    panel->InstantiateInfoUI(NodeOf(*tree, "n"), false, true, false, false, 0, count, nullptr);
+    panel->InstantiateInfoTitle(count);
+    StepSeconds(2.f);
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(panel->infos.empty());
+    EXPECT_EQ(panel->TitleCard(), nullptr);
+    EXPECT_FALSE(Mgr::EventMgr::Instance().CanClick());
+    assets->ClearTestModes();
+
+    // A title asked for again before the first arrived, and a card still loading when the cards are
+    // cleared: only the later title shows and runs its action; the cleared card never joins.
+    panel->InstantiateInfoTitle([&runs] { runs += 10; });
+    panel->InstantiateInfoTitle(count);
+    StepSeconds(2.f);
+    EXPECT_EQ(runs, 1);
+    ASSERT_NE(panel->TitleCard(), nullptr);
+    EXPECT_EQ(panel->CardContent()->GetGameObject()->GetComponentsInChildren<InfoTitleUI>().size(), 1u);
+    panel->InstantiateInfoUI(NodeOf(*tree, "n"), false, true, false, false, 0, count, nullptr);
+    panel->CLearInfos();
+    StepSeconds(1.f);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(panel->infos.empty());
+    EXPECT_TRUE(panel->CardContent()->GetGameObject()->GetComponentsInChildren<InfoUI>().empty());
 }
 
 TEST_F(InfoCardsTest, ATapContinuesRestartsOrIsIgnored)
