@@ -7,6 +7,7 @@
 #include "journey/JourneyStandIns.h"
 #include "journey/JourneyParas.h"
 #include "journey/PlayerUI.h"
+#include "journey/TakeMisTip.h"
 
 #include "data/config/CharacterRecords.h"
 #include "data/logic/GeneralInfo.h"
@@ -176,6 +177,11 @@ void MainPanel::InstallField()
     m_MissionButton = BindField<Engine::Button>("HeadIconPart/OperationArea/Mission");
     m_MissionTip = BindChild("HeadIconPart/OperationArea/Mission/MissionTip");
     m_TakeMisTip = BindChild("HeadIconPart/OperationArea/TakeMisTipArea/TakeMisTip");
+    if (m_TakeMisTip != nullptr) {
+        m_TakeMisTipTakeMisTip = GetOrAddComponect<TakeMisTip>(m_TakeMisTip);
+        m_TakeMisTipTakeMisTip->InitComponent();
+        m_TakeMisTipTakeMisTip->ResetPara();
+    }
     m_BagButton = BindField<Engine::Button>("HeadIconPart/OperationArea/Bag");
     BindChild("DistanceBkg");
     m_DistanceInfoText = BindField<Engine::Text>("DistanceBkg/DistanceInfo");

@@ -432,6 +432,11 @@ private:
     // --- the event cards: private
     Engine::Task<> InstantiateInfoUICor(Event::ETNode* curNode, bool isPrime, bool canClick, bool isRevertEvent,
                                         bool isRevertLast, int tmpIndex, std::function<void()> cb, RecordPtr tmpPara);
+    Engine::Task<> InstantiateInfoTitleCor(std::function<void()> ac, int serial);
+    // Counts the clears of the cards and the title cards asked for: a card or title whose instantiation
+    // ends after a later clear or title belongs to a stream that is gone and is dropped.
+    int cardSerial_ = 0;
+    int titleSerial_ = 0;
 };
 
 } // namespace Halvek

@@ -1,40 +1,195 @@
 #include "journey/MainPanel.h"
 
+#include "journey/InfoTitleUI.h"
+#include "journey/InfoUI.h"
 #include "journey/JourneyParas.h"
+#include "journey/ScrollRectHelp.h"
+#include "journey/TakeMisTip.h"
+
+#include "data/logic/LogicContext.h"
+#include "data/logic/PlayerLogic.h"
+#include "data/mgr/EventMgr.h"
+#include "data/ui/TipParas.h"
+#include "engine/core/Format.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "events/graph/EventTree.h"
+#include "events/nodes/FightNodes.h"
+#include "events/nodes/MiniGameNodes.h"
+#include "events/nodes/TextNodes.h"
+
+#include <algorithm>
 
 namespace Halvek {
 
 // The event cards of the journey screen: the title card, the cards of the nodes, their layout, the
 // linking of a chosen card and the task notices.
 
-void MainPanel::InstantiateInfoUI(Event::ETNode*, bool, bool, bool, bool, int, std::function<void()> cb, RecordPtr)
+namespace {
+
+constexpr float kContentTop = 600.f;
+constexpr float kContentBottom = 500.f;
+constexpr float kChoiceRoom = 100.f;
+
+template <class T>
+T* CardOf(Engine::GameObject* go)
 {
-    if (cb) cb();
+    if (go == nullptr) return nullptr;
+    if (T* found = go->GetComponent<T>()) return found;
+    return go->AddComponent<T>();
 }
 
-Engine::Task<> MainPanel::InstantiateInfoUICor(Event::ETNode*, bool, bool, bool, bool, int, std::function<void()>, RecordPtr)
+} // namespace
+
+void MainPanel::InstantiateInfoUI(Event::ETNode* curNode, bool isPrime, bool canClick, bool isRevertEvent,
+                                  bool isRevertLast, int tmpIndex, std::function<void()> cb, RecordPtr tmpPara)
 {
-    co_return;
+    InstantiateInfoUICor(curNode, isPrime, canClick, isRevertEvent, isRevertLast, tmpIndex, std::move(cb), std::move(tmpPara))
+        .BindTo(Engine::Ref<Engine::Object>(Lifetime()))
+        .Forget();
+}
+
+Engine::Task<> MainPanel::InstantiateInfoUICor(Event::ETNode* curNode, bool isPrime, bool canClick, bool isRevertEvent,
+                                               bool isRevertLast, int tmpIndex, std::function<void()> cb, RecordPtr tmpPara)
+{
+    const int serial = cardSerial_;
+    Engine::GameObject* content = m_InfoSViewContent != nullptr ? m_InfoSViewContent->GetGameObject() : nullptr;
+    Engine::GameObject* go = co_await InfoUI::InstantiateTemplate(InfoUI::kTemplate, content);
+    if (go == nullptr) co_return;
+    if (serial != cardSerial_) {
+        // The cards were cleared while this one loaded: its event is over.
+        Engine::GameObject::Destroy(go);
+        co_return;
+    }
+    InfoUI* info = CardOf<InfoUI>(go);
+    Mgr::EventMgr& eventMgr = Mgr::EventMgr::Instance();
+    const bool prime = isPrime && infos.empty();
+    if (prime) eventMgr.ExtraInfo.clear();
+    info->Init(curNode, prime, isRevertEvent, isRevertLast, isRevertLast ? -1 : tmpIndex, tmpPara);
+
+    go->SetActive(true);
+    go->SetAsFirstSibling();
+    infos.push_back(info);
+    RefreshInfoContent(0.f, true);
+
+    bool escape = false;
+    if (dynamic_cast<Event::CookMulNode*>(_preNode) != nullptr) {
+        if (auto* statement = dynamic_cast<Event::StatementNode*>(curNode)) {
+            escape = true;
+            UI::BaseTipPara tip;
+            tip.Info = statement->statement.text();
+            tip.FinishAction = [this] { ContinueEvent(ContinueEvePara{}); };
+            Logic::LogicContext::Send("EscapePanelShowEscapeInfo", tip);
+        }
+    }
+    if (escape || !canClick) {
+        info->ShowAni([info] { info->SetClickState(false); });
+    } else {
+        info->ShowAni([info, isRevertEvent, isRevertLast] {
+            if (isRevertEvent && !isRevertLast) info->SetClickState(false);
+        });
+    }
+
+    eventMgr.SetCanClick(true);
+    eventMgr.ExtraInfo.clear();
+    if (cb) cb();
 }
 
 void MainPanel::InstantiateInfoTitle(std::function<void()> ac)
 {
-    if (ac) ac();
+    if (_infoTitleUI != nullptr) {
+        _infoTitleUI->DestroySelf();
+        _infoTitleUI = nullptr;
+    }
+    InstantiateInfoTitleCor(std::move(ac), ++titleSerial_).BindTo(Engine::Ref<Engine::Object>(Lifetime())).Forget();
 }
 
-void MainPanel::RefreshInfoContent(float, bool) {}
+Engine::Task<> MainPanel::InstantiateInfoTitleCor(std::function<void()> ac, int serial)
+{
+    const int cards = cardSerial_;
+    Engine::GameObject* content = m_InfoSViewContent != nullptr ? m_InfoSViewContent->GetGameObject() : nullptr;
+    Engine::GameObject* go = co_await InfoUI::InstantiateTemplate(InfoTitleUI::kTemplate, content);
+    if (go == nullptr) co_return;
+    if (serial != titleSerial_ || cards != cardSerial_) {
+        // A later title or a clear replaced this one while it loaded.
+        Engine::GameObject::Destroy(go);
+        co_return;
+    }
+    InfoTitleUI* title = CardOf<InfoTitleUI>(go);
+    title->InitComponent();
+    const Logic::PlayerLogic* player = Logic::LogicContext::Player();
+    title->SetTitle(Engine::Format(InfoTitleUI::kTitleFormat, player != nullptr ? player->GetMonthInfo() : std::string()));
+    title->ShowAni(std::move(ac));
+    go->SetAsFirstSibling();
+    _infoTitleUI = title;
+    RefreshInfoContent(0.f, false);
+}
 
-void MainPanel::ChooseInfo(InfoUI*) {}
+void MainPanel::RefreshInfoContent(float extra, bool hasAni)
+{
+    std::vector<UI::UIRoot*> items;
+    items.reserve(infos.size() + 1);
+    items.push_back(_infoTitleUI);
+    for (InfoUI* info : infos) items.push_back(info);
+    ScrollRectHelp::SetSize(m_InfoSViewContent, items,
+                            ScrollRectPara(kContentTop, 0.f, extra + kContentBottom).SetHasAni(hasAni));
+}
 
-void MainPanel::LinkChoiceUI(Event::ETNode*, InfoUI*) {}
+void MainPanel::ChooseInfo(InfoUI* chosen)
+{
+    if (!mulInfos.empty()) {
+        mulInfos.erase(std::remove(mulInfos.begin(), mulInfos.end(), chosen), mulInfos.end());
+        for (InfoUI* other : mulInfos) {
+            if (other != nullptr) other->RemoveAni();
+        }
+        mulInfos.clear();
+    }
+    Event::EventTree* tree = CurTree();
+    Event::ETNode* node = tree != nullptr ? tree->currentNode : nullptr;
+    LinkChoiceUI(node, chosen);
+    float extra = 0.f;
+    if (auto* choice = dynamic_cast<Event::MultipleChoiceNode*>(node)) {
+        extra = kChoiceRoom * static_cast<float>(choice->availableChoices.size());
+    }
+    RefreshInfoContent(extra, true);
+    RefreshCurEvent(tree, chosen, true, false, false, 0, {}, nullptr);
+}
 
-void MainPanel::AddTakeMisTip(const TakeMisPara&) {}
+void MainPanel::LinkChoiceUI(Event::ETNode* curNode, InfoUI* chosen)
+{
+    if (chosen == nullptr) return;
+    if (dynamic_cast<Event::TriDialogNode*>(curNode) != nullptr || dynamic_cast<Event::SpellNode*>(curNode) != nullptr ||
+        dynamic_cast<Event::FightNode*>(curNode) != nullptr) {
+        // A fight of several waves is a fight node too.
+        chosen->RemoveAni();
+        return;
+    }
+    chosen->RefreshInfo(curNode, nullptr, {});
+    if (Engine::GameObject* go = chosen->GetGameObject()) {
+        if (m_InfoSViewContent != nullptr) go->SetParent(m_InfoSViewContent->GetGameObject());
+        go->SetAsFirstSibling();
+    }
+    if (std::find(infos.begin(), infos.end(), chosen) == infos.end()) infos.push_back(chosen);
+}
 
-void MainPanel::ShowTakeMisTip() {}
+void MainPanel::AddTakeMisTip(const TakeMisPara& para)
+{
+    if (m_TakeMisTipTakeMisTip != nullptr) m_TakeMisTipTakeMisTip->AddInfo(para, false);
+}
+
+void MainPanel::ShowTakeMisTip()
+{
+    if (m_TakeMisTipTakeMisTip != nullptr) m_TakeMisTipTakeMisTip->ShowAni();
+}
 
 void MainPanel::CLearInfos()
 {
+    ++cardSerial_;
+    for (auto it = infos.rbegin(); it != infos.rend(); ++it) {
+        if (*it != nullptr) (*it)->DestroySelf();
+    }
     infos.clear();
+    if (_infoTitleUI != nullptr) _infoTitleUI->DestroySelf();
     _infoTitleUI = nullptr;
 }
 
