@@ -177,8 +177,8 @@ area(0, "长安城外", "City", "First", [], [
         say("start", "*渭水*边只有一条破船，船家要价不低。", "luck"),
         check("luck", attr_over("Luck", 8), "cheap", "dear"),
         say("cheap", "船家认出你是*西行*的僧人，分文不取。"),
-        say("dear", "你掏出几枚*铜钱*，船家才肯撑篙。", "pay"),
-        act("pay", money(-5)),
+        say("dear", "船家要你帮着*拉纤*抵船钱，你累出一身汗。", "pay"),
+        act("pay", gain("Fatigue", -10)),
     ]),
 ], graph(sid(0, "side"), "茶摊闲话", [
     say("start", "城外茶摊上，茶客们说起西边*妖怪*横行。", "hear"),
@@ -287,9 +287,9 @@ area(6, "黄风岭", "Forest", "Second", [], [
     ]),
     graph(sid(6, "main-b"), "沙中老者", [
         say("start", "风沙里坐着一位*老者*，问你要不要眼药。", "ask"),
-        choose("ask", "老者说药钱随意。", [("给他十文", "pay"), ("谢过不要", "no")]),
-        act("pay", money(-10), "eye"),
-        say("eye", "点了药，你的眼睛*清亮*起来，风沙也不怕了。"),
+        choose("ask", "老者说药不要钱，只看*缘分*。", [("收下眼药", "eye"), ("谢过不要", "no")]),
+        say("eye", "点了药，你的眼睛*清亮*起来，风沙也不怕了。", "luck"),
+        act("luck", gain("Luck", 2)),
         say("no", "老者摇头，身形化作一缕*黄烟*散去。"),
     ]),
 ], graph(sid(6, "side"), "岭上歇马", [
@@ -325,10 +325,10 @@ area(8, "五庄观", "City", "First", [], [
         act("rest", gain("Fatigue", 10)),
     ]),
 ], graph(sid(8, "side"), "观前卖符", [
-    say("start", "观门前有个小道士在*卖符*。", "buy"),
-    choose("buy", "一张平安符要五文钱。", [("买一张", "pay"), ("不买", "go")]),
-    act("pay", money(-5), "luck"),
-    act("luck", gain("Luck", 2)),
+    say("start", "观门前有个小道士在*画符*。", "buy"),
+    choose("buy", "小道士说平安符只送*有缘人*。", [("求一张", "luck"), ("不求", "go")]),
+    act("luck", gain("Luck", 2), "keep"),
+    say("keep", "你把*平安符*折好，贴身收着。"),
     say("go", "小道士撇撇嘴，又去招呼*别的客人*。"),
 ]))
 
@@ -349,8 +349,8 @@ area(9, "白虎岭", "Forest", "Second", ["EasyDie"], [
         say("start", "*白虎岭*上，一个村姑提着饭罐迎面走来。", "doubt"),
         check("doubt", attr_over("Willpower", 12), "see", "fooled"),
         say("see", "你看出饭罐里全是*蛆虫*，转身绕开了她。"),
-        say("fooled", "你接过饭罐，才发现被*妖精*骗走了钱袋。", "lose"),
-        act("lose", money(-20)),
+        say("fooled", "你跟着村姑走了半日，才发觉被*妖精*引着兜圈子。", "lose"),
+        act("lose", gain("Fatigue", -15)),
     ]),
 ], graph(sid(9, "side"), "白骨", [
     say("start", "路边一堆*白骨*，不知是谁的。", "bury"),
@@ -362,8 +362,8 @@ area(9, "白虎岭", "Forest", "Second", ["EasyDie"], [
 area(10, "宝象国", "City", "Second", [], [
     graph(sid(10, "main"), "驿馆倒换", [
         say("start", "*宝象国*驿丞要你倒换通关文牒。", "ask"),
-        choose("ask", "驿丞暗示要些*茶钱*。", [("给他茶钱", "pay"), ("据理力争", "argue"), ("去求见国王", "king")]),
-        act("pay", money(-15), "stamp"),
+        choose("ask", "驿丞暗示要些*好处*。", [("送他一卷抄好的经", "pay"), ("据理力争", "argue"), ("去求见国王", "king")]),
+        act("pay", gain("Wish", -1), "stamp"),
         say("stamp", "大印盖下，你顺利*出城*。"),
         say("argue", "驿丞恼了，让你在驿馆*多等三日*。", "tired"),
         act("tired", gain("Fatigue", -10)),
@@ -443,8 +443,8 @@ area(14, "黑水河", "Village", "First", [], [
         check("tired", fatigue_over(50), "swim", "boat"),
         say("swim", "你精神尚好，沿着河岸找到一座*石桥*。"),
         say("boat", "你累得不想多走，只好上了*艄公*的船。", "pay"),
-        act("pay", money(-10), "shore"),
-        say("shore", "船到对岸，艄公收了钱，*一言不发*地走了。"),
+        act("pay", gain("Luck", -2), "shore"),
+        say("shore", "船到对岸，艄公*一言不发*地走了，你心里发毛。"),
     ]),
 ], graph(sid(14, "side"), "河神庙", [
     say("start", "河边有座小小的*河神庙*。", "pray"),
