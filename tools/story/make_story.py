@@ -189,7 +189,7 @@ area(0, "长安城外", "City", "First", [], [
 # 1 两界山
 area(1, "两界山", "Forest", "First", ["EasyDie"], [
     graph(sid(1, "main"), "山下石匣", [
-        say("start", "*两界山*下压着一只石匣，匣中传出人声。", "tired"),
+        say("start", "*两界山*下有一只贴着封条的石匣，匣缝里透出微光。", "tired"),
         check("tired", fatigue_over(40), "open", "rest"),
         say("open", "你撬开*石匣*，里面只剩一卷旧经。", "sutra"),
         act("sutra", gain("Wish", 2)),
