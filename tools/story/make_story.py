@@ -1,0 +1,667 @@
+#!/usr/bin/env python3
+"""Writes the default story of the journey: the area graphs of continent 0, the first events and endings
+of the four roles, the rest and death libraries, the event database, the area lists and the catalog
+entries of the graphs.
+
+Run from the repository root: python3 tools/story/make_story.py
+It rewrites content/Events/*.json (except the travel graphs, which it only lists), ContinentConfig.json,
+EveLvConfig.json, the EveAssets/EndEveAsset of CharacterTempConfig.json and the "Events" entries of
+content/catalog.json. Each graph is checked here before it is written: known targets, every node reached,
+no cycle, 3 to 8 nodes.
+"""
+
+import json
+import os
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+CONTENT = os.path.join(ROOT, "content")
+EVENTS = os.path.join(CONTENT, "Events")
+CONFIG = os.path.join(CONTENT, "Config")
+
+# Travel graphs are kept as they are; they are listed in the database only.
+TRAVEL = [("evt-travel-fork", {}), ("evt-travel-temple", {"ClockTimeTypes": ["DayTime"], "NeedUnlock": False})]
+
+
+# --- Node builders ------------------------------------------------------------------------------------
+# Each node is (id, kind, fields, next ids). The out-connections follow the order of the next ids.
+
+def say(nid, text, nxt=None):
+    return (nid, "StatementNode", {"statement": {"text": text}}, [nxt] if nxt else [])
+
+
+def die_card(nid, text, nxt=None):
+    return (nid, "DieInfoNode", {"statement": {"text": text}}, [nxt] if nxt else [])
+
+
+def end_card(nid, text):
+    return (nid, "EndInfoNode", {"statement": {"text": text}}, [])
+
+
+def choose(nid, text, options):
+    """options: (label, next id) pairs."""
+    return (nid, "MultipleChoiceNode", {"statement": {"text": text}, "choices": [o[0] for o in options]},
+            [o[1] for o in options])
+
+
+def check(nid, condition, passed, failed):
+    return (nid, "ConditionNode", {"condition": condition}, [passed, failed])
+
+
+def dice(nid, passed, failed):
+    return (nid, "DiceNode", {"conditions": [{"type": "EndCondition", "CurEndState": "Success"},
+                                             {"type": "EndCondition", "CurEndState": "Fail"}]}, [passed, failed])
+
+
+def fight(nid, enemy, win, lose):
+    return (nid, "FightNode", {"EnemyId": enemy,
+                               "conditions": [{"type": "FightEndCondition", "CurState": "Win"},
+                                              {"type": "FightEndCondition", "CurState": "Lose"}]}, [win, lose])
+
+
+def act(nid, action, nxt=None):
+    return (nid, "ActionNode", {"action": action}, [nxt] if nxt else [])
+
+
+# Conditions: a fatigue check and a partner count decide at once; any other attribute opens the dice panel.
+def fatigue_over(n):
+    return {"type": "AttrCondition", "CurAttr": "Fatigue", "CompareValue": n, "CompareType": "More"}
+
+
+def attr_over(attr, n):
+    return {"type": "AttrCondition", "CurAttr": attr, "CompareValue": n, "CompareType": "More"}
+
+
+def partners_at_least(n):
+    return {"type": "PartnerCount", "NeedCount": n, "CompareType": "MoreEqual"}
+
+
+# Actions.
+def gain(attr, value):
+    return {"type": "EffectAttrAction", "CurAttr": attr, "Value": value, "IsAdd": True}
+
+
+def money(value):
+    return {"type": "GetConsumable", "CurType": "Money", "Value": value}
+
+
+def unlock(guid):
+    return {"type": "UnlockEvent", "CurEventTree": guid}
+
+
+DEAD = {"type": "PlayerStateAction", "AimState": "Dead"}
+LAST = {"type": "PlayerStateAction", "AimState": "End"}
+
+
+# --- Graph assembly and checks ------------------------------------------------------------------------
+
+def build(guid, name, nodes, min_nodes=3):
+    ids = [n[0] for n in nodes]
+    if len(set(ids)) != len(ids):
+        sys.exit(f"{guid}: duplicate node ids")
+    if not (min_nodes <= len(nodes) <= 8):
+        sys.exit(f"{guid}: {len(nodes)} nodes, want {min_nodes} to 8")
+    by_id = {n[0]: n for n in nodes}
+    for nid, _, _, nxt in nodes:
+        for t in nxt:
+            if t not in by_id:
+                sys.exit(f"{guid}: {nid} leads to unknown node {t}")
+    # Every node reached from the first, and no way back to a node on the current path.
+    seen, path = set(), set()
+
+    def walk(nid):
+        if nid in path:
+            sys.exit(f"{guid}: cycle through {nid}")
+        if nid in seen:
+            return
+        seen.add(nid)
+        path.add(nid)
+        for t in by_id[nid][3]:
+            walk(t)
+        path.discard(nid)
+
+    walk(ids[0])
+    if seen != set(ids):
+        sys.exit(f"{guid}: unreached nodes {sorted(set(ids) - seen)}")
+
+    out_nodes, connections = [], []
+    for nid, kind, fields, nxt in nodes:
+        node = {"id": nid, "kind": kind}
+        for key, value in fields.items():
+            if key == "choices":
+                node["availableChoices"] = [{"guid": f"{guid}-{nid}-{i}", "statement": {"text": label}}
+                                            for i, label in enumerate(value)]
+            else:
+                node[key] = value
+        out_nodes.append(node)
+        connections += [{"from": nid, "to": t} for t in nxt]
+    return {"guid": guid, "name": name, "prime": ids[0], "nodes": out_nodes, "connections": connections}
+
+
+GRAPHS = {}
+
+
+def graph(guid, name, nodes, **kw):
+    if guid in GRAPHS:
+        sys.exit(f"graph {guid} written twice")
+    GRAPHS[guid] = build(guid, name, nodes, **kw)
+    return guid
+
+
+# --- The areas of continent 0 -------------------------------------------------------------------------
+# (id, name, terrain type, buildings, level list, tags, main graphs, normal graph)
+AREAS = []
+
+
+def area(tid, name, ttype, level, tags, mains, side):
+    buildings = {"City": [0, 1], "Village": [0, 1], "Forest": [2]}[ttype]
+    AREAS.append({"id": tid, "name": name, "type": ttype, "buildings": buildings, "level": level, "tags": tags,
+                  "mains": mains, "side": side})
+
+
+def sid(t, suffix):
+    return f"evt-0_{t}-{suffix}"
+
+
+# 0 长安城外
+area(0, "长安城外", "City", "First", [], [
+    graph(sid(0, "main"), "城门送别", [
+        say("start", "出了*长安*西门，送行的乡亲塞给你一包干粮。", "ask"),
+        choose("ask", "一位老丈拉住你，问西行可曾备好*盘缠*。", [("收下老丈的铜钱", "coin"), ("婉言谢过", "thank")]),
+        act("coin", money(15), "coin2"),
+        say("coin2", "老丈笑道：“*路上*用得着。”你把铜钱贴身收好。"),
+        say("thank", "老丈点头：“有*志气*。”你心中一暖。", "will"),
+        act("will", gain("Willpower", 2)),
+    ]),
+    graph(sid(0, "main-b"), "渭水渡口", [
+        say("start", "*渭水*边只有一条破船，船家要价不低。", "luck"),
+        check("luck", attr_over("Luck", 8), "cheap", "dear"),
+        say("cheap", "船家认出你是*西行*的僧人，分文不取。"),
+        say("dear", "船家要你帮着*拉纤*抵船钱，你累出一身汗。", "pay"),
+        act("pay", gain("Fatigue", -10)),
+    ]),
+], graph(sid(0, "side"), "茶摊闲话", [
+    say("start", "城外茶摊上，茶客们说起西边*妖怪*横行。", "hear"),
+    say("hear", "你默默记下几处*险地*的名字。", "wish"),
+    act("wish", gain("Wish", 1)),
+]))
+
+# 1 两界山
+area(1, "两界山", "Forest", "First", ["EasyDie"], [
+    graph(sid(1, "main"), "山下石匣", [
+        say("start", "*两界山*下有一只贴着封条的石匣，匣缝里透出微光。", "tired"),
+        check("tired", fatigue_over(40), "open", "rest"),
+        say("open", "你撬开*石匣*，里面只剩一卷旧经。", "sutra"),
+        act("sutra", gain("Wish", 2)),
+        say("rest", "你太*疲惫*，只在匣边坐了坐便走了。"),
+    ]),
+], graph(sid(1, "side"), "猎户指路", [
+    say("start", "一个*猎户*扛着弓从林中走出。", "talk"),
+    say("talk", "他指给你一条近路，能少走半日*山路*。", "gain"),
+    act("gain", gain("Fatigue", 10)),
+]))
+
+# 2 鹰愁涧
+area(2, "鹰愁涧", "Village", "First", [], [
+    graph(sid(2, "main"), "涧中蛇影", [
+        say("start", "*鹰愁涧*水声如雷，涧中游出一条大蛇。", "fight"),
+        fight("fight", 104, "win", "lose"),
+        say("win", "*蛇妖*负伤潜回深水，村民向你道谢。", "reward"),
+        act("reward", money(20)),
+        say("lose", "你被蛇尾扫倒，挣扎着爬上*岸边*。", "hurt"),
+        act("hurt", gain("Fatigue", -20)),
+    ]),
+], graph(sid(2, "side"), "涧边洗衣", [
+    say("start", "涧边洗衣的大娘问你从*东土*来可累不累。", "meal"),
+    say("meal", "她塞给你两个*热馍*。", "eat"),
+    act("eat", gain("Fatigue", 15)),
+]))
+
+# 3 观音禅院
+area(3, "观音禅院", "Village", "First", ["Partner"], [
+    graph(sid(3, "main"), "禅院借宿", [
+        say("start", "暮色里，*观音禅院*的老院主留你们借宿。", "count"),
+        check("count", partners_at_least(2), "many", "few"),
+        say("many", "院主见你*同伴*众多，心生贪念，半夜放火。", "flee"),
+        say("flee", "你们冒烟逃出，*袈裟*烧了一角。", "tired"),
+        act("tired", gain("Fatigue", -15)),
+        say("few", "一夜无事，晨钟唤你*起身*。", "rest"),
+        act("rest", gain("Fatigue", 20)),
+    ]),
+    graph(sid(3, "main-b"), "宝衣之争", [
+        say("start", "院主捧出一件*锦襕袈裟*，要与你比宝。", "ask"),
+        choose("ask", "众僧围着看热闹，你如何应对？", [("拿出旧经相比", "sutra"), ("一笑了之", "smile")]),
+        say("sutra", "院主翻了两页，竟看得*入了神*。", "wish"),
+        act("wish", gain("Wish", 2)),
+        say("smile", "你说*宝物*在心不在身，众僧默然。", "will"),
+        act("will", gain("Willpower", 1)),
+    ]),
+], graph(sid(3, "side"), "扫塔", [
+    say("start", "小沙弥请你帮忙扫一扫*佛塔*。", "sweep"),
+    say("sweep", "扫到第七层，你望见西边*连绵群山*。", "wish"),
+    act("wish", gain("Wish", 1)),
+]))
+
+# 4 黑风山
+area(4, "黑风山", "Forest", "Second", ["EasyDie"], [
+    graph(sid(4, "main"), "黑风洞前", [
+        say("start", "*黑风洞*口腥风扑面，一头黑熊拦住去路。", "fight"),
+        fight("fight", 103, "win", "lose"),
+        say("win", "*黑熊精*败走，洞里滚出几块碎银。", "loot"),
+        act("loot", money(30)),
+        say("lose", "熊掌落下，你眼前一黑，再没*起来*。", "dead"),
+        act("dead", DEAD, "why"),
+        die_card("why", "丧命于*黑风洞*前的熊掌之下。"),
+    ]),
+], graph(sid(4, "side"), "山风", [
+    say("start", "*黑风*卷着落叶呼啸而过。", "hold"),
+    check("hold", fatigue_over(30), "walk", "crawl"),
+    say("walk", "你裹紧衣衫，一步步顶风走过*山梁*。"),
+    say("crawl", "你实在走不动，只好伏在*石后*等风停。"),
+]))
+
+# 5 高老庄
+area(5, "高老庄", "Village", "First", ["Partner"], [
+    graph(sid(5, "main"), "庄上招婿", [
+        say("start", "*高老庄*的庄主愁眉不展，说女婿是个妖怪。", "ask"),
+        check("ask", partners_at_least(1), "help", "alone"),
+        say("help", "你的*同伴*守了一夜，把那妖怪吓跑了。", "pay"),
+        act("pay", money(25)),
+        say("alone", "你独自一人，只能劝庄主*另请高明*。"),
+    ]),
+], graph(sid(5, "side"), "喜宴", [
+    say("start", "庄上正办*喜宴*，主人家请你入席。", "eat"),
+    act("eat", gain("Fatigue", 15), "bye"),
+    say("bye", "吃饱喝足，你谢过主人，*继续西行*。"),
+]))
+
+# 6 黄风岭
+area(6, "黄风岭", "Forest", "Second", [], [
+    graph(sid(6, "main"), "三昧神风", [
+        say("start", "*黄风岭*上飞沙走石，一个黄毛怪物拦路。", "fight"),
+        fight("fight", 106, "win", "lose"),
+        say("win", "*黄风怪*收了风，钻回洞里不敢出来。", "will"),
+        act("will", gain("Willpower", 2)),
+        say("lose", "一阵*怪风*吹得你双眼刺痛，摸索半日才下山。", "hurt"),
+        act("hurt", gain("Fatigue", -25)),
+    ]),
+    graph(sid(6, "main-b"), "沙中老者", [
+        say("start", "风沙里坐着一位*老者*，问你要不要眼药。", "ask"),
+        choose("ask", "老者说药不要钱，只看*缘分*。", [("收下眼药", "eye"), ("谢过不要", "no")]),
+        say("eye", "点了药，你的眼睛*清亮*起来，风沙也不怕了。", "luck"),
+        act("luck", gain("Luck", 2)),
+        say("no", "老者摇头，身形化作一缕*黄烟*散去。"),
+    ]),
+], graph(sid(6, "side"), "岭上歇马", [
+    say("start", "岭上有间*歇马亭*，亭柱上刻满行人的名字。", "carve"),
+    say("carve", "你也刻下一行字：*西行*至此。", "wish"),
+    act("wish", gain("Wish", 1)),
+]))
+
+# 7 流沙河
+area(7, "流沙河", "Village", "First", [], [
+    graph(sid(7, "main"), "八百流沙", [
+        say("start", "*流沙河*宽八百里，鹅毛也浮不起来。", "raft"),
+        say("raft", "渔村的人说，得靠运气才能找准*浅滩*。", "dice"),
+        dice("dice", "cross", "sink"),
+        say("cross", "你踩着浅滩一步步*渡过*了河。"),
+        say("sink", "流沙没过腰际，你拼命爬回*岸上*。", "tired"),
+        act("tired", gain("Fatigue", -20)),
+    ]),
+], graph(sid(7, "side"), "渔村晒网", [
+    say("start", "渔村的孩子们围着你问*东土*的事。", "tell"),
+    say("tell", "你讲了一夜故事，孩子们送你一串*干鱼*。", "fish"),
+    act("fish", gain("Fatigue", 10)),
+]))
+
+# 8 五庄观
+area(8, "五庄观", "City", "First", [], [
+    graph(sid(8, "main"), "观中仙果", [
+        say("start", "*五庄观*的道童说观主云游未归，请你进观喝茶。", "ask"),
+        choose("ask", "道童又问：要不要去后园看看*仙果树*？", [("随道童去后园", "garden"), ("喝完茶便走", "leave")]),
+        say("garden", "道童悄悄约你*今夜*再来后园。", "later"),
+        act("later", unlock(sid(8, "follow"))),
+        say("leave", "你谢过道童，*清茶*一盏便上路。", "rest"),
+        act("rest", gain("Fatigue", 10)),
+    ]),
+], graph(sid(8, "side"), "观前卖符", [
+    say("start", "观门前有个小道士在*画符*。", "buy"),
+    choose("buy", "小道士说平安符只送*有缘人*。", [("求一张", "luck"), ("不求", "go")]),
+    act("luck", gain("Luck", 2), "keep"),
+    say("keep", "你把*平安符*折好，贴身收着。"),
+    say("go", "小道士撇撇嘴，又去招呼*别的客人*。"),
+]))
+
+# The follow-up of 五庄观: unlocked by its main event and run from the queue after it.
+FOLLOW = graph(sid(8, "follow"), "夜访后园", [
+    say("start", "夜深了，道童领你进了*后园*。", "tree"),
+    say("tree", "树上结着一枚*人参果*，形如婴孩。", "ask"),
+    choose("ask", "道童把果子递给你。", [("吃下仙果", "eat"), ("放回树上", "back")]),
+    act("eat", gain("Fatigue", 50), "full"),
+    say("full", "果子入口即化，你*精神*百倍。"),
+    say("back", "道童一愣，向你深深*一拜*。", "will"),
+    act("will", gain("Willpower", 3)),
+])
+
+# 9 白虎岭
+area(9, "白虎岭", "Forest", "Second", ["EasyDie"], [
+    graph(sid(9, "main"), "三番变化", [
+        say("start", "*白虎岭*上，一个村姑提着饭罐迎面走来。", "doubt"),
+        check("doubt", attr_over("Willpower", 12), "see", "fooled"),
+        say("see", "你看出饭罐里全是*蛆虫*，转身绕开了她。"),
+        say("fooled", "你跟着村姑走了半日，才发觉被*妖精*引着兜圈子。", "lose"),
+        act("lose", gain("Fatigue", -15)),
+    ]),
+], graph(sid(9, "side"), "白骨", [
+    say("start", "路边一堆*白骨*，不知是谁的。", "bury"),
+    say("bury", "你捧土掩埋，念了一段*往生咒*。", "wish"),
+    act("wish", gain("Wish", 2)),
+]))
+
+# 10 宝象国
+area(10, "宝象国", "City", "Second", [], [
+    graph(sid(10, "main"), "驿馆倒换", [
+        say("start", "*宝象国*驿丞要你倒换通关文牒。", "ask"),
+        choose("ask", "驿丞暗示要些*好处*。", [("送他一卷抄好的经", "pay"), ("据理力争", "argue"), ("去求见国王", "king")]),
+        act("pay", gain("Wish", -1), "stamp"),
+        say("stamp", "大印盖下，你顺利*出城*。"),
+        say("argue", "驿丞恼了，让你在驿馆*多等三日*。", "tired"),
+        act("tired", gain("Fatigue", -10)),
+        say("king", "国王听你讲了*西行*之事，亲手盖印。"),
+    ]),
+], graph(sid(10, "side"), "市集", [
+    say("start", "*宝象国*的市集上人声鼎沸。", "sell"),
+    say("sell", "你替人抄了一篇经，得了几文*润笔*。", "coin"),
+    act("coin", money(10)),
+]))
+
+# 11 平顶山
+area(11, "平顶山", "Forest", "Second", ["Partner"], [
+    graph(sid(11, "main"), "莲花洞", [
+        say("start", "*平顶山*莲花洞里窜出一群狼妖。", "count"),
+        check("count", partners_at_least(2), "team", "fight"),
+        say("team", "你的*同伴*们一拥而上，狼妖四散。"),
+        fight("fight", 102, "win", "lose"),
+        say("win", "你打退了*狼妖*，从洞口拾到些干粮。", "food"),
+        act("food", gain("Fatigue", 10)),
+        say("lose", "你被*狼妖*追得满山跑，天黑才脱身。", "hurt"),
+        act("hurt", gain("Fatigue", -20)),
+    ]),
+], graph(sid(11, "side"), "樵夫", [
+    say("start", "一个*樵夫*提醒你：山里有两个妖王爱拿葫芦装人。", "thanks"),
+    say("thanks", "你谢过他，把*葫芦*二字记在心上。", "luck"),
+    act("luck", gain("Luck", 1)),
+]))
+
+# 12 乌鸡国
+area(12, "乌鸡国", "City", "Second", [], [
+    graph(sid(12, "main"), "井中国王", [
+        say("start", "夜宿*乌鸡国*宝林寺，梦中有人自称国王，说自己被推进了井里。", "go"),
+        choose("go", "醒来后，你要不要去御花园*探井*？", [("下井一探", "dice"), ("当作一梦", "dream")]),
+        dice("dice", "found", "fall"),
+        say("found", "井底果然有一具*龙袍*尸身，你报知太子，得了赏钱。", "reward"),
+        act("reward", money(40)),
+        say("fall", "井绳断了，你摔得*浑身*是伤。", "hurt"),
+        act("hurt", gain("Fatigue", -25)),
+        say("dream", "你收拾行囊，只当*一梦*。"),
+    ]),
+], graph(sid(12, "side"), "宝林寺斋饭", [
+    say("start", "*宝林寺*的僧人端来一碗素面。", "eat"),
+    act("eat", gain("Fatigue", 15), "bow"),
+    say("bow", "你合十谢过，面汤*暖*到心里。"),
+]))
+
+# 13 火云洞
+area(13, "火云洞", "Forest", "Third", ["EasyDie"], [
+    graph(sid(13, "main"), "三昧真火", [
+        say("start", "*火云洞*前烈焰冲天，一个红衣童子咯咯直笑。", "ask"),
+        choose("ask", "童子说：你若能闯过火海，便放你过去。", [("闯火海", "fight"), ("绕道而行", "round")]),
+        fight("fight", 101, "win", "burn"),
+        say("win", "你冲出火海，童子气得*跺脚*，只好放你过去。"),
+        say("round", "你绕着山走了三天，*火光*总在身后。"),
+        say("burn", "*真火*裹住了你，再也没能走出来。", "dead"),
+        act("dead", DEAD, "why"),
+        die_card("why", "葬身于*火云洞*的三昧真火。"),
+    ]),
+    graph(sid(13, "main-b"), "枯松涧", [
+        say("start", "*枯松涧*边的松树上吊着一个哭泣的孩童。", "save"),
+        check("save", fatigue_over(50), "help", "weak"),
+        say("help", "你爬上松树解下孩童，孩童却*化作青烟*。", "luck"),
+        act("luck", gain("Luck", -2)),
+        say("weak", "你*力气*不够，只能在树下念经为他祈福。"),
+    ]),
+], graph(sid(13, "side"), "焦土", [
+    say("start", "满地*焦土*，连草都不长。", "thirst"),
+    say("thirst", "你口干舌燥，咬牙走出这片*火地*。", "tired"),
+    act("tired", gain("Fatigue", -10)),
+]))
+
+# 14 黑水河
+area(14, "黑水河", "Village", "First", [], [
+    graph(sid(14, "main"), "黑水渡", [
+        say("start", "*黑水河*边有个艄公，说能渡你过河。", "tired"),
+        check("tired", fatigue_over(50), "swim", "boat"),
+        say("swim", "你精神尚好，沿着河岸找到一座*石桥*。"),
+        say("boat", "你累得不想多走，只好上了*艄公*的船。", "pay"),
+        act("pay", gain("Luck", -2), "shore"),
+        say("shore", "船到对岸，艄公*一言不发*地走了，你心里发毛。"),
+    ]),
+], graph(sid(14, "side"), "河神庙", [
+    say("start", "河边有座小小的*河神庙*。", "pray"),
+    say("pray", "你上了一炷香，求个*顺风顺水*。", "luck"),
+    act("luck", gain("Luck", 1)),
+]))
+
+# 15 车迟国
+area(15, "车迟国", "City", "Third", [], [
+    graph(sid(15, "main"), "斗法求雨", [
+        say("start", "*车迟国*大旱，国师要与你登坛比试求雨。", "pray"),
+        check("pray", attr_over("Wish", 15), "rain", "dry"),
+        say("rain", "你诵经三遍，天降*甘霖*，百姓跪地叩拜。", "reward"),
+        act("reward", money(50)),
+        say("dry", "天上一丝云也没有，国师冷笑着把你*赶出城*。", "tired"),
+        act("tired", gain("Fatigue", -15)),
+    ]),
+], graph(sid(15, "side"), "苦役僧", [
+    say("start", "城外沙滩上，一群*僧人*正在拉车服苦役。", "give"),
+    choose("give", "他们饿得面黄肌瘦。", [("分些干粮", "share"), ("低头走过", "pass")]),
+    act("share", gain("Wish", 2), "tired"),
+    act("tired", gain("Fatigue", -5)),
+    say("pass", "你走出很远，心里仍*不是滋味*。"),
+]))
+
+# 16 通天河
+area(16, "通天河", "Village", "Third", ["Partner"], [
+    graph(sid(16, "main"), "河上坚冰", [
+        say("start", "*通天河*一夜封冻，冰面光滑如镜。", "count"),
+        check("count", partners_at_least(1), "rope", "alone"),
+        say("rope", "你和*同伴*用绳子连在一起，相互扶着过河。", "dice"),
+        dice("dice", "over", "crack"),
+        say("over", "你们平安到了*对岸*。"),
+        say("crack", "冰面裂开，你们落水又爬出，冻得*直哆嗦*。", "cold"),
+        act("cold", gain("Fatigue", -20)),
+        say("alone", "一个人不敢走冰，你沿着河岸*绕了三天*。"),
+    ]),
+], graph(sid(16, "side"), "陈家庄", [
+    say("start", "*陈家庄*的老人请你吃了一顿年饭。", "eat"),
+    act("eat", gain("Fatigue", 20), "wish"),
+    say("wish", "老人说，过了河就离*灵山*不远了。"),
+]))
+
+# 17 女儿国
+area(17, "女儿国", "City", "Third", [], [
+    graph(sid(17, "main"), "国王留客", [
+        say("start", "*女儿国*的国王要留你在宫中做御弟。", "ask"),
+        choose("ask", "宫灯如昼，国王殷切相望。", [("谢恩辞行", "go"), ("多留几日", "stay")]),
+        say("go", "你双手合十：“*西天*未到，不敢久留。”", "will"),
+        act("will", gain("Willpower", 3)),
+        say("stay", "宫中锦衣玉食，你却一夜*未眠*。", "wish"),
+        act("wish", gain("Wish", -2)),
+    ]),
+], graph(sid(17, "side"), "子母河", [
+    say("start", "*子母河*水清见底，你却想起不可乱饮。", "thirst"),
+    check("thirst", fatigue_over(20), "hold", "drink"),
+    say("hold", "你忍着口渴，走到*井边*才喝了水。"),
+    say("drink", "你渴极了，掬了一口河水，肚子*隐隐作痛*。", "ache"),
+    act("ache", gain("Fatigue", -10)),
+]))
+
+
+# --- First events and endings of the four roles -------------------------------------------------------
+ROLES = [
+    # (first events [(guid suffix, note, cards)], ending cards)
+    ([("0", "游方僧的西行从此开始", [
+        "晨钟响过，你立在*长安*城门下，背上是一卷旧经。",
+        "守门的兵卒验过度牒，挥手放你*出城*。",
+        "西风吹起僧衣，你迈出了*西行*的第一步。"]),
+      ("0b", "游方僧又一次从长安出发", [
+        "*长安*城门刚开，你又一次站在这里。",
+        "这一回，你把*旧经*仔细缝进了包袱里。"])],
+     ["远远望见*灵山*，祥云缭绕，钟磬齐鸣。", "你捧着旧经走上石阶，双脚早已*磨破*。"],
+     "十万八千里走完，*真经*到手，游方僧的功德圆满。"),
+    ([("1", "落第书生的西行从此开始", [
+        "*长安*城门下，你把落第的榜文揉成一团。",
+        "书箱里换上了经卷，你要去西天*求个明白*。"])],
+     ["*灵山*就在眼前，你忽然想起当年的考场。", "原来要问的*答案*，一路上早已写在心里。"],
+     "书生在灵山脚下放下书箱，*心中*再无疑问。"),
+    ([("2", "行脚郎中的西行从此开始", [
+        "*长安*城门口，你替守门的老兵抓了一副药。",
+        "老兵说：“西边缺*郎中*，去吧。”",
+        "你背起药箱，朝着*落日*走去。"])],
+     ["*灵山*脚下，一路医过的病人仿佛都在身后。", "药箱空了，你的*心*却满了。"],
+     "郎中走完西行路，*药香*留在了十万八千里的路上。"),
+    ([("3", "还俗武僧的西行从此开始", [
+        "你在*长安*城门前拄着一根铁棍，十年山门岁月恍如昨日。",
+        "那部*失传的经*，据说就在西天。"])],
+     ["*灵山*的山门与你守过的那扇很像。", "你放下铁棍，第一次*空着手*走进山门。"],
+     "武僧寻回了失传的经，这一世的*修行*到此圆满。"),
+]
+
+OPEN, END = [], []
+for role, (firsts, cards, final) in enumerate(ROLES):
+    entries = []
+    for suffix, note, texts in firsts:
+        nodes = [say(f"c{i}", t, f"c{i + 1}" if i + 1 < len(texts) else None) for i, t in enumerate(texts)]
+        guid = graph(f"evt-open-{suffix}", "启程", nodes, min_nodes=2)
+        entries.append((guid, note))
+    OPEN.append(entries)
+    nodes = [say(f"c{i}", t, f"c{i + 1}" if i + 1 < len(cards) else "last") for i, t in enumerate(cards)]
+    nodes += [act("last", LAST, "final"), end_card("final", final)]
+    END.append(graph(f"evt-end-{role}", "灵山", nodes))
+
+# --- Rest and death -----------------------------------------------------------------------------------
+REST = [
+    graph("evt-daily-rest", "路边茶棚", [
+        say("start", "你走得*脚底发软*，在路边茶棚坐下歇脚。", "rest"),
+        act("rest", gain("Fatigue", 40), "go"),
+        say("go", "一碗粗茶下肚，你又有了*力气*，起身上路。"),
+    ]),
+    graph("evt-rest-shade", "树下小憩", [
+        say("start", "路旁一棵老槐树，*树荫*正好。", "rest"),
+        act("rest", gain("Fatigue", 40), "go"),
+        say("go", "你靠着树干打了个盹，醒来*神清气爽*。"),
+    ]),
+]
+
+DEATH = [
+    graph("evt-dead-0", "客死他乡", [
+        say("start", "你倒在*西行*的路上，再也没有起来。", "after"),
+        say("after", "过路的行人把你葬在路边，立了一块*无字碑*。"),
+    ], min_nodes=2),
+    graph("evt-dead-1", "魂归东土", [
+        say("start", "恍惚间，你又看见了*长安*的城门。", "after"),
+        say("after", "这一世的*西行*，就走到这里了。"),
+    ], min_nodes=2),
+]
+
+
+# --- Writing ------------------------------------------------------------------------------------------
+
+def dump(path, data):
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(data, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+def record(guid, note="", **extra):
+    r = {"Guid": guid, "Asset": f"Events/{guid}.json", "Note": note}
+    r.update(extra)
+    return r
+
+
+def main():
+    for name in os.listdir(EVENTS):
+        keep = name == "EventDataBase.json" or any(name == g + ".json" for g, _ in TRAVEL)
+        if name.endswith(".json") and not keep and name[:-5] not in GRAPHS:
+            os.remove(os.path.join(EVENTS, name))
+    for guid, data in GRAPHS.items():
+        dump(os.path.join(EVENTS, guid + ".json"), data)
+
+    mains = [record(g) for a in AREAS for g in a["mains"]]
+    sides = [record(a["side"]) for a in AREAS] + [record(FOLLOW)]
+    dump(os.path.join(EVENTS, "EventDataBase.json"), {"libraries": [
+        {"key": "open", "Name": "开局", "EventAssets": [record(g, "长安") for e in OPEN for g, _ in e]},
+        {"key": "end", "Name": "终局", "EventAssets": [record(g, "灵山") for g in END]},
+        {"key": "main", "Name": "主线", "EventAssets": mains},
+        {"key": "side", "Name": "支线", "EventAssets": sides},
+        {"key": "rest", "Name": "歇脚", "EventAssets": [record(g) for g in REST]},
+        {"key": "Dead", "Name": "身故", "EventAssets": [record(g) for g in DEATH]},
+        {"key": "travel", "Name": "路遇", "EventAssets": [record(g, **x) for g, x in TRAVEL]},
+    ]})
+
+    dump(os.path.join(CONFIG, "ContinentConfig.json"), {"$class": "ContinentConfig", "BaseItemList": [{
+        "Id": 0, "Name": "南赡部洲", "EveLimit": 1,
+        "TerrainDatas": [{
+            "Id": a["id"], "Name": a["name"], "TerrainType": a["type"],
+            "EventGroups": [{"Id": 0, "MainEventGroup": [record(g, a["name"]) for g in a["mains"]],
+                             "NormalEvents": [record(a["side"])]}],
+            "Buildings": a["buildings"], "DailyEve": [0]} for a in AREAS]}]})
+
+    partner_condition = [{"$type": "PartnerCondition", "PartnerConType": "Count", "NeedCount": 1,
+                          "CompareType": "MoreEqual"}]
+    levels = {}
+    for a in AREAS:
+        lst = levels.setdefault(a["level"], [])
+        r = {"Id": len(lst), "Note": f"0_{a['id']}", "ContinentId": 0, "TerId": a["id"], "Tags": a["tags"]}
+        if "Partner" in a["tags"]:
+            r["Conditions"] = partner_condition
+        lst.append(r)
+    dump(os.path.join(CONFIG, "EveLvConfig.json"), {"$class": "EveLvConfig",
+                                                   "FirstLvEvents": levels["First"],
+                                                   "SecondLvEvents": levels["Second"],
+                                                   "ThirdLvEvents": levels["Third"]})
+
+    chars_path = os.path.join(CONFIG, "CharacterTempConfig.json")
+    with open(chars_path, encoding="utf-8") as f:
+        chars = json.load(f)
+    for c in chars["BaseItemList"]:
+        role = c["Id"]
+        if 0 <= role < len(ROLES):
+            c["EveAssets"] = [record(g, note) for g, note in OPEN[role]]
+            c["EndEveAsset"] = record(END[role], "灵山")
+    dump(chars_path, chars)
+
+    catalog_path = os.path.join(CONTENT, "catalog.json")
+    with open(catalog_path, encoding="utf-8") as f:
+        catalog = json.load(f)
+    entries = catalog["entries"]
+    first = next(i for i, e in enumerate(entries) if e["file"].startswith("Events/") and e["address"] != "EventDataBase")
+    kept = [e for e in entries if not (e["file"].startswith("Events/") and e["address"] != "EventDataBase")]
+    names = list(GRAPHS) + [g for g, _ in TRAVEL]
+    graphs = [{"address": f"Events/{g}.json", "file": f"Events/{g}.json", "labels": ["Events"]} for g in names]
+    insert_at = sum(1 for e in entries[:first] if e in kept)
+    catalog["entries"] = kept[:insert_at] + graphs + kept[insert_at:]
+    with open(catalog_path, "w", encoding="utf-8") as f:
+        f.write(catalog_text(catalog))
+
+
+def catalog_text(catalog):
+    # One entry a line, as the file has always been kept.
+    lines = [json.dumps(e, ensure_ascii=False) for e in catalog["entries"]]
+    rest = {k: v for k, v in catalog.items() if k != "entries"}
+    head = "{\n" + "".join(f"  {json.dumps(k)}: {json.dumps(v, ensure_ascii=False)},\n" for k, v in rest.items())
+    return head + '  "entries": [\n    ' + ",\n    ".join(lines) + "\n  ]\n}\n"
+
+
+if __name__ == "__main__":
+    main()
