@@ -64,14 +64,16 @@ std::shared_ptr<Logic::PartnerLogic> NewEnemy(int id, bool hasSkill)
 // The life part of a strength value, (2 x Defence + HpLimit), shrunk by every fraction of `reduce`.
 float ReducedLife(const Logic::CharacterLogic& c, const std::vector<float>& reduce)
 {
-    float life = static_cast<float>(2 * c.GetFightAttr(FightAttrType::Defence) + c.GetFightAttr(FightAttrType::HpLimit));
+    float life =
+        static_cast<float>(2 * c.GetFightAttr(FightAttrType::Defence) + c.GetFightAttr(FightAttrType::HpLimit));
     for (const float fraction : reduce) life *= 1.f - fraction;
     return life;
 }
 
 float AtkTimesSpeed(const Logic::CharacterLogic& c)
 {
-    return static_cast<float>(c.GetFightAttr(FightAttrType::Atk)) * static_cast<float>(c.GetFightAttr(FightAttrType::AtkSpeed));
+    return static_cast<float>(c.GetFightAttr(FightAttrType::Atk)) *
+           static_cast<float>(c.GetFightAttr(FightAttrType::AtkSpeed));
 }
 
 // Makes a scratch copy of the live player the current life for the lifetime of the guard, and puts the
@@ -178,7 +180,8 @@ std::vector<std::vector<int>> MainPanel::GetEnemyGroup(const std::vector<int>& t
     std::vector<std::vector<int>> waves;
     for (std::size_t i = 0; i < total.size(); i += kWaveSize) {
         const std::size_t end = std::min(i + kWaveSize, total.size());
-        waves.emplace_back(total.begin() + static_cast<std::ptrdiff_t>(i), total.begin() + static_cast<std::ptrdiff_t>(end));
+        waves.emplace_back(total.begin() + static_cast<std::ptrdiff_t>(i),
+                           total.begin() + static_cast<std::ptrdiff_t>(end));
     }
     return waves;
 }
