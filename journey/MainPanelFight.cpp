@@ -18,11 +18,13 @@
 #include "events/nodes/FightNodes.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Halvek {
 
