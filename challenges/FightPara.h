@@ -9,8 +9,9 @@
 
 namespace Halvek {
 
-// The fight screen's open bag: our side and up to three enemy waves. A wave left unset is none; the end
-// and close actions are optional.
+// The fight screen's open bag: our side and up to three enemy waves. A later wave left unset or empty is
+// none; the end and close actions are optional. The screen appends the shadows it makes to our
+// side's list itself.
 class FightPara {
 public:
     using Side = std::vector<Logic::CharacterLogic*>;
@@ -29,6 +30,11 @@ public:
     FightPara& SetThirdRoundEnemies(Wave wave) { ThirdEnemies = std::move(wave); return *this; }
     FightPara& SetEndAction(std::function<void(FightEndState)> ac) { endAction = std::move(ac); return *this; }
     FightPara& SetCloseAction(std::function<void()> ac) { CloseAction = std::move(ac); return *this; }
+
+    Side& LeftCharacter() { return leftCharacter; }
+    const Side& LeftCharacter() const { return leftCharacter; }
+    const std::optional<Wave>& RightCharacters() const { return rightCharacters; }
+    const std::function<void(FightEndState)>& EndAction() const { return endAction; }
 };
 
 } // namespace Halvek
