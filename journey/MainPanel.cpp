@@ -696,6 +696,7 @@ Engine::Task<> MainPanel::CreateFirstEventCor()
         // A life that ended inside an event shows its end, not the road.
         SetRevertEventOver(true);
         if (m_CanvasGroup) m_CanvasGroup->SetAlpha(1.f);
+        ChangeEvePart(false);
         SetRestartButtonState(true);
     } else {
         ResumeOnRoad();

@@ -131,6 +131,22 @@ bool ResMgr::IndexConfigAsset(std::string_view name, std::string_view jsonText,
     return true;
 }
 
+bool ResMgr::ReplaceConfigAsset(std::string_view name, std::string_view jsonText,
+                                std::vector<Engine::DataError>* errors)
+{
+    ConfigType type{};
+    if (!Config::TryParseEnum(name, type)) {
+        return false;
+    }
+    auto& slot = configObjDic[static_cast<std::size_t>(type)];
+    std::unique_ptr<Config::ConfigObject> old = std::move(slot);
+    if (!IndexConfigAsset(name, jsonText, errors)) {
+        slot = std::move(old);
+        return false;
+    }
+    return true;
+}
+
 void ResMgr::LoadConfig(const std::filesystem::path& configFolder, std::vector<Engine::DataError>* errors)
 {
     for (const auto& name : Config::EnumNames<ConfigType>()) {

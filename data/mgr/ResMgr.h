@@ -50,6 +50,11 @@ public:
     bool IndexConfigAsset(std::string_view name, std::string_view jsonText,
                           std::vector<Engine::DataError>* errors = nullptr);
 
+    // Indexes one asset in place of the one already indexed under its kind (the old one is dropped only
+    // once the new one parses). True when the asset was indexed.
+    bool ReplaceConfigAsset(std::string_view name, std::string_view jsonText,
+                            std::vector<Engine::DataError>* errors = nullptr);
+
     // Indexes every <kind>.json of the folder, in kind order. Kinds without a file stay missing.
     void LoadConfig(const std::filesystem::path& configFolder, std::vector<Engine::DataError>* errors = nullptr);
 

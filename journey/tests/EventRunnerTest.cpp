@@ -47,11 +47,15 @@ protected:
 TEST_F(EventRunnerTest, ALifeGoesFromItsFirstEventThroughAnAreaAndItsQueuedEventToTheEndOfTheJourney)
 {
     Player().distance = 8000;
+    Engine::LogCapture dbg;
     ASSERT_NE(OpenPanel<MainPanel>(), nullptr);
+    struct Dump { Engine::LogCapture& l; ~Dump() { for (auto& x : l.Lines()) fprintf(stderr, "LOG %s\n", x.text.c_str()); } } dump{dbg};
 
     // The first event: the city tip, then two cards.
     ASSERT_TRUE(DismissAreaTip());
     ASSERT_TRUE(StepUntilCards(1));
+    StepSeconds(1.f);
+    driver->Screenshot("/tmp/dbg_card.png");
     EXPECT_EQ(Node(), "gate");
     EXPECT_TRUE(Player().hasTriggerFirstEvent);
     EXPECT_EQ(std::string(Player().curEventGuid), "s-open");

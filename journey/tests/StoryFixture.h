@@ -30,18 +30,21 @@ protected:
         const std::filesystem::path story = std::filesystem::path(HALVEK_TEST_DATA_DIR) / "story";
         EventAssets::Instance().SetRoot(story);
         auto& res = Mgr::ResMgr::Instance();
-        for (const char* name : {"ContinentConfig", "EveLvConfig"}) res.IndexConfigAsset(name, Read(story / "Config" / (std::string(name) + ".json")));
+        for (const char* name : {"ContinentConfig", "EveLvConfig"}) res.ReplaceConfigAsset(name, Read(story / "Config" / (std::string(name) + ".json")));
         // Role 0 starts and ends its journey in the story.
         nlohmann::json temp = nlohmann::json::parse(Read(harness->ContentDir() / "Config" / "CharacterTempConfig.json"));
         for (auto& role : temp["BaseItemList"]) {
             role["EveAssets"] = nlohmann::json::array({Record("s-open", "出城")});
             role["EndEveAsset"] = Record("s-end", "");
         }
-        res.IndexConfigAsset("CharacterTempConfig", temp.dump());
+        res.ReplaceConfigAsset("CharacterTempConfig", temp.dump());
     }
     void TearDown() override
     {
         EventAssets::Instance().SetRoot({});
+        // The next tests run on the default records again.
+        for (const char* name : {"ContinentConfig", "EveLvConfig", "CharacterTempConfig"})
+            Mgr::ResMgr::Instance().ReplaceConfigAsset(name, Read(harness->ContentDir() / "Config" / (std::string(name) + ".json")));
         JourneyFixture::TearDown();
     }
 
