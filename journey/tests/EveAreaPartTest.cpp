@@ -2,6 +2,7 @@
 
 #include "journey/BaseBuilding.h"
 #include "journey/Clock.h"
+#include "journey/EveNpc.h"
 #include "journey/EveAreaPartUIGroup.h"
 #include "journey/JourneyParas.h"
 
@@ -13,6 +14,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "events/graph/OccurEvePara.h"
 #include "framework/ui/HotFixUtility.h"
 
 #include <algorithm>
@@ -475,6 +478,69 @@ TEST_F(EveAreaPartTest, TheResumeRebuildsOnlyTheNameTheBuildingsAndTheClock)
     area->OpenTerrain(forest);
     StepSeconds(2.5f);
     EXPECT_EQ(area->CurBuildingArea()->CurType, TerrainType::City);
+}
+
+// --- the event figures -----------------------------------------------------------------------------------
+
+TEST_F(EveAreaPartTest, EventFiguresWalkInStandByTheirTimesOfDayAndWalkOff)
+{
+    ASSERT_NE(OpenArea(), nullptr);
+    auto makeFigure = [this](const Config::EventTreeData& record, bool isMain) {
+        Engine::GameObject* o = Engine::GameObject::Create("Npc", area->EveNpcArea());
+        Engine::GameObject::Create("Bubble", o)->AddComponent<Engine::Image>();
+        Engine::GameObject::Create("Icon", o);
+        auto* npc = o->AddComponent<EveNpc>();
+        npc->Init(&record, isMain);
+        area->EveNpcs().emplace_back(npc);
+        return Engine::Ref<EveNpc>(npc);
+    };
+    Config::EventTreeData morning = Event("evt-morning");
+    morning.ClockTimeTypes = {ClockTimeType::Morning};
+    const Config::EventTreeData always = Event("evt-always");
+    const Engine::Ref<EveNpc> main = makeFigure(morning, true);
+    const Engine::Ref<EveNpc> normal = makeFigure(always, false);
+    StepSeconds(EveNpc::kWalkInDura + 0.2f);
+    EXPECT_FLOAT_EQ(main->Transform()->AnchoredPosition().x, EveNpc::kWalkInX);
+    EXPECT_FLOAT_EQ(normal->Transform()->AnchoredPosition().x, -EveNpc::kWalkInX);
+    EXPECT_EQ(main->GetGameObject()->Find("Bubble")->GetComponent<Engine::Image>()->GetColor(), (Engine::Color{1.f, 0.46f, 0.87f, 1.f}));
+    EXPECT_EQ(normal->GetGameObject()->Find("Bubble")->GetComponent<Engine::Image>()->GetColor(), Engine::Color::White());
+    EXPECT_TRUE(area->JudgeEveNpcExist("evt-always"));
+    EXPECT_FALSE(area->JudgeEveNpcExist("evt-other"));
+    EXPECT_TRUE(area->JudgeNpcPos(main.Get(), 2 * EveNpc::kWalkInX + 1.f));
+    EXPECT_FALSE(area->JudgeNpcPos(main.Get(), 2 * EveNpc::kWalkInX - 1.f));
+
+    // A main figure's event, once over, shows Leave again and opens the stage summary.
+    payloads.forward = false;
+    main->OccurEvent();
+    payloads.forward = true;
+    const auto* para = payloads.Last<UI::OccurEveDataPara>("MainPanelOccurEvent");
+    ASSERT_NE(para, nullptr);
+    EXPECT_EQ(para->Data.Guid, "evt-morning");
+    ASSERT_TRUE(para->FinishAc);
+
+    // Night: the morning figure walks off; the figure without times stays.
+    area->CheckEveClockTime(ClockTimeType::Night);
+    ASSERT_EQ(area->EveNpcs().size(), 1u);
+    EXPECT_TRUE(main->IsOver());
+    EXPECT_FALSE(normal->IsOver());
+    para->FinishAc();
+    EXPECT_TRUE(Active("EveAreaPart/Leave"));
+    EXPECT_EQ(payloads.opened.back(), "StageSumPanel");
+    area->ClearEveNpc();
+    EXPECT_TRUE(area->EveNpcs().empty());
+    EXPECT_TRUE(normal->IsOver());
+    StepSeconds(EveNpc::kWalkOffDura + 0.2f);
+    EXPECT_EQ(main.Get(), nullptr);
+    EXPECT_EQ(normal.Get(), nullptr);
+
+    struct Case {
+        const Config::EventTreeData* data;
+        ClockTimeType type;
+        bool may;
+    };
+    for (const Case& c : {Case{nullptr, ClockTimeType::Morning, false}, Case{&always, ClockTimeType::Night, true},
+                          Case{&morning, ClockTimeType::Morning, true}, Case{&morning, ClockTimeType::DayTime, false}})
+        EXPECT_EQ(EveAreaPartUIGroup::JudgeClockHelp(c.data, c.type), c.may);
 }
 
 // --- the picture -----------------------------------------------------------------------------------------
