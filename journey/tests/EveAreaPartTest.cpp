@@ -401,6 +401,21 @@ TEST_F(EveAreaPartTest, EachSetBindsItsBuildingsAndReplaysItsEntrance)
     }
 }
 
+TEST_F(EveAreaPartTest, ANewerRequestWhileASetIsOnItsWayLeavesOnlyTheNewerSet)
+{
+    ASSERT_NE(OpenArea(), nullptr);
+    bool first = false;
+    bool second = false;
+    area->CreateBuilding({}, TerrainType::Village, [&first] { first = true; });
+    area->CreateBuilding({}, TerrainType::Forest, [&second] { second = true; });
+    StepSeconds(ForestBuilding::kArriveWait + 0.2f);
+    ASSERT_NE(area->CurBuildingArea(), nullptr);
+    EXPECT_EQ(area->CurBuildingArea()->CurType, TerrainType::Forest);
+    EXPECT_EQ(Widget("EveAreaPart/BuildingArea")->ChildCount(), 1u);
+    EXPECT_FALSE(first) << "the older area's story never starts";
+    EXPECT_TRUE(second);
+}
+
 // --- the journey does not stall --------------------------------------------------------------------------
 
 TEST_F(EveAreaPartTest, AnAreaWithoutAMainEventToStartLetsTheJourneyGoOn)
