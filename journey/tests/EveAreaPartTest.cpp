@@ -96,7 +96,9 @@ protected:
         panel->ChangeTravelPauseState(true);
         Engine::GameObject* scene = Widget("EveAreaPart");
         area = scene != nullptr ? Corvale::Framework::Runtime::HotFix::Utility::GetComponent<EveAreaPartUIGroup>(scene) : nullptr;
-        StepSeconds(2.5f); // the resumed scene's buildings have come in
+        if (area == nullptr) return nullptr;
+        area->OpenTerrain(RealTerrain(0));
+        StepSeconds(2.5f); // the resumed scene's town has come in
         payloads.sent.clear();
         return area;
     }
