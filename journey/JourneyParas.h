@@ -1,6 +1,10 @@
 #pragma once
 
+#include "data/config/ConfigEnums.h"
+
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace Halvek {
 
@@ -35,6 +39,34 @@ struct EvePara {
     EvePara& SetTerrainId(int id)
     {
         TerrainId = id;
+        return *this;
+    }
+};
+
+// An action handed along with a request, run when the request is done.
+struct ActionPara {
+    std::function<void()> ExtraAction;
+
+    ActionPara& SetAction(std::function<void()> action)
+    {
+        ExtraAction = std::move(action);
+        return *this;
+    }
+};
+
+// A building of the area a mission sends the pilgrim to ("EveAreaPartGotoBuilding").
+struct BuildingPara : ActionPara {
+    Config::EveBuildingType BuildingType = Config::EveBuildingType::Inn;
+
+    BuildingPara& SetBuildingType(Config::EveBuildingType type)
+    {
+        BuildingType = type;
+        return *this;
+    }
+    // Repeated so that a chain keeps the bag's type.
+    BuildingPara& SetAction(std::function<void()> action)
+    {
+        ActionPara::SetAction(std::move(action));
         return *this;
     }
 };

@@ -133,6 +133,7 @@ MainPanel::~MainPanel() = default;
 void MainPanel::InstallField()
 {
     m_EveAreaPartUIGroup = BindSubUIGroup<EveAreaPartUIGroup>("EveAreaPart");
+    if (m_EveAreaPartUIGroup) m_EveAreaPartUIGroup->BindParent(this);
     m_GroundUIGroup = BindSubUIGroup<GroundUIGroup>("Ground");
     m_AttrIntroductionPageUIGroup = BindSubUIGroup<AttrIntroductionPageUIGroup>("AttrIntroductionPage");
     if (Engine::GameObject* page = BindChild("AttrIntroductionPage")) m_AttrIntroductionPageCanvas = GetOrAddComponect<Engine::Canvas>(page);

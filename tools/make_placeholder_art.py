@@ -31,6 +31,12 @@ Kinds:
             two ranges: "sky" at the top, "fill" at the horizon, ranges "edge" and "ink"), woods (trees
             in "ink" on a ridge of "edge" with a road of "fill", sky transparent) or grass (a foreground
             strip of "fill" with tufts and stones in "edge", mostly transparent); "seed" varies it
+  scenery   one piece of an area scene on a transparent ground, in "fill" (walls, leaves, water),
+            "edge" (outlines, trim) and "ink" (roofs, trunks): "shape" is hall (a house with curved eaves;
+            "floors" stacks storeys into a tower), stall (posts under a striped awning), tree (a round
+            crown), pine, field (furrowed strips), river (a winding band), ox (a grazing beast), falls
+            (water down a cliff), cloth (a banner on a pole), dial (a 24-hour clock face) or hand (the
+            clock's hand, from the centre up)
 Icon symbols also: gear, question, menu (three bars), exclaim.
 Colours are "#RRGGBB" or "#RRGGBBAA".
 """
@@ -197,6 +203,8 @@ def sample(spec, x, y, w, h):
         return mix(mix(fill, (255, 255, 255, fill[3]), shade * (1 - yt)), (0, 0, 0, fill[3]), shade * yt * 0.8)
     if kind == "landscape":
         return landscape_sample(spec, x, y, w, h, fill, edge)
+    if kind == "scenery":
+        return scenery_sample(spec, x, y, w, h, fill, edge)
     if kind == "pointer":
         if inside_polygon(x, y, [(0, 0), (w, h / 2), (0, h)]):
             return fill
@@ -423,6 +431,149 @@ def landscape_sample(spec, x, y, w, h, fill, edge):
                 return mix(fill, (255, 255, 255, 255), 0.15 * along)
         return clear
     raise ValueError("unknown layer " + layer)
+
+
+def roof_hit(x, y, cx, half, top, bottom):
+    # a roof of curved eaves: wider at the bottom, the tips turned up
+    if not top < y < bottom:
+        return False
+    t = (y - top) / (bottom - top)
+    reach = half * (0.35 + 0.65 * t ** 0.7)
+    lift = (bottom - top) * 0.35 * ((abs(x - cx) / half) ** 3 if half > 0 else 0)
+    return abs(x - cx) < reach and y < bottom - lift * (1 - t) + 0.5
+
+
+def scenery_sample(spec, x, y, w, h, fill, edge):
+    clear = (0, 0, 0, 0)
+    ink = colour(spec.get("ink"), "#3A2A22")
+    shape = spec.get("shape", "hall")
+    seed = int(spec.get("seed", 1))
+    cx = w / 2
+    line = max(1.5, w * 0.012)
+    if shape == "hall":
+        floors = int(spec.get("floors", 1))
+        storey = h / (floors + 0.15)
+        for k in range(floors):
+            bottom = h - k * storey
+            shrink = 1 - 0.14 * k
+            roof_top = bottom - storey
+            roof_bottom = roof_top + storey * 0.4
+            wall_half = w * 0.36 * shrink
+            if roof_hit(x, y, cx, w * 0.5 * shrink, roof_top, roof_bottom):
+                if y > roof_bottom - line * 1.5:
+                    return edge
+                return mix(ink, (255, 255, 255, 255), 0.12 * (y - roof_top) / (roof_bottom - roof_top))
+            if roof_bottom <= y < bottom and abs(x - cx) < wall_half:
+                if abs(abs(x - cx) - wall_half) < line or bottom - y < line:
+                    return edge
+                if k == 0 and abs(x - cx) < wall_half * 0.28 and y > bottom - storey * 0.42:
+                    return mix(ink, (0, 0, 0, 255), 0.3)
+                if abs(abs(x - cx) - wall_half * 0.62) < wall_half * 0.16 and bottom - storey * 0.5 < y < bottom - storey * 0.22:
+                    return mix(edge, (0, 0, 0, 255), 0.35)
+                return mix(fill, (0, 0, 0, 255), 0.12 * (y - roof_bottom) / (bottom - roof_bottom))
+        return clear
+    if shape == "stall":
+        top, awning = h * 0.3, h * 0.5
+        if top < y < awning and abs(x - cx) < w * 0.48 * (0.8 + 0.2 * (y - top) / (awning - top)):
+            stripe = int((x / w) * 8) % 2 == 0
+            return edge if stripe else fill
+        if awning <= y < h and any(abs(x - px) < line * 1.4 for px in (w * 0.12, w * 0.88)):
+            return ink
+        if h * 0.78 < y < h * 0.84 and abs(x - cx) < w * 0.42:
+            return mix(ink, (255, 255, 255, 255), 0.15)
+        return clear
+    if shape == "tree":
+        if abs(x - cx) < w * 0.06 and y > h * 0.5:
+            return ink
+        for i in range(5):
+            ox = (hash01(i, seed) - 0.5) * w * 0.5
+            oy = (hash01(i + 10, seed) - 0.5) * h * 0.25
+            r = w * (0.22 + 0.1 * hash01(i + 20, seed))
+            if math.hypot(x - cx - ox, y - h * 0.36 - oy) < r:
+                return mix(fill, (255, 255, 255, 255), 0.12 * max(0.0, (h * 0.36 + oy - y) / r))
+        return clear
+    if shape == "pine":
+        if abs(x - cx) < w * 0.05 and y > h * 0.8:
+            return ink
+        for k in range(3):
+            top = h * (0.05 + 0.22 * k)
+            bottom = top + h * 0.38
+            if top < y < bottom and abs(x - cx) < w * 0.48 * (y - top) / (bottom - top) * (0.7 + 0.15 * k):
+                return mix(fill, (0, 0, 0, 255), 0.1 * k)
+        return clear
+    if shape == "field":
+        top = h * 0.35
+        if y < top:
+            return clear
+        t = (y - top) / (h - top)
+        left, right = w * 0.18 * (1 - t), w - w * 0.18 * (1 - t)
+        if not left < x < right:
+            return clear
+        furrow = math.sin((y - top) / (h - top) * math.pi * 9) > 0.55
+        return mix(fill, (0, 0, 0, 255), 0.25) if furrow else fill
+    if shape == "river":
+        mid = h * 0.6 + math.sin(x / w * math.pi * 2 + seed) * h * 0.12
+        half = h * 0.16 + x / w * h * 0.08
+        if abs(y - mid) < half:
+            glint = abs(math.sin(x / w * 40 + y / h * 9)) > 0.96
+            return mix(fill, (255, 255, 255, 255), 0.45) if glint else mix(fill, (0, 0, 0, 255), 0.15 * (y - mid + half) / (2 * half))
+        if abs(y - mid) < half + line * 1.5:
+            return edge
+        return clear
+    if shape == "ox":
+        body = ((x - w * 0.46) / (w * 0.3)) ** 2 + ((y - h * 0.5) / (h * 0.2)) ** 2 < 1
+        head = ((x - w * 0.8) / (w * 0.1)) ** 2 + ((y - h * 0.58) / (h * 0.12)) ** 2 < 1
+        horn = thick_segment(x, y, (w * 0.8, h * 0.48), (w * 0.9, h * 0.36), line * 1.2)
+        legs = h * 0.6 < y < h * 0.92 and any(abs(x - lx) < w * 0.035 for lx in (w * 0.25, w * 0.35, w * 0.58, w * 0.66))
+        if horn:
+            return edge
+        if body or head or legs:
+            return mix(fill, (0, 0, 0, 255), 0.2 * (y / h))
+        return clear
+    if shape == "falls":
+        rock = abs(x - cx) > w * 0.2 and y > h * (0.1 + 0.2 * hash01(int(x / w * 6), seed))
+        if abs(x - cx) < w * 0.2 and y > h * 0.05:
+            streak = math.sin(x / w * 60) > 0.3
+            return mix(fill, (255, 255, 255, 255), 0.5 if streak else 0.1)
+        if rock and abs(x - cx) < w * 0.48:
+            return mix(ink, (255, 255, 255, 255), 0.1 * (1 - y / h))
+        if y > h * 0.9:
+            return mix(fill, (255, 255, 255, 255), 0.3)
+        return clear
+    if shape == "cloth":
+        if abs(x - w * 0.15) < line * 1.3:
+            return ink
+        top, bottom = h * 0.08, h * 0.7
+        if w * 0.15 < x < w * 0.85 and top < y < bottom - (x - w * 0.15) / w * h * 0.25 * (1 + math.sin(x / w * 6)):
+            if y - top < line * 2:
+                return edge
+            return mix(fill, (0, 0, 0, 255), 0.15 * (x / w))
+        return clear
+    if shape == "dial":
+        cy = h / 2
+        rad = min(w, h) / 2 - 0.5
+        r = math.hypot(x - cx, y - cy)
+        if r > rad:
+            return clear
+        if r > rad - line * 2.5:
+            return edge
+        a = (math.degrees(math.atan2(x - cx, cy - y)) + 360) % 360
+        tick = min(a % 15, 15 - a % 15)
+        if r > rad * 0.78 and tick < (2.2 if a % 90 < 1 or a % 90 > 89 else 1.0):
+            return ink
+        # the night half darker than the day half
+        night = a < 75 or a > 285
+        base = mix(fill, (0, 0, 0, 255), 0.22) if night else fill
+        if r < line * 2.2:
+            return ink
+        return base
+    if shape == "hand":
+        if thick_segment(x, y, (cx, h / 2), (cx, h * 0.1), line * 1.4):
+            return ink
+        if math.hypot(x - cx, y - h / 2) < line * 2.5:
+            return edge
+        return clear
+    raise ValueError("unknown scenery shape " + shape)
 
 
 def render(spec):
