@@ -263,6 +263,8 @@ Engine::Task<> InfoUI::CreateChoice(std::vector<Event::MultipleChoiceNode::Choic
     for (int i = 0; i < count; ++i) {
         Engine::GameObject* go = co_await InstantiateTemplate(kOptionTemplate, _choosePart);
         if (go == nullptr) continue;
+        // Named by position, so that each choice can be told apart ("ChoosePart/Option1").
+        go->SetName("Option" + std::to_string(i));
         if (auto* rect = go->GetComponent<Engine::RectTransform>()) {
             // The first choice on top; a choice left out keeps its room, so the others stay in place.
             rect->SetAnchorMin({0.5f, 0.f});

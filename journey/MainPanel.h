@@ -425,7 +425,11 @@ private:
     // A life resumed on the road: the banner, then walking.
     void ResumeOnRoad();
 
+    // Starts a graph on the form's runner; the graphs of the cards still shown are kept alive with them.
+    void StartGraph(const std::shared_ptr<Event::EventTree>& tree);
+
     std::vector<Event::ReplayedStep> replaySteps_;
+    std::vector<std::shared_ptr<Event::EventTree>> shownGraphs_;
     Event::ETNode* autoContinueFrom_ = nullptr;
     int overSerial_ = 0;
 

@@ -191,6 +191,8 @@ void MainPanel::CLearInfos()
     infos.clear();
     if (_infoTitleUI != nullptr) _infoTitleUI->DestroySelf();
     _infoTitleUI = nullptr;
+    // The graphs the cards were shown for may go now; the running one stays with the runner.
+    shownGraphs_.clear();
 }
 
 } // namespace Halvek

@@ -1,5 +1,6 @@
 #include "journey/MainPanel.h"
 
+#include "journey/EveAreaPartUIGroup.h"
 #include "journey/EventAssets.h"
 #include "journey/InfoUI.h"
 #include "journey/JourneyParas.h"
@@ -139,21 +140,20 @@ void MainPanel::OccurEvent(std::shared_ptr<Event::EventTree> curEvent, bool isRe
     if (!curEvent) return;
     Event::ETNode* first = nullptr;
     std::vector<Event::ReplayedStep> steps;
-    Event::EventTreeController* runner = eventTreeController_.get();
     if (isRevertEvent) {
         // The choice cards of an earlier replay are gone with their event.
         ChoosedInfoUis.clear();
         choosedOptionIndex.clear();
         // The saved steps move the graph where the player left it; their cards follow the first one.
         Event::EventReplay::Instance().Replay(
-            *curEvent, [runner, curEvent] { runner->StartEvent(curEvent, runner, {}); },
+            *curEvent, [this, curEvent] { StartGraph(curEvent); },
             [&steps, &first](const Event::ReplayedStep& step) {
                 if (steps.empty()) first = step.from;
                 steps.push_back(step);
             });
         if (steps.empty()) first = curEvent->currentNode;
     } else {
-        runner->StartEvent(curEvent, runner, {});
+        StartGraph(curEvent);
         first = curEvent->currentNode;
     }
     ClearMulInfos();
@@ -207,6 +207,14 @@ Engine::Task<> MainPanel::OccurEventCor(std::optional<Config::EventTreeData> dat
     }
     OccurEvent(tree, isRevertEvent, tmpIndex, std::move(cb));
     Run(overAc);
+}
+
+void MainPanel::StartGraph(const std::shared_ptr<Event::EventTree>& tree)
+{
+    // The node left last belongs to the graph before; the cards of that graph may still point into it.
+    _preNode = nullptr;
+    if (eventTreeController_->graph) shownGraphs_.push_back(eventTreeController_->graph);
+    eventTreeController_->StartEvent(tree, eventTreeController_.get(), {});
 }
 
 void MainPanel::CreateByInfo(Event::EventTree* etree, bool isRevertEvent, int tmpIndex, std::function<void()> cb)
@@ -281,7 +289,7 @@ Engine::Task<> MainPanel::CreateRandEventByKeyCor(std::string key)
     if (data == nullptr) co_return;
     std::shared_ptr<Event::EventTree> tree = co_await EventAssets::Instance().LoadGraph(*data);
     if (!tree) co_return;
-    eventTreeController_->StartEvent(tree, eventTreeController_.get(), {});
+    StartGraph(tree);
     replaySteps_.clear();
     CreateByInfo(Event::EventTree::currentEvent, false, 0, {});
 }
@@ -441,9 +449,9 @@ void MainPanel::TestContinue()
     }
 }
 
-bool MainPanel::JudgeHasNpc(EveNpc*, float) const
+bool MainPanel::JudgeHasNpc(EveNpc* npc, float dis) const
 {
-    return false;
+    return m_EveAreaPartUIGroup != nullptr && m_EveAreaPartUIGroup->JudgeNpcPos(npc, dis);
 }
 
 // --- the node dispatch ----------------------------------------------------------------------------------

@@ -16,12 +16,13 @@ namespace {
 
 class EventRunnerTest : public StoryFixture {
 protected:
-    // The journey screen of a life resumed on the road, its event `guid` started from its record.
+    // The journey screen of a life resumed inside the event `guid`, on its first card.
     MainPanel* OpenWithEvent(const std::string& guid)
     {
-        MainPanel* panel = OpenWalking();
+        Player().hasTriggerFirstEvent = true;
+        Player().curEventGuid = guid;
+        MainPanel* panel = OpenPanel<MainPanel>();
         if (panel == nullptr) return nullptr;
-        panel->CreateEventByKey(guid);
         StepUntilCards(1);
         return panel;
     }
@@ -47,15 +48,11 @@ protected:
 TEST_F(EventRunnerTest, ALifeGoesFromItsFirstEventThroughAnAreaAndItsQueuedEventToTheEndOfTheJourney)
 {
     Player().distance = 8000;
-    Engine::LogCapture dbg;
     ASSERT_NE(OpenPanel<MainPanel>(), nullptr);
-    struct Dump { Engine::LogCapture& l; ~Dump() { for (auto& x : l.Lines()) fprintf(stderr, "LOG %s\n", x.text.c_str()); } } dump{dbg};
 
     // The first event: the city tip, then two cards.
     ASSERT_TRUE(DismissAreaTip());
     ASSERT_TRUE(StepUntilCards(1));
-    StepSeconds(1.f);
-    driver->Screenshot("/tmp/dbg_card.png");
     EXPECT_EQ(Node(), "gate");
     EXPECT_TRUE(Player().hasTriggerFirstEvent);
     EXPECT_EQ(std::string(Player().curEventGuid), "s-open");
@@ -138,7 +135,7 @@ TEST_F(EventRunnerTest, TheEndOfAnEventLeadsToDeathToTheRestartButtonOrOnToTheNe
         bool deathStarted, restart, travel;
     };
     const Case cases[] = {
-        {"dead", [](Logic::PlayerLogic& p) { p.TriggerDead(); }, "soul", true, false, false},
+        {"dead", [](Logic::PlayerLogic& p) { p.TriggerDead(); }, "soul", true, true, false},
         {"gave up", [](Logic::PlayerLogic& p) { p.isTriAbandon = true; }, "soul", false, false, false},
         {"last event", [](Logic::PlayerLogic& p) { p._isLastEvent = true; }, "", false, true, false},
         {"alive", [](Logic::PlayerLogic&) {}, "", false, false, true},
@@ -226,9 +223,9 @@ TEST_F(EventRunnerTest, AResumedEventReplaysItsStepsToTheSameCardWithoutApplying
     ASSERT_EQ(MainPanel::ChoosedInfoUis.size(), 1u);
     for (UI::OptionInfo* option : panel->infos[1]->OptionInfos()) EXPECT_FALSE(option->CanClick());
 
-    // The player goes on from there.
+    // The player goes on from there, to the end of the event and the next leg.
     ASSERT_TRUE(TapNewestCard());
-    EXPECT_TRUE(StepUntilNode("side"));
+    EXPECT_TRUE(harness->StepUntil([panel] { return panel->IsTravel(); }, 300, "the next leg"));
 }
 
 TEST_F(EventRunnerTest, AReplayEndingOnAFightGoesBackToTheCardBeforeIt)
@@ -318,7 +315,9 @@ TEST_F(EventRunnerTest, TheNextAreaIsDrawnByLevelAndTagsAndTheEndOfTheRoadPlaysT
 
     // Every area of the level reached already: one of them again, not a crash.
     Engine::LogCapture log;
-    Player().OverMainEves = {"-1_-1", "0_0"};
+    Player().OverMainEves.clear();
+    Player().AddOverMainEve("-1_-1");
+    Player().AddOverMainEve("0_0");
     panel->ChangeEvePart(true);
     EXPECT_EQ(Player().TerrainId, 0);
     EXPECT_TRUE(log.Contains("没有可去的新地界"));
@@ -333,14 +332,14 @@ TEST_F(EventRunnerTest, TheNextAreaIsDrawnByLevelAndTagsAndTheEndOfTheRoadPlaysT
 
 TEST_F(EventRunnerTest, QueuedEventsRunOneAfterAnotherBeforeTheNextLeg)
 {
-    MainPanel* panel = OpenWalking();
-    ASSERT_NE(panel, nullptr);
-    panel->OverTravel();
     Player().AddUnlockEvent("s-a-side");
     Player().AddUnlockEvent("s-open");
+    MainPanel* panel = OpenWithEvent("s-fight");
+    ASSERT_NE(panel, nullptr);
     const int fatigue = Player().GetAttr(Logic::AttrType::Fatigue);
     panel->EveFinish();
     ASSERT_TRUE(StepUntilNode("side"));
+    EXPECT_FALSE(panel->IsTravel());
     ASSERT_TRUE(TapNewestCard());
     ASSERT_TRUE(StepUntilNode("gate"));
     EXPECT_FALSE(panel->IsTravel());

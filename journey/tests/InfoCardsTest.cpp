@@ -486,8 +486,11 @@ TEST_F(InfoCardsTest, ACardStackOnTheScreen)
     ASSERT_NE(Card(NodeOf(*text, "n")), nullptr);
     ASSERT_NE(Card(NodeOf(*choice, "n")), nullptr);
     StepSeconds(1.f);
-    // Scrolled so that the stack begins at the top of the view.
-    panel->CardContent()->SetAnchoredPosition({0.f, 570.f});
+    // Scrolled so that the stack begins at the top of the view (the content hangs from the view's
+    // bottom edge).
+    Engine::RectTransform* content = panel->CardContent();
+    const float view = content->ParentRect().height;
+    content->SetAnchoredPosition({0.f, view + 570.f - content->SizeDelta().y});
     Step(2);
     if (HasFont()) ExpectMatchesReference("CardStack");
 }

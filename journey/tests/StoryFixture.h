@@ -9,6 +9,7 @@
 #include "data/mgr/ResMgr.h"
 #include "engine/io/JsonFile.h"
 #include "events/graph/EventTree.h"
+#include "events/ui/OptionInfo.h"
 
 #include <fstream>
 #include <iterator>
@@ -74,16 +75,27 @@ protected:
     {
         return harness->StepUntil([this, id] { return Node() == id; }, frames, "the node " + id);
     }
-    // Taps the newest card once it has come in.
+    // Taps the newest card once it has come in and takes taps.
     bool TapNewestCard()
     {
-        StepSeconds(0.8f);
-        return Tap(std::string(kCards) + "InfoUI");
+        const std::string path = std::string(kCards) + "InfoUI";
+        harness->StepUntil([this] { return NewestCardReady(); }, 240, "the newest card to take taps");
+        return Tap(path);
     }
     bool TapOption(int index)
     {
-        StepSeconds(0.8f);
+        harness->StepUntil([this] { return NewestCardReady(true); }, 240, "the newest card's choices");
         return Tap(std::string(kCards) + "InfoUI/ChoosePart/Option" + std::to_string(index));
+    }
+    // The newest card is shown and has ended its entrance: tappable, or with its choices.
+    bool NewestCardReady(bool choices = false)
+    {
+        if (Panel() == nullptr || Panel()->infos.empty() || Panel()->infos.back() == nullptr) return false;
+        Engine::GameObject* card = Panel()->infos.back()->GetGameObject();
+        if (card->SiblingIndex() != 0) return false;
+        if (choices) return !Panel()->infos.back()->OptionInfos().empty() && Panel()->infos.back()->OptionInfos().back()->CanClick();
+        Engine::GameObject* tip = card->Find("ClickTip");
+        return tip != nullptr && tip->ActiveSelf();
     }
     // Waits for the area tip, lets it come in, then taps it away.
     bool DismissAreaTip(int frames = 300)

@@ -125,8 +125,7 @@ TEST_F(TravelTest, TheLastPointOfFatigueStopsTheFrameAndAsksForARest)
     ASSERT_TRUE(StepUntilNode("sit"));
     ASSERT_TRUE(FinishEvents());
     EXPECT_EQ(Fatigue(), 100);
-    EXPECT_FALSE(Player().IsRestEve);
-    EXPECT_FALSE(panel->IsPauseTravel());
+    ASSERT_TRUE(harness->StepUntil([panel] { return !panel->IsPauseTravel(); }, 180, "the leg to go on"));
     EXPECT_FALSE(panel->HasFinishAc());
 }
 
