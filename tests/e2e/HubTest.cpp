@@ -9,6 +9,7 @@
 #include "data/config/MetaRecords.h"
 #include "engine/platform/AdSimulator.h"
 #include "framework/ui/TransitionPanel.h"
+#include "hub/LoadingPanel.h"
 #include "hub/TalentPanel.h"
 #include "hub/TalentUI.h"
 #include "journey/JourneyStandIns.h"
@@ -200,6 +201,9 @@ TEST_F(HubLife, AWholeHandWatchedForOneLifeEndsWithItAndTheNextLifeStartsAfresh)
     ASSERT_TRUE(harness->StepUntil([journey] { return !journey->IsTravel(); }, 60 * 60, "the next area"));
     EXPECT_LT(Mgr::GameMgr::Instance().Player()->distance, distance - 6000);
     ASSERT_TRUE(harness->StepUntil([this] { return driver->CenterOf(kStoryTip).has_value(); }, 300, "the area's tip"));
+    harness->StepSeconds(1.5f);
+    ASSERT_TRUE(driver->Click(kStoryTip)) << driver->LastFailure();
+    harness->StepSeconds(0.5f);
     Logic::UIChannel::Current().OpenForm("EndPartPanel", {});
     ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<EndPartStandInPanel>() != nullptr; }, 30, "the summary"));
     harness->StepSeconds(0.3f);
@@ -238,7 +242,7 @@ protected:
     {
         ASSERT_TRUE(driver->Click(kHubStart)) << driver->LastFailure();
         ASSERT_TRUE(StepUntilTalentPanel());
-        ASSERT_TRUE(TapCard("Talent0")) << driver->LastFailure();
+        for (const char* card : {"Talent0", "Talent1", "Talent3"}) ASSERT_TRUE(TapCard(card)) << driver->LastFailure();
         ASSERT_TRUE(driver->Click(kTalent + "BottomPart/Start")) << driver->LastFailure();
         ASSERT_TRUE(StepUntilJourney());
         ASSERT_TRUE(harness->StepUntil([this] { return driver->CenterOf(kAreaTip).has_value(); }, 300, "the city tip"));
@@ -260,6 +264,7 @@ TEST_F(JourneyLife, KillChildStopsInsideItsFirstEvent)
     Start();
     ToHub();
     ToFirstCard();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(driver->Click(kNewestCard)) << driver->LastFailure();
     ASSERT_TRUE(harness->StepUntil([this] { return Journey()->infos.size() >= 2; }, 300, "the second card"));
     harness->StepSeconds(1.f);
@@ -305,7 +310,10 @@ TEST_F(JourneyLife, AnAppKilledInsideAnEventResumesItOnTheSameCard)
     ASSERT_TRUE(StepUntilDialog(BeginSecondPage::kContinueAsk));
     Answer(kConfirm);
     ASSERT_TRUE(StepUntilJourney());
-    ASSERT_TRUE(harness->StepUntil([this, cards] { return Journey()->infos.size() >= cards; }, 600, "the replayed cards"));
+    const bool replayed = harness->StepUntil([this, cards] { return Journey()->infos.size() >= cards; }, 600, "the replayed cards");
+    if (!replayed) for (const auto& line : harness->Log().Lines()) fprintf(stderr, "LOG %s\n", line.text.c_str());
+    ASSERT_TRUE(replayed);
+    ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<LoadingPanel>() == nullptr; }, 300, "the loading cover to go"));
     harness->StepSeconds(1.5f);
     EXPECT_EQ(Node(), node);
     EXPECT_TRUE(MainPanel::RevertEventOver());
