@@ -6,6 +6,7 @@
 
 #include "challenges/FightPara.h"
 #include "data/logic/PlayerLogic.h"
+#include "data/mgr/ConfigDataMgr.h"
 #include "data/mgr/EventMgr.h"
 #include "data/mgr/ProfileMgr.h"
 #include "engine/core/Log.h"
@@ -226,6 +227,27 @@ TEST_F(EventRunnerTest, AResumedEventReplaysItsStepsToTheSameCardWithoutApplying
     // The player goes on from there, to the end of the event and the next leg.
     ASSERT_TRUE(TapNewestCard());
     EXPECT_TRUE(harness->StepUntil([panel] { return panel->IsTravel(); }, 300, "the next leg"));
+}
+
+TEST_F(EventRunnerTest, AReplayedEventNamesThePartnersItNamedBefore)
+{
+    for (int id : {1, 5, 9}) {
+        auto partner = std::make_shared<Logic::PartnerLogic>();
+        partner->Init(*Mgr::ConfigDataMgr::Instance().GetPartnerDataById(id), false);
+        Player().partners.push_back(partner);
+    }
+    ASSERT_NE(OpenWithEvent("s-pupil"), nullptr);
+    const std::string named = Player().GetRdPartnerName(1);
+    ASSERT_FALSE(named.empty());
+    ASSERT_TRUE(TapNewestCard());
+    ASSERT_TRUE(StepUntilCards(2));
+
+    // However the draw would fall now, the replayed cards name the same partner.
+    for (int run = 0; run < 4; ++run) {
+        ASSERT_NE(RestartOnTheSaves(), nullptr);
+        ASSERT_TRUE(StepUntilCards(2));
+        EXPECT_EQ(Player().GetRdPartnerName(1), named);
+    }
 }
 
 TEST_F(EventRunnerTest, AReplayEndingOnAFightGoesBackToTheCardBeforeIt)
