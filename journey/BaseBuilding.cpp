@@ -40,75 +40,22 @@ void BaseBuilding::PlayRestart()
     if (m_Animator != nullptr) m_Animator->Play(RestartClip());
 }
 
-// --- the town ------------------------------------------------------------------------------------------
+// --- the sets -----------------------------------------------------------------------------------------
 
 std::vector<std::string> CityBuilding::BuildingPaths() const
 {
     return {"Inn", "Shop", "Fight", "Theater", "FolkHouse", "PickUpMat", "BabelTree"};
 }
 
-void CityBuilding::InitComponent()
-{
-    BaseBuilding::InitComponent();
-    BindBuildings();
-}
-
-void CityBuilding::RefreshBuilding(const std::vector<int>&)
-{
-    CurType = Config::TerrainType::City;
-}
-
-void CityBuilding::RestartBuildingAni()
-{
-    PlayRestart();
-}
-
-// --- the village ---------------------------------------------------------------------------------------
-
 std::vector<std::string> VillageBuilding::BuildingPaths() const
 {
     return {"Inn", "Shop", "Field", "Tree", "River", "Animal"};
 }
 
-void VillageBuilding::InitComponent()
-{
-    BaseBuilding::InitComponent();
-    BindBuildings();
-}
-
-void VillageBuilding::RefreshBuilding(const std::vector<int>&)
-{
-    CurType = Config::TerrainType::Village;
-}
-
-void VillageBuilding::RestartBuildingAni()
-{
-    PlayRestart();
-}
-
-// --- the forest ----------------------------------------------------------------------------------------
-
 std::vector<std::string> ForestBuilding::BuildingPaths() const
 {
     return {"Falls", "BlackCloth", "RightFrontTree/Fruiter", "Field", "Manufacture", "LeftFrontTree/Animal",
             "PurpleCloth", "RightFrontTree/TreeHole"};
-}
-
-void ForestBuilding::InitComponent()
-{
-    BaseBuilding::InitComponent();
-    BindBuildings();
-    CurType = Config::TerrainType::Forest;
-}
-
-void ForestBuilding::RefreshBuilding(const std::vector<int>&)
-{
-    CurType = Config::TerrainType::Forest;
-}
-
-void ForestBuilding::RestartBuildingAni()
-{
-    PlayRestart();
 }
 
 } // namespace Halvek

@@ -53,62 +53,53 @@ protected:
     Engine::Animator* m_Animator = nullptr;
 };
 
+// A set of one terrain type: bound when initialised (the forest also takes its type then), its type
+// taken on a refresh, its entrance played from the start on a restart.
+template <class Self, Config::TerrainType Type, bool TypeWhenBound = false>
+class BuildingSet : public Engine::ComponentOf<Self, BaseBuilding> {
+public:
+    void InitComponent() override
+    {
+        BaseBuilding::InitComponent();
+        this->BindBuildings();
+        if (TypeWhenBound) this->CurType = Type;
+    }
+    void RefreshBuilding(const std::vector<int>&) override { this->CurType = Type; }
+    void RestartBuildingAni() override { this->PlayRestart(); }
+    // Kept empty: the buildings need nothing more than their binding.
+    void InitBuilding() {}
+
+    const char* TemplateName() const override { return Self::kTemplate; }
+    const char* RestartClip() const override { return Self::kRestartClip; }
+    float ArriveWait() const override { return Self::kArriveWait; }
+    std::string TypeName() const override { return Self::kTemplate; }
+};
+
 // A town: inn, shop, arena, theatre, folk house, gathering spot and the great tree.
-class CityBuilding final : public Engine::ComponentOf<CityBuilding, BaseBuilding> {
+class CityBuilding final : public BuildingSet<CityBuilding, Config::TerrainType::City> {
 public:
     static constexpr const char* kTemplate = "CityBuilding";
     static constexpr const char* kRestartClip = "Restart";
     static constexpr float kArriveWait = 1.2f;
-
-    void InitComponent() override;
-    void RefreshBuilding(const std::vector<int>& buildingIds) override;
-    void RestartBuildingAni() override;
-    // Kept empty: the buildings need nothing more than their binding.
-    void InitBuilding() {}
-
-    const char* TemplateName() const override { return kTemplate; }
     std::vector<std::string> BuildingPaths() const override;
-    const char* RestartClip() const override { return kRestartClip; }
-    float ArriveWait() const override { return kArriveWait; }
-    std::string TypeName() const override { return "CityBuilding"; }
 };
 
 // A village: inn, shop, field, tree, river and livestock.
-class VillageBuilding final : public Engine::ComponentOf<VillageBuilding, BaseBuilding> {
+class VillageBuilding final : public BuildingSet<VillageBuilding, Config::TerrainType::Village> {
 public:
     static constexpr const char* kTemplate = "VillageBuilding";
     static constexpr const char* kRestartClip = "ShowVillage";
     static constexpr float kArriveWait = 2.f;
-
-    void InitComponent() override;
-    void RefreshBuilding(const std::vector<int>& buildingIds) override;
-    void RestartBuildingAni() override;
-    void InitBuilding() {}
-
-    const char* TemplateName() const override { return kTemplate; }
     std::vector<std::string> BuildingPaths() const override;
-    const char* RestartClip() const override { return kRestartClip; }
-    float ArriveWait() const override { return kArriveWait; }
-    std::string TypeName() const override { return "VillageBuilding"; }
 };
 
 // A forest clearing: falls, cloth banners, fruit tree, field, workshop, animal and tree hollow.
-class ForestBuilding final : public Engine::ComponentOf<ForestBuilding, BaseBuilding> {
+class ForestBuilding final : public BuildingSet<ForestBuilding, Config::TerrainType::Forest, true> {
 public:
     static constexpr const char* kTemplate = "ForestBuilding";
     static constexpr const char* kRestartClip = "RestartForest";
     static constexpr float kArriveWait = 2.f;
-
-    void InitComponent() override;
-    void RefreshBuilding(const std::vector<int>& buildingIds) override;
-    void RestartBuildingAni() override;
-    void InitBuilding() {}
-
-    const char* TemplateName() const override { return kTemplate; }
     std::vector<std::string> BuildingPaths() const override;
-    const char* RestartClip() const override { return kRestartClip; }
-    float ArriveWait() const override { return kArriveWait; }
-    std::string TypeName() const override { return "ForestBuilding"; }
 };
 
 } // namespace Halvek

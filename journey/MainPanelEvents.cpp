@@ -107,6 +107,21 @@ bool BindingsStillInTeam(const Logic::PlayerLogic& player)
     return true;
 }
 
+// The kinds whose form opens behind a covering transition, and what it opens with. They share no class
+// with the kinds tested before them, so where they stand in the dispatch order changes nothing.
+std::optional<std::pair<std::string, std::any>> CoveredForm(const Event::ETNode* node)
+{
+    using namespace Event;
+    if (const auto* n = dynamic_cast<const ReasoningNode*>(node)) return {{"ReasoningPanel", n->statement.text()}};
+    if (Is<BottleNode>(node)) return {{"BottleSpacePanel", {}}};
+    if (const auto* n = dynamic_cast<const EndInfoNode*>(node)) return {{"EndInfoPanel", n->statement.text()}};
+    if (Is<FootlogNode>(node)) return {{"FootlogPanel", {}}};
+    if (Is<PharmacyNode>(node)) return {{"PharmacyPanel", {}}};
+    if (const auto* n = dynamic_cast<const WorkshopNode*>(node)) return {{"WorkshopPanel", n->NeedItemId}};
+    if (const auto* n = dynamic_cast<const AstrologyNode*>(node)) return {{"AstrologyPanel", n->Id}};
+    return std::nullopt;
+}
+
 void Run(const std::function<void()>& action)
 {
     if (action) action();
@@ -574,18 +589,6 @@ Engine::Task<> MainPanel::DispatchCor(Event::EventTree* tree, Event::ETNode* nod
         OpenForm("ApprenticePanel", apprentice->PartnerId);
         co_return;
     }
-    if (const auto* reasoning = dynamic_cast<const ReasoningNode*>(node)) {
-        if (skip) co_return;
-        Run(cb);
-        OpenBehindTransition("ReasoningPanel", reasoning->statement.text());
-        co_return;
-    }
-    if (Is<BottleNode>(node)) {
-        if (skip) co_return;
-        Run(cb);
-        OpenBehindTransition("BottleSpacePanel");
-        co_return;
-    }
     if (Is<CatapultNode>(node)) {
         if (isRevertEvent) {
             co_await BackLastInfoUINodeHelp(tree, std::move(cb));
@@ -593,18 +596,6 @@ Engine::Task<> MainPanel::DispatchCor(Event::EventTree* tree, Event::ETNode* nod
         }
         Run(cb);
         OpenBehindTransition("PlankPanel");
-        co_return;
-    }
-    if (const auto* end = dynamic_cast<const EndInfoNode*>(node)) {
-        if (skip) co_return;
-        Run(cb);
-        OpenBehindTransition("EndInfoPanel", end->statement.text());
-        co_return;
-    }
-    if (Is<FootlogNode>(node)) {
-        if (skip) co_return;
-        Run(cb);
-        OpenBehindTransition("FootlogPanel");
         co_return;
     }
     if (Is<HitDragonNode>(node)) {
@@ -616,22 +607,10 @@ Engine::Task<> MainPanel::DispatchCor(Event::EventTree* tree, Event::ETNode* nod
         OpenBehindTransition("HitDragonPanel", SmallGameType::EveGame);
         co_return;
     }
-    if (Is<PharmacyNode>(node)) {
+    if (auto covered = CoveredForm(node)) {
         if (skip) co_return;
         Run(cb);
-        OpenBehindTransition("PharmacyPanel");
-        co_return;
-    }
-    if (const auto* workshop = dynamic_cast<const WorkshopNode*>(node)) {
-        if (skip) co_return;
-        Run(cb);
-        OpenBehindTransition("WorkshopPanel", workshop->NeedItemId);
-        co_return;
-    }
-    if (const auto* astrology = dynamic_cast<const AstrologyNode*>(node)) {
-        if (skip) co_return;
-        Run(cb);
-        OpenBehindTransition("AstrologyPanel", astrology->Id);
+        OpenBehindTransition(covered->first, std::move(covered->second));
         co_return;
     }
     if (Is<DieInfoNode>(node)) {
