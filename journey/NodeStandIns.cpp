@@ -48,7 +48,7 @@ OutcomePara Game(std::string title, std::string win, std::string lose)
 {
     OutcomePara para;
     para.title = std::move(title);
-    para.notice = "这个小游戏将在之后的版本中加入，请直接选择结果。";
+    para.notice = "这个小游戏将在之后的版本中加入，\n请直接选择结果。";
     para.outcomes.push_back({std::move(win), Result(0)});
     para.outcomes.push_back({std::move(lose), Result(1)});
     return para;
@@ -73,7 +73,7 @@ OutcomePara NodeFormStandInPanel::Offer(NodeForm form, const std::any& payload)
     switch (form) {
     case NodeForm::Fight: {
         para.title = "战斗";
-        para.notice = "战斗界面将在之后的版本中加入，请直接选择胜负。";
+        para.notice = "战斗界面将在之后的版本中加入，\n请直接选择胜负。";
         if (const auto* fight = std::any_cast<FightPara>(&payload)) {
             para.notice = "我方" + std::to_string(fight->leftCharacter.size()) + "人，敌人" +
                           std::to_string(WaveSize(fight->rightCharacters)) + "/" +
@@ -88,7 +88,7 @@ OutcomePara NodeFormStandInPanel::Offer(NodeForm form, const std::any& payload)
         para.title = "掷骰";
         const auto* dice = std::any_cast<Event::DicePara>(&payload);
         const int need = dice != nullptr ? dice->NeedValue : 0;
-        para.notice = "掷骰界面将在之后的版本中加入。目标点数：" + std::to_string(need) + "。";
+        para.notice = "掷骰界面将在之后的版本中加入。\n目标点数：" + std::to_string(need) + "。";
         auto roll = [dice](int value) -> std::function<void()> {
             std::function<void(int)> finish = dice != nullptr ? dice->FinishValueAc : std::function<void(int)>();
             return [finish, value] {
@@ -108,7 +108,7 @@ OutcomePara NodeFormStandInPanel::Offer(NodeForm form, const std::any& payload)
     }
     case NodeForm::Spell:
         para.title = "诵经";
-        para.notice = "诵经将在之后的版本中加入，请直接选择结果。";
+        para.notice = "诵经将在之后的版本中加入，\n请直接选择结果。";
         para.outcomes.push_back({"心神安定", Result(1)});
         para.outcomes.push_back({"心神失守", Result(0)});
         break;
@@ -116,7 +116,7 @@ OutcomePara NodeFormStandInPanel::Offer(NodeForm form, const std::any& payload)
         return Game("落石", "安然躲过", "被石头砸中");
     case NodeForm::Apprentice:
         para.title = "收徒";
-        para.notice = "收徒的考验将在之后的版本中加入，请直接选择结果。";
+        para.notice = "收徒的考验将在之后的版本中加入，\n请直接选择结果。";
         para.outcomes.push_back({"考验通过", ApprenticeResult(Mgr::ActionResult::Success)});
         para.outcomes.push_back({"考验未过", ApprenticeResult(Mgr::ActionResult::Failed)});
         break;
@@ -144,11 +144,11 @@ OutcomePara NodeFormStandInPanel::Offer(NodeForm form, const std::any& payload)
         return Game("药房迷宫", "找到了药", "迷了路");
     case NodeForm::Workshop:
         para = Game("工坊", "做成了", "没做成");
-        para.notice = "工坊将在之后的版本中加入，请直接选择结果。";
+        para.notice = "工坊将在之后的版本中加入，\n请直接选择结果。";
         break;
     case NodeForm::Astrology:
         para.title = "占星";
-        para.notice = "占星将在之后的版本中加入，请直接选择结果。";
+        para.notice = "占星将在之后的版本中加入，\n请直接选择结果。";
         para.outcomes.push_back({"如愿以偿", Result(0)});
         para.outcomes.push_back({"事与愿违", Result(1)});
         para.outcomes.push_back({"不选星牌", [] { Logic::LogicContext::Send(kContinue, std::any()); }});
