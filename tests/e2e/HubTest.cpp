@@ -310,9 +310,7 @@ TEST_F(JourneyLife, AnAppKilledInsideAnEventResumesItOnTheSameCard)
     ASSERT_TRUE(StepUntilDialog(BeginSecondPage::kContinueAsk));
     Answer(kConfirm);
     ASSERT_TRUE(StepUntilJourney());
-    const bool replayed = harness->StepUntil([this, cards] { return Journey()->infos.size() >= cards; }, 600, "the replayed cards");
-    if (!replayed) for (const auto& line : harness->Log().Lines()) fprintf(stderr, "LOG %s\n", line.text.c_str());
-    ASSERT_TRUE(replayed);
+    ASSERT_TRUE(harness->StepUntil([this, cards] { return Journey()->infos.size() >= cards; }, 600, "the replayed cards"));
     ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<LoadingPanel>() == nullptr; }, 300, "the loading cover to go"));
     harness->StepSeconds(1.5f);
     EXPECT_EQ(Node(), node);
