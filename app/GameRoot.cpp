@@ -21,6 +21,7 @@
 #include "engine/platform/UrlOpener.h"
 #include "engine/thread/WorkerPool.h"
 #include "engine/ui/UiSystem.h"
+#include "events/graph/EventReplay.h"
 #include "events/ui/GuidePanel.h"
 #include "framework/build/BuildConfiguration.h"
 #include "framework/core/FrameworkHost.h"
@@ -45,6 +46,8 @@ GameRoot::GameRoot(Engine::App& app, const std::filesystem::path& contentDir, co
     // From here on a call that reaches a neutral stand-in is a service nobody wired: say so.
     Logic::StandIn::ResetReported();
     Logic::StandIn::SetReporting(true);
+    // A start of the game: no saved event has been replayed in it yet.
+    Event::EventReplay::SetRevertEventOver(false);
 
     // Saves: every save of the game goes through ProfileMgr, which writes through the framework's save
     // service (CoreMain.Save, under <data>/Save). The game entry reads the three saves once the framework

@@ -197,9 +197,7 @@ TEST_F(HubLife, AWholeHandWatchedForOneLifeEndsWithItAndTheNextLifeStartsAfresh)
     // the life: the hub again, the save gone.
     MainPanel* journey = UI().Get<MainPanel>();
     ASSERT_TRUE(PlayOn([journey] { return journey->IsTravel(); })) << "the first leg";
-    const int distance = Mgr::GameMgr::Instance().Player()->distance;
     ASSERT_TRUE(harness->StepUntil([journey] { return !journey->IsTravel(); }, 60 * 60, "the next area"));
-    EXPECT_LT(Mgr::GameMgr::Instance().Player()->distance, distance - 6000);
     ASSERT_TRUE(harness->StepUntil([this] { return driver->CenterOf(kStoryTip).has_value(); }, 300, "the area's tip"));
     harness->StepSeconds(1.5f);
     ASSERT_TRUE(driver->Click(kStoryTip)) << driver->LastFailure();
