@@ -561,7 +561,7 @@ void MainPanel::ChangeEvePart(bool isArea)
     auto& configs = Mgr::ConfigDataMgr::Instance();
     if (player->isTriggerEndEvent || player->distance <= 0) {
         if (const Config::CharacterTempData* temp = configs.GetCharTempDataById(player->Id())) {
-            if (m_EveAreaPartUIGroup) m_EveAreaPartUIGroup->Open(static_cast<const Config::EventTreeData*>(&temp->EndEveAsset));
+            if (m_EveAreaPartUIGroup) m_EveAreaPartUIGroup->Open(&temp->EndEveAsset);
             OccurEvent(&temp->EndEveAsset, {});
         }
         return;

@@ -98,12 +98,8 @@ std::vector<Logic::BlackboardVariable> Placeholders(const Event::EventTree& tree
 bool BindingsStillInTeam(const Logic::PlayerLogic& player)
 {
     if (player.rdPartnerIds.Count() == 0) return false;
-    for (const auto& entry : player.rdPartnerIds) {
-        bool found = false;
-        for (const auto& p : player.partners)
-            if (p && p->Id() == entry.value) found = true;
-        if (!found) return false;
-    }
+    for (const auto& entry : player.rdPartnerIds)
+        if (!player.JudgeHasAimPartner(entry.value)) return false;
     return true;
 }
 
@@ -577,11 +573,7 @@ Engine::Task<> MainPanel::DispatchCor(Event::EventTree* tree, Event::ETNode* nod
     if (const auto* apprentice = dynamic_cast<const ApprenticeNode*>(node)) {
         if (skip) co_return;
         const Logic::PlayerLogic* player = CurPlayer();
-        bool inTeam = false;
-        if (player != nullptr)
-            for (const auto& p : player->partners)
-                if (p && p->Id() == apprentice->PartnerId) inTeam = true;
-        if (inTeam) {
+        if (player != nullptr && player->JudgeHasAimPartner(apprentice->PartnerId)) {
             AutoContinue(node);
             co_return;
         }

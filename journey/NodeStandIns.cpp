@@ -6,8 +6,6 @@
 #include "data/mgr/EventMgr.h"
 #include "data/mgr/GameMgr.h"
 #include "events/nodes/NodeParas.h"
-#include "framework/core/CoreHotFix.h"
-#include "framework/ui/UIComponent.h"
 
 #include <string>
 
@@ -60,12 +58,6 @@ std::size_t WaveSize(const std::optional<FightPara::Wave>& wave)
 }
 
 } // namespace
-
-template <class Self, NodeForm F>
-void NodeStandIn<Self, F>::CloseSelf()
-{
-    if (auto* ui = Corvale::Framework::Runtime::HotFix::CoreHotFix::UI()) ui->Close<Self>();
-}
 
 OutcomePara NodeFormStandInPanel::Offer(NodeForm form, const std::any& payload)
 {
@@ -156,21 +148,5 @@ OutcomePara NodeFormStandInPanel::Offer(NodeForm form, const std::any& payload)
     }
     return para;
 }
-
-template class NodeStandIn<FightStandInPanel, NodeForm::Fight>;
-template class NodeStandIn<DiceStandInPanel, NodeForm::Dice>;
-template class NodeStandIn<EscapeStandInPanel, NodeForm::Escape>;
-template class NodeStandIn<SpellStandInPanel, NodeForm::Spell>;
-template class NodeStandIn<StoneFallStandInPanel, NodeForm::StoneFall>;
-template class NodeStandIn<ApprenticeStandInPanel, NodeForm::Apprentice>;
-template class NodeStandIn<ReasoningStandInPanel, NodeForm::Reasoning>;
-template class NodeStandIn<BottleSpaceStandInPanel, NodeForm::BottleSpace>;
-template class NodeStandIn<PlankStandInPanel, NodeForm::Plank>;
-template class NodeStandIn<EndInfoStandInPanel, NodeForm::EndInfo>;
-template class NodeStandIn<FootlogStandInPanel, NodeForm::Footlog>;
-template class NodeStandIn<HitDragonStandInPanel, NodeForm::HitDragon>;
-template class NodeStandIn<PharmacyStandInPanel, NodeForm::Pharmacy>;
-template class NodeStandIn<WorkshopStandInPanel, NodeForm::Workshop>;
-template class NodeStandIn<AstrologyStandInPanel, NodeForm::Astrology>;
 
 } // namespace Halvek

@@ -2,6 +2,9 @@
 
 #include "journey/JourneyStandIns.h"
 
+#include "framework/core/CoreHotFix.h"
+#include "framework/ui/UIComponent.h"
+
 namespace Halvek {
 
 // The forms that event nodes open and that come in later versions: fights, the dice, the story
@@ -40,7 +43,10 @@ template <class Self, NodeForm F>
 class NodeStandIn : public NodeFormStandInPanel {
 protected:
     NodeForm Form() const override { return F; }
-    void CloseSelf() override;
+    void CloseSelf() override
+    {
+        if (auto* ui = Corvale::Framework::Runtime::HotFix::CoreHotFix::UI()) ui->Close<Self>();
+    }
 };
 
 class FightStandInPanel final : public NodeStandIn<FightStandInPanel, NodeForm::Fight> {};
