@@ -2,6 +2,7 @@
 
 #include "app/GamePlatform.h"
 #include "app/GameUIChannel.h"
+#include "challenges/ChallengeScreens.h"
 #include "data/logic/GeneralInfo.h"
 #include "data/logic/LogicContext.h"
 #include "data/logic/RouletteInfo.h"
@@ -84,10 +85,13 @@ GameRoot::GameRoot(Engine::App& app, const std::filesystem::path& contentDir, co
     // Focus changes reach the game manager through OnApplicationFocus (the window's events) once the
     // saves have been read.
 
-    // Not installed: the fight and dice screens (Logic::CombatScreens), the journey screen
-    // (Logic::JourneyScreen) and the hub's wheel screens for the guide (UI::GuideWheelScreens) are built
-    // with their subsystems. Until then their stand-ins answer, each logged once when first reached, and
-    // the wheel guide ends at once with a logged reason.
+    // The fight and dice screens as the run state reaches them.
+    combat_ = std::make_unique<ChallengeScreens>();
+    Logic::CombatScreens::Install(combat_.get());
+
+    // Not installed: the journey screen (Logic::JourneyScreen) and the hub's wheel screens for the guide
+    // (UI::GuideWheelScreens) are built with their subsystems. Until then their stand-ins answer, each
+    // logged once when first reached, and the wheel guide ends at once with a logged reason.
 
     // The front door. Web pages open in the browser, or are only recorded without a window. The
     // publisher SDK answers on the main thread; its stand-in account is this installation's id.
@@ -138,6 +142,8 @@ GameRoot::~GameRoot()
     Mgr::PlatformServices::Install(nullptr);
     platform_.reset();
     framework_.reset();
+    Logic::CombatScreens::Install(nullptr);
+    combat_.reset();
     Logic::UIChannel::Install(nullptr);
     ui_.reset();
     Mgr::ProfileMgr::Hooks().InitSave = nullptr;

@@ -28,6 +28,7 @@ class FrameworkHost;
 
 namespace Halvek {
 
+class ChallengeScreens;
 class GamePlatform;
 class GameUIChannel;
 
@@ -69,6 +70,7 @@ private:
     Engine::QuitRequest quit_;
     std::unique_ptr<Corvale::Framework::Runtime::FrameworkHost> framework_;
     std::unique_ptr<GameUIChannel> ui_;
+    std::unique_ptr<ChallengeScreens> combat_;
     std::unique_ptr<GamePlatform> platform_;
     // The front door's services: browser, publisher SDK, and the version check over HTTP.
     std::unique_ptr<Engine::UrlOpener> urls_;

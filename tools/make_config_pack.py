@@ -82,6 +82,7 @@ partners = [
             mend=[{"Id": 1, "MendicityResult": "SuperSuccess"}]),
     partner(70, "小沙弥", "悟", "净", "Person", True, fa(50, 6, 2, 9), "半路拜师的小沙弥，愿随师父西行。",
             special=["悟净", "悟明", "悟心", "悟尘"]),
+    partner(41, "石猴精", "", "石猴精", "Primary", False, fa(60, 8, 2, 11), "山洞里结伙的石猴，专挑落单的行人。"),
     partner(101, "山魈", "", "山魈", "Primary", False, fa(40, 6, 0, 8), "盘踞山道的山魈。"),
     partner(102, "狼妖", "", "狼妖", "Primary", False, fa(55, 8, 2, 10), "成群出没的灰狼精。"),
     partner(103, "黑熊精", "", "黑熊精", "High", False, fa(120, 12, 6, 6), "守着破庙的黑熊精。"),
@@ -103,7 +104,7 @@ write("PartnerConfig", {
         {"Type": "Person", "NameDatas": lv_names(["沙弥", "行者", "比丘", "法师", "尊者"])},
         {"Type": "None", "NameDatas": lv_names(["无名", "无名", "无名", "无名", "无名"])},
     ],
-    "HasAniPartners": [1, 5],
+    "HasAniPartners": [1, 5, 9, 13, 41, 70, 101, 102, 103, 104, 105, 106],
 })
 
 write("GodConfig", {"$class": "GodConfig", "BaseItemList": [

@@ -268,6 +268,33 @@ TEST_F(EventRunnerTest, AReplayEndingOnAFightGoesBackToTheCardBeforeIt)
     EXPECT_EQ(channel.opened.back(), "FightPanel");
 }
 
+TEST_F(EventRunnerTest, AnEventWithTwoFightsReplaysEachFightByItsOwnResult)
+{
+    ASSERT_NE(OpenWithEvent("s-twofights"), nullptr);
+    ASSERT_TRUE(TapNewestCard());
+    ASSERT_EQ(Node(), "fight1");
+    Player().curFightEndState = FightEndState::Win;
+    Logic::LogicContext::Send("MainPanelContinueEvent", std::any());
+    ASSERT_TRUE(StepUntilCards(2));
+    ASSERT_EQ(Node(), "won1");
+    ASSERT_TRUE(TapNewestCard());
+    ASSERT_EQ(Node(), "fight2");
+    Player().curFightEndState = FightEndState::Lose;
+    Logic::LogicContext::Send("MainPanelContinueEvent", std::any());
+    ASSERT_TRUE(StepUntilCards(3));
+    ASSERT_EQ(Node(), "lost2");
+
+    // The saved result is the last fight's: each fight of the replay still takes the branch it took.
+    for (const FightEndState last : {FightEndState::Lose, FightEndState::Win}) {
+        Player().curFightEndState = last;
+        Mgr::ProfileMgr::Get().Save();
+        ASSERT_NE(RestartOnTheSaves(), nullptr);
+        ASSERT_EQ(Player().curFightEndState, last);
+        ASSERT_TRUE(StepUntilCards(3));
+        EXPECT_EQ(Node(), "lost2");
+    }
+}
+
 TEST_F(EventRunnerTest, AReplayThatLeavesTheGraphOrFindsNoEventStillEndsAndTheJourneyGoesOn)
 {
     // A log longer than the graph: the event ends during the replay, the gate is raised all the same.

@@ -59,6 +59,15 @@ def fight(nid, enemy, win, lose):
                                               {"type": "FightEndCondition", "CurState": "Lose"}]}, [win, lose])
 
 
+def waves(nid, mains, extras, win, lose, draw):
+    """A fight against waves of three: the extras drawn by the life's progress come first, then the mains."""
+    return (nid, "MulFightNode", {"MainEnemies": mains, "ExtraEnemies": extras,
+                                  "conditions": [{"type": "FightEndCondition", "CurState": "Win"},
+                                                 {"type": "FightEndCondition", "CurState": "Lose"},
+                                                 {"type": "FightEndCondition", "CurState": "Draw"}]},
+            [win, lose, draw])
+
+
 def act(nid, action, nxt=None):
     return (nid, "ActionNode", {"action": action}, [nxt] if nxt else [])
 
@@ -210,6 +219,15 @@ area(2, "鹰愁涧", "Village", "First", [], [
         act("reward", money(20)),
         say("lose", "你被蛇尾扫倒，挣扎着爬上*岸边*。", "hurt"),
         act("hurt", gain("Fatigue", -20)),
+    ]),
+    graph(sid(2, "main-b"), "狼群夜袭", [
+        say("start", "夜宿*鹰愁涧*边，林中亮起一双双绿眼。", "wolves"),
+        waves("wolves", [102, 102, 101, 102], [101, 105], "won", "lost", "even"),
+        say("won", "*狼群*一波接一波扑来，终被你们杀退。", "pelt"),
+        act("pelt", money(25)),
+        say("lost", "狼群撕开*行囊*，抢走了干粮。", "hungry"),
+        act("hungry", gain("Fatigue", -20)),
+        say("even", "双方都已*力竭*，狼群悄悄退入林中。"),
     ]),
 ], graph(sid(2, "side"), "涧边洗衣", [
     say("start", "涧边洗衣的大娘问你从*东土*来可累不累。", "meal"),
