@@ -3,6 +3,7 @@
 
 #include "app/GameRoot.h"
 #include "data/logic/CombatScreens.h"
+#include "data/logic/JourneyScreen.h"
 #include "data/logic/LogicContext.h"
 #include "data/logic/PlayerLogic.h"
 #include "data/logic/RouletteInfo.h"
@@ -103,12 +104,17 @@ TEST_F(GameRootTest, ACleanStartReachesNoStandInAndAReachedOneIsNamedOnce)
         }
     }
 
-    // The fight screen is not built yet: its stand-in answers, and says so once per method.
+    // The fight screens are installed: asked outside a fight they answer as closed, silently.
+    EXPECT_FALSE(Logic::CombatScreens::Current().IsFightPanelOpen());
     EXPECT_EQ(Logic::CombatScreens::Current().FightEnemyCount(), 0);
-    EXPECT_EQ(Logic::CombatScreens::Current().FightEnemyCount(), 0);
+    EXPECT_EQ(StandInWarnings(), std::vector<std::string>{});
+
+    // The journey's event seam is not built yet: its stand-in answers, and says so once per method.
+    Logic::JourneyScreen::Current().OccurEvent(Config::EventTreeData{}, {});
+    Logic::JourneyScreen::Current().OccurEvent(Config::EventTreeData{}, {});
     const auto warnings = StandInWarnings();
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("CombatScreens::FightEnemyCount"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("JourneyScreen::OccurEvent"), std::string::npos) << warnings[0];
 }
 
 TEST_F(GameRootTest, AnEventStepOfTheRealStartUpWritesThePlayerFile)
