@@ -134,7 +134,7 @@ void RegisterGameContentChecks()
         CheckPanelBindings<TipPanel>(context, errors);
         CheckPanelBindings<LoadingPanel>(context, errors);
         CheckPanelBindings<MainPanel>(context, errors);
-        CheckPanelBindings<FightStandInPanel>(context, errors);
+        CheckPanelBindings<EscapeStandInPanel>(context, errors);
         CheckPanelBindings<TransitionPanel>(context, errors);
         CheckPanelBindings<Corvale::Framework::Runtime::HotFix::UI::MaskUIForm>(context, errors);
         CheckPanelBindings<BeginPage>(context, errors);

@@ -48,9 +48,7 @@ GameUIChannel::GameUIChannel()
     Know<EndPartStandInPanel>("EndPartPanel");
     Know<PlayerInfoStandInPanel>("PlayerInfoPanel");
     Know<SettingStandInPanel>("SettingPanel");
-    // The forms that event nodes open come later too: fights, dice, challenges, mini-games, town forms.
-    Know<FightStandInPanel>("FightPanel");
-    Know<DiceStandInPanel>("DicePanel");
+    // The other forms that event nodes open come later: story challenges, mini-games, town forms.
     Know<EscapeStandInPanel>("EscapePanel");
     Know<SpellStandInPanel>("SpellPanel");
     Know<StoneFallStandInPanel>("StoneFallPanel");

@@ -1,11 +1,7 @@
 #include "journey/NodeStandIns.h"
 
-#include "challenges/FightPara.h"
 #include "data/logic/LogicContext.h"
-#include "data/logic/PlayerLogic.h"
 #include "data/mgr/EventMgr.h"
-#include "data/mgr/GameMgr.h"
-#include "events/nodes/NodeParas.h"
 
 #include <string>
 
@@ -23,14 +19,6 @@ void SendResult(int index)
 std::function<void()> Result(int index)
 {
     return [index] { SendResult(index); };
-}
-
-std::function<void()> FightResult(FightEndState state)
-{
-    return [state] {
-        if (Logic::PlayerLogic* player = Mgr::GameMgr::Instance().Player()) player->curFightEndState = state;
-        Logic::LogicContext::Send(kContinue, std::any());
-    };
 }
 
 std::function<void()> ApprenticeResult(Mgr::ActionResult result)
@@ -52,45 +40,12 @@ OutcomePara Game(std::string title, std::string win, std::string lose)
     return para;
 }
 
-std::size_t WaveSize(const std::optional<FightPara::Wave>& wave)
-{
-    return wave ? wave->size() : 0;
-}
-
 } // namespace
 
 OutcomePara NodeFormStandInPanel::Offer(NodeForm form, const std::any& payload)
 {
     OutcomePara para;
     switch (form) {
-    case NodeForm::Fight: {
-        para.title = "战斗";
-        para.notice = "战斗界面将在之后的版本中加入，\n请直接选择胜负。";
-        if (const auto* fight = std::any_cast<FightPara>(&payload)) {
-            para.notice = "我方" + std::to_string(fight->leftCharacter.size()) + "人，敌人" +
-                          std::to_string(WaveSize(fight->rightCharacters)) + "/" +
-                          std::to_string(WaveSize(fight->SecondEnemies)) + "/" +
-                          std::to_string(WaveSize(fight->ThirdEnemies)) + "人（三波）。\n" + para.notice;
-        }
-        para.outcomes.push_back({"胜利", FightResult(FightEndState::Win)});
-        para.outcomes.push_back({"落败", FightResult(FightEndState::Lose)});
-        break;
-    }
-    case NodeForm::Dice: {
-        para.title = "掷骰";
-        const auto* dice = std::any_cast<Event::DicePara>(&payload);
-        const int need = dice != nullptr ? dice->NeedValue : 0;
-        para.notice = "掷骰界面将在之后的版本中加入。\n目标点数：" + std::to_string(need) + "。";
-        auto roll = [dice](int value) -> std::function<void()> {
-            std::function<void(int)> finish = dice != nullptr ? dice->FinishValueAc : std::function<void(int)>();
-            return [finish, value] {
-                if (finish) finish(value);
-            };
-        };
-        para.outcomes.push_back({"掷出" + std::to_string(need) + "点（达到目标）", roll(need)});
-        para.outcomes.push_back({"掷出" + std::to_string(need - 1) + "点（未达目标）", roll(need - 1)});
-        break;
-    }
     case NodeForm::Escape: {
         para.title = "锅中脱逃";
         para.notice = "锅中脱逃将在之后的版本中加入。";

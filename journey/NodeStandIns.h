@@ -7,13 +7,11 @@
 
 namespace Halvek {
 
-// The forms that event nodes open and that come in later versions: fights, the dice, the story
-// challenges, the mini-games and the town forms. Each stands under the name of its form, says plainly
-// what it stands for, and offers the results its node waits for; the chosen result reaches the journey
-// screen the way the real form reports it.
+// The forms that event nodes open and that come in later versions: the story challenges, the mini-games
+// and the town forms. Each stands under the name of its form, says plainly what it stands for, and
+// offers the results its node waits for; the chosen result reaches the journey screen the way the real
+// form reports it.
 enum class NodeForm {
-    Fight,
-    Dice,
     Escape,
     Spell,
     StoneFall,
@@ -49,8 +47,6 @@ protected:
     }
 };
 
-class FightStandInPanel final : public NodeStandIn<FightStandInPanel, NodeForm::Fight> {};
-class DiceStandInPanel final : public NodeStandIn<DiceStandInPanel, NodeForm::Dice> {};
 class EscapeStandInPanel final : public NodeStandIn<EscapeStandInPanel, NodeForm::Escape> {};
 class SpellStandInPanel final : public NodeStandIn<SpellStandInPanel, NodeForm::Spell> {};
 class StoneFallStandInPanel final : public NodeStandIn<StoneFallStandInPanel, NodeForm::StoneFall> {};

@@ -82,7 +82,8 @@ protected:
         return reader.PlayerSave();
     }
     // Plays the story on by taps, as a player who always takes the first choice would: the area tips,
-    // the cards, the first option of a choice, the first result a stand-in offers. Until `done` holds.
+    // the cards, the first option of a choice, a fight's result, a dice check's first roll, the first
+    // result a stand-in offers. Until `done` holds.
     bool PlayOn(const std::function<bool()>& done, int seconds = 120)
     {
         for (int i = 0; i < seconds * 4; ++i) {
@@ -98,6 +99,18 @@ protected:
                 driver->Click(kRoot + standIn->Name() + "/Rim/Options/Option0");
                 continue;
             }
+            // A fight plays by itself: its result tip is tapped once it shows. A dice check is taken as
+            // it first falls.
+            if (driver->CenterOf(kRoot + "FightPanel/EndTipPart")) {
+                driver->Click(kRoot + "FightPanel/EndTipPart");
+                continue;
+            }
+            if (driver->CenterOf(kRoot + "FightPanel")) continue;
+            if (driver->CenterOf(kRoot + "DicePanel/Confirm")) {
+                driver->Click(kRoot + "DicePanel/Confirm");
+                continue;
+            }
+            if (driver->CenterOf(kRoot + "DicePanel")) continue;
             if (!driver->Click(kCardsView + "InfoUI/ChoosePart/Option0")) driver->Click(kCardsView + "InfoUI");
         }
         return done();
