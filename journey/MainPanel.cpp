@@ -9,6 +9,7 @@
 #include "journey/PlayerUI.h"
 #include "journey/TakeMisTip.h"
 
+#include "challenges/FightPara.h"
 #include "data/config/CharacterRecords.h"
 #include "data/logic/GeneralInfo.h"
 #include "data/logic/LogicContext.h"
@@ -27,9 +28,11 @@
 #include "data/ui/TipParas.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/SkeletonFigure.h"
+#include "engine/core/BuildFlavor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
+#include "engine/input/EventSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -396,6 +399,17 @@ void MainPanel::OnUpdate()
 {
     UIFormRoot::OnUpdate();
     Travelling();
+    DeveloperKeys();
+}
+
+void MainPanel::DeveloperKeys()
+{
+    if (!Engine::Build::IsDeveloper()) return;
+    const Engine::EventSystem* input = Engine::EventSystem::Current();
+    if (input == nullptr) return;
+    // F8 opens the test fight, F9 wins the fight's current wave.
+    if (input->GetKeyDown(Engine::KeyCode::F8)) Logic::UIChannel::Current().OpenForm("FightPanel", DeveloperFightPara());
+    if (input->GetKeyDown(Engine::KeyCode::F9)) Logic::LogicContext::Send("FightPanelFightOver", FightEndState::Win);
 }
 
 void MainPanel::SetOrderHelp(int order)

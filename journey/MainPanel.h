@@ -141,6 +141,7 @@ public:
     void ResetTravelPara();
     void ResetInfoInTravel();
     void Travelling();
+    void DeveloperKeys();
     // One moving frame of the leg with this scaled delta time (what Travelling runs each frame).
     void Travelling(float dt);
     bool CostFatigueOnTravel(int dis);
@@ -236,6 +237,9 @@ public:
     // The open bag of a fight node (one enemy, no level rules) and of a multi-wave fight node.
     FightPara MakeFightPara(const Event::FightNode& node) const;
     FightPara MakeMulFightPara(const Event::MulFightNode& node) const;
+    // The developer's test fight: the player's partners (none makes the pilgrim fight) against the waves
+    // 5; 41 and 9; 5 and 9 with trained skills.
+    static FightPara DeveloperFightPara();
     std::vector<std::shared_ptr<Logic::CharacterLogic>> GetEnemyHelp(const std::vector<int>& ids) const;
     static std::vector<std::vector<int>> GetEnemyGroup(const std::vector<int>& total);
     float GetPartnerFightValue(int enemyCount, const std::vector<float>& reduce) const;

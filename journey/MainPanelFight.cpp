@@ -116,6 +116,29 @@ FightPara MainPanel::MakeFightPara(const Event::FightNode& node) const
     return para;
 }
 
+FightPara MainPanel::DeveloperFightPara()
+{
+    auto wave = [](std::initializer_list<int> ids, bool hasSkill) {
+        FightPara::Wave enemies;
+        for (const int id : ids) {
+            if (auto enemy = NewEnemy(id, hasSkill)) enemies.push_back(std::move(enemy));
+        }
+        return enemies;
+    };
+    FightPara::Side ours;
+    if (Logic::PlayerLogic* player = CurPlayer()) {
+        for (const auto& partner : player->partners) {
+            if (partner) ours.push_back(partner.get());
+        }
+    }
+    FightPara para;
+    para.SetLeft(std::move(ours))
+        .SetRight(wave({5}, false))
+        .SetSecondRoundEnemies(wave({41, 9}, false))
+        .SetThirdRoundEnemies(wave({5, 9}, true));
+    return para;
+}
+
 FightPara MainPanel::MakeMulFightPara(const Event::MulFightNode& node) const
 {
     const Logic::PlayerLogic* player = CurPlayer();
