@@ -57,7 +57,7 @@ struct UiScript {
 };
 
 // A key by the name a script gives it: a letter, a digit, or one of Escape, Return (Enter), Space, Tab,
-// Backspace, Delete, Left, Right, Up, Down, F1, Back (the phone's back key); case does not matter.
+// Backspace, Delete, Left, Right, Up, Down, F1, F8, F9, Back (the phone's back key); case does not matter.
 std::optional<KeyCode> UiScriptKey(std::string_view name);
 
 UiScript ParseUiScript(std::string_view text, std::string source);
