@@ -1123,7 +1123,7 @@ std::optional<Engine::Vector2> FightField::PositionFor(int count, int index, boo
 float FightField::BodyScale(float bodyRate)
 {
     // The curve has a pole near 0.059 and no value at 0 or below.
-    const double b = bodyRate >= 0.1f ? bodyRate : 0.1;
+    const double b = bodyRate >= 0.1f ? bodyRate : 0.1f;
     return static_cast<float>(b / (0.85 * std::log(b) + 2.4));
 }
 
@@ -1178,9 +1178,14 @@ void FightField::RefreshCharacterHelp(bool isLeft, std::vector<Logic::CharacterL
 void FightField::RefreshCharacter(std::vector<Logic::CharacterLogic*> ours,
                                   std::vector<Logic::CharacterLogic*> enemies)
 {
-    auto finish = [this]() {
+    // A lone player is brought in by the next-fighter step, which lets its figures appear itself.
+    const bool oursByStep =
+        ours.empty() || (ours.size() == 1 && dynamic_cast<PlayerLogic*>(ours.front()) != nullptr);
+    auto finish = [this, oursByStep]() {
         RefreshCharacterScale();
-        AppearCharacter(true, nullptr);
+        if (!oursByStep) {
+            AppearCharacter(true, nullptr);
+        }
         AppearCharacter(false, nullptr);
         ResetAimHitCharacter(true);
         ResetAimHitCharacter(false);
@@ -1196,7 +1201,7 @@ void FightField::RefreshCharacter(std::vector<Logic::CharacterLogic*> ours,
             RefreshCharacterHelp(false, enemies, finish);
         }
     };
-    if (ours.size() > 1 || (ours.size() == 1 && dynamic_cast<PlayerLogic*>(ours.front()) == nullptr)) {
+    if (!oursByStep) {
         RefreshCharacterHelp(true, std::move(ours), enemySide);
     } else {
         AutoChangePlayerPart([](bool) {});

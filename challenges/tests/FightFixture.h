@@ -46,6 +46,7 @@ protected:
         player->SetName("行者");
         Set(*player, Stats{.hp = 40, .atk = 5, .speed = 50});
         Fight::FightField::BabelItemEffects().clear();
+        info().achieveProcessDic.Set(Config::AchieveActionType::CharacterType_Defeat, 0);
     }
     ~FightTest() override { field.Close(); }
 

@@ -131,7 +131,7 @@ TEST_F(FightDamage, AStrikeCritsAddsTheTypeBonusAndGainsDefence)
             striker->GetDefValue = static_cast<float>(c.getDef);
         }
         auto wave = Wave({Stats{.hp = 100}});
-        wave[0]->_monsterType = Config::MonsterType::God;
+        static_cast<Logic::PartnerLogic&>(*wave[0])._monsterType = Config::MonsterType::God;
         OpenPlaced(FightPara().SetLeft(Ours()).SetRight(wave));
         if (c.crit > 0) random.engine.floats.push_back(c.draw);
         Left(0)._curAimCharacter = &Right(0);
@@ -193,15 +193,14 @@ TEST_F(FightDamage, VolleysStrikeTheirCountOfTargets)
         if (c.shadow) {
             EXPECT_EQ(striker.curCharacter->GetFightAttr(FightAttrType::AtkAimCount), 0);
         }
-        auto rounds = [&](int n) {
-            for (int i = 0; i < n; ++i) {
-                ASSERT_TRUE(RunUntil([&] { return field._isAtk && field.curAtkCharacter == &striker; }));
-                ASSERT_TRUE(RunUntil([&] { return !field._isAtk; }));
-            }
+        ASSERT_TRUE(RunUntil([&] { return striker.curCharacter->AtkRound == 1; }));
+        // Each finished attack round spends one of the fighter's rounds.
+        auto roundOver = [&](int left) {
+            ASSERT_TRUE(RunUntil([&] { return striker.curCharacter->AtkRound == left && !field._isAtk; }));
         };
-        rounds(1);
+        roundOver(0);
         EXPECT_EQ(View(striker).strikes, c.firstRound);
-        rounds(1);
+        roundOver(-1);
         EXPECT_EQ(View(striker).strikes, c.firstRound + c.secondRound);
         field.Close();
     }

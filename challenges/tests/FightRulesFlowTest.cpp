@@ -273,7 +273,7 @@ TEST_F(FightFlow, TheChosenPartnerGetsOnlyItsTreasure)
     player->r_RandPartnerAddFAttrs.Set(1, {{Config::MonsterType::None, FightAttrType::Atk, 3}});
     player->r_RandPartnerAddFAttrs.Set(2, {{Config::MonsterType::None, FightAttrType::Crit, 4},
                                            {Config::MonsterType::None, FightAttrType::HpLimit, 9}});
-    random.shared.ints = {0, 1};
+    random.shared.ints = {0, 0, 1};  // the drawn enemy, then a member per treasure
     field.Open(FightPara().SetLeft(Ours()).SetRight(Wave({Stats{}})));
     EXPECT_EQ(a->CharacterLogic::r_RandPartnerAddFAttrs.Keys(), std::vector<int>{1});
     EXPECT_EQ(b->CharacterLogic::r_RandPartnerAddFAttrs.Keys(), std::vector<int>{2});
