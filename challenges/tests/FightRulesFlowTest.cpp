@@ -252,6 +252,51 @@ TEST_F(FightFlow, ItemsChangeTheRunningFightOnLivingFigures)
     EXPECT_EQ(Right(1).PauseActionLeftTime(), 0);
 }
 
+TEST_F(FightFlow, BarsRunAtTheirFightersSpeed)
+{
+    struct Case {
+        const char* name;
+        int speed;
+        int ori;
+        bool atkToDef;
+        float atkSpeed;
+        float fill;
+        int defence;
+    };
+    const Case cases[] = {
+        {"speed 50 in percent", 50, 0, false, 0.5f, 0, 0},
+        {"no speed: the drawn base speed", 0, 0, false, 0.3f, 0, 0},
+        {"attack to defence: speed 1 and the attack as shield", 10, 0, true, 1, 0, 6},
+        {"a starting fill in percent", 50, 40, false, 0.5f, 0.4f, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        player->partners.clear();
+        auto ally = Ally(Stats{.hp = 50, .atk = 6, .speed = c.speed, .ori = c.ori});
+        if (c.atkToDef) ally->SpecialFightAttrs.push_back(SpecialFightAttr::AtkToDef);
+        field.Open(FightPara().SetLeft(Ours()).SetRight(Wave({Stats{}})));
+        ASSERT_TRUE(RunUntil([&] { return !field.curLeft.empty(); }, 1));
+        EXPECT_FLOAT_EQ(Left(0).atkSpeed, c.atkSpeed);
+        EXPECT_FLOAT_EQ(Left(0).fill, c.fill);
+        EXPECT_EQ(ally->curDefence, c.defence);
+        field.Close();
+    }
+}
+
+TEST_F(FightFlow, DisarmHoldsTheEnemyBarsUntilItsFirstSwing)
+{
+    auto ally = Ally(Stats{.hp = 500, .atk = 0, .speed = 20});
+    ally->SpecialFightAttrs.push_back(SpecialFightAttr::Disarm);
+    OpenPlaced(FightPara().SetLeft(Ours()).SetRight(Wave({Stats{.hp = 500, .atk = 0, .speed = 100}})));
+    EXPECT_TRUE(Left(0).HasDisarm);
+    EXPECT_EQ(Right(0).fill, 0);
+    ASSERT_TRUE(RunUntil([&] { return field._isAtk; }));
+    EXPECT_FALSE(Left(0).HasDisarm);
+    ASSERT_TRUE(RunUntil([&] { return !field._isAtk; }));
+    Run(0.1f);
+    EXPECT_GT(Right(0).fill, 0);
+}
+
 TEST_F(FightFlow, FrozenEnemiesThawOnlyWhileTheirSideRuns)
 {
     Ally(Stats{.hp = 500, .atk = 0, .speed = 1});
