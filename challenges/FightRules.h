@@ -171,9 +171,12 @@ public:
     bool deathCounted = false;
 
 private:
+    friend class FightField;
     // Wraps a view callback so that it does nothing once this figure is gone.
     std::function<void()> Guard(std::function<void()> fn);
     bool IsAim(const HitCharacter* c) const;
+    // The figure has left the field: its pending callbacks do nothing from now on.
+    void Retire();
 
     FightField& field_;
     HitCharacterView* view = nullptr;
@@ -277,6 +280,17 @@ private:
     void EndCheck(bool ourAlive);
     // Wraps a presenter callback so that it does nothing once the fight it belongs to is closed.
     std::function<void()> Guard(std::function<void()> fn);
+    // Whether a callback made under `serial` may still run: the field exists and that fight is current.
+    static bool Valid(const std::weak_ptr<int>& token, int serial);
+    // One figure for `c` on a side (null view: no figure), then `done`.
+    void CreateOne(bool isLeft, Logic::CharacterLogic* c, bool sideGain, std::function<void()> done);
+    void CreateMany(bool isLeft, std::vector<Logic::CharacterLogic*> characters, std::size_t index,
+                    std::function<void()> done);
+    void Retire(const std::shared_ptr<HitCharacter>& fig);
+    void PurgeRetired();
+    void StepSide(bool isLeft, float dt);
+    HitCharacter* FindFigure(const Logic::CharacterLogic* c, bool oursOnly) const;
+    std::vector<std::shared_ptr<HitCharacter>> Living(const Side& side) const;
 
     FightPresenter& presenter_;
     std::optional<FightPara> para_;
@@ -284,8 +298,12 @@ private:
     std::vector<FightPara::Wave> enemyWaveCharacters;
     // Shadows and clones: characters the fight made and owns.
     std::vector<std::shared_ptr<Logic::CharacterLogic>> made_;
+    // Figures taken off the field, kept until no call of theirs can be running.
+    std::vector<std::shared_ptr<HitCharacter>> retired_;
     bool open_ = false;
     bool ended_ = false;
+    // The next wave is being created: end checks wait for it.
+    bool changingWave_ = false;
     // A new token per opening: callbacks of an earlier fight do nothing.
     std::shared_ptr<int> serial_ = std::make_shared<int>(0);
 };
