@@ -335,9 +335,12 @@ void HitCharacterFigure::ShowSkillInfo(const std::string& info)
     if (skillTip == nullptr) return;
     skillTip->SetText(info);
     Engine::Tween::Kill(skillTip);
-    Engine::Tween tween = UI::FadeGraphic(skillTip, 1.f, kSkillTipIn, GetGameObject());
-    tween.To([tip = skillTip] { return tip->GetColor().a; }, [tip = skillTip](const float& a) { tip->SetAlpha(a); }, 0.f, kSkillTipOut)
-        .SetDelay(kSkillTipStay);
+    Engine::RichLabel* tip = skillTip;
+    UI::FadeGraphic(tip, 1.f, kSkillTipIn, GetGameObject(), [tip] {
+        Engine::Tween out = Engine::Tween::Create(tip);
+        out.Interval(kSkillTipStay);
+        out.To([tip] { return tip->GetColor().a; }, [tip](const float& a) { tip->SetAlpha(a); }, 0.f, kSkillTipOut);
+    });
 }
 
 void HitCharacterFigure::DestroySelf()

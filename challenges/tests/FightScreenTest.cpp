@@ -9,6 +9,7 @@
 #include "data/logic/PartnerLogic.h"
 #include "data/mgr/ConfigDataMgr.h"
 #include "framework/audio/AudioComponent.h"
+#include "framework/ui/UIConfig.h"
 #include "engine/anim/SkeletonFigure.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
@@ -140,6 +141,8 @@ protected:
     }
     FightPanel* OpenFight(FightPara para) { return OpenPanel<FightPanel>(std::any(std::move(para))); }
     FightPanel* Panel() { return UI().Get<FightPanel>(); }
+    // Steps `seconds` of game time at the fight speed.
+    void StepScaled(float seconds) { StepSeconds(seconds / Engine::Time::timeScale()); }
     void ClosePanel() { UI().Close<FightPanel>(); }
     int ContinueCount() const
     {
@@ -173,7 +176,9 @@ TEST_F(FightScreenTest, AWrongBagClosesTheScreenWithoutCounterMusicSpeedOrContin
         EXPECT_EQ(Panel(), nullptr);
         EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "FightPanel: opened without a fight"));
         EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 1.f);
-        if (audio != nullptr) EXPECT_EQ(audio->MainMusicHelper(), musicBefore);
+        if (audio != nullptr) {
+            EXPECT_EQ(audio->MainMusicHelper(), musicBefore);
+        }
     }
     EXPECT_EQ(ContinueCount(), 0);
 }
@@ -203,7 +208,7 @@ TEST_F(FightScreenTest, TheSavedSpeedAppliesAtOpeningAndAnyCloseGoesBackToOne)
     ASSERT_NE(OpenFight(Para()), nullptr);
     EXPECT_EQ(Text(kPanel + "Rim/TimeScale/TimeScaleInfo"), "x2");
     EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 2.f);
-    EXPECT_FALSE(driver->Find("/UIRoot/Root/" + kPanel + "Rim/ChoosePanel/JumpFight")->ActiveSelf());
+    EXPECT_FALSE(Panel()->SceneObject()->Find("Rim/ChoosePanel/JumpFight")->ActiveSelf());
     ClosePanel(); // mid-fight
     EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 1.f);
 
@@ -258,10 +263,10 @@ TEST_F(FightScreenTest, TheResultTipAppearsThenATapClosesTheScreen)
     EXPECT_FALSE(shown);
     StepSeconds(FightScreenPresenter::kTipDura + 0.1f);
     EXPECT_TRUE(shown);
-    auto* tip = driver->Find("/UIRoot/Root/" + kPanel + "EndTipPart");
+    auto* tip = Panel()->SceneObject()->Find("EndTipPart");
     ASSERT_NE(tip, nullptr);
     EXPECT_FLOAT_EQ(tip->GetComponent<Engine::CanvasGroup>()->Alpha(), 1.f);
-    auto* frame = driver->Find("/UIRoot/Root/" + kPanel + "EndTipPart/EndTipRim");
+    auto* frame = Panel()->SceneObject()->Find("EndTipPart/EndTipRim");
     EXPECT_EQ(frame->Transform()->LocalScale(), Engine::Vector2::One());
     ASSERT_NE(frame->GetComponent<Engine::Image>()->GetSprite(), nullptr);
 
@@ -330,7 +335,7 @@ TEST_F(FightScreenTest, AFigureShowsItsCharacterBarsAndHurtNumber)
 {
     ASSERT_NE(OpenFight(Para()), nullptr);
     auto partner = Enemy(1);
-    partner->SetName("悟石");
+    static_cast<Logic::CharacterLogic&>(*partner).SetName("悟石");
     partner->CurFightHp = 10;
     partner->curDefence = 5;
     partner->SetFightAttr(Logic::FightAttrType::HpLimit, 20, false, false);
@@ -420,11 +425,11 @@ TEST_F(FightScreenTest, TheSkillTipFadesInStaysAndFadesOut)
     ASSERT_NE(figure, nullptr);
     figure->ShowSkillInfo("灵猴\n分身");
     EXPECT_EQ(figure->SkillTip()->GetText(), "灵猴\n分身");
-    StepSeconds(HitCharacterFigure::kSkillTipIn + 0.05f);
+    StepScaled(HitCharacterFigure::kSkillTipIn + 0.05f);
     EXPECT_FLOAT_EQ(figure->SkillTip()->GetColor().a, 1.f);
-    StepSeconds(HitCharacterFigure::kSkillTipStay - 0.1f);
+    StepScaled(HitCharacterFigure::kSkillTipStay - 0.1f);
     EXPECT_FLOAT_EQ(figure->SkillTip()->GetColor().a, 1.f);
-    StepSeconds(HitCharacterFigure::kSkillTipOut + 0.2f);
+    StepScaled(HitCharacterFigure::kSkillTipOut + 0.2f);
     EXPECT_FLOAT_EQ(figure->SkillTip()->GetColor().a, 0.f);
 }
 
@@ -452,12 +457,14 @@ TEST_F(FightScreenTest, HpBlocksFillEmptyAndFlash)
         bool fullAfterHit;
     } cases[] = {{true, false}, {false, true}};
     for (const auto& c : cases) {
-        Engine::GameObject* go = tpl->Instantiate(driver->Find("/UIRoot/Root"));
+        Engine::GameObject* go = tpl->Instantiate(UI().Config()->Root());
         auto* block = go->AddComponent<HpBlock>();
         block->Init(c.isDef);
         EXPECT_TRUE(block->IsFull);
         auto* cur = go->Find("CurHp");
-        if (c.isDef) EXPECT_EQ(cur->GetComponent<Engine::Image>()->GetColor(), *Engine::ParseHtmlColor(HpBlock::kDefenceColor));
+        if (c.isDef) {
+            EXPECT_EQ(cur->GetComponent<Engine::Image>()->GetColor(), *Engine::ParseHtmlColor(HpBlock::kDefenceColor));
+        }
         block->HurtAni();
         EXPECT_EQ(block->IsFull, c.fullAfterHit);
         EXPECT_EQ(cur->ActiveSelf(), c.fullAfterHit);
@@ -481,7 +488,7 @@ protected:
             "children": [{"name": "Bubble", "children": [{"name": "Info", "components": [{"type": "Text"}]}]},
                          {"name": "Name", "components": [{"type": "Text"}]}]})");
         tpl_ = Engine::UiTemplate::FromJson(json, "god");
-        Engine::GameObject* go = tpl_->Instantiate(driver->Find("/UIRoot/Root"));
+        Engine::GameObject* go = tpl_->Instantiate(UI().Config()->Root());
         auto* god = go->AddComponent<GodUI>();
         god->Init();
         return god;
