@@ -140,6 +140,7 @@ void FightPanel::OnOpen(const std::any& userData)
         saved = kNormalScale;
     }
     SetGameSpeed(saved);
+    SetCloseAction(para->CloseAction);
     field_->Open(*para);
     presenter_->ResetTip();
     SetActive(m_JumpFightButton, false);

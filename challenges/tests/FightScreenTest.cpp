@@ -276,6 +276,20 @@ TEST_F(FightScreenTest, TheResultTipAppearsThenATapClosesTheScreen)
     EXPECT_EQ(ContinueCount(), 1);
 }
 
+TEST_F(FightScreenTest, TheBagsCloseActionRunsOnceWhenTheScreenCloses)
+{
+    int runs = 0;
+    FightPara para = Para();
+    para.SetCloseAction([&] { ++runs; });
+    ASSERT_NE(OpenFight(std::move(para)), nullptr);
+    EXPECT_EQ(runs, 0);
+    ClosePanel();
+    EXPECT_EQ(runs, 1);
+    ASSERT_NE(OpenFight(Para()), nullptr); // a later fight without one
+    ClosePanel();
+    EXPECT_EQ(runs, 1);
+}
+
 TEST_F(FightScreenTest, TheElixirOpensTheBattleBagAndTheEquipmentTips)
 {
     ASSERT_NE(OpenFight(Para()), nullptr);
