@@ -280,6 +280,11 @@ void HitCharacterFigure::HurtAni(Engine::Vector2 from, Engine::Vector2 home, flo
         // Off and on again, so that the number's own animation starts over.
         hurtTip->GetGameObject()->SetActive(false);
         hurtTip->GetGameObject()->SetActive(true);
+        Engine::Tween::Kill(hurtTip);
+        Engine::RichLabel* tip = hurtTip;
+        Engine::Tween fade = Engine::Tween::Create(tip);
+        fade.Interval(kHurtTipStay);
+        fade.To([tip] { return tip->GetColor().a; }, [tip](const float& a) { tip->SetAlpha(a); }, 0.f, kHurtTipFade);
     }
 }
 
@@ -352,7 +357,8 @@ void HitCharacterFigure::DestroySelf()
 // The body is a list of frame pictures: the image shows the one the running clip is at.
 void HitCharacterFigure::Update(float)
 {
-    if (skeleton == nullptr || bodyImage == nullptr) return;
+    // Without a look of its own the body keeps the template's picture.
+    if (skeleton == nullptr || bodyImage == nullptr || skeleton->SkeletonData() == nullptr) return;
     const std::string frame = skeleton->FrameSprite();
     if (frame.empty() || frame == shownFrame_) return;
     shownFrame_ = frame;

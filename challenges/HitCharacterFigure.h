@@ -50,6 +50,9 @@ public:
     static constexpr float kHurtPushDura = 0.2f;
     static constexpr float kHurtBackDura = 0.3f;
     static constexpr float kHpFillDura = 0.1f;
+    // The hurt number stays a moment, then fades.
+    static constexpr float kHurtTipStay = 0.5f;
+    static constexpr float kHurtTipFade = 0.3f;
     static constexpr float kSkillTipIn = 0.2f;
     static constexpr float kSkillTipStay = 0.5f;
     static constexpr float kSkillTipOut = 0.3f;

@@ -382,6 +382,7 @@ TEST_F(FightScreenTest, AFigureShowsItsCharacterBarsAndHurtNumber)
     EXPECT_LT(figure->Transform()->AnchoredPosition().x, -30.f); // pushed away from the attacker
     StepSeconds(HitCharacterFigure::kHurtBackDura + 0.1f);
     EXPECT_EQ(figure->Transform()->AnchoredPosition(), Engine::Vector2::Zero());
+    EXPECT_FLOAT_EQ(figure->HurtTip()->GetColor().a, 0.f); // the number has faded
 
     figure->Fall(true);
     EXPECT_EQ(figure->Skeleton()->CurrentAnimation(), "Die");
