@@ -24,6 +24,7 @@
 #include "events/nodes/NodeParas.h"
 #include "events/ui/ConfirmPanel.h"
 #include "events/ui/PanelFades.h"
+#include "framework/audio/AudioComponent.h"
 #include "framework/core/CoreHotFix.h"
 #include "framework/ui/UIComponent.h"
 #include "services/ADMgr.h"
@@ -253,7 +254,10 @@ DiceRules::RollInput DicePanel::RollInputFor(int rollIndex) const
 
 void DicePanel::StartRoll()
 {
-    UI::PlayClick(kRollSound);
+    using Corvale::Framework::Runtime::AudioComponent;
+    using Corvale::Framework::Runtime::CorvaleFrameworkComponent;
+    if (auto* audio = CorvaleFrameworkComponent::GetFrameworkComponent<AudioComponent>())
+        audio->PlaySound(kRollSound);
     _isRollAni = true;
     const int k = _curRollCount;
     _curRollCount = k + 1;

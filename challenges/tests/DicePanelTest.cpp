@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/TextGraphic.h"
 #include "events/nodes/NodeParas.h"
+#include "framework/audio/AudioComponent.h"
 #include "services/ADMgr.h"
 #include "services/AdPlatforms.h"
 #include "services/CorvaleMultiAdRuntime.h"
@@ -102,6 +103,16 @@ protected:
     int Wish() { return Player().GetAttr(AttrType::Wish); }
     int Achieve(AchieveActionType type) { return Logic::GeneralInfo::Instance().AchieveProcess(type); }
     std::string TipText() { return Text(kTip); }
+    // Whether the sound is playing now.
+    bool Playing(int soundId)
+    {
+        auto* audio = Corvale::Framework::Runtime::AudioComponent::Find();
+        if (!audio) return false;
+        for (auto* helper : audio->SoundHelpers()) {
+            if (helper->IsPlaying() && helper->AudioClipObject() && helper->AudioClipObject()->m_Id == soundId) return true;
+        }
+        return false;
+    }
     Engine::Color VerdictColour()
     {
         return Panel()->SceneObject()->Find("ResultInfo")->GetComponent<Engine::Text>()->GetColor();
@@ -164,6 +175,7 @@ TEST_F(DicePanelTest, TheDieLandsFirstThenTheBonusCountsUpAndOnlyThenComeTheVerd
     DicePanel* panel = OpenPanel<DicePanel>(Event::DicePara().SetNeed(57).SetAttrType(AttrType::Willpower));
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->IsRollAni());
+    EXPECT_TRUE(Playing(DicePanel::kRollSound));
     EXPECT_EQ(panel->ExtraWinRate(), 0.f) << "the first roll has no pity";
     EXPECT_EQ(Text("DicePanel/ExtraAttrRim/AttrInfo"), "+8");
     EXPECT_EQ(Text("DicePanel/ProcessBkg/CurArrow/CurValue"), "0");
@@ -415,6 +427,7 @@ TEST_F(DicePanelTest, ThePKeyCountsAMillionRollsSilentlyOnItsOwnSourceAndOnlyInA
         EXPECT_FALSE(panel->IsRollAni());
         EXPECT_EQ(Text(kDie), "42");
         EXPECT_TRUE(Shown(kConfirmBtn));
+        EXPECT_FALSE(Playing(DicePanel::kRollSound));
     }
 }
 
