@@ -5,6 +5,7 @@
 #include "data/logic/LogicFormat.h"
 #include "data/mgr/ConfigDataMgr.h"
 #include "data/tests/TestSupport.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/App.h"
 #include "engine/core/BuildFlavor.h"
 #include "engine/core/Log.h"
@@ -399,6 +400,23 @@ TEST_F(DicePanelTest, AnOpeningWithoutABagNeitherRollsNorResets)
     EXPECT_FALSE(panel->IsRollAni());
     EXPECT_EQ(panel->CurRollCount(), 0);
     EXPECT_TRUE(random.engine.intCalls.empty());
+}
+
+TEST_F(DicePanelTest, WithoutItsRollAnimationTheCheckStillReachesItsVerdict)
+{
+    Player().SetAttr(AttrType::Wish, 3, false);
+    random.engine.ints = {40};
+    DicePanel* panel = OpenAndLand(Event::DicePara().SetNeed(30).SetAttrType(AttrType::Wish));
+    ASSERT_NE(panel, nullptr);
+    panel->SceneObject()->GetComponent<Engine::Animator>()->SetController(nullptr);
+    Engine::LogCapture log;
+    random.engine.floats = {100.f};
+    random.engine.ints = {10};
+    ASSERT_TRUE(ReRollAndLand());
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "no \"Roll\" state"));
+    EXPECT_EQ(Text(kDie), "13") << "10 and the bonus of the 3 Wish held";
+    EXPECT_EQ(Text(kVerdict), "失败");
+    EXPECT_TRUE(Shown(kConfirmBtn));
 }
 
 TEST_F(DicePanelTest, ThePKeyCountsAMillionRollsSilentlyOnItsOwnSourceAndOnlyInADeveloperBuild)
