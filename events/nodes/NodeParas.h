@@ -9,14 +9,18 @@
 
 namespace Halvek::Event {
 
-// What the dice challenge is opened with (the challenge panel reads these fields).
+// What the dice challenge is opened with (the challenge panel reads these fields). FinishAc hears the
+// verdict and FinishValueAc the final total when the player accepts; BackGroundAc hears the current
+// total when the app loses focus with the panel open.
 struct DicePara {
+    std::function<void(bool)> FinishAc;
     Logic::AttrType ExtraAttrType = Logic::AttrType::Willpower;
     bool HasNeedValue = false;
     int NeedValue = 0;
     std::function<void(int)> FinishValueAc;
     std::function<void(int)> BackGroundAc;
 
+    DicePara& SetFinishAc(std::function<void(bool)> ac) { FinishAc = std::move(ac); return *this; }
     DicePara& SetBackGroundAc(std::function<void(int)> ac) { BackGroundAc = std::move(ac); return *this; }
     DicePara& SetFinishValueAc(std::function<void(int)> ac) { FinishValueAc = std::move(ac); return *this; }
     DicePara& SetNeed(int value) { HasNeedValue = true; NeedValue = value; return *this; }
