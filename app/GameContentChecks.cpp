@@ -1,5 +1,7 @@
 #include "app/GameContentChecks.h"
 
+#include "challenges/DicePanel.h"
+#include "challenges/FightPanel.h"
 #include "data/mgr/ConfigChecker.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/content/ContentFormats.h"
@@ -134,6 +136,8 @@ void RegisterGameContentChecks()
         CheckPanelBindings<TipPanel>(context, errors);
         CheckPanelBindings<LoadingPanel>(context, errors);
         CheckPanelBindings<MainPanel>(context, errors);
+        CheckPanelBindings<FightPanel>(context, errors);
+        CheckPanelBindings<DicePanel>(context, errors);
         CheckPanelBindings<EscapeStandInPanel>(context, errors);
         CheckPanelBindings<TransitionPanel>(context, errors);
         CheckPanelBindings<Corvale::Framework::Runtime::HotFix::UI::MaskUIForm>(context, errors);

@@ -1,5 +1,7 @@
 #include "app/GameUIChannel.h"
 
+#include "challenges/DicePanel.h"
+#include "challenges/FightPanel.h"
 #include "engine/core/Log.h"
 #include "events/ui/ConfirmPanel.h"
 #include "events/ui/DialogPanel.h"
@@ -43,6 +45,8 @@ GameUIChannel::GameUIChannel()
     Know<AchieveStandInPanel>("AchievePanel");
     Know<ManualStandInPanel>("ManualPanel");
     Know<MainPanel>("MainPanel");
+    Know<FightPanel>("FightPanel");
+    Know<DicePanel>("DicePanel");
     // The journey's end-of-life summary, character sheet and settings come later; until then stand-ins
     // answer to their names.
     Know<EndPartStandInPanel>("EndPartPanel");

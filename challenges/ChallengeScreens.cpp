@@ -1,5 +1,6 @@
 #include "challenges/ChallengeScreens.h"
 
+#include "challenges/DicePanel.h"
 #include "challenges/FightRules.h"
 
 namespace Halvek {
@@ -45,6 +46,7 @@ void ChallengeScreens::SetBabelItemEffect(Config::BabelEffectType type, std::sha
 
 void ChallengeScreens::DiceOnBackground()
 {
+    DicePanel::RunBackgroundAction();
 }
 
 } // namespace Halvek

@@ -8,6 +8,7 @@
 
 #include "data/logic/PartnerLogic.h"
 #include "data/mgr/ConfigDataMgr.h"
+#include "data/mgr/RandomSource.h"
 #include "framework/audio/AudioComponent.h"
 #include "framework/ui/UIConfig.h"
 #include "engine/anim/SkeletonFigure.h"
@@ -398,7 +399,9 @@ TEST_F(FightScreenTest, SkeletonKeysByCharacter)
     auto borrowing = Enemy(1);
     borrowing->SpecialFightAttrs.push_back(Config::SpecialFightAttr::ActPartner);
     borrowing->ActPartnerId = 5;
-    auto without = Enemy(101);
+    // A character whose id has no figure of its own.
+    auto without = std::make_shared<Logic::PartnerLogic>();
+    without->SetId(999);
     Player().SetId(2);
     const struct {
         const Logic::CharacterLogic* c;
@@ -548,6 +551,59 @@ TEST_F(GodUITest, ANewBubbleStopsTheRunningTypewriterAndNoGodDoesNothing)
     EXPECT_EQ(god->CurGod(), nullptr);
     god->ResetGod();
     EXPECT_EQ(god->Transform()->AnchoredPosition(), (Engine::Vector2{GodUI::kHiddenX, GodUI::kRestY}));
+}
+
+} // namespace
+
+namespace {
+
+// --- a whole fight on the screen -------------------------------------------------------------------------
+
+TEST_F(FightScreenTest, AFightPlaysOnTheScreenToItsResultWrittenBeforeTheGraphGoesOn)
+{
+    Mgr::GameRandom::SeedStandIns(26);
+    for (int id : {1, 5}) {
+        auto partner = std::make_shared<Logic::PartnerLogic>();
+        partner->Init(*Mgr::ConfigDataMgr::Instance().GetPartnerDataById(id), false);
+        partner->SetFightAttr(Logic::FightAttrType::Atk, 40, false, false);
+        Player().partners.push_back(partner);
+    }
+    FightPara para;
+    para.SetLeft({Player().partners[0].get(), Player().partners[1].get()})
+        .SetRight({Enemy(101), Enemy(102)})
+        .SetSecondRoundEnemies({Enemy(105)})
+        .SetThirdRoundEnemies({Enemy(41), Enemy(101), Enemy(102)});
+    Player().curFightEndState = FightEndState::Lose;
+    FightPanel* panel = OpenFight(std::move(para));
+    ASSERT_NE(panel, nullptr);
+
+    // Under way: both sides stand with their bars, the first strikes land.
+    StepScaled(2.5f);
+    EXPECT_EQ(Fight::FightField::Current(), &panel->Field());
+    EXPECT_EQ(panel->Field().curLeft.size(), 2u);
+    EXPECT_FALSE(panel->Field().Ended());
+    if (HasFont()) ExpectMatchesReference("FightInProgress");
+
+    ASSERT_TRUE(harness->StepUntil([this] { return driver->CenterOf("/UIRoot/Root/" + kPanel + "EndTipPart").has_value(); },
+                                   60 * 60, "the result tip"));
+    StepScaled(0.3f);
+    EXPECT_EQ(Text(kPanel + "EndTipPart/EndTipRim/EndTipInfo"), "战斗胜利");
+    EXPECT_EQ(Player().curFightEndState, FightEndState::Win);
+    EXPECT_EQ(Player().WinCount, 1);
+    EXPECT_EQ(panel->Field().round, 3) << "three waves beaten";
+    EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 1.f);
+    EXPECT_EQ(ContinueCount(), 0) << "the graph waits for the tap";
+
+    ASSERT_TRUE(Tap(kPanel + "EndTipPart"));
+    Step(5);
+    EXPECT_EQ(Panel(), nullptr);
+    EXPECT_EQ(Fight::FightField::Current(), nullptr);
+    EXPECT_EQ(ContinueCount(), 1);
+    for (const auto& partner : Player().partners) {
+        EXPECT_EQ(partner->GetFightAttr(Logic::FightAttrType::Hp), partner->GetFightAttr(Logic::FightAttrType::HpLimit))
+            << "healed after the fight";
+    }
+    EXPECT_EQ(Player().DefeatEnemy().size(), 4u) << "101, 102, 105 and 41, each once";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "data/config/MetaRecords.h"
 #include "engine/platform/AdSimulator.h"
 #include "framework/ui/TransitionPanel.h"
+#include "challenges/FightPanel.h"
 #include "hub/LoadingPanel.h"
 #include "hub/TalentPanel.h"
 #include "hub/TalentUI.h"
@@ -332,4 +333,85 @@ TEST_F(JourneyLife, AnAppKilledInsideAnEventResumesItOnTheSameCard)
     harness->StepSeconds(1.f);
     EXPECT_NE(Node(), node);
     fs::remove_all(folder);
+}
+
+namespace {
+
+const std::string kFight = kRoot + "FightPanel/";
+
+class FightLife : public JourneyLife {
+protected:
+    // The life saved inside the start of the event `guid` and continued by the next start of the app,
+    // on that event's first card.
+    void ResumeInside(const std::string& guid)
+    {
+        Logic::PlayerLogic* player = Mgr::GameMgr::Instance().Player();
+        ASSERT_NE(player, nullptr);
+        player->curEventGuid = guid;
+        player->curEventNodeOptions.clear();
+        Mgr::ProfileMgr::Get().Save();
+        Restart();
+        ToHub();
+        ASSERT_TRUE(driver->Click(kHubStart)) << driver->LastFailure();
+        ASSERT_TRUE(StepUntilDialog(BeginSecondPage::kContinueAsk));
+        Answer(kConfirm);
+        ASSERT_TRUE(StepUntilJourney());
+        ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<LoadingPanel>() == nullptr; }, 300, "the loading cover to go"));
+        ASSERT_TRUE(harness->StepUntil([this] { return !Journey()->infos.empty(); }, 600, "the event's first card"));
+        harness->StepSeconds(1.f);
+    }
+    // Taps the card in front of the fight, lets the fight play to its result tip and taps that.
+    std::string PlayFight(const std::filesystem::path& shot)
+    {
+        EXPECT_TRUE(driver->Click(kNewestCard)) << driver->LastFailure();
+        EXPECT_TRUE(harness->StepUntil([this] { return driver->CenterOf(kFight + "Rim").has_value(); }, 300, "the fight"));
+        harness->StepSeconds(1.5f);
+        driver->Screenshot(shot);
+        EXPECT_TRUE(harness->StepUntil([this] { return driver->CenterOf(kFight + "EndTipPart").has_value(); }, 60 * 120,
+                                       "the result tip"));
+        harness->StepSeconds(0.5f);
+        const std::string result = driver->ReadText(kFight + "EndTipPart/EndTipRim/EndTipInfo").value_or("");
+        EXPECT_TRUE(driver->Click(kFight + "EndTipPart")) << driver->LastFailure();
+        harness->StepSeconds(1.f);
+        return result;
+    }
+    static std::filesystem::path Artifact(const std::string& name)
+    {
+        return std::filesystem::path(::testing::TempDir()) / name;
+    }
+};
+
+} // namespace
+
+// A fight node of the default story opens the real fight screen; the fight plays by itself, its result
+// is written to the player before the graph goes on, and the node takes the branch of that result.
+TEST_F(FightLife, AFightOfTheStoryPlaysOnItsScreenAndItsResultPicksTheBranch)
+{
+    Start();
+    ToHub();
+    ToFirstCard();
+    if (HasFatalFailure()) return;
+
+    // A pilgrim far too strong for the snake: the fight is won.
+    Logic::PlayerLogic* player = Mgr::GameMgr::Instance().Player();
+    player->SetFightAttr(Logic::FightAttrType::Atk, 500, false, false);
+    ResumeInside("evt-0_2-main");
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(Node(), "start");
+    EXPECT_EQ(PlayFight(Artifact("fight-won.png")), "战斗胜利");
+    EXPECT_EQ(UI().Get<FightPanel>(), nullptr);
+    EXPECT_EQ(Mgr::GameMgr::Instance().Player()->curFightEndState, FightEndState::Win);
+    EXPECT_EQ(Node(), "win");
+    EXPECT_EQ(Mgr::GameMgr::Instance().Player()->WinCount, 1);
+
+    // Far too weak: the fight is lost, and the game speed is back to normal.
+    player = Mgr::GameMgr::Instance().Player();
+    player->SetFightAttr(Logic::FightAttrType::Atk, 0, false, false);
+    player->SetFightAttr(Logic::FightAttrType::HpLimit, 1, false, false);
+    ResumeInside("evt-0_2-main");
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(PlayFight(Artifact("fight-lost.png")), "战斗失败");
+    EXPECT_EQ(Mgr::GameMgr::Instance().Player()->curFightEndState, FightEndState::Lose);
+    EXPECT_EQ(Node(), "lose");
+    EXPECT_FLOAT_EQ(harness->GetApp().TimeScale(), 1.f);
 }
