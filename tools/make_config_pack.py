@@ -62,7 +62,8 @@ def partner(id_, name, grade, base, mtype, can, fight, desc, special=None, stori
 
 
 def fa(hp, atk, defence=0, speed=10, crit=5):
-    return {"HpLimit": hp, "Hp": hp, "Atk": atk, "Defence": defence, "AtkSpeed": speed, "Crit": crit,
+    # A fight's action bar fills AtkSpeed / 50 of itself per second: speed 10 strikes about every 1.3 s.
+    return {"HpLimit": hp, "Hp": hp, "Atk": atk, "Defence": defence, "AtkSpeed": speed * 4, "Crit": crit,
             "CritDamage": 150}
 
 
@@ -127,7 +128,7 @@ roles = [
 write("CharacterTempConfig", {"$class": "CharacterTempConfig", "BaseItemList": [
     {"Id": i, "Name": n, "Desc": d, "UnlockConditions": u, "BaseAttr": a,
      "BaseFightAttr": {"HpLimit": 100 + 10 * i, "Hp": 100 + 10 * i, "Atk": 10 + i, "Defence": 2, "AtkAimCount": 1,
-                       "AtkSpeed": 10, "Crit": 5, "CritDamage": 150},
+                       "AtkSpeed": 40, "Crit": 5, "CritDamage": 150},
      "InitialPartners": [70] if i == 0 else [],
      "EveAssets": [ev("evt-open-%d" % i, "%s的西行从此开始" % n)], "EndEveAsset": ev("evt-end-%d" % i)}
     for i, n, d, a, u in roles]})
