@@ -359,7 +359,11 @@ write("AchieveConfig", {"$class": "AchieveConfig", "BaseItemList": [
      "ActionCount": 1, "ActionRewards": [{"RewardType": "Character", "CharacterId": 3, "RewardDesc": "解锁还俗武僧"},
                                          {"RewardType": "Title", "TitleId": 2, "RewardDesc": "称号<功德圆满>"}]},
     {"Id": 5, "Name": "生死轮转", "ConditionDesc": "死亡3次", "CurMainType": "CharacterAction", "ActionType": "CharacterType_Dead",
-     "ActionCount": 3, "ActionRewards": [{"RewardType": "SoulScore", "Count": 20, "RewardDesc": "精魄+20"}]}]})
+     "ActionCount": 3, "ActionRewards": [{"RewardType": "SoulScore", "Count": 20, "RewardDesc": "精魄+20"}]},
+    # A dice check counts here when its total is above this record's count, which is also the count to reach.
+    {"Id": 6, "Name": "天命所归", "ConditionDesc": "掷骰总点数超过90达90次", "CurMainType": "CharacterAction",
+     "ActionType": "CharacterType_DiceOutSuccess", "ActionCount": 90,
+     "ActionRewards": [{"RewardType": "SoulScore", "Count": 10, "RewardDesc": "精魄+10"}]}]})
 write("ManualRewardConfig", {"$class": "ManualRewardConfig", "BaseItemList": [
     {"Icon": "Sprites/Manual_0", "ID": 0, "Name": "结伴同行", "Description": "图鉴收录2位徒弟", "Quality": "Blue",
      "ManualItemType": "Partner", "CollectCount": 2,
