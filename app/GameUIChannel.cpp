@@ -47,11 +47,12 @@ GameUIChannel::GameUIChannel()
     Know<MainPanel>("MainPanel");
     Know<FightPanel>("FightPanel");
     Know<DicePanel>("DicePanel");
-    // The journey's end-of-life summary, character sheet and settings come later; until then stand-ins
-    // answer to their names.
+    // The journey's end-of-life summary, character sheet, settings and bag come later; until then
+    // stand-ins answer to their names.
     Know<EndPartStandInPanel>("EndPartPanel");
     Know<PlayerInfoStandInPanel>("PlayerInfoPanel");
     Know<SettingStandInPanel>("SettingPanel");
+    Know<BagStandInPanel>("BagPanel");
     // The other forms that event nodes open come later: story challenges, mini-games, town forms.
     Know<EscapeStandInPanel>("EscapePanel");
     Know<SpellStandInPanel>("SpellPanel");

@@ -207,12 +207,12 @@ TEST_F(GameRootTest, PanelsNamedByTheDataLayerOpenThroughTheFormManager)
     channel.CloseForm("ConfirmPanel");
     EXPECT_TRUE(harness->StepUntil([&] { return forms->Get<ConfirmPanel>() == nullptr; }, 60, "the panel to close"));
 
-    channel.OpenForm("BagPanel", {});
-    channel.OpenForm("BagPanel", {});
+    channel.OpenForm("NoSuchPanel", {});
+    channel.OpenForm("NoSuchPanel", {});
     harness->StepFrames(2);
     int notices = 0;
     for (const auto& line : harness->Log().Lines()) {
-        notices += line.level == Engine::LogLevel::Warning && line.text.find("BagPanel") != std::string::npos;
+        notices += line.level == Engine::LogLevel::Warning && line.text.find("NoSuchPanel") != std::string::npos;
     }
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(StandInWarnings(), std::vector<std::string>{});
