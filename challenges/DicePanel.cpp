@@ -24,7 +24,6 @@
 #include "events/nodes/NodeParas.h"
 #include "events/ui/ConfirmPanel.h"
 #include "events/ui/PanelFades.h"
-#include "framework/audio/AudioComponent.h"
 #include "framework/core/CoreHotFix.h"
 #include "framework/ui/UIComponent.h"
 #include "services/ADMgr.h"
@@ -254,10 +253,7 @@ DiceRules::RollInput DicePanel::RollInputFor(int rollIndex) const
 
 void DicePanel::StartRoll()
 {
-    using Corvale::Framework::Runtime::AudioComponent;
-    using Corvale::Framework::Runtime::CorvaleFrameworkComponent;
-    if (auto* audio = CorvaleFrameworkComponent::GetFrameworkComponent<AudioComponent>())
-        audio->PlaySound(kRollSound);
+    UI::PlayClick(kRollSound);
     _isRollAni = true;
     const int k = _curRollCount;
     _curRollCount = k + 1;

@@ -152,10 +152,8 @@ void FightScreenPresenter::ShowResult(FightEndState state, std::function<void()>
         Wait(kTipDura, std::move(shown));
     }
     if (auto* setting = CorvaleFrameworkComponent::GetFrameworkComponent<SettingComponent>()) setting->SetGameSpeed(1.f);
-    if (auto* audio = CorvaleFrameworkComponent::GetFrameworkComponent<AudioComponent>()) {
-        audio->StopMusic(0.f);
-        audio->PlaySound(state == FightEndState::Win ? kWinSound : kLoseSound);
-    }
+    if (auto* audio = CorvaleFrameworkComponent::GetFrameworkComponent<AudioComponent>()) audio->StopMusic(0.f);
+    UI::PlayClick(state == FightEndState::Win ? kWinSound : kLoseSound);
 }
 
 void FightScreenPresenter::ResetTip()
