@@ -7,6 +7,9 @@
 #include "data/config/EventTreeData.h"
 #include "engine/tween/Tween.h"
 #include "events/graph/EventReplay.h"
+#include "events/ui/DialogPara.h"
+#include "engine/core/Math.h"
+#include "engine/core/Task.h"
 
 #include <any>
 #include <array>
@@ -35,7 +38,9 @@ namespace Halvek {
 namespace Config {
 struct ConditionData;
 struct ContinentData;
+struct PartnerDialogData;
 struct TerrainData;
+struct TravelEveData;
 } // namespace Config
 namespace Logic {
 class CharacterLogic;
@@ -53,6 +58,7 @@ struct EventNodeRecordPara;
 
 class AttrInfo;
 class AttrIntroductionPageUIGroup;
+class BaseTravelItem;
 class CharacterUI;
 class EveAreaPartUIGroup;
 class EveNpc;
@@ -65,21 +71,6 @@ class TakeMisTip;
 struct ContinueEvePara;
 struct EvePara;
 struct TakeMisPara;
-
-// Something on the road that comes towards the pilgrim: the road items and the area marker. The road
-// widgets come in a later version; until then the area marker is kept as its distance to the pilgrim,
-// and reaching the pilgrim runs its finish action.
-class BaseTravelItem {
-public:
-    virtual ~BaseTravelItem() = default;
-    // Road units still to cover before it reaches the pilgrim.
-    float distance = 0;
-    std::function<void()> finish;
-    // The leg it was made for; an item of an earlier leg never acts on a later one.
-    int leg = 0;
-};
-
-class TravelArea final : public BaseTravelItem {};
 
 // The journey screen: the one form on which a life is played. It walks the travel legs (its per-frame
 // step), shows the weather and the ground, the attributes, the name and the title, and is driven by
@@ -151,12 +142,22 @@ public:
     void ChangeTravelPauseState(bool state);
     void OverTravel();
 
-    // --- road items (the widgets come later; the area marker ends the leg)
+    // --- road items and the area marker
+    static constexpr float kTravelItemOffset = 1280.f;
+    static constexpr float kRoadPlayerX = 1145.f;
+    static constexpr float kRoadShift = 67.f;
+    static constexpr float kRoadY = -70.f;
+    void InitTravelItem();
     void CreateRandTravelItem(std::function<void()> finishAc = {});
+    void CreateTravelItem(const Config::TravelEveData* data, std::function<void()> ac);
+    void CreateTravelItem(const Config::TravelEveData* data, std::function<void()> ac, float offset);
     void CreateTravelArea(float offset, std::function<void()> finishAc);
     void RefreshTravelItemPos(float dt);
     void ClearTravelItem();
     void RemoveTravelItem(BaseTravelItem* item);
+    // Where a road widget made with `offset` is placed: x = (X - 1145) * s - 67 + offset, y = -70, from the
+    // player figure's anchored x and the party row's horizontal scale.
+    Engine::Vector2 TravelItemPos(float offset) const;
 
     // --- weather
     void InitWeather();
@@ -172,8 +173,18 @@ public:
     void RefreshName(Logic::CharacterLogic* c);
     void ShowUpgradeTip(Logic::CharacterLogic* c);
 
-    // --- party figures (the player's figure; the partners' figures come later)
+    // --- party figures
+    static constexpr float kRowShrinkBody = 2.6f;
+    static constexpr float kRowSpacing = 30.f;
+    static constexpr float kRowWidthRate = 0.4f;
+    static constexpr float kRowWidthLimit = 950.f;
+    static constexpr float kCatchDura = 1.2f;
+    static constexpr int kPartySortOffset = 8;
+    // Rebuilds the row; a rebuild asked while one runs takes over from it (the newest wins).
     void RefreshCharacter();
+    void ClearExtraCharacter(int count);
+    Engine::Task<> CreateExtraCharacter(int count);
+    void RefreshCharacterScale();
     void RefreshPlayerIcon();
     void RefreshPlayerUI();
     void SetCharacterOrder(int order);
@@ -185,8 +196,15 @@ public:
     void CatchAimPartner(Logic::CharacterLogic* c);
     void CatchAimPartner(int id);
     void ShowGetPartnerEffect();
+
+    // --- partner chatter
     void ShowRandPartnerDialog();
+    // The speakers of a conversation: display name to portrait, in actor order.
+    UI::DialogPara::ActorSpriteNames GetDialogPartner(const Config::PartnerDialogData& data, int actorCount) const;
+    void ShowTravelWords();
+    bool JudgeSomeoneTalking() const;
     void ShowFirstPartnerWord();
+    bool IsTalking() const { return _isTalking; }
 
     // --- the area change
     void ContinueGo();
@@ -292,7 +310,8 @@ public:
     float TalkingInterval() const { return _rdTalkingInterval; }
     float ChangeWeatherDura() const { return _changeWeatherDura; }
     bool HasShowSandstormTipInfo() const { return hasShowSandstormTipInfo; }
-    const std::vector<std::unique_ptr<BaseTravelItem>>& TravelItems() const { return _travelItems; }
+    const std::vector<BaseTravelItem*>& TravelItems() const { return _travelItems; }
+    Engine::RectTransform* PartnerPart() const { return m_PartnerPart; }
     GroundUIGroup* Ground() const { return m_GroundUIGroup; }
     PlayerUI* Player() const { return m_PlayerPlayerUI; }
     Engine::GameObject* WeatherLayer(WeatherType type) const;
@@ -386,7 +405,7 @@ private:
     std::function<void()> _finishAc;
     Event::ETNode* _preNode = nullptr;
     bool _isShowOperation = false;
-    std::vector<std::unique_ptr<BaseTravelItem>> _travelItems;
+    std::vector<BaseTravelItem*> _travelItems;
     Engine::Tween _monthAni;
     float _costFatigueDistance = 0;
     bool _isTravel = false;
@@ -436,6 +455,12 @@ private:
     std::vector<std::shared_ptr<Event::EventTree>> shownGraphs_;
     Event::ETNode* autoContinueFrom_ = nullptr;
     int overSerial_ = 0;
+
+    // --- road items: private
+    // --- party figures: private
+    // Counts the rebuilds of the row: a rebuild that a later one overtook stops at its next wait.
+    int characterSerial_ = 0;
+    // --- partner chatter: private
 
     // --- the event cards: private
     Engine::Task<> InstantiateInfoUICor(Event::ETNode* curNode, bool isPrime, bool canClick, bool isRevertEvent,

@@ -46,6 +46,15 @@ void MainPanel::RefreshCharacter()
     RefreshAttrInfo();
 }
 
+void MainPanel::ClearExtraCharacter(int) {}
+
+Engine::Task<> MainPanel::CreateExtraCharacter(int)
+{
+    co_return;
+}
+
+void MainPanel::RefreshCharacterScale() {}
+
 void MainPanel::RefreshPlayerIcon()
 {
     const Logic::PlayerLogic* player = CurPlayer();
@@ -103,18 +112,6 @@ void MainPanel::CatchAimPartner(int) {}
 void MainPanel::ShowGetPartnerEffect()
 {
     SetActive(m_ConfettiBlast, true);
-}
-
-void MainPanel::ShowRandPartnerDialog()
-{
-    Logic::StandIn::NotBuiltYet("MainPanel::ShowRandPartnerDialog");
-    // No chatter can start yet: the next try comes as after a chatter that could not start.
-    _rdTalkingInterval = Mgr::GameRandom::Engine().Range(8.f, 12.f);
-}
-
-void MainPanel::ShowFirstPartnerWord()
-{
-    Logic::StandIn::NotBuiltYet("MainPanel::ShowFirstPartnerWord");
 }
 
 // --- attribute bar and names -------------------------------------------------------------------------------

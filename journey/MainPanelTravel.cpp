@@ -256,47 +256,4 @@ void MainPanel::OverTravel()
     ContinueGo();
 }
 
-// --- road items ------------------------------------------------------------------------------------------
-
-void MainPanel::CreateRandTravelItem(std::function<void()>)
-{
-    Logic::StandIn::NotBuiltYet("MainPanel::CreateRandTravelItem");
-}
-
-void MainPanel::CreateTravelArea(float offset, std::function<void()> finishAc)
-{
-    auto area = std::make_unique<TravelArea>();
-    area->distance = std::max(0.f, offset);
-    area->finish = std::move(finishAc);
-    area->leg = legSerial_;
-    _travelItems.push_back(std::move(area));
-}
-
-void MainPanel::RefreshTravelItemPos(float dt)
-{
-    // The items come towards the pilgrim; one that reaches it takes effect and leaves the road.
-    for (std::size_t i = 0; i < _travelItems.size();) {
-        BaseTravelItem* item = _travelItems[i].get();
-        item->distance -= kRoadSpeed * dt;
-        if (item->distance > 0.f || item->leg != legSerial_) {
-            ++i;
-            continue;
-        }
-        std::function<void()> finish = std::move(item->finish);
-        _travelItems.erase(_travelItems.begin() + static_cast<std::ptrdiff_t>(i));
-        if (finish) finish();
-    }
-}
-
-void MainPanel::ClearTravelItem()
-{
-    _travelItems.clear();
-    ++legSerial_;
-}
-
-void MainPanel::RemoveTravelItem(BaseTravelItem* item)
-{
-    std::erase_if(_travelItems, [item](const std::unique_ptr<BaseTravelItem>& held) { return held.get() == item; });
-}
-
 } // namespace Halvek

@@ -179,7 +179,7 @@ TEST_F(TravelTest, FourItemsThenTheAreaMarkerEndsTheLegAndTheAreaLeadsToTheNextL
     EXPECT_EQ(Player().CurTravelItems, 4);
     EXPECT_EQ(Player().TravelItemLimit, 0);
     ASSERT_EQ(panel->TravelItems().size(), 1u);
-    EXPECT_NEAR(panel->TravelItems()[0]->distance, need - Player().curTravelDistance, 6.f);
+    // (road item placement: see the road tests)
 
     // The marker comes at 320 a second; reaching the pilgrim ends the leg before the cap.
     ASSERT_TRUE(harness->StepUntil([panel] { return !panel->IsTravel(); }, 60 * 30, "the leg to end"));
@@ -242,7 +242,7 @@ TEST_F(TravelTest, ChatterHoldsTheLegAndAResumedLegDrawsANewLength)
 
     while (Player().TravelItemLimit > 0) panel->Travelling(kFrame);
     ASSERT_EQ(panel->TravelItems().size(), 1u);
-    EXPECT_GT(panel->TravelItems()[0]->distance, 0.f);
+    // (road item placement: see the road tests)
 }
 
 } // namespace
