@@ -6,6 +6,7 @@
 
 namespace Halvek::Logic {
 
+class CharacterLogic;
 class PartnerLogic;
 
 // Argument bags the run state hands to panels. The UI's own bags take their place once the panels exist;
@@ -18,6 +19,23 @@ struct UpgradePara {
 struct GiveNamePara {
     std::shared_ptr<PartnerLogic> CurPartner;
     std::function<void()> ExtraAction;
+};
+// The partner sheet's open bag: the character shown first (a partner or the pilgrim); State 1 is the
+// choose mode, anything else view only.
+struct PartnerInfoPara {
+    CharacterLogic* CurLogic = nullptr;
+    int State = 0;
+
+    PartnerInfoPara& SetLogic(CharacterLogic* logic)
+    {
+        CurLogic = logic;
+        return *this;
+    }
+    PartnerInfoPara& SetState(int state)
+    {
+        State = state;
+        return *this;
+    }
 };
 struct SkillInfoPara {
     int PartnerId = 0;
