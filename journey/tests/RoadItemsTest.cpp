@@ -281,7 +281,17 @@ TEST_F(RoadItemsTest, RemovingAnUnknownItemOrClearingAnEmptyRoadDoesNothing)
     EXPECT_EQ(panel->TravelItems().size(), 1u);
     EXPECT_FALSE(other->IsShrinking());
     EXPECT_FALSE(other->IsDestroy());
-    EXPECT_FALSE(panel->TravelItems()[0]->IsShrinking());
+    BaseTravelItem* item = panel->TravelItems()[0];
+    EXPECT_FALSE(item->IsShrinking());
+
+    // Cleared at the end of a leg, an item that never met the pilgrim shrinks away without acting.
+    const int picks = Picks();
+    panel->ClearTravelItem();
+    EXPECT_TRUE(panel->TravelItems().empty());
+    EXPECT_TRUE(item->IsShrinking());
+    item->OnTriggerEnter2D(Contact("Player"));
+    EXPECT_FALSE(item->IsTri());
+    EXPECT_EQ(Picks(), picks);
 }
 
 } // namespace
