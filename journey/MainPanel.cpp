@@ -285,15 +285,7 @@ void MainPanel::OnInit(const std::any& userData)
         WrongPayload("MainPanelRefreshCurEvent", p);
     }, LifeToken()));
     // 34 to 36
-    RegisterUIMessageReceiver("MainPanelRemoveTravelItem", MessageReceiver::Of(this, "RemoveTravelItem", [this](const std::any& p) {
-        if (auto* item = As<BaseTravelItem*>(p)) return RemoveTravelItem(*item);
-        WrongPayload("MainPanelRemoveTravelItem", p);
-    }, LifeToken()));
-    RegisterUIMessageReceiver("MainPanelChangeTravelPauseState", MessageReceiver::Of(this, "ChangeTravelPauseState", [this](const std::any& p) {
-        if (auto* state = As<bool>(p)) return ChangeTravelPauseState(*state);
-        WrongPayload("MainPanelChangeTravelPauseState", p);
-    }, LifeToken()));
-    RegisterUIMessageReceiver("MainPanelSimulateRollResult", MessageReceiver::Of(this, "SimulateRollResult", [this](const std::any&) { SimulateRollResult(); }, LifeToken()));
+    InitTravelItem();
     // 23, 24
     RegisterUIMessageReceiver("MainPanelTestContinue", MessageReceiver::Of(this, "TestContinue", [this](const std::any&) { TestContinue(); }, LifeToken()));
     RegisterUIMessageReceiver("MainPanelRefreshNameAndTitle", MessageReceiver::Of(this, "RefreshNameAndTitle", [this](const std::any&) { RefreshNameAndTitle(); }, LifeToken()));

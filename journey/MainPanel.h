@@ -457,6 +457,11 @@ private:
     int overSerial_ = 0;
 
     // --- road items: private
+    // The road template at `address` under "Ground/TravelItemPart" for the leg `leg`; null when it failed
+    // or arrived after that leg was over (then it is destroyed).
+    Engine::Task<Engine::GameObject*> InstantiateRoadWidget(const char* address, int leg);
+    Engine::Task<> CreateTravelItemCor(const Config::TravelEveData* data, std::function<void()> ac, float offset, int leg);
+    Engine::Task<> CreateTravelAreaCor(float offset, std::function<void()> ac, int leg);
     // --- party figures: private
     // Counts the rebuilds of the row: a rebuild that a later one overtook stops at its next wait.
     int characterSerial_ = 0;

@@ -40,6 +40,8 @@ public:
     void Move(float dt);
 
     bool IsTri() const { return _isTri; }
+    // Removed from the road and shrinking away.
+    bool IsShrinking() const { return _destroyAni.IsValid(); }
     // The leg the item was made for: an item of an earlier leg never acts on a later one.
     int Leg() const { return leg_; }
     void SetLeg(int leg) { leg_ = leg; }

@@ -112,6 +112,7 @@ void Collider2D::Detach()
     if (!link_.body) return;
     PhysicsWorld* world = PhysicsWorld::Find();
     if (!world) {
+        PhysicsWorld::ForgetEverywhere(this);
         ForgetBody();
         return;
     }

@@ -16,6 +16,13 @@ namespace Engine {
 
 namespace {
 
+// The physics worlds alive on the main thread.
+std::vector<PhysicsWorld*>& LiveWorlds()
+{
+    static std::vector<PhysicsWorld*> worlds;
+    return worlds;
+}
+
 constexpr float kDegreesPerRadian = 180.f / b2_pi;
 // Code moving an object by less than this is float noise from the last write-back, not a move.
 constexpr float kPositionTolerance = 0.001f; // canvas units
@@ -72,6 +79,7 @@ PhysicsWorld::PhysicsWorld()
     layerMasks_.fill(~0u);
     world_->SetContactListener(listener_.get());
     world_->SetContactFilter(filter_.get());
+    LiveWorlds().push_back(this);
     app_ = App::Current();
     if (app_) hookId_ = app_->AddHook(FramePhase::Fixed, [this](float dt) { Step(dt); });
 }
@@ -80,6 +88,7 @@ PhysicsWorld::~PhysicsWorld()
 {
     // The app is going away or the world is; either way no component may reach into Box2D afterwards.
     if (app_ && App::Current() == app_) app_->RemoveHook(hookId_);
+    std::erase(LiveWorlds(), this);
     for (Collider2D* c : colliders_) c->ForgetBody();
     for (Rigidbody2D* r : rigidbodies_) r->DetachBody();
     world_->SetContactListener(nullptr);
@@ -154,6 +163,16 @@ void PhysicsWorld::UnregisterCollider(Collider2D* collider) { std::erase(collide
 void PhysicsWorld::RegisterRigidbody(Rigidbody2D* rigidbody) { rigidbodies_.push_back(rigidbody); }
 
 void PhysicsWorld::UnregisterRigidbody(Rigidbody2D* rigidbody) { std::erase(rigidbodies_, rigidbody); }
+
+void PhysicsWorld::ForgetEverywhere(Collider2D* collider)
+{
+    for (PhysicsWorld* world : LiveWorlds()) world->UnregisterCollider(collider);
+}
+
+void PhysicsWorld::ForgetEverywhere(Rigidbody2D* rigidbody)
+{
+    for (PhysicsWorld* world : LiveWorlds()) world->UnregisterRigidbody(rigidbody);
+}
 
 // --- stepping
 

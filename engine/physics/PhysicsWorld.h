@@ -83,6 +83,10 @@ public:
     void UnregisterCollider(Collider2D* collider);
     void RegisterRigidbody(Rigidbody2D* rigidbody);
     void UnregisterRigidbody(Rigidbody2D* rigidbody);
+    // A collider or body that goes while its world tears down (Find no longer answers then) still
+    // leaves the lists of the world it was registered with, which must not reach it afterwards.
+    static void ForgetEverywhere(Collider2D* collider);
+    static void ForgetEverywhere(Rigidbody2D* rigidbody);
     bool LayersCollide(int layerA, int layerB) const;
     // Called by Box2D's listener.
     void OnBeginContact(b2Contact* contact);

@@ -82,6 +82,7 @@ void Rigidbody2D::ReleaseBody()
     if (!link_.body) return;
     PhysicsWorld* world = PhysicsWorld::Find();
     if (!world) {
+        PhysicsWorld::ForgetEverywhere(this);
         link_.body = nullptr;
         return;
     }

@@ -380,3 +380,21 @@ TEST_F(Physics, SpinningBodiesTurnTheirObjects)
     Steps(50);
     EXPECT_NEAR(o->Transform()->LocalRotation(), 90.f * std::pow(1.f - kStep * 0.05f, 1.f) , 3.f);
 }
+
+TEST(PhysicsTeardown, KeptObjectsMadeBeforeThePhysicsGoWithTheAppSafely)
+{
+    // The UI lives on kept objects made before the first collider brings the physics: at teardown the
+    // collider and the body go first, while the physics no longer answers lookups, and the physics must
+    // not reach them afterwards (ASan sees a use after free otherwise).
+    App app;
+    GameObject* kept = GameObject::Create("Kept");
+    GameObject::DontDestroyOnLoad(kept);
+    kept->Transform()->SetSizeDelta({40.f, 40.f});
+    kept->AddComponent<Rigidbody2D>()->SetGravityScale(0.f);
+    kept->AddComponent<BoxCollider2D>()->SetIsTrigger(true);
+    GameObject* still = GameObject::Create("Still");
+    GameObject::DontDestroyOnLoad(still);
+    still->AddComponent<BoxCollider2D>();
+    app.Step(kStep);
+    EXPECT_NE(PhysicsWorld::Find(), nullptr);
+}

@@ -1,6 +1,9 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/input/EventSystem.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/PhysicsListener.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -152,6 +155,52 @@ TEST_F(Template, AnInstanceTakesClicksThroughTheRealDispatch)
     app.Step(1.f / 60.f);
     EXPECT_EQ(confirms, 1);
     EXPECT_EQ(backs, 1);
+}
+
+// Hears the triggers of its own object.
+class TriggerLog : public ComponentOf<TriggerLog>, public PhysicsListener {
+public:
+    std::vector<std::string> tags;
+    void OnTriggerEnter2D(const Trigger2D& t) override { tags.push_back(t.tag); }
+};
+
+TEST_F(Template, ATemplateBuiltTriggerMeetsATaggedCollider)
+{
+    const json item = json::parse(R"({"name": "Item", "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [900, 500], "sizeDelta": [120, 120]},
+        "components": [{"type": "Rigidbody2D", "bodyType": "Dynamic", "gravityScale": 0},
+                       {"type": "BoxCollider2D", "isTrigger": true, "size": [80, 120]}]})");
+    const json figure = json::parse(R"({"name": "Figure", "tag": "Player", "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [300, 500], "sizeDelta": [275, 360]},
+        "components": [{"type": "BoxCollider2D", "size": [80, 360], "offset": [0, 10]}]})");
+    auto itemTpl = UiTemplate::FromJson(item, "UI/Item.json");
+    auto figureTpl = UiTemplate::FromJson(figure, "UI/Figure.json");
+    ASSERT_EQ(itemTpl->ErrorCount() + figureTpl->ErrorCount(), 0);
+    EXPECT_EQ(UiTemplate::ToJson(*figureTpl->Prototype())["tag"], "Player");
+    EXPECT_EQ(UiTemplate::ToJson(*itemTpl->Prototype())["components"], (nlohmann::ordered_json::parse(R"([{"type": "Rigidbody2D", "gravityScale": 0.0},
+        {"type": "BoxCollider2D", "isTrigger": true, "size": [80.0, 120.0]}])")));
+
+    GameObject* a = itemTpl->Instantiate();
+    GameObject* f = figureTpl->Instantiate();
+    auto* log = a->AddComponent<TriggerLog>();
+    ASSERT_NE(a->GetComponent<Rigidbody2D>(), nullptr);
+    EXPECT_TRUE(a->GetComponent<BoxCollider2D>()->IsTrigger());
+    EXPECT_EQ(f->Tag(), "Player");
+    // Moved by code 6 units a frame: the 80-wide boxes meet once the centres are 80 apart, and the body
+    // does not drift of its own accord.
+    RectTransform* t = a->Transform();
+    int metAt = -1;
+    for (int i = 0; i < 120 && log->tags.empty(); ++i) {
+        t->SetAnchoredPosition(t->AnchoredPosition() - Vector2{6.f, 0.f});
+        app.Step(App::kFixedDeltaTime);
+        if (!log->tags.empty()) metAt = static_cast<int>(t->AnchoredPosition().x);
+    }
+    EXPECT_EQ(log->tags, std::vector<std::string>{"Player"});
+    EXPECT_GE(metAt, 300 + 74);
+    EXPECT_LE(metAt, 300 + 80);
+    EXPECT_FLOAT_EQ(t->AnchoredPosition().y, 500.f);
+
+    // A collider's bad setting is reported with its field.
+    const json bad = json::parse(R"({"name": "Bad", "components": [{"type": "Rigidbody2D", "bodyType": "Floating"}, {"type": "BoxCollider2D", "size": 3}]})");
+    EXPECT_EQ(UiTemplate::Check(bad, "UI/Bad.json").size(), 2u);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/JsonFile.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -351,6 +353,8 @@ void HvFields(F& f)
     f.Field("childForceExpandHeight", &HorizontalOrVerticalLayoutGroup::childForceExpandHeight);
 }
 
+void RegisterPhysics();
+
 void RegisterBuiltIns()
 {
     static bool done = false;
@@ -510,6 +514,105 @@ void RegisterBuiltIns()
     // Animation components: their files load from content/Anim/ when the object wakes.
     UiTemplate::RegisterComponent<Animator>("Animator", [](auto& f) { f.Field("controller", &Animator::controller); });
     UiTemplate::RegisterComponent<SkeletonFigure>("SkeletonFigure", [](auto& f) { f.Field("skeleton", &SkeletonFigure::skeleton); });
+    RegisterPhysics();
+}
+
+// --- the 2D physics components, whose settings go through their setters
+
+// Reads a value of the entry and hands it to the setter; a value of the wrong kind is an error.
+template <class T, class C, class V>
+void ReadSetting(T& c, const json& j, TemplateContext& context, const char* name, void (C::*set)(V))
+{
+    auto it = j.find(name);
+    if (it == j.end()) return;
+    std::decay_t<V> value{};
+    if (!TemplateDecode(*it, value)) {
+        context.Error(name, "has the wrong kind of value");
+        return;
+    }
+    (c.*set)(value);
+}
+
+// Writes a value unless it is the default.
+template <class T, class C, class V>
+void WriteSetting(const T& c, const T& defaults, ordered_json& j, const char* name, V (C::*get)() const)
+{
+    const V value = (c.*get)();
+    if (value == (defaults.*get)()) return;
+    j[name] = TemplateEncode(value);
+}
+
+void ReportUnknownSettings(const json& j, TemplateContext& context, std::initializer_list<const char*> known)
+{
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it.key() == "type") continue;
+        bool found = false;
+        for (const char* k : known) found = found || it.key() == k;
+        if (!found) context.Warning(it.key(), "is not a field of " + context.component + "; ignored");
+    }
+}
+
+const std::initializer_list<std::pair<const char*, RigidbodyType2D>> kBodyTypes = {
+    {"Dynamic", RigidbodyType2D::Dynamic}, {"Kinematic", RigidbodyType2D::Kinematic}, {"Static", RigidbodyType2D::Static}};
+
+void RegisterPhysics()
+{
+    UiTemplate::Codec box;
+    box.type = "BoxCollider2D";
+    box.matches = [](const Component& c) { return typeid(c) == typeid(BoxCollider2D); };
+    box.add = [](GameObject& o) -> Component* { return o.AddComponent<BoxCollider2D>(); };
+    box.read = [](Component& component, const json& j, TemplateContext& context) {
+        auto& c = static_cast<BoxCollider2D&>(component);
+        ReadSetting(c, j, context, "isTrigger", &Collider2D::SetIsTrigger);
+        ReadSetting(c, j, context, "offset", &Collider2D::SetOffset);
+        ReadSetting(c, j, context, "size", &BoxCollider2D::SetSize);
+        ReportUnknownSettings(j, context, {"isTrigger", "offset", "size"});
+    };
+    box.write = [](const Component& component, ordered_json& j, TemplateContext&) {
+        const auto& c = static_cast<const BoxCollider2D&>(component);
+        const BoxCollider2D defaults;
+        WriteSetting(c, defaults, j, "isTrigger", &Collider2D::IsTrigger);
+        WriteSetting(c, defaults, j, "offset", &Collider2D::Offset);
+        WriteSetting(c, defaults, j, "size", &BoxCollider2D::Size);
+    };
+    UiTemplate::RegisterCodec(std::move(box));
+
+    UiTemplate::Codec body;
+    body.type = "Rigidbody2D";
+    body.matches = [](const Component& c) { return typeid(c) == typeid(Rigidbody2D); };
+    body.add = [](GameObject& o) -> Component* { return o.AddComponent<Rigidbody2D>(); };
+    body.read = [](Component& component, const json& j, TemplateContext& context) {
+        auto& c = static_cast<Rigidbody2D&>(component);
+        if (auto it = j.find("bodyType"); it != j.end()) {
+            bool found = false;
+            for (const auto& [text, value] : kBodyTypes) {
+                if (it->is_string() && *it == text) {
+                    c.SetBodyType(value);
+                    found = true;
+                }
+            }
+            if (!found) context.Error("bodyType", "is not one of Dynamic, Kinematic, Static");
+        }
+        ReadSetting(c, j, context, "gravityScale", &Rigidbody2D::SetGravityScale);
+        ReadSetting(c, j, context, "mass", &Rigidbody2D::SetMass);
+        ReadSetting(c, j, context, "drag", &Rigidbody2D::SetDrag);
+        ReadSetting(c, j, context, "continuous", &Rigidbody2D::SetContinuous);
+        ReportUnknownSettings(j, context, {"bodyType", "gravityScale", "mass", "drag", "continuous"});
+    };
+    body.write = [](const Component& component, ordered_json& j, TemplateContext&) {
+        const auto& c = static_cast<const Rigidbody2D&>(component);
+        const Rigidbody2D defaults;
+        if (c.BodyType() != defaults.BodyType()) {
+            for (const auto& [text, value] : kBodyTypes) {
+                if (value == c.BodyType()) j["bodyType"] = text;
+            }
+        }
+        WriteSetting(c, defaults, j, "gravityScale", &Rigidbody2D::GravityScale);
+        WriteSetting(c, defaults, j, "mass", &Rigidbody2D::Mass);
+        WriteSetting(c, defaults, j, "drag", &Rigidbody2D::Drag);
+        WriteSetting(c, defaults, j, "continuous", &Rigidbody2D::Continuous);
+    };
+    UiTemplate::RegisterCodec(std::move(body));
 }
 
 const UiTemplate::Codec* CodecByName(const std::string& type)
@@ -569,12 +672,16 @@ void BuildNode(GameObject* o, const json& j, TemplateContext& context)
     context.current = o;
     context.component.clear();
     for (auto it = j.begin(); it != j.end(); ++it) {
-        static const std::set<std::string> kKeys = {"name", "active", "rect", "components", "children"};
+        static const std::set<std::string> kKeys = {"name", "active", "tag", "rect", "components", "children"};
         if (!kKeys.count(it.key())) context.Warning(it.key(), "is not a field of an object; ignored");
     }
     if (j.contains("active")) {
         if (j["active"].is_boolean()) o->SetActive(j["active"].get<bool>());
         else context.Error("active", "must be true or false");
+    }
+    if (j.contains("tag")) {
+        if (j["tag"].is_string()) o->SetTag(j["tag"].get<std::string>());
+        else context.Error("tag", "must be a string");
     }
     const std::string objectPointer = context.pointer;
     if (j.contains("rect")) ReadRect(*o->Transform(), j["rect"], context);
@@ -640,6 +747,7 @@ ordered_json WriteNode(const GameObject& o, TemplateContext& context)
     ordered_json j = ordered_json::object();
     j["name"] = o.Name();
     if (!o.ActiveSelf()) j["active"] = false;
+    if (o.Tag() != "Untagged") j["tag"] = o.Tag();
     context.current = const_cast<GameObject*>(&o);
     WriteRect(*o.Transform(), j, context);
     ordered_json components = ordered_json::array();

@@ -1,5 +1,7 @@
 #include "StoryFixture.h"
 
+#include "journey/TravelItem.h"
+
 #include "data/logic/RouletteInfo.h"
 #include "engine/io/DataFolder.h"
 
@@ -20,6 +22,23 @@ protected:
         for (int i = 0; i < frames; ++i) panel.Travelling(kFrame);
     }
     int Fatigue() { return Player().GetAttr(AttrType::Fatigue); }
+    // The leg's one area marker, once its widget is on the road.
+    const TravelArea* StepUntilMarker(MainPanel& panel)
+    {
+        auto find = [&panel]() -> const TravelArea* {
+            const TravelArea* found = nullptr;
+            int count = 0;
+            for (const BaseTravelItem* item : panel.TravelItems()) {
+                if (const auto* area = dynamic_cast<const TravelArea*>(item)) {
+                    found = area;
+                    ++count;
+                }
+            }
+            return count == 1 ? found : nullptr;
+        };
+        harness->StepUntil([&find] { return find() != nullptr; }, 30, "the area marker");
+        return find();
+    }
 };
 
 // What one frame's step of 6 li costs in fatigue distance, by weather and sandstorm treasures.
@@ -178,8 +197,11 @@ TEST_F(TravelTest, FourItemsThenTheAreaMarkerEndsTheLegAndTheAreaLeadsToTheNextL
     while (Player().curTravelDistance <= 3840.f) panel->Travelling(kFrame);
     EXPECT_EQ(Player().CurTravelItems, 4);
     EXPECT_EQ(Player().TravelItemLimit, 0);
-    ASSERT_EQ(panel->TravelItems().size(), 1u);
-    // (road item placement: see the road tests)
+    // The marker stands ahead by the part of the leg not yet walked.
+    const TravelArea* marker = StepUntilMarker(*panel);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_NEAR(marker->Frame()->AnchoredPosition().x, panel->TravelItemPos(need - Player().curTravelDistance).x, 6.f);
+    EXPECT_FLOAT_EQ(marker->Frame()->AnchoredPosition().y, MainPanel::kRoadY);
 
     // The marker comes at 320 a second; reaching the pilgrim ends the leg before the cap.
     ASSERT_TRUE(harness->StepUntil([panel] { return !panel->IsTravel(); }, 60 * 30, "the leg to end"));
@@ -241,8 +263,11 @@ TEST_F(TravelTest, ChatterHoldsTheLegAndAResumedLegDrawsANewLength)
     EXPECT_LE(panel->TalkingInterval(), 12.f);
 
     while (Player().TravelItemLimit > 0) panel->Travelling(kFrame);
-    ASSERT_EQ(panel->TravelItems().size(), 1u);
-    // (road item placement: see the road tests)
+    const TravelArea* marker = StepUntilMarker(*panel);
+    ASSERT_NE(marker, nullptr);
+    const float ahead = panel->CurNeedDis() - Player().curTravelDistance;
+    EXPECT_GT(ahead, 0.f);
+    EXPECT_NEAR(marker->Frame()->AnchoredPosition().x, panel->TravelItemPos(ahead).x, 6.f);
 }
 
 } // namespace
