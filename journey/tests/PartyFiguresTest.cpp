@@ -294,6 +294,9 @@ TEST_F(PartyFiguresTest, AnAnimationTheSkeletonLacksIsLoggedAndTheFigurePlaysOn)
     panel->RefreshCharacter();
     Settle();
     ASSERT_EQ(panel->Characters.size(), 2u);
+    // Loaded figures stand idle until the row is told what to play.
+    for (const CharacterUI* c : panel->Characters) ASSERT_EQ(c->Skeleton()->CurrentAnimation(), "Idle_1");
+    panel->ChangePlayerAni("Walk");
     Engine::SkeletonFigure* pilgrim = panel->Player()->Skeleton();
     ASSERT_EQ(pilgrim->CurrentAnimation(), "Walk");
     for (const CharacterUI* c : panel->Characters) ASSERT_EQ(c->Skeleton()->CurrentAnimation(), "Walk");
