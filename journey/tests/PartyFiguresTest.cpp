@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ParticleSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -284,6 +285,41 @@ TEST_F(PartyFiguresTest, CaughtFiguresLeaveTheListAtOnceAndTheRowAfterTheirCatch
     StepSeconds(1.3f);
     EXPECT_EQ(aimAlive.Get(), nullptr);
     EXPECT_EQ(FiguresInRow(panel), 1);
+}
+
+TEST_F(PartyFiguresTest, ANamedOrLevelledPartnerIsCheeredOnItsOwnFigureOnly)
+{
+    MainPanel* panel = OpenWalking();
+    ASSERT_NE(panel, nullptr);
+    Player().partners = {MakePartner(1), MakePartner(5, 1.2f)};
+    panel->RefreshCharacter();
+    Settle();
+    ASSERT_EQ(panel->Characters.size(), 2u);
+    auto* confetti = Widget("Ground/Confetti_blast")->GetComponent<Engine::ParticleSystem>();
+    ASSERT_NE(confetti, nullptr);
+
+    // A partner without a figure: no confetti, no tip anywhere.
+    auto stranger = MakePartner(9);
+    UI().SendUIMessage("MainPanelRefreshName", stranger);
+    UI().SendUIMessage("MainPanelShowUpgradeTip", stranger);
+    EXPECT_FALSE(confetti->IsPlaying());
+    for (const CharacterUI* c : panel->Characters) EXPECT_FALSE(c->GetGameObject()->Find("UpgradeTip")->ActiveSelf());
+
+    UI().SendUIMessage("MainPanelRefreshName", Player().partners[1]);
+    EXPECT_TRUE(confetti->IsPlaying());
+
+    Engine::GameObject* figure = panel->Characters[1]->GetGameObject();
+    UI().SendUIMessage("MainPanelShowUpgradeTip", Player().partners[1]);
+    EXPECT_TRUE(figure->Find("UpgradeTip")->ActiveSelf());
+    EXPECT_TRUE(figure->Find("UpgradeFX")->ActiveSelf());
+    EXPECT_FALSE(panel->Characters[0]->GetGameObject()->Find("UpgradeTip")->ActiveSelf());
+    // The tip keeps one size on screen whatever the figure's scale.
+    EXPECT_NEAR(figure->Find("UpgradeTip")->Transform()->LocalScale().x * figure->Transform()->LocalScale().x, 1.2f, 1e-5f);
+    StepSeconds(3.9f);
+    EXPECT_TRUE(figure->Find("UpgradeFX")->ActiveSelf());
+    StepSeconds(0.2f);
+    EXPECT_FALSE(figure->Find("UpgradeFX")->ActiveSelf());
+    EXPECT_TRUE(figure->Find("UpgradeTip")->ActiveSelf());
 }
 
 TEST_F(PartyFiguresTest, AnAnimationTheSkeletonLacksIsLoggedAndTheFigurePlaysOn)
