@@ -15,6 +15,8 @@ class Button;
 class Canvas;
 class GameObject;
 class Image;
+class LayoutElement;
+class ParticleSystem;
 class SkeletonFigure;
 class Text;
 } // namespace Engine
@@ -50,9 +52,9 @@ public:
     void Init();
     // Shows `logic`: body size, width, then its skeleton (loaded); `ac` runs once it is shown.
     void RefreshAni(Logic::CharacterLogic* logic, std::function<void()> ac, bool showTip);
-    // Plays `ani` on track 0 (looping for the idles, the walk and "Sad"); a name the figure does not
-    // know is logged and ignored.
-    void ChangePartnerAni(const std::string& ani);
+    // Plays `ani` on track 0 (looping for the idles, the walk and "Sad"); a name the figure's skeleton
+    // does not have is logged and ignored, and the figure keeps playing what it played. False then.
+    bool ChangePartnerAni(const std::string& ani);
     void CatchAni(std::function<void()> ac = {});
     void ChangeAniSpeed(float rate);
     void ShowUpgradeTip();
@@ -70,11 +72,16 @@ public:
     float GetExtraRate() const { return _extraRate; }
     void RefreshName() {}
 
-    Logic::CharacterLogic* CurLogic() const { return curLogic; }
-    void SetCurLogic(Logic::CharacterLogic* logic) { curLogic = logic; }
+    // The character shown; null once a shared character it showed has been freed.
+    Logic::CharacterLogic* CurLogic() const;
+    void SetCurLogic(Logic::CharacterLogic* logic);
     bool IsShowWords() const { return _isShowWords; }
     Engine::SkeletonFigure* Skeleton() const { return _skeletonAni; }
+    // The frame picture shown now.
+    const std::string& ShownFrame() const { return shownFrame_; }
+    const std::string& WordsText() const;
     std::string TypeName() const override { return "CharacterUI"; }
+    void DestroySelf() override;
 
 protected:
     void Update(float dt) override;
@@ -83,6 +90,9 @@ private:
     void ApplyScale();
 
     Logic::CharacterLogic* curLogic = nullptr;
+    // Set when the character shown is shared: a figure not yet reassigned never reads a freed one.
+    std::weak_ptr<Logic::CharacterLogic> curLogicLife_;
+    bool curLogicShared_ = false;
     Engine::SkeletonFigure* _skeletonAni = nullptr;
     Engine::Image* _skeletonImage = nullptr;
     Engine::Canvas* _skeletonCanvas = nullptr;
@@ -92,6 +102,9 @@ private:
     Engine::Text* _txtInfo = nullptr;
     Engine::GameObject* _upgradeTip = nullptr;
     Engine::GameObject* _upgradeFX = nullptr;
+    Engine::ParticleSystem* _upgradeParticles = nullptr;
+    Engine::Canvas* _upgradeTipCanvas = nullptr;
+    Engine::LayoutElement* _layout = nullptr;
     Engine::Animator* _animator = nullptr;
     Engine::Tween _wordsAni;
     bool _isShowWords = false;

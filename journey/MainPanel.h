@@ -465,6 +465,11 @@ private:
     // --- party figures: private
     // Counts the rebuilds of the row: a rebuild that a later one overtook stops at its next wait.
     int characterSerial_ = 0;
+    Engine::Task<> RefreshCharacterCor(int serial);
+    // Creates figures until the list holds `count`; false once rebuild `serial` was overtaken (the
+    // figure it was waiting for is dropped).
+    Engine::Task<bool> CreateExtraCharacterCor(int count, int serial);
+    int PartySortOrder() const;
     // --- partner chatter: private
 
     // --- the event cards: private

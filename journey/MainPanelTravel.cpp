@@ -67,8 +67,8 @@ void MainPanel::ResetTravelPara()
 
 void MainPanel::ResetInfoInTravel()
 {
-    // The partners' figures come with the party row of a later version; none exist yet.
-    Characters.clear();
+    // The figures go with the list, so that the rebuild below does not leave orphans in the row.
+    ClearExtraCharacter(0);
     CLearInfos();
     if (m_InfoSViewContent) m_InfoSViewContent->SetSizeDelta({0.f, 0.f});
     RefreshCharacter();

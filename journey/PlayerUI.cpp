@@ -1,5 +1,10 @@
 #include "journey/PlayerUI.h"
 
+#include "challenges/HpBlock.h"
+#include "journey/InfoUI.h"
+
+#include "data/logic/BabelItemLogic.h"
+#include "data/logic/LogicContext.h"
 #include "data/logic/PlayerLogic.h"
 #include "data/logic/UIChannel.h"
 #include "data/mgr/GameMgr.h"
@@ -12,6 +17,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTemplate.h"
 #include "events/ui/PanelFades.h"
+
+#include <algorithm>
 
 namespace Halvek {
 
@@ -48,8 +55,105 @@ void PlayerUI::InitHpPart()
     Engine::GameObject* hpPart = Engine::BindObject(GetGameObject(), "HpPart");
     hpPartTrans = hpPart != nullptr ? hpPart->Transform() : nullptr;
     if (hpPart) hpPart->SetActive(false);
-    hpLimit = 2;
-    curHp = 2;
+    hpLimit = kHpLimit;
+    curHp = kHpLimit;
+}
+
+void PlayerUI::ChangeHpPartState(bool state)
+{
+    if (hpPartTrans != nullptr) hpPartTrans->GetGameObject()->SetActive(state);
+    if (!state) {
+        ResetHpBlock();
+        return;
+    }
+    isOver = false;
+    curHp = hpLimit;
+    SpawnHpBlock(kHpLimit);
+}
+
+void PlayerUI::SpawnHpBlock(int count)
+{
+    if (hpPartTrans == nullptr || count <= 0) return;
+    [](PlayerUI* self, int blocks, int serial) -> Engine::Task<> {
+        for (int i = 0; i < blocks; ++i) {
+            Engine::GameObject* go = co_await InfoUI::InstantiateTemplate(HpBlock::kTemplate, self->hpPartTrans->GetGameObject());
+            if (go == nullptr) continue;
+            if (serial != self->hpSerial_) {
+                // The row was emptied while this block loaded.
+                Engine::GameObject::Destroy(go);
+                co_return;
+            }
+            HpBlock* block = go->GetComponent<HpBlock>();
+            if (block == nullptr) block = go->AddComponent<HpBlock>();
+            block->Init(false);
+            go->SetActive(true);
+            self->hpBlocks.push_back(block);
+        }
+    }(this, count, hpSerial_)
+        .BindTo(Engine::Ref<Engine::Object>(GetGameObject()))
+        .Forget();
+}
+
+void PlayerUI::ResetHpBlock()
+{
+    ++hpSerial_;
+    for (HpBlock* block : hpBlocks)
+        if (block != nullptr) block->DestroySelf();
+    hpBlocks.clear();
+}
+
+void PlayerUI::Hurt(int value)
+{
+    if (isOver) return;
+    curHp = std::max(0, curHp - value);
+    std::vector<HpBlock*> full;
+    for (HpBlock* block : hpBlocks)
+        if (block != nullptr && block->IsFull) full.push_back(block);
+    for (int i = static_cast<int>(full.size()) - 1; i >= curHp; --i) {
+        full[static_cast<std::size_t>(i)]->HurtAni();
+        full[static_cast<std::size_t>(i)]->Refresh(false);
+    }
+    HurtAni();
+    if (curHp == 0) {
+        isOver = true;
+        Logic::LogicContext::Send(kOverMessage, true);
+    }
+}
+
+void PlayerUI::HurtAni()
+{
+    if (_skeletonImage == nullptr) return;
+    [](Engine::Image* graphic) -> Engine::Task<> {
+        const Engine::Color color = graphic->GetColor();
+        for (int i = 0; i < 6; ++i) {
+            Engine::Color flash = color;
+            flash.a = i % 2 == 0 ? kHurtFlashAlpha : 1.f;
+            graphic->SetColor(flash);
+            co_await Engine::Delay(kHurtFlashStep);
+        }
+    }(_skeletonImage)
+        .BindTo(Engine::Ref<Engine::Object>(_skeletonImage->GetGameObject()))
+        .Forget();
+}
+
+void PlayerUI::RefreshGodIcon()
+{
+    const Logic::PlayerLogic* player = Mgr::GameMgr::Instance().Player();
+    if (player == nullptr || player->BabelItemLogics.empty()) return;
+    const Logic::BabelItemLogic* help = nullptr;
+    for (const auto& item : player->BabelItemLogics) {
+        if (item != nullptr && item->BabelItemType() == Config::BabelItemType::Help) {
+            help = item.get();
+            break;
+        }
+    }
+    if (_imgGod == nullptr) return;
+    if (help == nullptr) {
+        _imgGod->GetGameObject()->SetActive(false);
+        return;
+    }
+    help->SetIconHelp(_imgGod);
+    _imgGod->GetGameObject()->SetActive(true);
 }
 
 void PlayerUI::SetIcon(int tmpId)
