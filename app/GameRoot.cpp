@@ -3,6 +3,7 @@
 #include "app/GamePlatform.h"
 #include "app/GameUIChannel.h"
 #include "challenges/ChallengeScreens.h"
+#include "journey/JourneyEvents.h"
 #include "data/logic/GeneralInfo.h"
 #include "data/logic/LogicContext.h"
 #include "data/logic/RouletteInfo.h"
@@ -89,9 +90,12 @@ GameRoot::GameRoot(Engine::App& app, const std::filesystem::path& contentDir, co
     combat_ = std::make_unique<ChallengeScreens>();
     Logic::CombatScreens::Install(combat_.get());
 
-    // Not installed: the journey screen (Logic::JourneyScreen) and the hub's wheel screens for the guide
-    // (UI::GuideWheelScreens) are built with their subsystems. Until then their stand-ins answer, each
-    // logged once when first reached, and the wheel guide ends at once with a logged reason.
+    // The journey screen's event runner, for the side events of travel steps.
+    journey_ = std::make_unique<JourneyEvents>();
+    Logic::JourneyScreen::Install(journey_.get());
+
+    // Not installed: the hub's wheel screens for the guide (UI::GuideWheelScreens) are built with their
+    // subsystem. Until then the wheel guide ends at once with a logged reason.
 
     // The front door. Web pages open in the browser, or are only recorded without a window. The
     // publisher SDK answers on the main thread; its stand-in account is this installation's id.
@@ -142,6 +146,8 @@ GameRoot::~GameRoot()
     Mgr::PlatformServices::Install(nullptr);
     platform_.reset();
     framework_.reset();
+    Logic::JourneyScreen::Install(nullptr);
+    journey_.reset();
     Logic::CombatScreens::Install(nullptr);
     combat_.reset();
     Logic::UIChannel::Install(nullptr);

@@ -29,6 +29,7 @@ class FrameworkHost;
 namespace Halvek {
 
 class ChallengeScreens;
+class JourneyEvents;
 class GamePlatform;
 class GameUIChannel;
 
@@ -71,6 +72,7 @@ private:
     std::unique_ptr<Corvale::Framework::Runtime::FrameworkHost> framework_;
     std::unique_ptr<GameUIChannel> ui_;
     std::unique_ptr<ChallengeScreens> combat_;
+    std::unique_ptr<JourneyEvents> journey_;
     std::unique_ptr<GamePlatform> platform_;
     // The front door's services: browser, publisher SDK, and the version check over HTTP.
     std::unique_ptr<Engine::UrlOpener> urls_;

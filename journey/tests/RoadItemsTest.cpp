@@ -5,6 +5,7 @@
 #include "data/config/TravelRecords.h"
 #include "data/logic/GeneralInfo.h"
 #include "data/logic/JourneyScreen.h"
+#include "journey/JourneyEvents.h"
 #include "data/logic/LogicContext.h"
 #include "data/logic/PlayerLogic.h"
 #include "data/mgr/ConfigDataMgr.h"
@@ -24,16 +25,6 @@ namespace {
 
 using Config::AchieveActionType;
 using Config::TravelItemType;
-
-// The run state's event seam as the journey screen answers it: the travel step's event goes to the
-// screen by its message, with the step's finish.
-class ScreenEvents final : public Logic::JourneyScreen {
-public:
-    void OccurEvent(const Config::EventTreeData& event, std::function<void()> finish) override
-    {
-        Logic::LogicContext::Send("MainPanelOccurEvent", UI::OccurEveDataPara().SetData(event).SetFinish(std::move(finish)));
-    }
-};
 
 class RoadItemsTest : public JourneyFixture {
 protected:
@@ -215,7 +206,7 @@ TEST_F(RoadItemsTest, AnItemRecordGivesItsItemToThePilgrimThroughTheTrigger)
 
 TEST_F(RoadItemsTest, ABranchRecordPausesTheLegAndOpensItsEvent)
 {
-    ScreenEvents events;
+    JourneyEvents events;
     Logic::JourneyScreen::Install(&events);
     struct Uninstall {
         ~Uninstall() { Logic::JourneyScreen::Install(nullptr); }

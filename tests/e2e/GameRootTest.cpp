@@ -109,7 +109,8 @@ TEST_F(GameRootTest, ACleanStartReachesNoStandInAndAReachedOneIsNamedOnce)
     EXPECT_EQ(Logic::CombatScreens::Current().FightEnemyCount(), 0);
     EXPECT_EQ(StandInWarnings(), std::vector<std::string>{});
 
-    // The journey's event seam is not built yet: its stand-in answers, and says so once per method.
+    // Every seam is installed. One taken out again leaves its stand-in, which says so once per method.
+    Logic::JourneyScreen::Install(nullptr);
     Logic::JourneyScreen::Current().OccurEvent(Config::EventTreeData{}, {});
     Logic::JourneyScreen::Current().OccurEvent(Config::EventTreeData{}, {});
     const auto warnings = StandInWarnings();
