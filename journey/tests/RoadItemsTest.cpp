@@ -1,12 +1,14 @@
 #include "JourneyFixture.h"
 
+#include "journey/CharacterUI.h"
+#include "journey/JourneyEvents.h"
 #include "journey/TravelItem.h"
 
 #include "data/config/TravelRecords.h"
 #include "data/logic/GeneralInfo.h"
 #include "data/logic/JourneyScreen.h"
-#include "journey/JourneyEvents.h"
 #include "data/logic/LogicContext.h"
+#include "data/logic/PartnerLogic.h"
 #include "data/logic/PlayerLogic.h"
 #include "data/mgr/ConfigDataMgr.h"
 #include "engine/core/GameObject.h"
@@ -109,8 +111,10 @@ TEST_F(RoadItemsTest, AWidgetIsPlacedFromTheFigureAndTheRowScaleAndMovesAtRoadSp
     figure->SetAnchoredPosition(figureAt);
     row->SetLocalScale(rowScale);
 
-    // The laid-out row puts the figure about 862.5 from the row's left: offset 0 stands on the pilgrim.
-    EXPECT_NEAR(figure->AnchoredPosition().x, 862.5f, 1.f);
+    // The laid-out row puts the pilgrim at its right end, and a widget made with offset 0 stands on it.
+    EXPECT_NEAR(figure->AnchoredPosition().x, 2500.f - 275.f / 2.f, 1.f);
+    const float roadAt = Widget("Ground/TravelItemPart")->Transform()->Position().x + panel->TravelItemPos(0.f).x;
+    EXPECT_NEAR(roadAt, figure->Position().x, 2.f);
 
     panel->CreateTravelItem(Record(TravelItemType::Building), {});
     ASSERT_TRUE(StepUntilItems(*panel, 1));
@@ -283,6 +287,27 @@ TEST_F(RoadItemsTest, RemovingAnUnknownItemOrClearingAnEmptyRoadDoesNothing)
     item->OnTriggerEnter2D(Contact("Player"));
     EXPECT_FALSE(item->IsTri());
     EXPECT_EQ(Picks(), picks);
+}
+
+TEST_F(RoadItemsTest, ThePartyWalksWithARoadItemArriving)
+{
+    for (int id : {70, 5, 1}) {
+        auto partner = std::make_shared<Logic::PartnerLogic>();
+        partner->Init(*Mgr::ConfigDataMgr::Instance().GetPartnerDataById(id), false);
+        Player().partners.push_back(partner);
+    }
+    MainPanel* panel = OpenQuietRoad();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->Characters.size(), 3u);
+    panel->ChangeTravelPauseState(false);
+    panel->SetIsPauseTravel(true);
+    panel->CreateTravelItem(Record(TravelItemType::Branch), {}, 260.f);
+    ASSERT_TRUE(StepUntilItems(*panel, 1));
+    Roll(*panel, 20);
+    ASSERT_FALSE(panel->TravelItems()[0]->IsTri()) << "still on its way";
+    panel->Characters[1]->ShowWords("前面好像有人家。", false);
+    StepSeconds(0.3f);
+    if (HasFont()) ExpectMatchesReference("PartyWalking");
 }
 
 } // namespace
