@@ -461,6 +461,10 @@ private:
     // Counts the rebuilds of the row: a rebuild that a later one overtook stops at its next wait.
     int characterSerial_ = 0;
     // --- partner chatter: private
+    // Loads the conversation's graph in a later frame and plays it; bound to the form's life.
+    Engine::Task<> PlayPartnerDialogCor(Config::PartnerDialogData data);
+    // Back to counting down: no conversation runs, the next try comes in 8 to 12 s.
+    void EndPartnerTalk();
 
     // --- the event cards: private
     Engine::Task<> InstantiateInfoUICor(Event::ETNode* curNode, bool isPrime, bool canClick, bool isRevertEvent,

@@ -1,6 +1,9 @@
 #include "StoryFixture.h"
 
+#include "data/config/ConfigAssets.h"
+#include "data/config/TravelRecords.h"
 #include "data/logic/RouletteInfo.h"
+#include "data/mgr/ConfigDataMgr.h"
 #include "engine/io/DataFolder.h"
 
 #include <cmath>
@@ -233,7 +236,8 @@ TEST_F(TravelTest, ChatterHoldsTheLegAndAResumedLegDrawsANewLength)
     EXPECT_GE(panel->CurNeedDis(), 0.9f * MainPanel::kLegLength);
     EXPECT_LE(panel->CurNeedDis(), 1.1f * MainPanel::kLegLength);
 
-    // The chatter timer runs out: that frame walks nothing.
+    // The chatter timer runs out: that frame walks nothing (every conversation has been held already).
+    for (const auto& d : Mgr::ConfigDataMgr::Instance().GetPartnerDialogConfig()->BaseItemList) Player().SetOverPartnerDialog(d.Id);
     const float walked = Player().curTravelDistance;
     panel->Travelling(MainPanel::kFirstTalkInterval);
     EXPECT_FLOAT_EQ(Player().curTravelDistance, walked);
