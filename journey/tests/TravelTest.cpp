@@ -244,6 +244,8 @@ TEST_F(TravelTest, ChatterHoldsTheLegAndAResumedLegDrawsANewLength)
     EXPECT_GE(panel->TalkingInterval(), 8.f);
     EXPECT_LE(panel->TalkingInterval(), 12.f);
 
+    // A conversation loading would hold the leg for ever here: nothing steps the app.
+    ASSERT_FALSE(panel->IsTalking());
     while (Player().TravelItemLimit > 0) panel->Travelling(kFrame);
     ASSERT_EQ(panel->TravelItems().size(), 1u);
     // (road item placement: see the road tests)
