@@ -145,6 +145,9 @@ void RegisterGameContentChecks()
         CheckPanelBindings<BeginSecondPage>(context, errors);
         CheckPanelBindings<TalentPanel>(context, errors);
         CheckPanelBindings<ManualStandInPanel>(context, errors);
+        CheckPanelBindings<BagStandInPanel>(context, errors);
+        CheckPanelBindings<GiveNameStandInPanel>(context, errors);
+        CheckPanelBindings<PartnerInfoStandInPanel>(context, errors);
     });
     Engine::ContentCheck::Register("build configuration", Corvale::Framework::Runtime::CheckBuildConfiguration);
     Engine::ContentCheck::Register("ad runtime", CheckAdRuntimeSettings);

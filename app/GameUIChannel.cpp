@@ -53,6 +53,9 @@ GameUIChannel::GameUIChannel()
     Know<PlayerInfoStandInPanel>("PlayerInfoPanel");
     Know<SettingStandInPanel>("SettingPanel");
     Know<BagStandInPanel>("BagPanel");
+    // The naming of a partner who joined and the partner sheet come later too.
+    Know<GiveNameStandInPanel>("GiveNamePanel");
+    Know<PartnerInfoStandInPanel>("PartnerInfo");
     // The other forms that event nodes open come later: story challenges, mini-games, town forms.
     Know<EscapeStandInPanel>("EscapePanel");
     Know<SpellStandInPanel>("SpellPanel");

@@ -2,9 +2,13 @@
 
 #include "journey/MainPanel.h"
 
+#include "data/logic/CharacterLogic.h"
 #include "data/logic/LogicContext.h"
+#include "data/logic/PartnerLogic.h"
 #include "data/logic/PlayerLogic.h"
+#include "data/logic/RunStateParas.h"
 #include "data/mgr/GameMgr.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextGraphic.h"
 #include "events/ui/PanelFades.h"
@@ -57,6 +61,14 @@ void OutcomeStandInPanel::OnInit(const std::any& userData)
 void OutcomeStandInPanel::OnOpen(const std::any& userData)
 {
     UIFormRoot::OnOpen(userData);
+    if (const std::optional<std::string> fault = PayloadFault(userData)) {
+        // Nothing of a bag that is not this panel's may run: no outcome is offered, the panel goes.
+        Engine::Log::Error(*fault);
+        para_ = {};
+        answered_ = true;
+        CloseSelf();
+        return;
+    }
     para_ = ParaFor(userData);
     answered_ = false;
     SetText(m_TitleText, para_.title + "（占位）");
@@ -139,6 +151,52 @@ OutcomePara BagStandInPanel::DefaultPara() const
 void BagStandInPanel::CloseSelf()
 {
     Close<BagStandInPanel>();
+}
+
+OutcomePara GiveNameStandInPanel::ParaFor(const std::any& userData) const
+{
+    const auto* given = std::any_cast<Logic::GiveNamePara>(&userData);
+    std::shared_ptr<Logic::PartnerLogic> partner = given != nullptr ? given->CurPartner : nullptr;
+    std::function<void()> extra = given != nullptr ? given->ExtraAction : nullptr;
+    const std::string name = partner ? partner->Name() : std::string();
+    return OneOutcome("取名", "新的徒弟：" + name + "\n为徒弟取名将在之后的版本中加入。", "就叫这个名字",
+                      [partner, extra] {
+                          Logic::LogicContext::Send("MainPanelRefreshName", partner);
+                          if (extra) extra();
+                      });
+}
+
+std::optional<std::string> GiveNameStandInPanel::PayloadFault(const std::any& userData) const
+{
+    const auto* given = std::any_cast<Logic::GiveNamePara>(&userData);
+    if (given == nullptr) return std::string("GiveNamePanel: opened without a GiveNamePara; it closes");
+    if (!given->CurPartner) return std::string("GiveNamePanel: opened without a partner to name; it closes");
+    return std::nullopt;
+}
+
+void GiveNameStandInPanel::CloseSelf()
+{
+    Close<GiveNameStandInPanel>();
+}
+
+OutcomePara PartnerInfoStandInPanel::ParaFor(const std::any& userData) const
+{
+    const auto* given = std::any_cast<Logic::PartnerInfoPara>(&userData);
+    const std::string name = given != nullptr && given->CurLogic != nullptr ? given->CurLogic->Name() : std::string();
+    return OneOutcome("人物详情", name + "\n属性、技能与装备的详情将在之后的版本中加入。", "返回");
+}
+
+std::optional<std::string> PartnerInfoStandInPanel::PayloadFault(const std::any& userData) const
+{
+    const auto* given = std::any_cast<Logic::PartnerInfoPara>(&userData);
+    if (given == nullptr) return std::string("PartnerInfo: opened without a PartnerInfoPara; it closes");
+    if (given->CurLogic == nullptr) return std::string("PartnerInfo: opened without a character to show; it closes");
+    return std::nullopt;
+}
+
+void PartnerInfoStandInPanel::CloseSelf()
+{
+    Close<PartnerInfoStandInPanel>();
 }
 
 } // namespace Halvek

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ protected:
     virtual OutcomePara DefaultPara() const { return {}; }
     // What the panel offers for what it was opened with: the bag given, else the default.
     virtual OutcomePara ParaFor(const std::any& userData) const;
+    // Why the panel cannot be opened with this bag; such an open is logged and closes at once.
+    virtual std::optional<std::string> PayloadFault(const std::any&) const { return std::nullopt; }
     virtual void CloseSelf() = 0;
 
 private:
@@ -86,6 +89,23 @@ protected:
 class BagStandInPanel final : public OutcomeStandInPanel {
 protected:
     OutcomePara DefaultPara() const override;
+    void CloseSelf() override;
+};
+
+// "GiveNamePanel", the naming of a partner who joined (bag: `Logic::GiveNamePara`): keeps the name the
+// partner came with; closing sends "MainPanelRefreshName" with the partner, then runs the bag's action.
+class GiveNameStandInPanel final : public OutcomeStandInPanel {
+protected:
+    OutcomePara ParaFor(const std::any& userData) const override;
+    std::optional<std::string> PayloadFault(const std::any& userData) const override;
+    void CloseSelf() override;
+};
+
+// "PartnerInfo", the sheet of a partner or of the pilgrim (bag: `Logic::PartnerInfoPara`).
+class PartnerInfoStandInPanel final : public OutcomeStandInPanel {
+protected:
+    OutcomePara ParaFor(const std::any& userData) const override;
+    std::optional<std::string> PayloadFault(const std::any& userData) const override;
     void CloseSelf() override;
 };
 

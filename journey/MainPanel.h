@@ -471,6 +471,10 @@ private:
     Engine::Task<bool> CreateExtraCharacterCor(int count, int serial);
     int PartySortOrder() const;
     // --- partner chatter: private
+    // Loads the conversation's graph in a later frame and plays it; bound to the form's life.
+    Engine::Task<> PlayPartnerDialogCor(Config::PartnerDialogData data);
+    // Back to counting down: no conversation runs, the next try comes in 8 to 12 s.
+    void EndPartnerTalk();
 
     // --- the event cards: private
     Engine::Task<> InstantiateInfoUICor(Event::ETNode* curNode, bool isPrime, bool canClick, bool isRevertEvent,

@@ -58,7 +58,13 @@ def partner(id_, name, grade, base, mtype, can, fight, desc, special=None, stori
         r["MendicityGroups"] = mend
     if can:
         r["TravelWords"] = ["西行路远，且慢些走。", "前面好像有人家。"]
+        # The portrait the dialogue panel shows, and the figure's size on the road and in a fight.
+        r["Bust"] = "Sprites/PartnerBust_%d" % id_
+        r["BodyRate"] = BODY_RATES.get(id_, 1)
     return r
+
+
+BODY_RATES = {1: 1, 5: 1.15, 9: 0.9, 13: 1.05, 70: 0.85}
 
 
 def fa(hp, atk, defence=0, speed=10, crit=5):
@@ -283,7 +289,15 @@ write("ChatConfig", {"$class": "ChatConfig", "BaseItemList": [
      "ChatDatas": [{"PartnerId": 1, "Info": ["你走得这么慢，天黑前到不了。"]}, {"PartnerId": 5, "Info": ["慢些才不会迷路。"]}]}]})
 write("PartnerDialogConfig", {"$class": "PartnerDialogConfig", "BaseItemList": [
     {"Id": 0, "Note": "篝火夜谈", "Conditions": [{"ConditionType": "PartnerCount", "Value": 2}],
-     "DialogTreeAsset": "Dialogs/campfire.json", "DialogParas": [{"PartnerId": 1, "ActorId": 0}, {"PartnerId": 70, "ActorId": 1}]}]})
+     "DialogTreeAsset": "Dialogs/campfire.json", "DialogParas": [{"PartnerId": 1, "ActorId": 0}, {"PartnerId": 70, "ActorId": 1}]},
+    {"Id": 1, "Note": "路远", "Conditions": [{"ConditionType": "PartnerCount", "Value": 1}],
+     "DialogTreeAsset": "Dialogs/road_alone.json", "DialogParas": []},
+    {"Id": 2, "Note": "石灵与青鬃斗嘴", "Conditions": [{"ConditionType": "AimPartner", "PartnerId": [1, 5]}],
+     "DialogTreeAsset": "Dialogs/road_pair.json", "DialogParas": [{"PartnerId": 1, "ActorId": 0}, {"PartnerId": 5, "ActorId": 1}]},
+    # The middle speaker is any third partner: the record asks for three.
+    {"Id": 3, "Note": "干粮", "Conditions": [{"ConditionType": "AimPartner", "PartnerId": [1, 70]},
+                                          {"ConditionType": "PartnerCount", "Value": 3}],
+     "DialogTreeAsset": "Dialogs/road_trio.json", "DialogParas": [{"PartnerId": 1, "ActorId": 0}, {"PartnerId": 70, "ActorId": 2}]}]})
 
 # ---- meta progression -----------------------------------------------------------------------------------
 

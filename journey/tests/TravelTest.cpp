@@ -2,7 +2,10 @@
 
 #include "journey/TravelItem.h"
 
+#include "data/config/ConfigAssets.h"
+#include "data/config/TravelRecords.h"
 #include "data/logic/RouletteInfo.h"
+#include "data/mgr/ConfigDataMgr.h"
 #include "engine/io/DataFolder.h"
 
 #include <cmath>
@@ -255,13 +258,16 @@ TEST_F(TravelTest, ChatterHoldsTheLegAndAResumedLegDrawsANewLength)
     EXPECT_GE(panel->CurNeedDis(), 0.9f * MainPanel::kLegLength);
     EXPECT_LE(panel->CurNeedDis(), 1.1f * MainPanel::kLegLength);
 
-    // The chatter timer runs out: that frame walks nothing.
+    // The chatter timer runs out: that frame walks nothing (every conversation has been held already).
+    for (const auto& d : Mgr::ConfigDataMgr::Instance().GetPartnerDialogConfig()->BaseItemList) Player().SetOverPartnerDialog(d.Id);
     const float walked = Player().curTravelDistance;
     panel->Travelling(MainPanel::kFirstTalkInterval);
     EXPECT_FLOAT_EQ(Player().curTravelDistance, walked);
     EXPECT_GE(panel->TalkingInterval(), 8.f);
     EXPECT_LE(panel->TalkingInterval(), 12.f);
 
+    // A conversation loading would hold the leg for ever here: nothing steps the app.
+    ASSERT_FALSE(panel->IsTalking());
     while (Player().TravelItemLimit > 0) panel->Travelling(kFrame);
     const TravelArea* marker = StepUntilMarker(*panel);
     ASSERT_NE(marker, nullptr);

@@ -98,6 +98,11 @@ def unlock(guid):
     return {"type": "UnlockEvent", "CurEventTree": guid}
 
 
+def join(partner_id):
+    """A partner joins the team; the naming form continues the event (at once when no one joins)."""
+    return {"type": "GetPartner", "PartnerId": partner_id}
+
+
 DEAD = {"type": "PlayerStateAction", "AimState": "Dead"}
 LAST = {"type": "PlayerStateAction", "AimState": "End"}
 
@@ -178,16 +183,20 @@ area(0, "长安城外", "City", "First", [], [
         say("start", "出了*长安*西门，送行的乡亲塞给你一包干粮。", "ask"),
         choose("ask", "一位老丈拉住你，问西行可曾备好*盘缠*。", [("收下老丈的铜钱", "coin"), ("婉言谢过", "thank")]),
         act("coin", money(15), "coin2"),
-        say("coin2", "老丈笑道：“*路上*用得着。”你把铜钱贴身收好。"),
+        say("coin2", "老丈笑道：“*路上*用得着。”你把铜钱贴身收好。", "novice"),
         say("thank", "老丈点头：“有*志气*。”你心中一暖。", "will"),
-        act("will", gain("Willpower", 2)),
+        act("will", gain("Willpower", 2), "novice"),
+        say("novice", "城门边一个*小沙弥*追上来，说要随你去西天取经。", "join"),
+        act("join", join(70)),
     ]),
     graph(sid(0, "main-b"), "渭水渡口", [
         say("start", "*渭水*边只有一条破船，船家要价不低。", "luck"),
         check("luck", attr_over("Luck", 8), "cheap", "dear"),
-        say("cheap", "船家认出你是*西行*的僧人，分文不取。"),
+        say("cheap", "船家认出你是*西行*的僧人，分文不取。", "horse"),
         say("dear", "船家要你帮着*拉纤*抵船钱，你累出一身汗。", "pay"),
-        act("pay", gain("Fatigue", -10)),
+        act("pay", gain("Fatigue", -10), "horse"),
+        say("horse", "上了对岸，一匹*青鬃野马*一路跟着你，赶也赶不走。", "join"),
+        act("join", join(5)),
     ]),
 ], graph(sid(0, "side"), "茶摊闲话", [
     say("start", "城外茶摊上，茶客们说起西边*妖怪*横行。", "hear"),
@@ -200,8 +209,9 @@ area(1, "两界山", "Forest", "First", ["EasyDie"], [
     graph(sid(1, "main"), "山下石匣", [
         say("start", "*两界山*下有一只贴着封条的石匣，匣缝里透出微光。", "tired"),
         check("tired", fatigue_over(40), "open", "rest"),
-        say("open", "你撬开*石匣*，里面只剩一卷旧经。", "sutra"),
-        act("sutra", gain("Wish", 2)),
+        say("open", "你撬开*石匣*，一只石头里蹦出的灵猴跳了出来，跟在你身后。", "sutra"),
+        act("sutra", gain("Wish", 2), "spirit"),
+        act("spirit", join(1)),
         say("rest", "你太*疲惫*，只在匣边坐了坐便走了。"),
     ]),
 ], graph(sid(1, "side"), "猎户指路", [
