@@ -224,11 +224,14 @@ TEST_F(ChatterTest, NamedActorSlotsTakeTheirPartnersAndTheOthersARandomPartnerNo
     EXPECT_EQ(middles.size(), 2u) << "either spare partner may speak";
 
     // With no one to spare, the open slot is logged and left out; the named speakers still speak.
-    Player().partners.erase(Player().partners.begin() + 2, Player().partners.end());
+    // (The row keeps the party sorted by body size, so the spares are picked out by id.)
+    std::erase_if(Player().partners, [](const auto& p) { return p->Id() != 1 && p->Id() != 70; });
     Engine::LogCapture log;
     const std::vector<std::string> keys = Keys(panel->GetDialogPartner(data, 3));
     EXPECT_EQ(keys, (std::vector<std::string>{NameOf(1), NameOf(70)}));
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "对话id：3\n需要的对话角色数量：3\n当前拥有的徒弟：1\n70\n"));
+    std::string owned;
+    for (const auto& p : Player().partners) owned += std::to_string(p->Id()) + "\n";
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "对话id：3\n需要的对话角色数量：3\n当前拥有的徒弟：" + owned)) << owned;
 
     // An aim record without actor slots has no speakers.
     data.DialogParas.clear();
@@ -370,7 +373,7 @@ TEST_F(ChatterTest, TheFirstAreasGateEventGainsAPartnerThroughTheNamingStandIn)
             return false;
         },
         60 * 60, "the naming form"));
-    ASSERT_TRUE(Player().JudgeHasAimPartner(70));
+    ASSERT_TRUE(Player().JudgeHasAimPartner(13));
     const std::any bag = channel.paras[static_cast<std::size_t>(
         std::find(channel.opened.begin(), channel.opened.end(), "GiveNamePanel") - channel.opened.begin())];
     ASSERT_NE(std::any_cast<Logic::GiveNamePara>(&bag), nullptr);

@@ -15,6 +15,7 @@
 #include "hub/TalentUI.h"
 #include "journey/JourneyStandIns.h"
 #include "journey/MainPanel.h"
+#include "events/ui/OptionInfo.h"
 
 #include "engine/testing/ChildProcess.h"
 #include "events/graph/EventTree.h"
@@ -112,7 +113,14 @@ protected:
                 continue;
             }
             if (driver->CenterOf(kRoot + "DicePanel")) continue;
-            if (!driver->Click(kCardsView + "InfoUI/ChoosePart/Option0")) driver->Click(kCardsView + "InfoUI");
+            // A choice once taken stays on its card (shown as chosen): the card itself is tapped then.
+            MainPanel* journey = UI().Get<MainPanel>();
+            Engine::GameObject* option = journey != nullptr && journey->SceneObject() != nullptr
+                                             ? journey->SceneObject()->Find("InfoSView/Viewport/Content/InfoUI/ChoosePart/Option0")
+                                             : nullptr;
+            UI::OptionInfo* offered = option != nullptr ? option->GetComponent<UI::OptionInfo>() : nullptr;
+            if (offered == nullptr || !offered->CanClick() || !driver->Click(kCardsView + "InfoUI/ChoosePart/Option0"))
+                driver->Click(kCardsView + "InfoUI");
         }
         return done();
     }
@@ -211,7 +219,14 @@ TEST_F(HubLife, AWholeHandWatchedForOneLifeEndsWithItAndTheNextLifeStartsAfresh)
     // the life: the hub again, the save gone.
     MainPanel* journey = UI().Get<MainPanel>();
     ASSERT_TRUE(PlayOn([journey] { return journey->IsTravel(); })) << "the first leg";
-    ASSERT_TRUE(harness->StepUntil([journey] { return !journey->IsTravel(); }, 60 * 60, "the next area"));
+    // The first event brings the little novice, who walks beside the pilgrim.
+    const Logic::PlayerLogic* walker = Mgr::GameMgr::Instance().Player();
+    ASSERT_NE(walker, nullptr);
+    EXPECT_TRUE(walker->JudgeHasAimPartner(70));
+    harness->StepFrames(2);
+    EXPECT_EQ(journey->Characters.size(), walker->partners.size());
+    // Side events on the road and the partners' talk are played through as they come.
+    ASSERT_TRUE(PlayOn([journey] { return !journey->IsTravel(); }, 90)) << "the next area";
     ASSERT_TRUE(harness->StepUntil([this] { return driver->CenterOf(kStoryTip).has_value(); }, 300, "the area's tip"));
     harness->StepSeconds(1.5f);
     ASSERT_TRUE(driver->Click(kStoryTip)) << driver->LastFailure();

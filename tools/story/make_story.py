@@ -186,8 +186,8 @@ area(0, "长安城外", "City", "First", [], [
         say("coin2", "老丈笑道：“*路上*用得着。”你把铜钱贴身收好。", "novice"),
         say("thank", "老丈点头：“有*志气*。”你心中一暖。", "will"),
         act("will", gain("Willpower", 2), "novice"),
-        say("novice", "城门边一个*小沙弥*追上来，说要随你去西天取经。", "join"),
-        act("join", join(70)),
+        say("novice", "城楼上飞下一只*白鹤*，落在你的肩头，不肯离去。", "join"),
+        act("join", join(13)),
     ]),
     graph(sid(0, "main-b"), "渭水渡口", [
         say("start", "*渭水*边只有一条破船，船家要价不低。", "luck"),
@@ -569,7 +569,10 @@ OPEN, END = [], []
 for role, (firsts, cards, final) in enumerate(ROLES):
     entries = []
     for suffix, note, texts in firsts:
-        nodes = [say(f"c{i}", t, f"c{i + 1}" if i + 1 < len(texts) else None) for i, t in enumerate(texts)]
+        # Every life sets out with the little novice, so that the road has a partner from the start.
+        texts = texts + ["城门边一个*小沙弥*追上来，说要随你去西天取经。"]
+        nodes = [say(f"c{i}", t, f"c{i + 1}" if i + 1 < len(texts) else "join") for i, t in enumerate(texts)]
+        nodes.append(act("join", join(70)))
         guid = graph(f"evt-open-{suffix}", "启程", nodes, min_nodes=2)
         entries.append((guid, note))
     OPEN.append(entries)
