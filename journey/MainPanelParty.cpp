@@ -98,7 +98,12 @@ Engine::Task<> MainPanel::RefreshCharacterCor(int serial)
     }
     const int order = PartySortOrder();
     for (std::size_t i = 0; i < partners.size() && i < Characters.size(); ++i) {
-        Characters[i]->RefreshAni(partners[i].get(), {}, true);
+        // A figure comes on "Idle_1"; one shown while the pilgrim walks (a leg starts with a rebuild) would
+        // stand and slide along for the whole leg, so it falls in with the walk.
+        CharacterUI* figure = Characters[i];
+        Characters[i]->RefreshAni(partners[i].get(), [this, figure] {
+            if (m_PlayerSkeleton != nullptr && m_PlayerSkeleton->CurrentAnimation() == "Walk") figure->ChangePartnerAni("Walk");
+        }, true);
         Characters[i]->SetDialogSortOrder(order);
     }
     RefreshAttrInfo();

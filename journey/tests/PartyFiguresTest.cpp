@@ -158,6 +158,24 @@ TEST_F(PartyFiguresTest, OverlappingRebuildsLeaveExactlyOneFigurePerPartner)
     ExpectFiguresShowParty(panel);
 }
 
+TEST_F(PartyFiguresTest, FiguresShownWhileThePilgrimWalksFallInWithTheWalk)
+{
+    MainPanel* panel = OpenWalking();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->Player()->Skeleton()->CurrentAnimation(), "Walk");
+    SetParty({1.f, 1.2f});
+    panel->RefreshCharacter();
+    Settle();
+    ASSERT_EQ(panel->Characters.size(), 2u);
+    for (CharacterUI* c : panel->Characters) EXPECT_EQ(c->Skeleton()->CurrentAnimation(), "Walk");
+
+    // Held on the road, a rebuild leaves them standing.
+    panel->ChangeTravelPauseState(true);
+    panel->RefreshCharacter();
+    Settle();
+    for (CharacterUI* c : panel->Characters) EXPECT_EQ(c->Skeleton()->CurrentAnimation(), "Idle_1");
+}
+
 TEST_F(PartyFiguresTest, PartnersFiveAndFiftyTwoStandOnTheirOwnPivots)
 {
     struct Case {
@@ -330,8 +348,6 @@ TEST_F(PartyFiguresTest, AnAnimationTheSkeletonLacksIsLoggedAndTheFigurePlaysOn)
     panel->RefreshCharacter();
     Settle();
     ASSERT_EQ(panel->Characters.size(), 2u);
-    // Loaded figures stand idle until the row is told what to play.
-    for (const CharacterUI* c : panel->Characters) ASSERT_EQ(c->Skeleton()->CurrentAnimation(), "Idle_1");
     panel->ChangePlayerAni("Walk");
     Engine::SkeletonFigure* pilgrim = panel->Player()->Skeleton();
     ASSERT_EQ(pilgrim->CurrentAnimation(), "Walk");
