@@ -438,6 +438,19 @@ void MainPanel::OnContinueEventMessage(const std::any& payload)
     Mgr::ProfileMgr::Get().Save();
 }
 
+void MainPanel::InitTravelItem()
+{
+    RegisterUIMessageReceiver("MainPanelRemoveTravelItem", MessageReceiver::Of(this, "RemoveTravelItem", [this](const std::any& p) {
+        if (auto* item = As<BaseTravelItem*>(p)) return RemoveTravelItem(*item);
+        WrongPayload("MainPanelRemoveTravelItem", p);
+    }, LifeToken()));
+    RegisterUIMessageReceiver("MainPanelChangeTravelPauseState", MessageReceiver::Of(this, "ChangeTravelPauseState", [this](const std::any& p) {
+        if (auto* state = As<bool>(p)) return ChangeTravelPauseState(*state);
+        WrongPayload("MainPanelChangeTravelPauseState", p);
+    }, LifeToken()));
+    RegisterUIMessageReceiver("MainPanelSimulateRollResult", MessageReceiver::Of(this, "SimulateRollResult", [this](const std::any&) { SimulateRollResult(); }, LifeToken()));
+}
+
 void MainPanel::OnOccurEventMessage(const std::any& payload)
 {
     if (auto* para = As<UI::OccurEvePara>(payload)) {

@@ -6,8 +6,6 @@
 #include "journey/InfoUI.h"
 #include "journey/TravelItem.h"
 
-#include "framework/ui/MessageReceiver.h"
-
 #include "data/config/EventTreeData.h"
 #include "data/config/TravelRecords.h"
 #include "data/logic/PlayerLogic.h"
@@ -18,7 +16,6 @@
 #include "engine/core/RectTransform.h"
 
 #include <algorithm>
-#include <any>
 #include <string>
 #include <vector>
 
@@ -26,42 +23,9 @@ namespace Halvek {
 
 namespace {
 
-using Corvale::Framework::Runtime::HotFix::UI::MessageReceiver;
-
 constexpr const char* kPlayerFigurePath = "Ground/PartnerMask/PartnerPart/Player";
 
-template <class T>
-const T* PayloadAs(const std::any& payload)
-{
-    return std::any_cast<T>(&payload);
-}
-
-void WrongRoadPayload(const char* key, const std::any& payload)
-{
-    Engine::Log::Warning(std::string(key) + " 的参数类型不对（" + payload.type().name() + "），已忽略");
-}
-
-template <class T>
-T* WidgetOf(Engine::GameObject* go)
-{
-    if (T* found = go->GetComponent<T>()) return found;
-    return go->AddComponent<T>();
-}
-
 } // namespace
-
-void MainPanel::InitTravelItem()
-{
-    RegisterUIMessageReceiver("MainPanelRemoveTravelItem", MessageReceiver::Of(this, "RemoveTravelItem", [this](const std::any& p) {
-        if (auto* item = PayloadAs<BaseTravelItem*>(p)) return RemoveTravelItem(*item);
-        WrongRoadPayload("MainPanelRemoveTravelItem", p);
-    }, LifeToken()));
-    RegisterUIMessageReceiver("MainPanelChangeTravelPauseState", MessageReceiver::Of(this, "ChangeTravelPauseState", [this](const std::any& p) {
-        if (auto* state = PayloadAs<bool>(p)) return ChangeTravelPauseState(*state);
-        WrongRoadPayload("MainPanelChangeTravelPauseState", p);
-    }, LifeToken()));
-    RegisterUIMessageReceiver("MainPanelSimulateRollResult", MessageReceiver::Of(this, "SimulateRollResult", [this](const std::any&) { SimulateRollResult(); }, LifeToken()));
-}
 
 void MainPanel::CreateRandTravelItem(std::function<void()> finishAc)
 {
@@ -107,7 +71,7 @@ Engine::Task<> MainPanel::CreateTravelItemCor(const Config::TravelEveData* data,
 {
     Engine::GameObject* go = co_await InstantiateRoadWidget(TravelItem::kTemplate, leg);
     if (go == nullptr) co_return;
-    auto* item = WidgetOf<TravelItem>(go);
+    auto* item = GetOrAddComponect<TravelItem>(go);
     item->SetLeg(leg);
     item->Init(data, std::move(ac));
     go->Transform()->SetAnchoredPosition(TravelItemPos(offset));
@@ -123,7 +87,7 @@ Engine::Task<> MainPanel::CreateTravelAreaCor(float offset, std::function<void()
 {
     Engine::GameObject* go = co_await InstantiateRoadWidget(TravelArea::kTemplate, leg);
     if (go == nullptr) co_return;
-    auto* area = WidgetOf<TravelArea>(go);
+    auto* area = GetOrAddComponect<TravelArea>(go);
     area->SetLeg(leg);
     area->Init(std::move(ac));
     go->Transform()->SetAnchoredPosition(TravelItemPos(offset));
