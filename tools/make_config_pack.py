@@ -3,9 +3,13 @@
 
 Run from the repository root: python3 tools/make_config_pack.py
 The output is committed; edit the tables here and run again rather than editing the JSON by hand.
+The story script (tools/story/make_story.py) owns the area lists, the continent and the roles' event
+assets, which this pack only seeds; it runs at the end, so that a new pack never loses the story.
 """
 import json
 import os
+import subprocess
+import sys
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "Config")
 
@@ -428,3 +432,5 @@ write("PharmacyConfig", {"$class": "PharmacyConfig", "BaseCoin": 10, "ExtraCoin"
 write("LimitBuddhaConfig", {})
 
 print("wrote", len(os.listdir(OUT)), "files to", os.path.normpath(OUT))
+subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "story", "make_story.py")],
+               check=True)
