@@ -148,10 +148,7 @@ void CharacterUI::RefreshAni(Logic::CharacterLogic* logic, std::function<void()>
 bool CharacterUI::ChangePartnerAni(const std::string& ani)
 {
     if (_skeletonAni == nullptr) return false;
-    const Engine::AnimationSet* data = _skeletonAni->SkeletonData();
-    const bool known = data != nullptr ? data->FindClip(ani) != nullptr
-                                       : Engine::AnimationSet::DefaultFigure()->FindClip(ani) != nullptr;
-    if (!known) {
+    if (!_skeletonAni->HasAnimation(ani)) {
         const std::string name = _skeletonAni->SkeletonName().empty() ? std::string("默认") : _skeletonAni->SkeletonName();
         Engine::Log::Error("伙伴骨骼 " + name + " 没有动画 " + ani + "，继续播放原来的动画");
         return false;

@@ -41,12 +41,6 @@ bool Loops(const std::string& ani)
     return ani == "Idle_1" || ani == "Idle_2" || ani == "Walk";
 }
 
-bool HasClip(const Engine::SkeletonFigure& figure, const std::string& ani)
-{
-    const Engine::AnimationSet* data = figure.SkeletonData();
-    return (data != nullptr ? data : Engine::AnimationSet::DefaultFigure().get())->FindClip(ani) != nullptr;
-}
-
 CharacterUI* FigureOf(const std::vector<CharacterUI*>& figures, const Logic::CharacterLogic* c)
 {
     if (c == nullptr) return nullptr;
@@ -201,7 +195,7 @@ void MainPanel::ChangePlayerAni(const std::string& ani)
 {
     if (m_PlayerSkeleton != nullptr) {
         // A name the pilgrim's skeleton does not have is logged and ignored: the figure plays on.
-        if (HasClip(*m_PlayerSkeleton, ani)) {
+        if (m_PlayerSkeleton->HasAnimation(ani)) {
             m_PlayerSkeleton->SetAnimation(0, ani, Loops(ani));
         } else {
             Engine::Log::Error("主角骨骼 " + m_PlayerSkeleton->SkeletonName() + " 没有动画 " + ani + "，继续播放原来的动画");

@@ -64,6 +64,12 @@ AnimationClip SkeletonFigure::ResolveClip(const std::string& animation) const
     return standIn;
 }
 
+bool SkeletonFigure::HasAnimation(const std::string& animation) const
+{
+    const AnimationSet* data = data_ ? data_.get() : AnimationSet::DefaultFigure().get();
+    return data->FindClip(animation) != nullptr;
+}
+
 std::shared_ptr<TrackEntry> SkeletonFigure::SetAnimation(int track, const std::string& animation, bool loop)
 {
     if (track < 0 || track >= kMaxTracks) {

@@ -57,6 +57,9 @@ public:
 
     // --- tracks (the original's animation state)
     std::shared_ptr<TrackEntry> SetAnimation(int track, const std::string& animation, bool loop);
+    // Whether the figure's own skeleton data has the animation (the default figure's, without data); a
+    // name it lacks would play a fallback clip.
+    bool HasAnimation(const std::string& animation) const;
     std::shared_ptr<TrackEntry> GetCurrent(int track) const;
     void ClearTrack(int track);
     void ClearTracks();
