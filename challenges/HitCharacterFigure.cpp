@@ -359,10 +359,7 @@ void HitCharacterFigure::Update(float)
 {
     // Without a look of its own the body keeps the template's picture.
     if (skeleton == nullptr || bodyImage == nullptr || skeleton->SkeletonData() == nullptr) return;
-    const std::string frame = skeleton->FrameSprite();
-    if (frame.empty() || frame == shownFrame_) return;
-    shownFrame_ = frame;
-    bodyImage->SetSprite(frame);
+    bodyFrames_.Show(*skeleton, *bodyImage);
 }
 
 } // namespace Halvek

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "challenges/FightRules.h"
+#include "engine/anim/FramePicture.h"
 #include "engine/tween/Ease.h"
 #include "framework/ui/UIRoot.h"
 
@@ -135,7 +136,7 @@ private:
     Engine::Image* bodyImage = nullptr;
     Engine::RichLabel* hurtTip = nullptr;
     Engine::RichLabel* skillTip = nullptr;
-    std::string shownFrame_;
+    Engine::FramePicture bodyFrames_;
     std::string shownSkeleton_;
     int loadSerial_ = 0;
 };

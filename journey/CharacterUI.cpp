@@ -287,10 +287,7 @@ void CharacterUI::DestroySelf()
 void CharacterUI::Update(float)
 {
     if (_skeletonAni == nullptr || _skeletonImage == nullptr) return;
-    const std::string frame = _skeletonAni->FrameSprite();
-    if (frame.empty() || frame == shownFrame_) return;
-    shownFrame_ = frame;
-    _skeletonImage->SetSprite(frame);
+    frames_.Show(*_skeletonAni, *_skeletonImage);
 }
 
 } // namespace Halvek

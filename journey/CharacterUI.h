@@ -2,6 +2,8 @@
 
 #include "framework/ui/UIRoot.h"
 
+#include "engine/anim/FramePicture.h"
+
 #include "engine/core/Task.h"
 #include "engine/tween/Tween.h"
 
@@ -78,7 +80,7 @@ public:
     bool IsShowWords() const { return _isShowWords; }
     Engine::SkeletonFigure* Skeleton() const { return _skeletonAni; }
     // The frame picture shown now.
-    const std::string& ShownFrame() const { return shownFrame_; }
+    const std::string& ShownFrame() const { return frames_.Shown(); }
     const std::string& WordsText() const;
     std::string TypeName() const override { return "CharacterUI"; }
     void DestroySelf() override;
@@ -110,7 +112,7 @@ private:
     bool _isShowWords = false;
     float _bodyRate = 1.f;
     float _extraRate = 1.f;
-    std::string shownFrame_;
+    Engine::FramePicture frames_;
     int loadSerial_ = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include "framework/ui/UIRoot.h"
 
+#include "engine/anim/FramePicture.h"
+
 #include <string>
 #include <vector>
 
@@ -57,7 +59,7 @@ public:
 
     Engine::SkeletonFigure* Skeleton() const { return _skeletonAni; }
     // The frame picture shown now.
-    const std::string& ShownFrame() const { return shownFrame_; }
+    const std::string& ShownFrame() const { return frames_.Shown(); }
     std::string TypeName() const override { return "PlayerUI"; }
 
     bool Inited = false;
@@ -81,7 +83,7 @@ private:
     // Counts the clears of the HP row: a block that arrives after one is dropped.
     int hpSerial_ = 0;
     Engine::Image* _imgGod = nullptr;
-    std::string shownFrame_;
+    Engine::FramePicture frames_;
     int loadSerial_ = 0;
 };
 
