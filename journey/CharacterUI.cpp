@@ -1,5 +1,7 @@
 #include "journey/CharacterUI.h"
 
+#include "framework/ui/UIFormRoot.h"
+
 #include "data/logic/CharacterLogic.h"
 #include "data/logic/GeneralInfo.h"
 #include "data/logic/PartnerLogic.h"
@@ -33,14 +35,6 @@ bool Loops(const std::string& ani)
     return ani == "Idle_1" || ani == "Idle_2" || ani == "Walk" || ani == "Sad";
 }
 
-template <class T>
-T* Own(Engine::GameObject* go)
-{
-    if (go == nullptr) return nullptr;
-    if (T* found = go->GetComponent<T>()) return found;
-    return go->AddComponent<T>();
-}
-
 } // namespace
 
 std::string CharacterUI::SkeletonKey(const Logic::CharacterLogic& c)
@@ -67,14 +61,14 @@ void CharacterUI::Init()
     if (IsInited()) return;
     Engine::GameObject* self = GetGameObject();
     if (Engine::GameObject* skeleton = Engine::BindObject(self, "Skeleton")) {
-        _skeletonAni = Own<Engine::SkeletonFigure>(skeleton);
+        _skeletonAni = Varnholt::UIFormRoot::GetOrAddComponect<Engine::SkeletonFigure>(skeleton);
         _skeletonImage = skeleton->GetComponent<Engine::Image>();
-        _skeletonCanvas = Own<Engine::Canvas>(skeleton);
+        _skeletonCanvas = Varnholt::UIFormRoot::GetOrAddComponect<Engine::Canvas>(skeleton);
         _skeletonCanvas->SetOverrideSorting(true);
     }
     _dialogRim = Engine::BindObject(self, "DialogRim");
     if (_dialogRim != nullptr) {
-        _dialogCanvas = Own<Engine::Canvas>(_dialogRim);
+        _dialogCanvas = Varnholt::UIFormRoot::GetOrAddComponect<Engine::Canvas>(_dialogRim);
         _dialogCanvas->SetOverrideSorting(true);
     }
     _txtInfo = Engine::Bind<Engine::Text>(self, "DialogRim/DialogInfo");
@@ -193,7 +187,7 @@ void CharacterUI::ShowWords(const std::string& info, bool autoHide)
     _dialogRim->SetActive(true);
     _wordsAni.Kill();
     _isShowWords = true;
-    const float product = _bodyRate * _extraRate * kBaseRate;
+    const float product = GetRealRate();
     const float r = product != 0.f ? kWordsRate / product : kWordsRate;
     // The bubble's art points at the figure from the other side: it is mirrored on x.
     _wordsAni = Engine::Tween::Create(_dialogRim->Transform());
@@ -258,7 +252,7 @@ void CharacterUI::SetExtraRate(float rate)
 
 void CharacterUI::ApplyScale()
 {
-    const float scale = _bodyRate * _extraRate * kBaseRate;
+    const float scale = GetRealRate();
     if (Engine::RectTransform* rect = Transform()) rect->SetLocalScale({scale, scale});
     if (_upgradeTip != nullptr && scale != 0.f) _upgradeTip->Transform()->SetLocalScale({kTipRate / scale, kTipRate / scale});
 }

@@ -72,6 +72,8 @@ public:
     float GetWidth() const;
     float GetBodyRate() const { return _bodyRate; }
     float GetExtraRate() const { return _extraRate; }
+    // The figure's scale: body size times the row's shrink factor times 0.9.
+    float GetRealRate() const { return _bodyRate * _extraRate * kBaseRate; }
     void RefreshName() {}
 
     // The character shown; null once a shared character it showed has been freed.
