@@ -399,6 +399,9 @@ void MainPanel::DeveloperKeys()
     if (!Engine::Build::IsDeveloper()) return;
     const Engine::EventSystem* input = Engine::EventSystem::Current();
     if (input == nullptr) return;
+    // F6 goes to the older travel screen, F7 shows the stage summary: nothing in play opens either.
+    if (input->GetKeyDown(Engine::KeyCode::F6)) ChangeToTravelPanel();
+    if (input->GetKeyDown(Engine::KeyCode::F7)) Logic::UIChannel::Current().OpenForm("StageSumPanel", {});
     // F8 opens the test fight, F9 wins the fight's current wave.
     if (input->GetKeyDown(Engine::KeyCode::F8)) Logic::UIChannel::Current().OpenForm("FightPanel", DeveloperFightPara());
     if (input->GetKeyDown(Engine::KeyCode::F9)) Logic::LogicContext::Send("FightPanelFightOver", FightEndState::Win);
@@ -489,28 +492,6 @@ void MainPanel::OnRestartClick()
 {
     PlayButtonSound();
     OpenPanelByName("EndPartPanel");
-}
-
-void MainPanel::OnReEventClick()
-{
-    PlayButtonSound();
-    std::weak_ptr<const void> life = LifeToken();
-    ConfirmPanel::Show(UI::ConfirmPara().SetDesc(kReEventAsk).SetConfirmAction([this, life] {
-        Mgr::ADMgr::WatchRewardedAd({Logic::AdType::RestartCurEve}, [this, life] {
-            if (!life.expired()) RestartCurEve();
-        });
-    }));
-}
-
-void MainPanel::OnOverRestEveClick()
-{
-    PlayButtonSound();
-    std::weak_ptr<const void> life = LifeToken();
-    ConfirmPanel::Show(UI::ConfirmPara().SetDesc(kOverRestEveAsk).SetConfirmAction([this, life] {
-        Mgr::ADMgr::WatchRewardedAd({Logic::AdType::RestartRestEve}, [this, life] {
-            if (!life.expired()) RestartRestEve();
-        });
-    }));
 }
 
 void MainPanel::OnSettingClick()
@@ -803,54 +784,6 @@ void MainPanel::RefreshAreaNameInfo(const std::string& info)
 void MainPanel::ShowAreaInfo()
 {
     if (m_AreaPartAnimator) m_AreaPartAnimator->Play("Show");
-}
-
-// --- end of a life -------------------------------------------------------------------------------------
-
-void MainPanel::SetRestartButtonState(bool state)
-{
-    SetActive(m_RestartButton, state);
-    const Logic::PlayerLogic* player = CurPlayer();
-    if (state && player != nullptr && player->willRebornByAdCount > 0) {
-        if (player->IsRestEve) {
-            SetActive(m_OverRestEveButton, true);
-        } else {
-            SetActive(m_ReEventButton, true);
-        }
-    } else {
-        SetActive(m_ReEventButton, false);
-        SetActive(m_OverRestEveButton, false);
-    }
-}
-
-void MainPanel::ResetInfo()
-{
-    ResetInfoInTravel();
-    Logic::LogicContext::Send("CookPanelShowAni", false);
-}
-
-void MainPanel::RebornPlayer()
-{
-    auto* ui = CoreHotFix::UI();
-    if (ui == nullptr) return;
-    ui->Open<TransitionPanel>(OpenMode::Cover, UI::TransPara().SetMidAc([] {
-        if (auto* manager = CoreHotFix::UI()) {
-            manager->CloseAll();
-            manager->ReleaseAll();
-        }
-        Mgr::ProfileMgr::Get().DeleteSave();
-        Logic::UIChannel::Current().OpenForm("BeginSecondPage", {});
-    }));
-}
-
-void MainPanel::RestartCurEve()
-{
-    Logic::StandIn::NotBuiltYet("MainPanel::RestartCurEve");
-}
-
-void MainPanel::RestartRestEve()
-{
-    Logic::StandIn::NotBuiltYet("MainPanel::RestartRestEve");
 }
 
 } // namespace Halvek

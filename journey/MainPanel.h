@@ -297,7 +297,12 @@ public:
     void OverCurEvent();
     void RebornPlayer();
     void RestartCurEve();
+    void BackToHistory();
     void RestartRestEve();
+    static constexpr const char* kRebornTip = "你缓缓睁眼，头痛欲裂，你环顾四周，场景熟悉又陌生，先前经历过的仿佛一场噩梦。";
+    static constexpr const char* kRestRecoverTip = "你意识恢复，腹中已不复回忆中那般疼痛，饥饿的记忆已消失在了脑海深处。";
+    static constexpr int kRestRecoverFatigue = 25;
+    static constexpr float kHistoryFadeDura = 0.2f;
 
     // --- operation area
     void ChangeOperationPart();
@@ -455,6 +460,9 @@ private:
     std::vector<std::shared_ptr<Event::EventTree>> shownGraphs_;
     Event::ETNode* autoContinueFrom_ = nullptr;
     int overSerial_ = 0;
+    // The end of a life: the leg rolled back, then what follows it (the restarted event).
+    void BackToHistory(std::function<void()> then);
+    int historySerial_ = 0;
 
     // --- road items: private
     // The road template at `address` under "Ground/TravelItemPart" for the leg `leg`; null when it failed

@@ -20,7 +20,7 @@ namespace Halvek::Logic {
 
 namespace {
 
-constexpr int JourneyLength = 108000;
+constexpr int JourneyLength = PlayerLogic::kJourneyLength;
 
 } // namespace
 

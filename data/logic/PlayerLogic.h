@@ -75,7 +75,8 @@ public:
     void PassMonth(int value) { month += value; }
     std::string GetMonthInfo() const;
     void ChangeDistance(int value);
-    int GetOverDistance() const { return 108000 - distance; }
+    static constexpr int kJourneyLength = 108000;
+    int GetOverDistance() const { return kJourneyLength - distance; }
     float GetTravelSpeed() const { return _travelSpeed; }
     float GetExtraTravelAttr(Config::TravelAttrType type) const;
     void SetExtraTravelAttr(Config::TravelAttrType type, float value, bool isAdd);

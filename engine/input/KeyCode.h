@@ -21,6 +21,8 @@ enum class KeyCode : std::int32_t {
     Down = 0x40000051,
     Up = 0x40000052,
     F1 = 0x4000003A,
+    F6 = 0x4000003F,
+    F7 = 0x40000040,
     F8 = 0x40000041,
     F9 = 0x40000042,
     AcBack = 0x4000010E, // the phone's back key

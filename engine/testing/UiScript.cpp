@@ -131,7 +131,7 @@ constexpr KeyName kKeyNames[] = {
     {"space", KeyCode::Space},   {"tab", KeyCode::Tab},       {"backspace", KeyCode::Backspace},
     {"delete", KeyCode::Delete}, {"left", KeyCode::Left},     {"right", KeyCode::Right},
     {"up", KeyCode::Up},         {"down", KeyCode::Down},     {"f1", KeyCode::F1},
-    {"f8", KeyCode::F8},         {"f9", KeyCode::F9},
+    {"f6", KeyCode::F6},         {"f7", KeyCode::F7},         {"f8", KeyCode::F8},         {"f9", KeyCode::F9},
     {"back", KeyCode::AcBack},
 };
 

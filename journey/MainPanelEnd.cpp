@@ -1,0 +1,210 @@
+// The end of a life on the journey screen: the restart and revival buttons, the revival by a rewarded
+// video that rolls the fatal leg back, the recovery from a rest event, and the start of a new life.
+
+#include "journey/MainPanel.h"
+
+#include "data/logic/LogicContext.h"
+#include "data/logic/PlayerLogic.h"
+#include "data/mgr/GameMgr.h"
+#include "data/mgr/ProfileMgr.h"
+#include "data/logic/UIChannel.h"
+#include "data/ui/ConfirmPara.h"
+#include "engine/core/Format.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "events/ui/ConfirmPanel.h"
+#include "events/ui/PanelFades.h"
+#include "engine/anim/Animator.h"
+#include "framework/core/CoreHotFix.h"
+#include "framework/ui/TransitionPanel.h"
+#include "framework/ui/UIComponent.h"
+#include "services/ADMgr.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Halvek {
+
+using Corvale::Framework::Runtime::HotFix::CoreHotFix;
+using Corvale::Framework::Runtime::HotFix::UI::OpenMode;
+
+namespace {
+
+Logic::PlayerLogic* CurPlayer()
+{
+    return Mgr::GameMgr::Instance().Player();
+}
+
+void PlayButtonSound()
+{
+    UI::PlayClick(MainPanel::kClickSound);
+}
+
+bool Shown(const Engine::Component* widget)
+{
+    return widget != nullptr && widget->GetGameObject() != nullptr && widget->GetGameObject()->ActiveSelf();
+}
+
+// What a revival or a recovery clears: the marks of an ended life.
+void ClearEndOfLife(Logic::PlayerLogic& player)
+{
+    player.CharacterLogic::Reborn();
+    player.isTriggerEndEvent = false;
+    player.isTriDeadEvent = false;
+    player.curEventCanReStart = false;
+    player.IsMainEve = false;
+}
+
+} // namespace
+
+void MainPanel::SetRestartButtonState(bool state)
+{
+    SetActive(m_RestartButton, state);
+    const Logic::PlayerLogic* player = CurPlayer();
+    if (state && player != nullptr && player->willRebornByAdCount > 0) {
+        if (player->IsRestEve) {
+            SetActive(m_OverRestEveButton, true);
+        } else {
+            SetActive(m_ReEventButton, true);
+        }
+    } else {
+        SetActive(m_ReEventButton, false);
+        SetActive(m_OverRestEveButton, false);
+    }
+}
+
+// The revival and the recovery are granted only while their button still offers them, so that a video
+// answered late, or a second request, cannot revive twice.
+void MainPanel::OnReEventClick()
+{
+    PlayButtonSound();
+    std::weak_ptr<const void> life = LifeToken();
+    ConfirmPanel::Show(UI::ConfirmPara().SetDesc(kReEventAsk).SetConfirmAction([this, life] {
+        Mgr::ADMgr::WatchRewardedAd({Logic::AdType::RestartCurEve}, [this, life] {
+            if (life.expired()) return;
+            if (!Shown(m_ReEventButton)) {
+                Engine::Log::Warning("起死回生已经用过，这次奖励不再生效");
+                return;
+            }
+            RestartCurEve();
+        });
+    }));
+}
+
+void MainPanel::OnOverRestEveClick()
+{
+    PlayButtonSound();
+    std::weak_ptr<const void> life = LifeToken();
+    ConfirmPanel::Show(UI::ConfirmPara().SetDesc(kOverRestEveAsk).SetConfirmAction([this, life] {
+        Mgr::ADMgr::WatchRewardedAd({Logic::AdType::RestartRestEve}, [this, life] {
+            if (life.expired()) return;
+            if (!Shown(m_OverRestEveButton)) {
+                Engine::Log::Warning("恢复体力已经用过，这次奖励不再生效");
+                return;
+            }
+            RestartRestEve();
+        });
+    }));
+}
+
+void MainPanel::ResetInfo()
+{
+    ResetInfoInTravel();
+    Logic::LogicContext::Send("CookPanelShowAni", false);
+}
+
+void MainPanel::RebornPlayer()
+{
+    auto* ui = CoreHotFix::UI();
+    if (ui == nullptr) return;
+    ui->Open<TransitionPanel>(OpenMode::Cover, UI::TransPara().SetMidAc([] {
+        if (auto* manager = CoreHotFix::UI()) {
+            manager->CloseAll();
+            manager->ReleaseAll();
+        }
+        Mgr::ProfileMgr::Get().DeleteSave();
+        Logic::UIChannel::Current().OpenForm("BeginSecondPage", {});
+    }));
+}
+
+void MainPanel::RestartCurEve()
+{
+    Logic::PlayerLogic* player = CurPlayer();
+    if (player == nullptr) return;
+    if (player->willRebornByAdCount <= 0) {
+        Engine::Log::Warning("这一世已没有起死回生的机会");
+        return;
+    }
+    SetRestartButtonState(false);
+    ClearEndOfLife(*player);
+    ChangePlayerAni("Idle_1");
+    SetRevertEventOver(true);
+    if (m_CanvasGroup) m_CanvasGroup->SetAlpha(1.f);
+    player->willRebornByAdCount -= 1;
+    Logic::LogicContext::ShowTip(kRebornTip);
+    // The latest event starts again once the leg has been rolled back and its cards are gone, so that
+    // its cards follow the clearing instead of racing it. The new leg waits while the event plays; the
+    // event's own finish walks on.
+    const std::string guid = player->LastestEveGuid;
+    std::weak_ptr<const void> life = LifeToken();
+    BackToHistory([this, life, guid] {
+        if (life.expired() || guid.empty()) return;
+        ChangeTravelPauseState(true);
+        CreateEventByKey(guid, {}, false, 0, [this, life](bool found) {
+            if (!life.expired() && !found) ChangeTravelPauseState(false);
+        });
+    });
+    player->curEventNodeOptions.clear();
+}
+
+void MainPanel::BackToHistory()
+{
+    BackToHistory(std::function<void()>());
+}
+
+void MainPanel::BackToHistory(std::function<void()> then)
+{
+    Logic::PlayerLogic* player = CurPlayer();
+    if (player == nullptr) return;
+    const std::string area = std::to_string(player->CurContinentId) + "_" + std::to_string(player->TerrainId);
+    player->AddSkipEve(area);
+    player->RemoveMainEve(area);
+    const int serial = ++historySerial_;
+    UI::FadeGroup(m_InfoSViewCanvasGroup, 0.f, kHistoryFadeDura, Lifetime(), [this, serial, then = std::move(then)] {
+        if (serial != historySerial_) return;
+        Logic::PlayerLogic* p = CurPlayer();
+        if (p == nullptr) return;
+        ResetInfoInTravel();
+        SetActive(m_InfoSView, false);
+        if (m_AreaPartAnimator) m_AreaPartAnimator->Play("Hide");
+        // The walked distance comes back, rounded up; mist walks backwards, so the sum is kept on the road.
+        const long long back = static_cast<long long>(p->distance) + static_cast<long long>(std::ceil(p->curTravelDistance));
+        p->distance = static_cast<int>(std::clamp<long long>(back, 0, Logic::PlayerLogic::kJourneyLength));
+        p->month = std::max(0, p->month - p->CurTravelMonth);
+        SetMonthText(Engine::Format(kMonthBannerTravelFormat, p->GetMonthInfo(), DistanceLabel()));
+        StartTravel();
+        CLearInfos();
+        RefreshInfoContent(0.f, true);
+        if (then) then();
+    });
+}
+
+void MainPanel::RestartRestEve()
+{
+    Logic::PlayerLogic* player = CurPlayer();
+    if (player == nullptr) return;
+    if (player->willRebornByAdCount <= 0) {
+        Engine::Log::Warning("这一世已没有恢复体力的机会");
+        return;
+    }
+    SetRestartButtonState(false);
+    ClearEndOfLife(*player);
+    player->willRebornByAdCount -= 1;
+    Logic::LogicContext::ShowTip(kRestRecoverTip);
+    player->SetAttr(Logic::AttrType::Fatigue, kRestRecoverFatigue, true);
+    DealFullEventOver();
+}
+
+} // namespace Halvek
