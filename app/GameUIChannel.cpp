@@ -56,6 +56,7 @@ GameUIChannel::GameUIChannel()
     // The naming of a partner who joined and the partner sheet come later too.
     Know<GiveNameStandInPanel>("GiveNamePanel");
     Know<PartnerInfoStandInPanel>("PartnerInfo");
+    Know<PartnerUpgradeStandInPanel>("PartnerUpgradeInfo");
     // The other forms that event nodes open come later: story challenges, mini-games, town forms.
     Know<EscapeStandInPanel>("EscapePanel");
     Know<SpellStandInPanel>("SpellPanel");

@@ -199,4 +199,25 @@ void PartnerInfoStandInPanel::CloseSelf()
     Close<PartnerInfoStandInPanel>();
 }
 
+OutcomePara PartnerUpgradeStandInPanel::ParaFor(const std::any& userData) const
+{
+    const auto* given = std::any_cast<Logic::UpgradePara>(&userData);
+    const std::string name = given != nullptr && given->CurPartner ? given->CurPartner->Name() : std::string();
+    const std::string info = given != nullptr ? given->Info : std::string();
+    std::function<void()> finish = given != nullptr ? given->FinishAc : nullptr;
+    return OneOutcome("徒弟精进", name + "\n" + info + "\n精进的画面将在之后的版本中加入。", "继续", finish);
+}
+
+std::optional<std::string> PartnerUpgradeStandInPanel::PayloadFault(const std::any& userData) const
+{
+    if (std::any_cast<Logic::UpgradePara>(&userData) == nullptr)
+        return std::string("PartnerUpgradeInfo: opened without an UpgradePara; it closes");
+    return std::nullopt;
+}
+
+void PartnerUpgradeStandInPanel::CloseSelf()
+{
+    Close<PartnerUpgradeStandInPanel>();
+}
+
 } // namespace Halvek

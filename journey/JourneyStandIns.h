@@ -109,4 +109,13 @@ protected:
     void CloseSelf() override;
 };
 
+// "PartnerUpgradeInfo", a partner's new level stage and skill (bag: `Logic::UpgradePara`): shows the
+// text; closing runs the bag's finish action, which lets the paused leg walk on.
+class PartnerUpgradeStandInPanel final : public OutcomeStandInPanel {
+protected:
+    OutcomePara ParaFor(const std::any& userData) const override;
+    std::optional<std::string> PayloadFault(const std::any& userData) const override;
+    void CloseSelf() override;
+};
+
 } // namespace Halvek

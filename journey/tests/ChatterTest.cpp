@@ -318,6 +318,25 @@ TEST_F(ChatterTest, TheNamingStandInKeepsTheNameSendsTheRefreshAndRunsItsActionO
     EXPECT_FALSE(StandInShown(kGiveName));
 }
 
+// A level-up pauses the leg until its popup closes: the stand-in must hand the finish back, or the road
+// stands still for good.
+TEST_F(ChatterTest, TheLevelUpStandInShowsTheNewSkillAndItsCloseLetsTheLegWalkOn)
+{
+    constexpr const char* kUpgrade = "PartnerUpgradeStandInPanel(OutcomeStandInPanel)";
+    Logic::PartnerLogic& partner = Join(5);
+    int ran = 0;
+    ASSERT_NE(OpenPanel<PartnerUpgradeStandInPanel>(Logic::UpgradePara{Player().partners.back(), [&] { ++ran; }, "提升至第二阶段"}),
+              nullptr);
+    StepSeconds(0.3f);
+    const std::string notice = Text(std::string(kUpgrade) + "/Rim/Notice");
+    EXPECT_NE(notice.find(partner.Name()), std::string::npos) << notice;
+    EXPECT_NE(notice.find("提升至第二阶段"), std::string::npos) << notice;
+    ASSERT_TRUE(Tap(std::string(kUpgrade) + "/Rim/Options/Option0"));
+    Step(2);
+    EXPECT_EQ(ran, 1);
+    EXPECT_FALSE(StandInShown(kUpgrade));
+}
+
 TEST_F(ChatterTest, TheStandInsShowTheCharacterAndAWrongBagClosesThemRunningNothing)
 {
     Logic::PartnerLogic& partner = Join(1);
