@@ -32,6 +32,11 @@ namespace Halvek {
 namespace {
 using Corvale::Framework::Runtime::HotFix::CoreHotFix;
 
+void WriteText(Engine::TextGraphic* text, const std::string& value)
+{
+    if (text != nullptr) text->SetText(value);
+}
+
 void CloseChronicle()
 {
     if (auto* ui = CoreHotFix::UI()) ui->Close<EndInfoPanel>();
@@ -77,7 +82,7 @@ void EndInfoPanel::OnOpen(const std::any& userData)
     if (m_TitleRimCanvasGroup) m_TitleRimCanvasGroup->SetAlpha(0.f);
     _curWords = *story;
     SetActive(m_InfoBkgCanvasGroup, false);
-    SetText(m_StoryInfoText, std::string());
+    WriteText(m_StoryInfoText, std::string());
     _isShowTitleAni = false;
 }
 
@@ -126,7 +131,7 @@ std::string EndInfoPanel::TitleText()
 
 void EndInfoPanel::ShowTitleAni()
 {
-    SetText(m_TitleText, TitleText());
+    WriteText(m_TitleText, TitleText());
     if (!m_TitleRimCanvasGroup) return;
     const int serial = openSerial_;
     titleTween_ = Engine::Tween::Create(m_TitleRimCanvasGroup);
@@ -148,7 +153,7 @@ Engine::Task<> EndInfoPanel::ShowWordsAni(std::string info)
 {
     const int serial = openSerial_;
     if (m_StoryInfoText) m_StoryInfoText->SetAlpha(0.f);
-    SetText(m_StoryInfoText, Engine::Format(kWordsFormat, info));
+    WriteText(m_StoryInfoText, Engine::Format(kWordsFormat, info));
     co_await Engine::Delay(kWordsDelay);
     if (serial != openSerial_ || IsDestroyed() || !m_StoryFadeHelp) co_return;
     m_StoryFadeHelp->FadeInAni([this, serial] {

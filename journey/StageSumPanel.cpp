@@ -27,6 +27,11 @@ namespace Halvek {
 namespace {
 using Corvale::Framework::Runtime::HotFix::CoreHotFix;
 
+void WriteText(Engine::TextGraphic* text, const std::string& value)
+{
+    if (text != nullptr) text->SetText(value);
+}
+
 template <class T>
 T* ChildComponent(Engine::GameObject* root, const char* path)
 {
@@ -125,14 +130,14 @@ void StageSumPanel::ShowAni()
     m_CanvasGroup->SetAlpha(0.f);
     fadeTween_ = UI::FadeGroup(m_CanvasGroup, 1.f, kFadeDura, Lifetime(), [this] {
         const Logic::PlayerLogic* player = Mgr::GameMgr::Instance().Player();
-        if (player != nullptr) SetText(m_DistanceInfoText, Engine::Format(kDistanceFormat, player->distance));
+        if (player != nullptr) WriteText(m_DistanceInfoText, Engine::Format(kDistanceFormat, player->distance));
     });
 }
 
 void StageSumPanel::RefreshInfo()
 {
     const Logic::PlayerLogic* player = Mgr::GameMgr::Instance().Player();
-    SetText(m_RewardTipText, player != nullptr ? player->GetCurEveRewardInfo() : std::string());
+    WriteText(m_RewardTipText, player != nullptr ? player->GetCurEveRewardInfo() : std::string());
     RefreshPartnerInfo().BindTo(Engine::Ref<Engine::Object>(Lifetime())).Forget();
 }
 

@@ -89,12 +89,17 @@ void TextFadeHelp::FadeInAni(std::function<void()> ac)
         const int character = item.character;
         Engine::TextGraphic* text = _storyInfo;
         const bool whole = changeColor;
-        auto write = [text, character, vertex, whole](const Engine::Color& c) {
+        const Engine::Color end = endColor;
+        // The tween runs the eased progress; the colour between the start and the end follows it.
+        auto write = [text, character, vertex, start, end, whole](const float& t) {
+            const Engine::Color c = t >= 1.f ? end
+                                             : Engine::Color{start.r + (end.r - start.r) * t, start.g + (end.g - start.g) * t,
+                                                             start.b + (end.b - start.b) * t, start.a + (end.a - start.a) * t};
             text->SetCharacterColor(character, whole ? c : Engine::Color{vertex.r, vertex.g, vertex.b, c.a});
         };
-        write(start);
+        write(0.f);
         Engine::Tween tween = Engine::Tween::Create(_storyInfo);
-        tween.FromTo(write, start, endColor, fadeInTime).SetEase(fadeEase).SetDelay(waitTime * static_cast<float>(character)).BindTo(life);
+        tween.FromTo(write, 0.f, 1.f, fadeInTime).SetEase(fadeEase).SetDelay(waitTime * static_cast<float>(character)).BindTo(life);
         if (character == last) {
             tween.OnComplete([this, serial] {
                 if (serial != runSerial_) return;

@@ -21,6 +21,11 @@ namespace Halvek {
 
 namespace {
 using Corvale::Framework::Runtime::HotFix::CoreHotFix;
+
+void WriteText(Engine::TextGraphic* text, const std::string& value)
+{
+    if (text != nullptr) text->SetText(value);
+}
 using Corvale::Framework::Runtime::HotFix::UI::OpenMode;
 } // namespace
 
@@ -66,6 +71,10 @@ void TravelPanel::DisposeSubUIGroup()
 void TravelPanel::OnOpen(const std::any& userData)
 {
     UIFormRoot::OnOpen(userData);
+    // With no gate from a last visit nothing is counted: the plate shows the distance as it stands
+    // rather than whatever it held before.
+    const Logic::PlayerLogic* player = Mgr::GameMgr::Instance().Player();
+    if (!isShowGate && player != nullptr) WriteText(m_DistanceInfoText, Engine::Format(kDistanceFormat, player->distance));
     ShowGate();
 }
 

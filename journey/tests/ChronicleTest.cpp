@@ -158,6 +158,17 @@ TEST_F(ChronicleTest, TheTitleNamesTheWornTitleOnlyWhenItsRecordExists)
     }
 }
 
+TEST_F(ChronicleTest, ReferencePictureOfTheStoryBeingWritten)
+{
+    if (!HasFont()) GTEST_SKIP() << "no font for the reference picture";
+    ASSERT_NE(Open(std::string("十万八千里走完，真经到手，游方僧的功德圆满。回首来路，风霜雨雪皆成了经卷上的字。")), nullptr);
+    ASSERT_TRUE(Tap("EndInfoPanel/Bkg"));
+    StepSeconds(EndInfoPanel::kTitleFade + 0.4f);
+    ExpectMatchesReference("ChronicleTitle");
+    StepSeconds(1.f + EndInfoPanel::kWordsDelay + 2.f);
+    ExpectMatchesReference("ChronicleMidFade");
+}
+
 // A text with the fade on it, in a box wide enough for one line.
 class TextFadeTest : public JourneyFixture {
 protected:
@@ -229,13 +240,13 @@ TEST_F(TextFadeTest, EachCharacterFadesItsAlphaFromItsStartOrItsWholeColourWhenA
     fade->FadeInAni({});
     EXPECT_EQ(text->CharacterColor(0)->a, 0.f);
     EXPECT_EQ(text->CharacterColor(2)->a, 0.f);
-    StepSeconds(0.25f);
-    // The first is half way, the second (two slots later) has not begun; only the alpha moves.
-    EXPECT_NEAR(text->CharacterColor(0)->a, 0.5f, 0.05f);
+    StepSeconds(0.15f);
+    // The first is under way, the second (two slots later) has not begun; only the alpha moves.
+    EXPECT_NEAR(text->CharacterColor(0)->a, 0.3f, 0.05f);
     EXPECT_EQ(text->CharacterColor(2)->a, 0.f);
     EXPECT_EQ(text->CharacterColor(0)->r, 0.2f);
     EXPECT_FALSE(text->CharacterColor(1).has_value()) << "a space has nothing to fade";
-    StepSeconds(0.5f);
+    StepSeconds(0.6f);
     EXPECT_EQ(text->CharacterColor(0)->a, 1.f);
     EXPECT_EQ(text->CharacterColor(0)->g, 0.4f);
 

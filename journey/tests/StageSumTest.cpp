@@ -16,7 +16,7 @@ namespace Halvek::Testing {
 
 namespace {
 
-constexpr const char* kConfirm = "StageSumPanel/Rim/Confirm";
+constexpr const char* kSummaryConfirm = "StageSumPanel/Rim/Confirm";
 
 class StageSumTest : public JourneyFixture {
 protected:
@@ -37,7 +37,7 @@ protected:
     }
     bool Confirm()
     {
-        if (!Tap(kConfirm)) return false;
+        EXPECT_TRUE(Tap(kSummaryConfirm)) << driver->LastFailure();
         return harness->StepUntil([this] { return UI().Get<StageSumPanel>() == nullptr; }, 60, "the summary to close");
     }
     static std::vector<PartnerSum*> Cards(const StageSumPanel& panel)
@@ -125,6 +125,18 @@ TEST_F(StageSumTest, TheDistanceComesAfterTheFadeAndConfirmingClearsTheGainsAndR
     EXPECT_EQ(Text("StageSumPanel/Rim/RewardTip"), "");
     ASSERT_TRUE(Confirm());
     EXPECT_EQ(closed, 1) << "an opening without an action has none";
+}
+
+TEST_F(StageSumTest, ReferencePictureOfTheSummary)
+{
+    if (!HasFont()) GTEST_SKIP() << "no font for the reference picture";
+    Player().partners = {Partner(1, 60, 20), Partner(5, 30, 30)};
+    Player().distance = 64000;
+    Player().SetCurEveAttr(Logic::AttrType::Luck, 2.f);
+    Player().SetCurEveAttr(Logic::AttrType::Willpower, -1.f);
+    ASSERT_NE(OpenSummary(), nullptr);
+    StepSeconds(1.2f);
+    ExpectMatchesReference("StageSummary");
 }
 
 } // namespace

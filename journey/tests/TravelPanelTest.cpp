@@ -96,6 +96,15 @@ TEST_F(TravelPanelTest, TheBagButtonOpensTheBag)
     EXPECT_TRUE(Opened("BagPanel"));
 }
 
+TEST_F(TravelPanelTest, ReferencePictureOfTheGateInPlace)
+{
+    if (!HasFont()) GTEST_SKIP() << "no font for the reference picture";
+    Player().distance = 84000;
+    ASSERT_NE(OpenTravel(), nullptr);
+    StepSeconds(TravelPanel::kGateSlide + 0.1f);
+    ExpectMatchesReference("TravelScreen");
+}
+
 } // namespace
 
 } // namespace Halvek::Testing
