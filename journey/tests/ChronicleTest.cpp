@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/input/KeyCode.h"
 #include "engine/ui/TextGraphic.h"
 
 #include <algorithm>
@@ -255,6 +256,23 @@ TEST_F(TextFadeTest, EachCharacterFadesItsAlphaFromItsStartOrItsWholeColourWhenA
     StepSeconds(1.f);
     EXPECT_EQ(text->CharacterColor(2)->r, 1.f);
     EXPECT_EQ(text->CharacterColor(2)->g, 0.f);
+}
+
+TEST_F(TextFadeTest, TheDeveloperKeyBWritesTheTextAgainAndTheWaitingFinishStillRunsOnce)
+{
+    text->SetText("一二三");
+    int finished = 0;
+    fade->FadeInAni([&finished] { ++finished; });
+    StepSeconds(0.5f);
+    ASSERT_GT(text->CharacterColor(0)->a, 0.5f);
+    driver->Press(Engine::KeyCode::B);
+    EXPECT_LT(text->CharacterColor(0)->a, 0.2f) << "the first character starts again";
+    EXPECT_EQ(finished, 0);
+    StepSeconds(0.1f * 2 + 0.5f + 0.1f);
+    EXPECT_EQ(finished, 1);
+    driver->Press(Engine::KeyCode::B);
+    StepSeconds(1.f);
+    EXPECT_EQ(finished, 1);
 }
 
 } // namespace
