@@ -31,9 +31,13 @@
 #include "hub/LoadingPanel.h"
 #include "hub/ScreenStandIns.h"
 #include "hub/TalentPanel.h"
+#include "journey/EndInfoPanel.h"
 #include "journey/JourneyStandIns.h"
 #include "journey/NodeStandIns.h"
 #include "journey/MainPanel.h"
+#include "journey/StageSumPanel.h"
+#include "journey/TextFadeHelp.h"
+#include "journey/TravelPanel.h"
 #include "services/AdContentCheck.h"
 
 #include <nlohmann/json.hpp>
@@ -52,6 +56,7 @@ void RegisterTemplateComponents()
     Corvale::Framework::Runtime::RegisterLocalizationTemplateComponents();
     Corvale::Framework::Runtime::RegisterAudioTemplateComponents();
     DialogPanel::RegisterTemplateComponents();
+    TextFadeHelp::RegisterTemplateComponent();
 }
 
 // Binds a panel to its template as the form manager does when it opens it, and reports each child
@@ -138,6 +143,9 @@ void RegisterGameContentChecks()
         CheckPanelBindings<MainPanel>(context, errors);
         CheckPanelBindings<FightPanel>(context, errors);
         CheckPanelBindings<DicePanel>(context, errors);
+        CheckPanelBindings<EndInfoPanel>(context, errors);
+        CheckPanelBindings<StageSumPanel>(context, errors);
+        CheckPanelBindings<TravelPanel>(context, errors);
         CheckPanelBindings<EscapeStandInPanel>(context, errors);
         CheckPanelBindings<TransitionPanel>(context, errors);
         CheckPanelBindings<Corvale::Framework::Runtime::HotFix::UI::MaskUIForm>(context, errors);

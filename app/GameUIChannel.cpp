@@ -17,9 +17,12 @@
 #include "hub/LoadingPanel.h"
 #include "hub/ScreenStandIns.h"
 #include "hub/TalentPanel.h"
+#include "journey/EndInfoPanel.h"
 #include "journey/JourneyStandIns.h"
 #include "journey/MainPanel.h"
 #include "journey/NodeStandIns.h"
+#include "journey/StageSumPanel.h"
+#include "journey/TravelPanel.h"
 
 namespace Halvek {
 
@@ -47,6 +50,10 @@ GameUIChannel::GameUIChannel()
     Know<MainPanel>("MainPanel");
     Know<FightPanel>("FightPanel");
     Know<DicePanel>("DicePanel");
+    // The chronicle of a won life, and two screens of the journey that only the developer keys open.
+    Know<EndInfoPanel>("EndInfoPanel");
+    Know<StageSumPanel>("StageSumPanel");
+    Know<TravelPanel>("TravelPanel");
     // The journey's end-of-life summary, character sheet, settings and bag come later; until then
     // stand-ins answer to their names.
     Know<EndPartStandInPanel>("EndPartPanel");
@@ -65,7 +72,6 @@ GameUIChannel::GameUIChannel()
     Know<ReasoningStandInPanel>("ReasoningPanel");
     Know<BottleSpaceStandInPanel>("BottleSpacePanel");
     Know<PlankStandInPanel>("PlankPanel");
-    Know<EndInfoStandInPanel>("EndInfoPanel");
     Know<FootlogStandInPanel>("FootlogPanel");
     Know<HitDragonStandInPanel>("HitDragonPanel");
     Know<PharmacyStandInPanel>("PharmacyPanel");

@@ -77,12 +77,6 @@ OutcomePara NodeFormStandInPanel::Offer(NodeForm form, const std::any& payload)
         return Game("斗法", "斗法获胜", "斗法落败");
     case NodeForm::Plank:
         return Game("弹板", "成功", "失败");
-    case NodeForm::EndInfo:
-        para.title = "西行记";
-        para.notice = "西行的记述将在之后的版本中加入。";
-        if (const auto* text = std::any_cast<std::string>(&payload)) para.notice = *text + "\n" + para.notice;
-        para.outcomes.push_back({"结束此生，回到大厅", [] { Logic::LogicContext::Send("MainPanelRebornPlayer", std::any()); }});
-        break;
     case NodeForm::Footlog:
         return Game("独木桥", "走过了桥", "掉下了桥");
     case NodeForm::HitDragon:

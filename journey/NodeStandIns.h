@@ -19,7 +19,6 @@ enum class NodeForm {
     Reasoning,
     BottleSpace,
     Plank,
-    EndInfo,
     Footlog,
     HitDragon,
     Pharmacy,
@@ -54,7 +53,6 @@ class ApprenticeStandInPanel final : public NodeStandIn<ApprenticeStandInPanel, 
 class ReasoningStandInPanel final : public NodeStandIn<ReasoningStandInPanel, NodeForm::Reasoning> {};
 class BottleSpaceStandInPanel final : public NodeStandIn<BottleSpaceStandInPanel, NodeForm::BottleSpace> {};
 class PlankStandInPanel final : public NodeStandIn<PlankStandInPanel, NodeForm::Plank> {};
-class EndInfoStandInPanel final : public NodeStandIn<EndInfoStandInPanel, NodeForm::EndInfo> {};
 class FootlogStandInPanel final : public NodeStandIn<FootlogStandInPanel, NodeForm::Footlog> {};
 class HitDragonStandInPanel final : public NodeStandIn<HitDragonStandInPanel, NodeForm::HitDragon> {};
 class PharmacyStandInPanel final : public NodeStandIn<PharmacyStandInPanel, NodeForm::Pharmacy> {};

@@ -109,6 +109,58 @@ TEST_F(RenderScreenshot, MasksClipDrawingAndCanvasesDrawInSortingOrder)
     EXPECT_EQ(pixelAtCanvas(600.f, 640.f).r, 10); // the hidden mask graphic
 }
 
+TEST_F(RenderScreenshot, CharacterColoursRecolourSingleCharactersOfTheirTextOnly)
+{
+    if (!FontLibrary::Instance().HasFont()) GTEST_SKIP() << "no CJK font installed";
+    GameObject* canvas = UiTest::MakeCanvas("Canvas");
+    GameObject* box = UiTest::MakeBox("Story", canvas, {540.f, 960.f}, {600.f, 400.f});
+    auto* label = box->AddComponent<RichLabel>();
+    label->fontSize = 80;
+    label->text = "一 二\n三";
+    label->color = {1.f, 1.f, 1.f, 0.f}; // the text itself is invisible
+    // Spaces and line breaks count as characters without being placed.
+    const TextLayoutResult& layout = label->Layout();
+    EXPECT_EQ(layout.characterCount, 5);
+    ASSERT_EQ(layout.items.size(), 3u);
+    EXPECT_EQ(layout.items[0].character, 0);
+    EXPECT_EQ(layout.items[1].character, 2);
+    EXPECT_EQ(layout.items[2].character, 4);
+
+    label->SetCharacterColor(0, {1.f, 0.f, 0.f, 1.f});
+    label->SetCharacterColor(2, {0.f, 1.f, 0.f, 0.5f});
+    struct Count {
+        int red = 0, green = 0, lit = 0;
+    };
+    auto countIn = [](SDL_Surface* s, const LaidItem& item) {
+        Count n;
+        const int left = 240 + static_cast<int>(item.x), top = 1920 - 1160 + static_cast<int>(item.y);
+        for (int y = top; y < top + static_cast<int>(item.height); ++y) {
+            for (int x = left; x < left + static_cast<int>(item.width); ++x) {
+                const Rgb p = PixelOf(s, x, y);
+                if (p.r > 128 && p.g < 60) ++n.red;
+                if (p.g > 70 && p.r < 60) ++n.green;
+                if (p.r > 60 || p.g > 60 || p.b > 60) ++n.lit;
+            }
+        }
+        return n;
+    };
+    auto r = Draw();
+    const Count first = countIn(r->Surface(), layout.items[0]);
+    const Count second = countIn(r->Surface(), layout.items[1]);
+    const Count third = countIn(r->Surface(), layout.items[2]);
+    EXPECT_GT(first.red, 20);
+    EXPECT_EQ(first.green, 0);
+    EXPECT_GT(second.green, 20);
+    EXPECT_EQ(second.red, 0);
+    EXPECT_EQ(third.lit, 0); // no colour of its own: drawn in the text's, invisible
+
+    // New text: the colours given for the old one are gone.
+    label->SetText("一 二\n四");
+    EXPECT_FALSE(label->CharacterColor(0).has_value());
+    auto again = Draw();
+    EXPECT_EQ(countIn(again->Surface(), label->Layout().items[0]).lit, 0);
+}
+
 TEST_F(RenderScreenshot, WindowCoordinatesAreYDown)
 {
     auto r = Renderer::Offscreen(540, 960);

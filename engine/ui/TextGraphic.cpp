@@ -41,18 +41,47 @@ float TextGraphic::PreferredHeight() const
 
 float TextGraphic::PreferredHeightForWidth(float width) const { return PreferredTextHeight(text, Settings(), width); }
 
+void TextGraphic::SetCharacterColor(int character, Color color)
+{
+    if (character < 0) return;
+    if (characterColorsText_ != text) {
+        characterColors_.clear();
+        characterColorsText_ = text;
+    }
+    if (static_cast<std::size_t>(character) >= characterColors_.size()) characterColors_.resize(static_cast<std::size_t>(character) + 1);
+    characterColors_[static_cast<std::size_t>(character)] = color;
+}
+
+std::optional<Color> TextGraphic::CharacterColor(int character) const
+{
+    if (character < 0 || characterColorsText_ != text || static_cast<std::size_t>(character) >= characterColors_.size()) return std::nullopt;
+    return characterColors_[static_cast<std::size_t>(character)];
+}
+
+void TextGraphic::ClearCharacterColors()
+{
+    characterColors_.clear();
+    characterColorsText_.clear();
+}
+
 void TextGraphic::Draw(UiDrawContext& context)
 {
     const RectTransform* t = Transform();
     const float alpha = tint_.a * context.groupAlpha;
     if (alpha <= 0.f || text.empty()) return;
     const TextLayoutResult& layout = Layout();
-    if (tint_ == Color::White()) {
+    const bool recolour = !characterColors_.empty() && characterColorsText_ == text;
+    if (tint_ == Color::White() && !recolour) {
         UiDraw::Text(context, t->LocalToWorld(), t->LocalRect(), layout, alpha, [this](int i) { return InlineSprite(i); });
         return;
     }
     TextLayoutResult tinted = layout;
-    for (LaidItem& item : tinted.items) item.style.color = {item.style.color.r * tint_.r, item.style.color.g * tint_.g, item.style.color.b * tint_.b, item.style.color.a};
+    for (LaidItem& item : tinted.items) {
+        if (recolour) {
+            if (const std::optional<Color> own = CharacterColor(item.character)) item.style.color = *own;
+        }
+        item.style.color = {item.style.color.r * tint_.r, item.style.color.g * tint_.g, item.style.color.b * tint_.b, item.style.color.a};
+    }
     UiDraw::Text(context, t->LocalToWorld(), t->LocalRect(), tinted, alpha, [this](int i) { return InlineSprite(i); });
 }
 

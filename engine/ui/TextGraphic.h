@@ -5,9 +5,10 @@
 #include "engine/ui/TextLayout.h"
 
 #include <memory>
-
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 
@@ -29,6 +30,14 @@ public:
     // The layout in the current rectangle (cached until something changes).
     const TextLayoutResult& Layout() const;
     TextLayoutSettings Settings() const;
+
+    // Per-character colours, indexed like the layout's characters (`LaidItem::character`): a character
+    // given one is drawn in it instead of its own style colour (still under the tint and the canvas
+    // groups' alpha), whatever the text's own alpha. They belong to the text they were given for and
+    // are dropped when the text changes.
+    void SetCharacterColor(int character, Color color);
+    std::optional<Color> CharacterColor(int character) const;
+    void ClearCharacterColors();
 
     void Draw(UiDrawContext& context) override;
 
@@ -54,6 +63,8 @@ private:
     };
     mutable CacheKey cacheKey_;
     mutable TextLayoutResult cache_;
+    std::vector<std::optional<Color>> characterColors_;
+    std::string characterColorsText_; // the text the colours were given for
 };
 
 // A text label. With rich text on (the default) it takes `<color>`, `<b>` and `<size>` tags.

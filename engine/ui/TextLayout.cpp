@@ -64,6 +64,7 @@ TextLayoutResult LayoutText(std::string_view utf8, const TextLayoutSettings& s, 
 {
     TextLayoutResult result;
     const std::vector<RichItem> items = ParseRichText(utf8, s.style, s.tags);
+    result.characterCount = static_cast<int>(items.size());
     if (items.empty()) return result;
     const float maxWidth = s.wrap ? std::max(boxWidth, 0.f) : std::numeric_limits<float>::infinity();
 
@@ -162,6 +163,7 @@ TextLayoutResult LayoutText(std::string_view utf8, const TextLayoutSettings& s, 
             laid.codepoint = it.codepoint;
             laid.spriteIndex = it.spriteIndex;
             laid.style = it.style;
+            laid.character = static_cast<int>(c.item);
             laid.x = x;
             laid.width = c.advance;
             if (it.kind == RichItem::Kind::Sprite) {

@@ -31,10 +31,15 @@ struct LaidItem {
     int spriteIndex = -1;
     RichStyle style;
     float x = 0.f, y = 0.f, width = 0.f, height = 0.f;
+    // Which of the text's characters this is (TextLayoutResult::characterCount counts them).
+    int character = 0;
 };
 
 struct TextLayoutResult {
+    // The placed items: every character that shows, in text order. Spaces, line breaks and characters
+    // on lines dropped by truncation take no item but keep their place in the character count.
     std::vector<LaidItem> items;
+    int characterCount = 0; // the text's characters without its tags: letters, spaces, line breaks, sprites
     float width = 0.f;  // the widest line
     float height = 0.f; // all lines
     int lineCount = 0;
