@@ -30,6 +30,7 @@ def say(nid, text, nxt=None):
     return (nid, "StatementNode", {"statement": {"text": text}}, [nxt] if nxt else [])
 
 
+# The cause of death, read by the summary as "最终因{cause}葬身在{place}"; never shown as a card.
 def die_card(nid, text, nxt=None):
     return (nid, "DieInfoNode", {"statement": {"text": text}}, [nxt] if nxt else [])
 
@@ -109,12 +110,12 @@ LAST = {"type": "PlayerStateAction", "AimState": "End"}
 
 # --- Graph assembly and checks ------------------------------------------------------------------------
 
-def build(guid, name, nodes, min_nodes=3):
+def build(guid, name, nodes, min_nodes=3, max_nodes=8):
     ids = [n[0] for n in nodes]
     if len(set(ids)) != len(ids):
         sys.exit(f"{guid}: duplicate node ids")
-    if not (min_nodes <= len(nodes) <= 8):
-        sys.exit(f"{guid}: {len(nodes)} nodes, want {min_nodes} to 8")
+    if not (min_nodes <= len(nodes) <= max_nodes):
+        sys.exit(f"{guid}: {len(nodes)} nodes, want {min_nodes} to {max_nodes}")
     by_id = {n[0]: n for n in nodes}
     for nid, _, _, nxt in nodes:
         for t in nxt:
@@ -181,14 +182,22 @@ def sid(t, suffix):
 area(0, "长安城外", "City", "First", [], [
     graph(sid(0, "main"), "城门送别", [
         say("start", "出了*长安*西门，送行的乡亲塞给你一包干粮。", "ask"),
-        choose("ask", "一位老丈拉住你，问西行可曾备好*盘缠*。", [("收下老丈的铜钱", "coin"), ("婉言谢过", "thank")]),
+        choose("ask", "一位老丈拉住你，问西行可曾备好*盘缠*。",
+               [("收下老丈的铜钱", "coin"), ("婉言谢过", "thank"), ("不走大路，抄小路进山", "path")]),
         act("coin", money(15), "coin2"),
         say("coin2", "老丈笑道：“*路上*用得着。”你把铜钱贴身收好。", "novice"),
         say("thank", "老丈点头：“有*志气*。”你心中一暖。", "will"),
         act("will", gain("Willpower", 2), "novice"),
         say("novice", "城楼上飞下一只*白鹤*，落在你的肩头，不肯离去。", "join"),
         act("join", join(13)),
-    ]),
+        # The short cut over the hills: a fight few can win this early, and death if it is lost.
+        say("path", "你离开大路，钻进一条荒僻的*山道*，林中忽然卷起一阵腥风。", "beast"),
+        fight("beast", 106, "escape", "mauled"),
+        say("escape", "你打退了*妖风*，狼狈地绕回大路。", "novice"),
+        say("mauled", "妖风把你卷上半空，又重重*摔下*。", "dead"),
+        act("dead", DEAD, "why"),
+        die_card("why", "被妖风卷下山崖"),
+    ], max_nodes=16),
     graph(sid(0, "main-b"), "渭水渡口", [
         say("start", "*渭水*边只有一条破船，船家要价不低。", "luck"),
         check("luck", attr_over("Luck", 8), "cheap", "dear"),
@@ -258,12 +267,19 @@ area(3, "观音禅院", "Village", "First", ["Partner"], [
     ]),
     graph(sid(3, "main-b"), "宝衣之争", [
         say("start", "院主捧出一件*锦襕袈裟*，要与你比宝。", "ask"),
-        choose("ask", "众僧围着看热闹，你如何应对？", [("拿出旧经相比", "sutra"), ("一笑了之", "smile")]),
+        choose("ask", "众僧围着看热闹，你如何应对？",
+               [("拿出旧经相比", "sutra"), ("一笑了之", "smile"), ("夜里去追偷袈裟的黑汉", "chase")]),
         say("sutra", "院主翻了两页，竟看得*入了神*。", "wish"),
         act("wish", gain("Wish", 2)),
         say("smile", "你说*宝物*在心不在身，众僧默然。", "will"),
         act("will", gain("Willpower", 1)),
-    ]),
+        say("chase", "半夜一个*黑汉*翻墙而去，你提着锡杖追进山林。", "bear"),
+        fight("bear", 103, "robe", "clawed"),
+        say("robe", "黑汉丢下*袈裟*逃走，众僧提着灯笼来迎你。", "wish"),
+        say("clawed", "黑汉现出*熊形*，一掌把你拍倒在林中。", "dead"),
+        act("dead", DEAD, "why"),
+        die_card("why", "追贼反被熊精所伤"),
+    ], max_nodes=16),
 ], graph(sid(3, "side"), "扫塔", [
     say("start", "小沙弥请你帮忙扫一扫*佛塔*。", "sweep"),
     say("sweep", "扫到第七层，你望见西边*连绵群山*。", "wish"),
@@ -279,7 +295,7 @@ area(4, "黑风山", "Forest", "Second", ["EasyDie"], [
         act("loot", money(30)),
         say("lose", "熊掌落下，你眼前一黑，再没*起来*。", "dead"),
         act("dead", DEAD, "why"),
-        die_card("why", "丧命于*黑风洞*前的熊掌之下。"),
+        die_card("why", "被黑熊精一掌拍倒"),
     ]),
 ], graph(sid(4, "side"), "山风", [
     say("start", "*黑风*卷着落叶呼啸而过。", "hold"),
@@ -449,7 +465,7 @@ area(13, "火云洞", "Forest", "Third", ["EasyDie"], [
         say("round", "你绕着山走了三天，*火光*总在身后。"),
         say("burn", "*真火*裹住了你，再也没能走出来。", "dead"),
         act("dead", DEAD, "why"),
-        die_card("why", "葬身于*火云洞*的三昧真火。"),
+        die_card("why", "被三昧真火焚身"),
     ]),
     graph(sid(13, "main-b"), "枯松涧", [
         say("start", "*枯松涧*边的松树上吊着一个哭泣的孩童。", "save"),
@@ -546,23 +562,23 @@ ROLES = [
         "*长安*城门刚开，你又一次站在这里。",
         "这一回，你把*旧经*仔细缝进了包袱里。"])],
      ["远远望见*灵山*，祥云缭绕，钟磬齐鸣。", "你捧着旧经走上石阶，双脚早已*磨破*。"],
-     "十万八千里走完，*真经*到手，游方僧的功德圆满。"),
+     "十万八千里走完，真经到手，游方僧的功德圆满。"),
     ([("1", "落第书生的西行从此开始", [
         "*长安*城门下，你把落第的榜文揉成一团。",
         "书箱里换上了经卷，你要去西天*求个明白*。"])],
      ["*灵山*就在眼前，你忽然想起当年的考场。", "原来要问的*答案*，一路上早已写在心里。"],
-     "书生在灵山脚下放下书箱，*心中*再无疑问。"),
+     "书生在灵山脚下放下书箱，心中再无疑问。"),
     ([("2", "行脚郎中的西行从此开始", [
         "*长安*城门口，你替守门的老兵抓了一副药。",
         "老兵说：“西边缺*郎中*，去吧。”",
         "你背起药箱，朝着*落日*走去。"])],
      ["*灵山*脚下，一路医过的病人仿佛都在身后。", "药箱空了，你的*心*却满了。"],
-     "郎中走完西行路，*药香*留在了十万八千里的路上。"),
+     "郎中走完西行路，药香留在了十万八千里的路上。"),
     ([("3", "还俗武僧的西行从此开始", [
         "你在*长安*城门前拄着一根铁棍，十年山门岁月恍如昨日。",
         "那部*失传的经*，据说就在西天。"])],
      ["*灵山*的山门与你守过的那扇很像。", "你放下铁棍，第一次*空着手*走进山门。"],
-     "武僧寻回了失传的经，这一世的*修行*到此圆满。"),
+     "武僧寻回了失传的经，这一世的修行到此圆满。"),
 ]
 
 OPEN, END = [], []
