@@ -17,6 +17,8 @@
 #include "hub/LoadingPanel.h"
 #include "hub/ScreenStandIns.h"
 #include "hub/TalentPanel.h"
+#include "journey/BuddhaPanel.h"
+#include "journey/EndPartPanel.h"
 #include "journey/JourneyStandIns.h"
 #include "journey/MainPanel.h"
 #include "journey/NodeStandIns.h"
@@ -44,12 +46,14 @@ GameUIChannel::GameUIChannel()
     Know<RouletteWheelStandInPanel>("RouletteWheelPanel");
     Know<AchieveStandInPanel>("AchievePanel");
     Know<ManualStandInPanel>("ManualPanel");
+    Know<RouletteEquipInfoStandInPanel>("RouletteEquipInfo");
     Know<MainPanel>("MainPanel");
     Know<FightPanel>("FightPanel");
     Know<DicePanel>("DicePanel");
-    // The journey's end-of-life summary, character sheet, settings and bag come later; until then
-    // stand-ins answer to their names.
-    Know<EndPartStandInPanel>("EndPartPanel");
+    Know<EndPartPanel>("EndPartPanel");
+    Know<BuddhaPanel>("BuddhaPanel");
+    // The journey's character sheet, settings and bag come later; until then stand-ins answer to their
+    // names.
     Know<PlayerInfoStandInPanel>("PlayerInfoPanel");
     Know<SettingStandInPanel>("SettingPanel");
     Know<BagStandInPanel>("BagPanel");
