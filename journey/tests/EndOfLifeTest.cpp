@@ -112,6 +112,8 @@ protected:
         Player().OverMainEves = {"a", "b", "c"};
         Player().CurContinentId = 0;
         Player().TerrainId = 1;
+        // The meta record counts only the actions it was set up with.
+        Logic::GeneralInfo::Instance().achieveProcessDic.Set(Config::AchieveActionType::CharacterType_Dead, 0);
     }
     void TearDown() override
     {
@@ -128,11 +130,11 @@ protected:
         ASSERT_TRUE(Mgr::ResMgr::Instance().ReplaceConfigAsset("BuddhaConfig", kBuddhaRecords));
         replacedBuddha_ = true;
     }
-    std::shared_ptr<Logic::PartnerLogic> AddPartner(const std::string& name, float body, int kills = 0, int walked = 0)
+    std::shared_ptr<Logic::PartnerLogic> AddPartner(const std::string& name, float body, int kills = 0, int walked = 0, int id = 5)
     {
         auto p = std::make_shared<Logic::PartnerLogic>();
-        if (const Config::PartnerData* data = Mgr::ConfigDataMgr::Instance().GetPartnerDataById(5)) p->Init(*data, false);
-        p->SetId(5);
+        if (const Config::PartnerData* data = Mgr::ConfigDataMgr::Instance().GetPartnerDataById(id)) p->Init(*data, false);
+        p->SetId(id);
         p->CharacterLogic::SetName(name);
         p->BodyRate = body;
         p->KillCount = kills;
@@ -411,11 +413,13 @@ TEST_F(EndOfLifeTest, ConfirmingLeavesForTheHubDeletesTheLifeAndRunsTheCloseActi
     Player().distance = 40000;
     Player().Dead();
     int closed = 0;
-    ASSERT_NE(OpenSummary(std::function<void()>([&closed] { ++closed; })), nullptr);
+    EndPartPanel* panel = OpenSummary(std::function<void()>([&closed] { ++closed; }));
+    ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(PlayerSaved());
 
     ASSERT_TRUE(Tap(kConfirmBtn));
-    ASSERT_TRUE(Tap(kConfirmBtn)) << "a second tap while leaving";
+    // The covering transition takes the pointer; a second press may still be under way.
+    panel->SceneObject()->Find("EndTip/Confirm")->GetComponent<Engine::Button>()->OnClick().Invoke();
     ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<EndPartPanel>() == nullptr; }, 120, "the summary to close"));
     StepSeconds(0.5f);
     EXPECT_EQ(closed, 1);
@@ -478,8 +482,8 @@ TEST_F(EndOfLifeTest, ScreensOfALostAndAWonLife)
     Player().Dead();
     Mgr::EventMgr::Instance().DieInfo = "饥寒交迫";
     Player().curLifeGetSoulScore = 12.f;
-    AddPartner("悟鬃", 1.15f);
-    AddPartner("悟鳅", 0.9f);
+    AddPartner("悟石", 1.15f, 0, 0, 1);
+    AddPartner("悟鳅", 0.9f, 0, 0, 9);
     ASSERT_NE(OpenSummary(), nullptr);
     StepSeconds(1.f);
     ExpectMatchesReference("EndPartLost");
@@ -492,8 +496,8 @@ TEST_F(EndOfLifeTest, ScreensOfACanonizationAndTheWonSummary)
     Player().distance = 0;
     Player().month = 30;
     Player().curLifeGetSoulScore = 9.f;
-    AddPartner("悟空", 1.3f, 10, 5000);
-    AddPartner("八戒", 0.9f, 10, 1000);
+    AddPartner("悟空", 1.3f, 10, 5000, 1);
+    AddPartner("八戒", 0.9f, 10, 1000, 9);
     ASSERT_NE(OpenSummary(), nullptr);
     StepSeconds(2.f);
     ExpectMatchesReference("BuddhaEntry");
