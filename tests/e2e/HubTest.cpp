@@ -239,6 +239,10 @@ TEST_F(HubLife, AWholeHandWatchedForOneLifeEndsWithItAndTheNextLifeStartsAfresh)
     ASSERT_TRUE(StepUntilHub());
     EXPECT_EQ(SavedLife(), nullptr);
     EXPECT_FALSE(BeginSecondPage::CanContinue());
+    // A life that ended lets the hub ask once for a store rating.
+    ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<ConfirmPanel>() != nullptr; }, 120, "the rating question"));
+    harness->StepSeconds(ConfirmPanel::kAniDura + 0.05f);
+    Answer(kCancel);
 
     // The next life: straight to the choice, three free redraws, the base limit, the extra card locked.
     ASSERT_TRUE(driver->Click(kHubStart)) << driver->LastFailure();
