@@ -42,7 +42,8 @@ GameUIChannel::GameUIChannel()
     Know<BeginSecondPage>("BeginSecondPage");
     Know<TalentPanel>("TalentPanel");
     Know<LoadingPanel>("LoadingPanel");
-    // The hub's wheel, achievements and collection come later; until then stand-ins answer to their names.
+    // The hub's wheel with its treasure detail, achievements and collection come later; until then
+    // stand-ins answer to their names.
     Know<RouletteWheelStandInPanel>("RouletteWheelPanel");
     Know<AchieveStandInPanel>("AchievePanel");
     Know<ManualStandInPanel>("ManualPanel");
