@@ -369,6 +369,35 @@ TEST_F(EndOfLifeTest, APaidAdDoublesOnceEvenWhenAskedTwiceBeforeItPays)
     EXPECT_GE(*recorded, 1);
 }
 
+TEST_F(EndOfLifeTest, TheRewardListShowsTheSoulAndEachTreasureAndATapOpensItsDetail)
+{
+    Player().distance = 50000;
+    Player().curLifeGetSoulScore = 6.5f;
+    auto treasure = std::make_shared<Logic::RouletteEquip>(3);
+    Player().curLifeGetSoulEquips.push_back(treasure);
+    EndPartPanel* panel = OpenSummary();
+    ASSERT_NE(panel, nullptr);
+    Engine::GameObject* content = panel->SceneObject()->Find("EndTip/RewardSView/Viewport/Content");
+    std::vector<RewardSlot*> slots;
+    for (Engine::GameObject* child : content->Children())
+        if (RewardSlot* slot = child->GetComponent<RewardSlot>()) slots.push_back(slot);
+    ASSERT_EQ(slots.size(), 2u);
+    EXPECT_EQ(slots[0], panel->SoulSlot());
+    EXPECT_EQ(slots[0]->Count(), 6);
+    EXPECT_EQ(slots[1]->CurLogic(), treasure);
+    EXPECT_FALSE(slots[1]->GetGameObject()->Find("Count")->ActiveSelf()) << "a treasure shows no count";
+
+    for (RewardSlot* slot : slots) slot->GetGameObject()->GetComponent<Engine::Button>()->OnClick().Invoke();
+    ASSERT_EQ(channel.paras.size(), channel.opened.size());
+    std::vector<Logic::ShowSoulEquipInfoPara> shown;
+    for (std::size_t i = 0; i < channel.opened.size(); ++i)
+        if (channel.opened[i] == "RouletteEquipInfo") shown.push_back(std::any_cast<Logic::ShowSoulEquipInfoPara>(channel.paras[i]));
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].SoulScoreCount, 6);
+    EXPECT_EQ(shown[0].SoulEquip, nullptr);
+    EXPECT_EQ(shown[1].SoulEquip, treasure);
+}
+
 // --- the party ----------------------------------------------------------------------------------------
 
 TEST_F(EndOfLifeTest, PartnersStandInPairsOutwardsAndTheLargestIsShrunkToFit)
