@@ -17,7 +17,9 @@
 #include "hub/LoadingPanel.h"
 #include "hub/ScreenStandIns.h"
 #include "hub/TalentPanel.h"
+#include "journey/BuddhaPanel.h"
 #include "journey/EndInfoPanel.h"
+#include "journey/EndPartPanel.h"
 #include "journey/JourneyStandIns.h"
 #include "journey/MainPanel.h"
 #include "journey/NodeStandIns.h"
@@ -43,20 +45,24 @@ GameUIChannel::GameUIChannel()
     Know<BeginSecondPage>("BeginSecondPage");
     Know<TalentPanel>("TalentPanel");
     Know<LoadingPanel>("LoadingPanel");
-    // The hub's wheel, achievements and collection come later; until then stand-ins answer to their names.
+    // The hub's wheel with its treasure detail, achievements and collection come later; until then
+    // stand-ins answer to their names.
     Know<RouletteWheelStandInPanel>("RouletteWheelPanel");
     Know<AchieveStandInPanel>("AchievePanel");
     Know<ManualStandInPanel>("ManualPanel");
+    Know<RouletteEquipInfoStandInPanel>("RouletteEquipInfo");
     Know<MainPanel>("MainPanel");
     Know<FightPanel>("FightPanel");
     Know<DicePanel>("DicePanel");
-    // The chronicle of a won life, and two screens of the journey that only the developer keys open.
+    // The end of a life: the summary, the canonization, the chronicle of a won life; and two screens of
+    // the journey that only the developer keys open.
+    Know<EndPartPanel>("EndPartPanel");
+    Know<BuddhaPanel>("BuddhaPanel");
     Know<EndInfoPanel>("EndInfoPanel");
     Know<StageSumPanel>("StageSumPanel");
     Know<TravelPanel>("TravelPanel");
-    // The journey's end-of-life summary, character sheet, settings and bag come later; until then
-    // stand-ins answer to their names.
-    Know<EndPartStandInPanel>("EndPartPanel");
+    // The journey's character sheet, settings and bag come later; until then stand-ins answer to their
+    // names.
     Know<PlayerInfoStandInPanel>("PlayerInfoPanel");
     Know<SettingStandInPanel>("SettingPanel");
     Know<BagStandInPanel>("BagPanel");

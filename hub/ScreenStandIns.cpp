@@ -57,6 +57,11 @@ void AchieveStandInPanel::CloseSelf()
     Close<AchieveStandInPanel>();
 }
 
+void RouletteEquipInfoStandInPanel::CloseSelf()
+{
+    Close<RouletteEquipInfoStandInPanel>();
+}
+
 void ManualStandInPanel::CloseSelf()
 {
     Close<ManualStandInPanel>();

@@ -3,10 +3,15 @@
 #include "data/config/ConfigEnums.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
 namespace Halvek {
+
+namespace Logic {
+class CharacterLogic;
+} // namespace Logic
 
 // "MainPanelContinueEvent": the branch or end-state index, and whether the card of the node reached is
 // clickable.
@@ -84,6 +89,30 @@ struct TakeMisPara {
     TakeMisPara& SetDesc(std::string desc)
     {
         Desc = std::move(desc);
+        return *this;
+    }
+};
+
+// One canonization entry: who is canonized, the sentence shown, and whether it is a full canonization
+// (the pilgrim always; a partner whose title scores above 6).
+struct BuddhaPara {
+    std::shared_ptr<Logic::CharacterLogic> CurLogic;
+    std::string Desc;
+    bool IsBuddha = false;
+
+    BuddhaPara& SetLogic(std::shared_ptr<Logic::CharacterLogic> logic)
+    {
+        CurLogic = std::move(logic);
+        return *this;
+    }
+    BuddhaPara& SetDesc(std::string desc)
+    {
+        Desc = std::move(desc);
+        return *this;
+    }
+    BuddhaPara& SetIsBuddha(bool isBuddha)
+    {
+        IsBuddha = isBuddha;
         return *this;
     }
 };

@@ -96,17 +96,6 @@ void OutcomeStandInPanel::OnOptionClick(std::size_t index)
     if (action) action();
 }
 
-OutcomePara EndPartStandInPanel::DefaultPara() const
-{
-    return OneOutcome("一生总结", "此生的总结、封号与结局将在之后的版本中加入。", "结束此生，回到大厅",
-                      [] { Logic::LogicContext::Send("MainPanelRebornPlayer"); });
-}
-
-void EndPartStandInPanel::CloseSelf()
-{
-    Close<EndPartStandInPanel>();
-}
-
 void PlayerInfoStandInPanel::OnOpen(const std::any& userData)
 {
     OutcomeStandInPanel::OnOpen(userData);

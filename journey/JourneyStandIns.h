@@ -60,13 +60,6 @@ private:
     bool answered_ = false;
 };
 
-// "EndPartPanel", the end-of-life summary: its outcome is the summary's end, the start of a new life.
-class EndPartStandInPanel final : public OutcomeStandInPanel {
-protected:
-    OutcomePara DefaultPara() const override;
-    void CloseSelf() override;
-};
-
 // "PlayerInfoPanel", the character sheet: the leg stands still while it is open.
 class PlayerInfoStandInPanel final : public OutcomeStandInPanel {
 public:

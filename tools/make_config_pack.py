@@ -390,12 +390,12 @@ write("ManualRewardConfig", {"$class": "ManualRewardConfig", "BaseItemList": [
      "ManualItemType": "Title", "CollectCount": 2, "Rewards": [{"RewardType": "Item", "ItemReward": {"ItemTypeData": {"Type": "Food", "Id": 3}}}]}]})
 buddha_cond = lambda names, lv, value: {"Names": names, "BuddhaLevel": lv, "CompareType": "MoreEqual", "Value": value}
 write("BuddhaConfig", {"$class": "BuddhaConfig", "BaseItemList": [
-    {"Id": 0, "Note": "走得远", "Desc": "一路走过{0}里", "IsPlayer": True, "ConditionType": "Distance",
+    {"Id": 0, "Note": "走得远", "Desc": "走过万里山河", "IsPlayer": True, "ConditionType": "Distance",
      "Conditions": [buddha_cond(["行脚僧"], "Low", 10000), buddha_cond(["苦行尊者"], "Middle", 50000),
                     buddha_cond(["行道佛"], "High", 100000)]},
-    {"Id": 1, "Note": "愿力深", "Desc": "愿力积至{0}", "IsPlayer": True, "ConditionType": "Attr", "AttrType": "Wish",
+    {"Id": 1, "Note": "愿力深", "Desc": "愿力深厚", "IsPlayer": True, "ConditionType": "Attr", "AttrType": "Wish",
      "Conditions": [buddha_cond(["发愿菩萨"], "Middle", 80), buddha_cond(["大愿佛"], "High", 200)]},
-    {"Id": 2, "Note": "徒弟勇猛", "Desc": "徒弟降妖{0}只", "ConditionType": "KillCount",
+    {"Id": 2, "Note": "徒弟勇猛", "Desc": "斩妖伏魔", "ConditionType": "KillCount",
      "Conditions": [buddha_cond(["护法"], "Low", 10), buddha_cond(["金刚"], "Middle", 50), buddha_cond(["斗战佛"], "High", 150)]},
     {"Id": 3, "Note": "降伏劲敌", "Desc": "降伏了黄风怪", "IsPlayer": True, "ConditionType": "DefeatAimEnemy", "AimEnemyId": [106],
      "Conditions": [buddha_cond(["伏魔菩萨"], "High", 1)]}]})

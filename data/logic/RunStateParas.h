@@ -8,6 +8,7 @@ namespace Halvek::Logic {
 
 class CharacterLogic;
 class PartnerLogic;
+class RouletteEquip;
 
 // Argument bags the run state hands to panels. The UI's own bags take their place once the panels exist;
 // the fields are those the panels read. The tip bags are the UI's own (data/ui/TipParas.h).
@@ -40,6 +41,22 @@ struct PartnerInfoPara {
 struct SkillInfoPara {
     int PartnerId = 0;
     std::string Info;
+};
+// The wheel treasure detail's open bag: a soul amount (SoulScoreCount above 0) or one treasure.
+struct ShowSoulEquipInfoPara {
+    int SoulScoreCount = 0;
+    std::shared_ptr<RouletteEquip> SoulEquip;
+
+    ShowSoulEquipInfoPara& SetSoulScoreCount(int count)
+    {
+        SoulScoreCount = count;
+        return *this;
+    }
+    ShowSoulEquipInfoPara& SetSoulEquipLogic(std::shared_ptr<RouletteEquip> equip)
+    {
+        SoulEquip = std::move(equip);
+        return *this;
+    }
 };
 
 } // namespace Halvek::Logic

@@ -1,6 +1,7 @@
 #include "StoryFixture.h"
 
 #include "journey/AttrIntroductionPageUIGroup.h"
+#include "journey/EndPartPanel.h"
 #include "journey/Ground.h"
 #include "journey/GroundUIGroup.h"
 #include "journey/JourneyParas.h"
@@ -343,12 +344,13 @@ TEST_F(MainPanelTest, ANewLifeStartsInTheFirstCityAndEndingItReturnsToTheHub)
     EXPECT_EQ(Text("MainPanel/DistanceBkg/DistanceInfo"), "距离灵山" + std::to_string(Player().distance) + "里");
     if (HasFont()) ExpectMatchesReference("MainPanelWalking");
 
-    // The summary's stand-in ends the life: every panel goes, the "Player" save is deleted, the hub opens.
+    // The summary's confirm ends the life: every panel goes, the "Player" save is deleted, the hub opens.
     Mgr::ProfileMgr::Get().Flush();
     ASSERT_TRUE(std::filesystem::exists(harness->DataDir() / "Save" / Mgr::ProfileMgr::kPlayerFile));
-    UI().Open<EndPartStandInPanel>(OpenMode::Cover, {});
-    ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<EndPartStandInPanel>() != nullptr; }, 30, "the summary"));
-    ASSERT_TRUE(Tap("EndPartStandInPanel(OutcomeStandInPanel)/Rim/Options/Option0"));
+    UI().Open<EndPartPanel>(OpenMode::Cover, {});
+    ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<EndPartPanel>() != nullptr; }, 30, "the summary"));
+    StepSeconds(EndPartPanel::kFadeDura + 0.1f);
+    ASSERT_TRUE(Tap("EndPartPanel/EndTip/Confirm"));
     ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<MainPanel>() == nullptr; }, 120, "the journey to close"));
     EXPECT_EQ(channel.opened.back(), "BeginSecondPage");
     Mgr::ProfileMgr::Get().Flush();

@@ -13,6 +13,7 @@
 #include "hub/LoadingPanel.h"
 #include "hub/TalentPanel.h"
 #include "hub/TalentUI.h"
+#include "journey/EndPartPanel.h"
 #include "journey/JourneyStandIns.h"
 #include "journey/MainPanel.h"
 #include "events/ui/OptionInfo.h"
@@ -232,12 +233,16 @@ TEST_F(HubLife, AWholeHandWatchedForOneLifeEndsWithItAndTheNextLifeStartsAfresh)
     ASSERT_TRUE(driver->Click(kStoryTip)) << driver->LastFailure();
     harness->StepSeconds(0.5f);
     Logic::UIChannel::Current().OpenForm("EndPartPanel", {});
-    ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<EndPartStandInPanel>() != nullptr; }, 30, "the summary"));
+    ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<EndPartPanel>() != nullptr; }, 30, "the summary"));
     harness->StepSeconds(0.3f);
-    ASSERT_TRUE(driver->Click(kRoot + "EndPartStandInPanel(OutcomeStandInPanel)/Rim/Options/Option0")) << driver->LastFailure();
+    ASSERT_TRUE(driver->Click(kRoot + "EndPartPanel/EndTip/Confirm")) << driver->LastFailure();
     ASSERT_TRUE(StepUntilHub());
     EXPECT_EQ(SavedLife(), nullptr);
     EXPECT_FALSE(BeginSecondPage::CanContinue());
+    // A life that ended lets the hub ask once for a store rating.
+    ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<ConfirmPanel>() != nullptr; }, 120, "the rating question"));
+    harness->StepSeconds(ConfirmPanel::kAniDura + 0.05f);
+    Answer(kCancel);
 
     // The next life: straight to the choice, three free redraws, the base limit, the extra card locked.
     ASSERT_TRUE(driver->Click(kHubStart)) << driver->LastFailure();
