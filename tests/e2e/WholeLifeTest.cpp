@@ -1,0 +1,356 @@
+// Whole lives of the shipped game, played as a player would: only taps (and one key-less wait for a
+// rewarded video) on the widgets the screen shows, read back through the same widgets, with the saves
+// checked on the disk at each stage and a picture of each screen kept.
+//
+// Life one takes the riskiest answer of every choice: it dies in a fight, is revived by a rewarded video,
+// dies again and ends with the summary. Life two takes the first answer and walks the whole road: the
+// chronicle, the summary of a won life and the canonization. Then a third life starts.
+//
+// The game's random source is seeded, like the fixed clock, so that every run plays the same lives.
+// With HALVEK_TEST_WINDOW=1 the same test runs in a real window (see the CTest test that runs it under a
+// virtual X display).
+
+#include "FrontDoorFixture.h"
+
+#include "data/logic/GeneralInfo.h"
+#include "data/logic/PlayerLogic.h"
+#include "data/logic/RouletteInfo.h"
+#include "data/mgr/RandomSource.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace Halvek;
+using namespace Halvek::Testing;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint32_t kSeed = 6;
+
+const std::string kRoot = "/UIRoot/Root/";
+const std::string kHubStart = kRoot + "BeginSecondPage/Rim/DownPartInfo/Options/BtnTalentEntry";
+const std::string kTalent = kRoot + "TalentPanel/";
+const std::string kJourney = kRoot + "MainPanel/";
+const std::string kCard = kJourney + "InfoSView/Viewport/Content/InfoUI";
+const std::string kRestart = kJourney + "InfoSView/Restart";
+const std::string kReEvent = kJourney + "InfoSView/ReEvent";
+const std::string kAreaTip = kRoot + "TipPanel/AreaTip";
+const std::string kTip = kRoot + "TipPanel/Tip/Info";
+const std::string kFight = kRoot + "FightPanel/";
+const std::string kSummary = kRoot + "EndPartPanel/EndTip/";
+const std::string kBuddha = kRoot + "BuddhaPanel/";
+const std::string kChronicle = kRoot + "EndInfoPanel/";
+
+// The stand-ins of forms that come later, which a life can meet: their first outcome is taken.
+const char* const kStandIns[] = {"GiveName", "PartnerUpgrade", "PartnerInfo", "Escape",   "Spell",     "StoneFall",
+                                 "Apprentice", "Reasoning",    "BottleSpace", "Plank",    "Footlog",   "HitDragon",
+                                 "Pharmacy",   "Workshop",     "Astrology",   "Bag",      "PlayerInfo", "Setting"};
+
+enum class Pick { First, Last };
+
+class WholeLife : public FrontDoor {
+protected:
+    void SetUp() override
+    {
+        FrontDoor::SetUp();
+        const char* window = std::getenv("HALVEK_TEST_WINDOW");
+        artifacts_ = fs::current_path() / "artifacts" / (window != nullptr && std::string(window) == "1" ? "whole-life-window" : "whole-life");
+        fs::remove_all(artifacts_);
+        fs::create_directories(artifacts_);
+    }
+
+    bool Shown(const std::string& path) { return driver->CenterOf(path).has_value(); }
+    bool Tap(const std::string& path) { return driver->Click(path); }
+    std::string Read(const std::string& path) { return driver->ReadText(path).value_or(""); }
+    bool WaitFor(const std::string& path, float seconds, const std::string& what)
+    {
+        return harness->StepUntil([&] { return Shown(path); }, static_cast<int>(seconds * 60.f), what);
+    }
+    void Picture(const std::string& name)
+    {
+        const fs::path file = artifacts_ / (std::to_string(++pictures_) + "-" + name + ".png");
+        EXPECT_TRUE(driver->Screenshot(file)) << file;
+    }
+
+    // The saves as the next start of the game would read them.
+    std::shared_ptr<Logic::PlayerLogic> SavedLife()
+    {
+        Mgr::ProfileMgr::Get().Flush();
+        Mgr::ProfileMgr reader;
+        reader.LoadAllPlayerLogic();
+        return reader.PlayerSave();
+    }
+    std::shared_ptr<Logic::GeneralInfo> SavedMeta()
+    {
+        Mgr::ProfileMgr::Get().Flush();
+        return Mgr::ProfileMgr().LoadGeneralInfo();
+    }
+    float SavedSoul()
+    {
+        Mgr::ProfileMgr::Get().Flush();
+        std::shared_ptr<Logic::RouletteInfo> wheel = Mgr::ProfileMgr().LoadRouletteInfo();
+        return wheel != nullptr ? wheel->SoulScore() : -1.f;
+    }
+
+    // The title, the begin page with its consent, and the hub.
+    void ToHub()
+    {
+        ASSERT_TRUE(WaitFor("/TitleScene/HealthTip", 10.f, "the title"));
+        harness->StepSeconds(1.f);
+        Picture("title");
+        ASSERT_TRUE(WaitFor(kPage + "Rim/BtnStart", 20.f, "the begin page"));
+        harness->StepSeconds(1.f);
+        // The hint under the start button asks for the consent until it is given.
+        if (Shown(kStart + "/BtnInfo")) {
+            ASSERT_TRUE(Tap(kToggle)) << driver->LastFailure();
+        }
+        Picture("begin-page");
+        ASSERT_TRUE(Tap(kStart)) << driver->LastFailure();
+        ASSERT_TRUE(WaitFor(kHubStart, 20.f, "the hub"));
+        harness->StepSeconds(1.f);
+        Picture("hub");
+    }
+    // Back in the hub after a life: it may ask once for a rating, which is declined.
+    void BackInHub()
+    {
+        ASSERT_TRUE(WaitFor(kHubStart, 20.f, "the hub"));
+        harness->StepSeconds(1.5f);
+        if (Shown(kCancel)) {
+            harness->StepSeconds(0.3f);
+            ASSERT_TRUE(Tap(kCancel)) << driver->LastFailure();
+            harness->StepSeconds(0.5f);
+        }
+        Picture("hub-again");
+    }
+    // From the hub: role 0, three talents, and the journey to its first card.
+    void NewLife(const std::string& name)
+    {
+        ASSERT_TRUE(Tap(kHubStart)) << driver->LastFailure();
+        ASSERT_TRUE(WaitFor(kTalent + "BottomPart/Start", 20.f, "the talent choice"));
+        harness->StepSeconds(1.f);
+        for (const char* card : {"Talent0", "Talent1", "Talent3"}) {
+            ASSERT_TRUE(Tap(kTalent + "DownPart/Scroll View/Viewport/TalentContent/" + card)) << driver->LastFailure();
+            harness->StepSeconds(0.5f);
+        }
+        Picture(name + "-talents");
+        ASSERT_TRUE(Tap(kTalent + "BottomPart/Start")) << driver->LastFailure();
+        ASSERT_TRUE(WaitFor(kAreaTip, 30.f, "the first area's tip"));
+        harness->StepSeconds(1.5f);
+        ASSERT_TRUE(Tap(kAreaTip)) << driver->LastFailure();
+        ASSERT_TRUE(WaitFor(kCard + "/ClickTip", 30.f, "the first card"));
+        harness->StepSeconds(0.5f);
+        Picture(name + "-first-card");
+        auto saved = SavedLife();
+        ASSERT_NE(saved, nullptr) << "a new life is saved as it starts";
+        EXPECT_EQ(saved->Id(), 0);
+        EXPECT_FALSE(saved->IsDead());
+    }
+
+    struct Seen {
+        bool travel = false, choice = false, fight = false;
+        bool fightAfterChoice = false;
+    };
+    // Plays on by taps until `done` holds: area tips, cards, choices (the first or the last answer),
+    // fights (which play by themselves; their result tip is tapped), dice checks, the stand-ins.
+    bool PlayUntil(const std::function<bool()>& done, Pick answer, Seen& seen, float seconds)
+    {
+        for (int i = 0; i < static_cast<int>(seconds * 4.f); ++i) {
+            if (done()) return true;
+            harness->StepSeconds(0.25f);
+            if (!seen.travel && Shown(kJourney + "MonthBkg") && !Shown(kCard)) {
+                seen.travel = true;
+                Picture("travel");
+            }
+            if (Shown(kAreaTip)) {
+                harness->StepSeconds(1.5f);
+                Tap(kAreaTip);
+                continue;
+            }
+            bool standIn = false;
+            for (const char* name : kStandIns) {
+                const std::string option = kRoot + name + "StandInPanel(OutcomeStandInPanel)/Rim/Options/Option0";
+                if (!Shown(option)) continue;
+                harness->StepSeconds(0.3f);
+                Tap(option);
+                standIn = true;
+                break;
+            }
+            if (standIn) continue;
+            if (Shown(kFight + "EndTipPart")) {
+                Tap(kFight + "EndTipPart");
+                continue;
+            }
+            if (Shown(kFight + "Rim")) {
+                if (!seen.fight) {
+                    harness->StepSeconds(1.f);
+                    Picture("fight");
+                }
+                seen.fightAfterChoice = seen.fightAfterChoice || seen.choice;
+                seen.fight = true;
+                continue;
+            }
+            if (Shown(kRoot + "DicePanel/Confirm")) {
+                Tap(kRoot + "DicePanel/Confirm");
+                continue;
+            }
+            if (Shown(kRoot + "DicePanel")) continue;
+            if (Shown(kCard + "/ClickTip")) {
+                Tap(kCard);
+                continue;
+            }
+            std::string option;
+            for (int k = 0; k < 4; ++k) {
+                const std::string path = kCard + "/ChoosePart/Option" + std::to_string(k);
+                if (!Shown(path)) break;
+                if (option.empty() || answer == Pick::Last) option = path;
+            }
+            if (!option.empty()) {
+                if (!seen.choice) Picture("choice");
+                seen.choice = true;
+                Tap(option);
+            }
+        }
+        return done();
+    }
+
+    fs::path artifacts_;
+    int pictures_ = 0;
+};
+
+} // namespace
+
+TEST_F(WholeLife, ALifeLostInAFightIsRevivedThenSummedUpAndAWonLifeIsCanonizedBeforeTheNextStarts)
+{
+    Start();
+    Mgr::GameRandom::SeedStandIns(kSeed);
+    ToHub();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(SavedLife(), nullptr);
+
+    // --- life one: the riskiest answers --------------------------------------------------------------
+    NewLife("life1");
+    if (HasFatalFailure()) return;
+    Seen first;
+    auto dead = [this] { return Shown(kRestart); };
+    ASSERT_TRUE(PlayUntil(dead, Pick::Last, first, 600.f)) << "the first life never ended";
+    EXPECT_TRUE(first.travel);
+    EXPECT_TRUE(first.choice);
+    EXPECT_TRUE(first.fightAfterChoice) << "the life ends in a fight that a choice led to";
+    harness->StepSeconds(1.f);
+    Picture("life1-death");
+    auto saved = SavedLife();
+    ASSERT_NE(saved, nullptr);
+    EXPECT_TRUE(saved->IsDead());
+    EXPECT_EQ(saved->willRebornByAdCount, 2);
+
+    // A rewarded video brings the pilgrim back to the start of the leg; the event starts again.
+    ASSERT_TRUE(Shown(kReEvent));
+    ASSERT_TRUE(Tap(kReEvent)) << driver->LastFailure();
+    ASSERT_TRUE(WaitFor(kConfirm, 5.f, "the revival question"));
+    harness->StepSeconds(0.3f);
+    EXPECT_EQ(Read(kConfirmText), "是否看广告起死回生，回到过去");
+    ASSERT_TRUE(Tap(kConfirm)) << driver->LastFailure();
+    ASSERT_TRUE(harness->StepUntil([this] { return Read(kTip).rfind("你缓缓睁眼", 0) == 0; }, 60 * 60, "the video and the revival"));
+    EXPECT_FALSE(Shown(kRestart));
+    // The old cards fade first; then the latest event starts again from its first card.
+    harness->StepSeconds(0.5f);
+    ASSERT_TRUE(WaitFor(kCard + "/ClickTip", 20.f, "the event again"));
+    Picture("life1-revived");
+    saved = SavedLife();
+    ASSERT_NE(saved, nullptr);
+    EXPECT_FALSE(saved->IsDead());
+    EXPECT_EQ(saved->willRebornByAdCount, 1);
+
+    // The same answers end the life again; this time the summary.
+    Seen again;
+    ASSERT_TRUE(PlayUntil(dead, Pick::Last, again, 600.f)) << "the revived life never ended";
+    harness->StepSeconds(1.f);
+    ASSERT_TRUE(Tap(kRestart)) << driver->LastFailure();
+    ASSERT_TRUE(WaitFor(kSummary + "Confirm", 10.f, "the summary"));
+    harness->StepSeconds(1.5f);
+    Picture("life1-summary");
+    EXPECT_EQ(Read(kSummary + "TitleRim/Title"), "旅途结束");
+    const std::string story = Read(kSummary + "Scroll View/Viewport/Content/EndDesc");
+    EXPECT_EQ(story.rfind("你从东土大唐出发", 0), 0u) << story;
+    EXPECT_NE(story.find("葬身在"), std::string::npos) << story;
+    saved = SavedLife();
+    ASSERT_NE(saved, nullptr);
+    EXPECT_TRUE(saved->IsDead());
+    auto meta = SavedMeta();
+    ASSERT_NE(meta, nullptr);
+    EXPECT_EQ(meta->totalFinishGameCount, 1);
+    ASSERT_TRUE(Tap(kSummary + "Confirm")) << driver->LastFailure();
+    BackInHub();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(SavedLife(), nullptr) << "the ended life's save is gone";
+    const float soulBefore = SavedSoul();
+
+    // --- life two: the first answers walk the whole road ---------------------------------------------
+    NewLife("life2");
+    if (HasFatalFailure()) return;
+    Seen second;
+    auto chronicle = [this] { return Shown(kChronicle + "Bkg"); };
+    ASSERT_TRUE(PlayUntil(chronicle, Pick::First, second, 3000.f)) << "the second life never reached the end";
+    harness->StepSeconds(0.5f);
+    ASSERT_TRUE(Tap(kChronicle + "Bkg")) << driver->LastFailure();
+    harness->StepSeconds(0.6f);
+    Picture("life2-chronicle-title");
+    // The story is written in character by character; its frame takes a tap once it is done.
+    harness->StepSeconds(2.f);
+    Picture("life2-chronicle-story");
+    const std::string summaryConfirm = kSummary + "Confirm";
+    ASSERT_TRUE(harness->StepUntil(
+        [&] {
+            if (!Shown(summaryConfirm)) Tap(kChronicle + "InfoBkg");
+            return Shown(summaryConfirm);
+        },
+        60 * 30, "the summary of the won life"));
+    harness->StepSeconds(1.f);
+    EXPECT_EQ(Read(kSummary + "TitleRim/Title"), "圆满完成");
+    EXPECT_NE(Read(kSummary + "Scroll View/Viewport/Content/EndDesc").find("成功抵达灵山"), std::string::npos);
+
+    // The canonization: one title per tap, the pilgrim first.
+    ASSERT_TRUE(WaitFor(kBuddha + "Bkg", 10.f, "the canonization"));
+    int titles = 0;
+    ASSERT_TRUE(harness->StepUntil(
+        [&] {
+            if (!Shown(kBuddha + "Bkg")) return true;
+            const std::string desc = Read(kBuddha + "DescRim/Desc");
+            if (desc.empty()) return false;
+            if (titles == 0) {
+                harness->StepSeconds(1.f);
+                Picture("life2-canonization");
+                EXPECT_NE(desc.find("被封为"), std::string::npos) << desc;
+            }
+            if (Tap(kBuddha + "Bkg")) {
+                ++titles;
+                harness->StepSeconds(0.1f);
+            }
+            return false;
+        },
+        60 * 60, "the canonization to end"));
+    EXPECT_GE(titles, 1);
+    harness->StepSeconds(1.f);
+    Picture("life2-summary");
+    EXPECT_GT(SavedSoul(), soulBefore) << "the titles' soul is paid";
+    ASSERT_TRUE(Tap(summaryConfirm)) << driver->LastFailure();
+    BackInHub();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(SavedLife(), nullptr);
+    meta = SavedMeta();
+    ASSERT_NE(meta, nullptr);
+    EXPECT_EQ(meta->totalFinishGameCount, 2);
+    EXPECT_EQ(meta->totalWinTime, 1);
+
+    // --- a third life starts afresh ------------------------------------------------------------------
+    NewLife("life3");
+    if (HasFatalFailure()) return;
+    saved = SavedLife();
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->willRebornByAdCount, 2);
+}
