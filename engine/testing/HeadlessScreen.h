@@ -53,11 +53,12 @@ public:
     UiDriver& Driver() { return *driver_; }
 
     bool Windowed() const { return window_ != nullptr; }
-    // In a window, the UI is drawn and presented in one frame of every `frames` (at least 1). Presenting
-    // a frame costs a few milliseconds on a virtual display, a lot for a test of tens of thousands of
-    // frames; the default of 4 still shows 15 pictures a second of game time.
+    // In a window, the UI is drawn and presented in one frame of every `frames` (at least 1). Drawing and
+    // presenting a busy screen on a virtual display costs many times a headless frame (bench/
+    // WindowedScreen.cpp), too much for a test of tens of thousands of frames; the default still shows
+    // six pictures a second of game time.
     void SetPresentEvery(int frames) { presentEvery_ = frames < 1 ? 1 : frames; }
-    static constexpr int kDefaultPresentEvery = 4;
+    static constexpr int kDefaultPresentEvery = 10;
     // The window and the renderer that draws into it; null headless.
     SDL_Window* Window() const;
     Renderer* WindowRenderer() const;
