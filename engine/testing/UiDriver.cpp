@@ -8,11 +8,78 @@
 #include "engine/ui/TextGraphic.h"
 #include "engine/ui/UiSystem.h"
 
+#include <SDL.h>
+
 #include <cmath>
 
 namespace Engine::Testing {
 
+namespace {
+
+// The window pixel that shows a canvas point (canvas y up, SDL's logical canvas y down).
+SDL_Point WindowPixel(SDL_Renderer* renderer, Vector2 canvas)
+{
+    int wx = 0, wy = 0;
+    SDL_RenderLogicalToWindow(renderer, canvas.x, static_cast<float>(Renderer::kCanvasHeight) - canvas.y, &wx, &wy);
+    return {wx, wy};
+}
+
+} // namespace
+
 UiDriver::UiDriver(App& app, UiSystem& ui, float dt) : app_(app), ui_(ui), dt_(dt) {}
+
+void UiDriver::PointThroughWindow(SDL_Window* window, SDL_Renderer* renderer)
+{
+    window_ = window && renderer ? window : nullptr;
+    windowRenderer_ = window_ ? renderer : nullptr;
+}
+
+Vector2 UiDriver::ThroughWindow(Vector2 canvas) const
+{
+    if (!window_) return canvas;
+    // SDL turns a mouse event's window position into the logical canvas and cuts it to whole units.
+    const SDL_Point pixel = WindowPixel(windowRenderer_, canvas);
+    float lx = 0.f, ly = 0.f;
+    SDL_RenderWindowToLogical(windowRenderer_, pixel.x, pixel.y, &lx, &ly);
+    return {std::floor(lx), static_cast<float>(Renderer::kCanvasHeight) - std::floor(ly)};
+}
+
+bool UiDriver::Pointer(PointerAction action, Vector2 canvas)
+{
+    if (!window_) {
+        switch (action) {
+        case PointerAction::Down: ui_.Events().PointerDown(canvas); break;
+        case PointerAction::Move: ui_.Events().PointerMove(canvas); break;
+        case PointerAction::Up: ui_.Events().PointerUp(canvas); break;
+        }
+        return true;
+    }
+    const SDL_Point pixel = WindowPixel(windowRenderer_, canvas);
+    SDL_Event e{};
+    if (action == PointerAction::Move) {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(window_);
+        e.motion.which = kWindowMouseId;
+        e.motion.state = ui_.Events().PointerPressed() ? SDL_BUTTON_LMASK : 0;
+        e.motion.x = pixel.x;
+        e.motion.y = pixel.y;
+    } else {
+        e.type = action == PointerAction::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = SDL_GetWindowID(window_);
+        e.button.which = kWindowMouseId;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = action == PointerAction::Down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = pixel.x;
+        e.button.y = pixel.y;
+    }
+    if (SDL_PushEvent(&e) != 1) {
+        lastFailure_ = std::string("the window did not take the mouse event: ") + SDL_GetError();
+        Log::Error("UI driver: " + lastFailure_);
+        return false;
+    }
+    return true;
+}
 
 void UiDriver::Step(int frames)
 {
@@ -44,8 +111,8 @@ std::optional<Vector2> UiDriver::Target(std::string_view path, const char* actio
         Log::Error("UI driver: " + lastFailure_);
         return std::nullopt;
     }
-    const auto center = CenterOf(path);
-    const auto hits = ui_.Events().RaycastAll(*center);
+    const Vector2 center = ThroughWindow(*CenterOf(path));
+    const auto hits = ui_.Events().RaycastAll(center);
     if (hits.empty() || !(hits.front().gameObject == o || hits.front().gameObject->IsChildOf(o))) {
         lastFailure_ = std::string("cannot ") + action + " \"" + std::string(path) + "\": " +
                        (hits.empty() ? std::string("nothing there catches the pointer") : "covered by " + hits.front().gameObject->Path());
@@ -58,39 +125,37 @@ std::optional<Vector2> UiDriver::Target(std::string_view path, const char* actio
 bool UiDriver::Click(std::string_view path)
 {
     const auto at = Target(path, "click");
-    if (!at) return false;
-    ui_.Events().PointerDown(*at);
-    ui_.Events().PointerUp(*at);
+    if (!at || !Pointer(PointerAction::Down, *at)) return false;
+    const bool released = Pointer(PointerAction::Up, *at);
     Step();
-    return true;
+    return released;
 }
 
 bool UiDriver::Drag(std::string_view path, Vector2 delta, int steps)
 {
     const auto at = Target(path, "drag");
-    if (!at) return false;
+    if (!at || !Pointer(PointerAction::Down, *at)) return false;
     if (steps < 1) steps = 1;
-    ui_.Events().PointerDown(*at);
     Step();
-    for (int i = 1; i <= steps; ++i) {
-        ui_.Events().PointerMove(*at + delta * (static_cast<float>(i) / static_cast<float>(steps)));
+    bool sent = true;
+    for (int i = 1; i <= steps && sent; ++i) {
+        sent = Pointer(PointerAction::Move, *at + delta * (static_cast<float>(i) / static_cast<float>(steps)));
         Step();
     }
-    ui_.Events().PointerUp(*at + delta);
+    sent = Pointer(PointerAction::Up, *at + delta) && sent;
     Step();
-    return true;
+    return sent;
 }
 
 bool UiDriver::Hold(std::string_view path, float seconds)
 {
     const auto at = Target(path, "hold");
-    if (!at) return false;
-    ui_.Events().PointerDown(*at);
+    if (!at || !Pointer(PointerAction::Down, *at)) return false;
     Step();
     StepSeconds(seconds);
-    ui_.Events().PointerUp(*at);
+    const bool released = Pointer(PointerAction::Up, *at);
     Step();
-    return true;
+    return released;
 }
 
 bool UiDriver::Type(std::string_view path, std::string_view utf8)

@@ -3,10 +3,14 @@
 #include "engine/core/Math.h"
 #include "engine/input/KeyCode.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+
+struct SDL_Renderer;
+struct SDL_Window;
 
 namespace Engine {
 
@@ -21,9 +25,20 @@ namespace Testing {
 // system and the real dispatch, followed by frames of a fixed dt. Widgets are named by path ("Canvas/
 // ConfirmPanel/Rim/Options/Confirm"; a leading slash anchors it at a root). An action on a widget that is
 // missing, inactive or covered by something else is logged and reported as false.
+//
+// In a real window the pointer actions (click, drag, hold) are mouse events pushed into the window's
+// SDL queue at the widget's window position; whatever pumps that window's events (FeedSdlEvent) delivers
+// them in the next frame, just as the scripted pointer input would be. Keys and text stay scripted.
 class UiDriver {
 public:
     UiDriver(App& app, UiSystem& ui, float dt = 1.f / 60.f);
+
+    // The `which` of the mouse events the driver pushes into a window, so that a pump can tell them
+    // from the window's own mouse.
+    static constexpr std::uint32_t kWindowMouseId = 0x48564Bu;
+    // Sends the pointer actions through this window from now on; `renderer` draws into it and maps the
+    // canvas onto it. Null goes back to scripted pointer input.
+    void PointThroughWindow(SDL_Window* window, SDL_Renderer* renderer);
 
     void Step(int frames = 1);
     float Dt() const { return dt_; }
@@ -51,11 +66,21 @@ public:
 private:
     GameObject* Find(std::string_view path) const;
     // The centre, when the topmost hit there is the widget or lies inside it.
+    // The point the pointer lands on: the centre itself for scripted input, the canvas point of the
+    // window pixel under the centre in a window.
     std::optional<Vector2> Target(std::string_view path, const char* action) const;
+    // The canvas point a press at `canvas` arrives at through the window (its pixel grid rounds).
+    Vector2 ThroughWindow(Vector2 canvas) const;
+    // One pointer event, scripted or pushed into the window; false (and the reason) when the window
+    // would not take it.
+    enum class PointerAction { Down, Move, Up };
+    bool Pointer(PointerAction action, Vector2 canvas);
 
     App& app_;
     UiSystem& ui_;
     float dt_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* windowRenderer_ = nullptr;
     mutable std::string lastFailure_;
 };
 
