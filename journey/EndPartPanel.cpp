@@ -4,6 +4,7 @@
 #include "journey/CharacterUI.h"
 #include "journey/InfoUI.h"
 #include "journey/JourneyParas.h"
+#include "journey/NextLife.h"
 #include "journey/RewardSlot.h"
 
 #include "data/config/ConfigEnums.h"
@@ -428,16 +429,7 @@ void EndPartPanel::OnConfirmClick()
     if (confirmed_) return;
     confirmed_ = true;
     UI::FadeGroup(m_CanvasGroup, 0.f, kFadeDura, Lifetime());
-    auto* ui = CoreHotFix::UI();
-    if (ui == nullptr) return;
-    ui->Open<TransitionPanel>(OpenMode::Cover, UI::TransPara().SetMidAc([] {
-        if (auto* manager = CoreHotFix::UI()) {
-            manager->CloseAll();
-            manager->ReleaseAll();
-        }
-        Mgr::ProfileMgr::Get().DeleteSave();
-        Logic::UIChannel::Current().OpenForm("BeginSecondPage", {});
-    }));
+    OpenHubForNextLife();
 }
 
 } // namespace Halvek

@@ -3,11 +3,11 @@
 
 #include "journey/MainPanel.h"
 
+#include "journey/NextLife.h"
+
 #include "data/logic/LogicContext.h"
 #include "data/logic/PlayerLogic.h"
 #include "data/mgr/GameMgr.h"
-#include "data/mgr/ProfileMgr.h"
-#include "data/logic/UIChannel.h"
 #include "data/ui/ConfirmPara.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
@@ -17,18 +17,12 @@
 #include "events/ui/ConfirmPanel.h"
 #include "events/ui/PanelFades.h"
 #include "engine/anim/Animator.h"
-#include "framework/core/CoreHotFix.h"
-#include "framework/ui/TransitionPanel.h"
-#include "framework/ui/UIComponent.h"
 #include "services/ADMgr.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Halvek {
-
-using Corvale::Framework::Runtime::HotFix::CoreHotFix;
-using Corvale::Framework::Runtime::HotFix::UI::OpenMode;
 
 namespace {
 
@@ -45,6 +39,23 @@ void PlayButtonSound()
 bool Shown(const Engine::Component* widget)
 {
     return widget != nullptr && widget->GetGameObject() != nullptr && widget->GetGameObject()->ActiveSelf();
+}
+
+// The revival and the recovery are each asked for, paid by a rewarded video, and granted only while
+// their button still offers them, so that a video answered late, or a second request, cannot grant twice.
+void OfferRewardedEnd(const char* ask, Logic::AdType ad, Engine::Button* offer, std::weak_ptr<const void> life,
+                      std::function<void()> grant)
+{
+    ConfirmPanel::Show(UI::ConfirmPara().SetDesc(ask).SetConfirmAction([ad, offer, life, grant] {
+        Mgr::ADMgr::WatchRewardedAd({ad}, [offer, life, grant] {
+            if (life.expired()) return;
+            if (!Shown(offer)) {
+                Engine::Log::Warning("这次奖励已经用过，不再生效");
+                return;
+            }
+            grant();
+        });
+    }));
 }
 
 // What a revival or a recovery clears: the marks of an ended life.
@@ -75,38 +86,16 @@ void MainPanel::SetRestartButtonState(bool state)
     }
 }
 
-// The revival and the recovery are granted only while their button still offers them, so that a video
-// answered late, or a second request, cannot revive twice.
 void MainPanel::OnReEventClick()
 {
     PlayButtonSound();
-    std::weak_ptr<const void> life = LifeToken();
-    ConfirmPanel::Show(UI::ConfirmPara().SetDesc(kReEventAsk).SetConfirmAction([this, life] {
-        Mgr::ADMgr::WatchRewardedAd({Logic::AdType::RestartCurEve}, [this, life] {
-            if (life.expired()) return;
-            if (!Shown(m_ReEventButton)) {
-                Engine::Log::Warning("起死回生已经用过，这次奖励不再生效");
-                return;
-            }
-            RestartCurEve();
-        });
-    }));
+    OfferRewardedEnd(kReEventAsk, Logic::AdType::RestartCurEve, m_ReEventButton, LifeToken(), [this] { RestartCurEve(); });
 }
 
 void MainPanel::OnOverRestEveClick()
 {
     PlayButtonSound();
-    std::weak_ptr<const void> life = LifeToken();
-    ConfirmPanel::Show(UI::ConfirmPara().SetDesc(kOverRestEveAsk).SetConfirmAction([this, life] {
-        Mgr::ADMgr::WatchRewardedAd({Logic::AdType::RestartRestEve}, [this, life] {
-            if (life.expired()) return;
-            if (!Shown(m_OverRestEveButton)) {
-                Engine::Log::Warning("恢复体力已经用过，这次奖励不再生效");
-                return;
-            }
-            RestartRestEve();
-        });
-    }));
+    OfferRewardedEnd(kOverRestEveAsk, Logic::AdType::RestartRestEve, m_OverRestEveButton, LifeToken(), [this] { RestartRestEve(); });
 }
 
 void MainPanel::ResetInfo()
@@ -117,16 +106,7 @@ void MainPanel::ResetInfo()
 
 void MainPanel::RebornPlayer()
 {
-    auto* ui = CoreHotFix::UI();
-    if (ui == nullptr) return;
-    ui->Open<TransitionPanel>(OpenMode::Cover, UI::TransPara().SetMidAc([] {
-        if (auto* manager = CoreHotFix::UI()) {
-            manager->CloseAll();
-            manager->ReleaseAll();
-        }
-        Mgr::ProfileMgr::Get().DeleteSave();
-        Logic::UIChannel::Current().OpenForm("BeginSecondPage", {});
-    }));
+    OpenHubForNextLife();
 }
 
 void MainPanel::RestartCurEve()

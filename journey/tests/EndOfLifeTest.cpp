@@ -1,4 +1,5 @@
 #include "journey/tests/JourneyFixture.h"
+#include "hub/tests/AdRig.h"
 
 #include "journey/BuddhaPanel.h"
 #include "journey/CharacterUI.h"
@@ -56,51 +57,6 @@ constexpr const char* kBuddhaRecords = R"({"$class": "BuddhaConfig", "BaseItemLi
                   {"Names": ["胜"], "BuddhaLevel": "High", "CompareType": "MoreEqual", "Value": 5000}]},
   {"Id": 3, "Desc": "发下大愿", "ConditionType": "Attr", "AttrType": "Wish",
    "Conditions": [{"Names": ["大愿"], "BuddhaLevel": "High", "CompareType": "MoreEqual", "Value": 100000}]}]})";
-
-// The desktop's simulated ad network, started on the fixture's app.
-class AdRig {
-public:
-    explicit AdRig(Engine::Testing::Harness& harness) : harness_(harness)
-    {
-        SimulatedAdsPlatform::InstallSimulator(&simulator);
-        CorvaleMultiAd::SingleAdConfig network;
-        network.AdName = "TapAdPlatform";
-        network.Rate = 1;
-        network.RewardVideoId = "reward0";
-        CorvaleMultiAdRuntime::SceneSettings scene;
-        scene.AdConfig = CorvaleMultiAd::CorvaleAdConfig{{network}};
-        CorvaleMultiAdRuntime::SetSceneSettings(scene);
-        simulator.SetAdLength(1.f);
-        hook_ = harness.GetApp().AddHook(Engine::FramePhase::Update,
-                                         [this](float) { simulator.Update(harness_.GetApp().UnscaledDeltaTime()); });
-        CorvaleMultiAdRuntime::Instance()->SetTapLoginedForTests(true);
-        Mgr::ADMgr::Instance()->InitAds();
-        Settle(1.f);
-    }
-    ~AdRig()
-    {
-        harness_.GetApp().RemoveHook(hook_);
-        SimulatedAdsPlatform::InstallSimulator(nullptr);
-        CorvaleMultiAdRuntime::SetSceneSettings({});
-    }
-    // Lets the network answer: its results come back through the main-thread queue.
-    void Settle(float seconds)
-    {
-        for (float t = 0; t < seconds; t += 0.1f) {
-            harness_.StepSeconds(0.1f);
-            workers.WaitIdle();
-        }
-        harness_.StepFrames(2);
-    }
-
-private:
-    Engine::Testing::Harness& harness_;
-    int hook_ = 0;
-
-public:
-    Engine::WorkerPool workers{harness_.GetApp().MainQueue(), 1};
-    Engine::AdSimulator simulator{workers};
-};
 
 class EndOfLifeTest : public JourneyFixture {
 protected:
