@@ -11,8 +11,10 @@
 #include "data/mgr/ConfigDataMgr.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/SkeletonFigure.h"
+#include "engine/core/BuildFlavor.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
+#include "engine/input/KeyCode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ParticleSystem.h"
@@ -325,6 +327,19 @@ TEST_F(MainPanelTest, TheIntroductionPageGrowsInAndADoubleTapClosesItOnce)
 }
 
 // --- the life on the screen ----------------------------------------------------------------------------------
+
+// Nothing in play leads to the stage summary or the older travel screen; a developer build opens them.
+TEST_F(MainPanelTest, TheDeveloperKeysOpenTheStageSummaryAndTheOlderTravelScreen)
+{
+    if (!Engine::Build::IsDeveloper()) GTEST_SKIP() << "the keys exist in developer builds only";
+    MainPanel* panel = OpenWalking();
+    ASSERT_NE(panel, nullptr);
+    driver->Press(Engine::KeyCode::F7);
+    EXPECT_TRUE(Opened("StageSumPanel"));
+    driver->Press(Engine::KeyCode::F6);
+    ASSERT_TRUE(harness->StepUntil([this] { return Opened("TravelPanel"); }, 120, "the travel screen"));
+    ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<MainPanel>() == nullptr; }, 60, "the journey to close"));
+}
 
 TEST_F(MainPanelTest, ANewLifeStartsInTheFirstCityAndEndingItReturnsToTheHub)
 {
