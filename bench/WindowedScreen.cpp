@@ -1,6 +1,7 @@
-// One fixed-dt frame of a screen test, headless and in a real window (run it under xvfb-run, or on a
-// desktop): what drawing and presenting in the window adds to a long scripted test, for a few cadences. The screen is a
-// busy one: 300 images, a quarter of them buttons, and 60 texts.
+// One fixed-dt frame of a screen test, headless and in a real window (run it under
+// engine/testing/run-on-virtual-display.sh, or on a desktop): what drawing and presenting in the window
+// adds to a long scripted test, for a few cadences. The screen is a busy one: 300 images, a quarter of
+// them buttons, and 60 texts.
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -30,7 +30,7 @@ enum class ScreenMode {
 // Whatever the test builds on top (the framework, the game's composition root) must be released before
 // this; the destructor forgets the sprites so the next test loads its own.
 //
-// In a window the same test runs on a real display (xvfb-run on a build machine): the UI is drawn and
+// In a window the same test runs on a real display (a virtual X display of its own under ctest): the UI is drawn and
 // presented in the window every few frames (SetPresentEvery), the window's events are pumped in every
 // input phase and the driver's pointer actions arrive as mouse events through it. The clock, the data folder and the screenshots
 // (offscreen, the same pictures) stay as headless. Only the driver's own mouse events are fed to the UI;
