@@ -348,22 +348,35 @@ write("TitleConfig", {"$class": "TitleConfig", "BaseItemList": [
      "Effects": [{"EffectType": "TitleGetAttrFinishMainEvent", "Value": 1, "Value_Z": "Willpower"}]},
     {"Id": 2, "Title": "功德圆满", "EffectDes": "身死时额外获得5点精魄",
      "Effects": [{"EffectType": "TitleGetSoulScoreDead", "Value": 5}]}]})
-roulette = lambda id_, name, desc, cond, cdesc, x, effects, **extra: dict(
-    {"Icon": "Sprites/Roulette_%d" % id_, "ID": id_, "Name": name, "Description": desc, "Quality": "PurPle",
-     "CurIcon": "Sprites/Roulette_%d" % id_, "EquipType": "Help", "RUnlockCondition": cond, "RUnlockConditionDesc": cdesc,
+roulette = lambda id_, name, desc, quality, kind, cond, cdesc, x, effects, **extra: dict(
+    {"Icon": "Sprites/Roulette_%d" % id_, "ID": id_, "Name": name, "Description": desc, "Quality": quality,
+     "CurIcon": "Sprites/Roulette_%d" % id_, "EquipType": kind, "RUnlockCondition": cond, "RUnlockConditionDesc": cdesc,
      "Value_X": x, "Effects": effects}, **extra)
+# A level table of a treasure: one entry for each of its five levels.
+levels = lambda first, step: [{"Level": l, "Value": first + step * (l - 1)} for l in range(1, 6)]
+# A treasure's effect whose amounts grow with its level ({0} of the description is Value_X, {1} Value_Y).
+leveled = lambda effect, x, y=None, **fields: dict(
+    {"$type": "ConditionEffectData", "EffectType": effect, "IsInfByLevelValue": True, "Value_X": x},
+    **({"Value_Y": y} if y else {}), **fields)
+# The first treasure (id 17) is every new wheel's; the others are won by their conditions. Each kind and
+# the qualities White to Red are there.
 write("RouletteConfig", {"$class": "RouletteConfig", "BaseItemList": [
-    roulette(1, "斋钵", "吃食物时有几率额外恢复体力", "UseItem", "累计使用20次食物", 20,
-             [{"$type": "ConditionEffectData", "EffectType": "GetAttrAfterUseFood", "TriggerPerc": 30, "Value": 5,
-               "Value_Z": "Fatigue", "IsInfByLevelValue": True,
-               "Value_X": [{"Level": l, "Value": 3 + 2 * l} for l in range(1, 6)]}], Value_T="Food"),
-    roulette(2, "护法金刚", "出战时攻击力提高", "Fight", "累计战斗10次", 10,
-             [{"$type": "ConditionEffectData", "EffectType": "FightAttribute", "FightAttrType": "Atk", "Value": 2}]),
-    roulette(3, "行脚鞋", "每月脚程加快", "CharacterAttrReach", "愿达到50", 50,
-             [{"$type": "ConditionEffectData", "EffectType": "AddTravelSpeedPerMonth", "AttrType": "Wish", "Value": 1}],
+    roulette(17, "菩提念珠", "每一世启程时愿+{0}", "White", "Help", "FinishEvent", "初入轮回即得", 0,
+             [leveled("Attribute", levels(2, 1), AttrType="Wish")]),
+    roulette(1, "斋钵", "吃食物时有{0}%几率额外恢复{1}点体力", "Blue", "Help", "UseItem", "累计使用20次食物", 20,
+             [leveled("GetAttrAfterUseFood", levels(30, 5), levels(5, 2), TriggerPerc=30, Value=5, Value_Z="Fatigue")],
+             Value_T="Food"),
+    roulette(2, "护法金刚", "每一世启程时攻击力+{0}", "PurPle", "Battle", "Fight", "累计战斗10次", 10,
+             [leveled("FightAttribute", levels(2, 1), FightAttrType="Atk", Value=2)]),
+    roulette(3, "行脚鞋", "每月脚程加快，愿+{0}", "PurPle", "Event", "CharacterAttrReach", "愿达到50", 50,
+             [leveled("AddTravelSpeedPerMonth", levels(1, 1), AttrType="Wish", Value=1)],
              Value_Z="Wish", UnlockRate=50),
-    roulette(4, "伏魔珠", "击败妖怪后攻击提高", "KillAimTypeEnemy", "击败30只小妖", 30,
-             [{"$type": "ConditionEffectData", "EffectType": "AtkIncAfterFightWin", "Value": 1}], Value_W="Primary")]})
+    roulette(4, "伏魔珠", "每次战斗胜利后攻击力+{0}，最多+{1}", "Orange", "Battle", "KillAimTypeEnemy", "击败30只小妖", 30,
+             [leveled("AtkIncAfterFightWin", levels(1, 1), levels(5, 2), Value=1)], Value_W="Primary"),
+    roulette(5, "姻缘红线", "每一世启程时缘+{0}", "Blue", "Event", "PlayCount", "累计轮回3世", 3,
+             [leveled("Attribute", levels(2, 1), AttrType="Luck")]),
+    roulette(6, "金刚护甲", "每一世启程时护盾+{0}", "Red", "Battle", "DieSomeTime", "累计身死5次", 5,
+             [leveled("FightAttribute", levels(1, 1), FightAttrType="Defence", Value=1)])]})
 write("AchieveConfig", {"$class": "AchieveConfig", "BaseItemList": [
     {"Id": 0, "Name": "初涉红尘", "ConditionDesc": "完成1次旅途事件", "CurMainType": "CharacterAction", "ActionType": "FinishEvent_Travel",
      "ActionCount": 1, "ActionRewards": [{"RewardType": "SoulScore", "Count": 10, "RewardDesc": "精魄+10"}]},
@@ -371,8 +384,8 @@ write("AchieveConfig", {"$class": "AchieveConfig", "BaseItemList": [
      "ActionCount": 20, "ActionRewards": [{"RewardType": "Title", "TitleId": 1, "RewardDesc": "称号<降妖行者>"}]},
     {"Id": 2, "Name": "收徒", "ConditionDesc": "收下第一个徒弟", "CurMainType": "CharacterAction", "ActionType": "CharacterType_GetApprentice",
      "ActionCount": 1, "ActionRewards": [{"RewardType": "SoulEquip", "EquipId": 2, "RewardDesc": "获得护法金刚"}]},
-    {"Id": 3, "Name": "客栈常客", "ConditionDesc": "在客栈歇息5次", "CurMainType": "InterBuildings", "ActionType": "BuildType_Rest",
-     "ActionCount": 5, "ActionRewards": [{"RewardType": "UnlockWheelSlot", "UnlockWheelSlotId": 8, "RewardDesc": "解锁轮回槽位"}]},
+    {"Id": 3, "Name": "无法无天", "ConditionDesc": "击败50个敌人", "CurMainType": "CharacterAction", "ActionType": "CharacterType_Defeat",
+     "ActionCount": 50, "ActionRewards": [{"RewardType": "UnlockWheelSlot", "UnlockWheelSlotId": 3, "RewardDesc": "解锁法宝莲轮第四槽位"}]},
     {"Id": 4, "Name": "西行功成", "ConditionDesc": "通关1次", "CurMainType": "CharacterAction", "ActionType": "CharacterType_WinCount",
      "ActionCount": 1, "ActionRewards": [{"RewardType": "Character", "CharacterId": 3, "RewardDesc": "解锁还俗武僧"},
                                          {"RewardType": "Title", "TitleId": 2, "RewardDesc": "称号<功德圆满>"}]},
@@ -381,7 +394,9 @@ write("AchieveConfig", {"$class": "AchieveConfig", "BaseItemList": [
     # A dice check counts here when its total is above this record's count, which is also the count to reach.
     {"Id": 6, "Name": "天命所归", "ConditionDesc": "掷骰总点数超过90达90次", "CurMainType": "CharacterAction",
      "ActionType": "CharacterType_DiceOutSuccess", "ActionCount": 90,
-     "ActionRewards": [{"RewardType": "SoulScore", "Count": 10, "RewardDesc": "精魄+10"}]}]})
+     "ActionRewards": [{"RewardType": "SoulScore", "Count": 10, "RewardDesc": "精魄+10"}]},
+    {"Id": 7, "Name": "功德圆满", "ConditionDesc": "通关3次", "CurMainType": "CharacterAction", "ActionType": "CharacterType_WinCount",
+     "ActionCount": 3, "ActionRewards": [{"RewardType": "UnlockWheelSlot", "UnlockWheelSlotId": 4, "RewardDesc": "解锁法宝莲轮第五槽位"}]}]})
 write("ManualRewardConfig", {"$class": "ManualRewardConfig", "BaseItemList": [
     {"Icon": "Sprites/Manual_0", "ID": 0, "Name": "结伴同行", "Description": "图鉴收录2位徒弟", "Quality": "Blue",
      "ManualItemType": "Partner", "CollectCount": 2,

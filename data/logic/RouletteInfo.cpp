@@ -145,8 +145,72 @@ bool RouletteInfo::JudgeUnlockAimEquipById(int aimId) const
 
 void RouletteInfo::UnlockWheelSlot(int slotId)
 {
+    // A second unlock of one slot (a second ad, a replayed reward) would list it twice.
+    if (IsWheelSlotUnlocked(slotId)) return;
     UnlockWheelSlotsList().push_back(slotId);
     LogicContext::Send("RouletteFBWheelPanelHideWheelSlotLockBySlotId", std::any(slotId));
+}
+
+bool RouletteInfo::IsWheelSlotUnlocked(int slotId)
+{
+    const std::vector<int>& slots = UnlockWheelSlotsList();
+    return std::find(slots.begin(), slots.end(), slotId) != slots.end();
+}
+
+bool RouletteInfo::IsWheelFull()
+{
+    for (int id = 0; id < kWheelSlotCount; ++id) {
+        if (!IsWheelSlotUnlocked(id)) return false;
+    }
+    return true;
+}
+
+std::shared_ptr<RouletteEquip> RouletteInfo::EquipOnSlot(int slotId) const
+{
+    for (const auto& e : equipList) {
+        if (e && e->isEquiped && e->curWheelSlotId == slotId) return e;
+    }
+    return nullptr;
+}
+
+int RouletteInfo::FirstFreeWheelSlot()
+{
+    for (int id = 0; id < kWheelSlotCount; ++id) {
+        if (IsWheelSlotUnlocked(id) && !EquipOnSlot(id)) return id;
+    }
+    return -1;
+}
+
+RouletteInfo::TakeOnResult RouletteInfo::TakeOnEquip(const std::shared_ptr<RouletteEquip>& equip)
+{
+    if (!equip || !equip->isUnlocked) return TakeOnResult::NotOwned;
+    if (equip->isEquiped && equip->curWheelSlotId >= 0 && EquipOnSlot(equip->curWheelSlotId) == equip) return TakeOnResult::Equipped;
+    const int slot = FirstFreeWheelSlot();
+    if (slot < 0) return IsWheelFull() ? TakeOnResult::WheelFull : TakeOnResult::NoFreeSlot;
+    equip->isEquiped = true;
+    equip->curWheelSlotId = slot;
+    Mgr::ProfileMgr::Get().Save();
+    return TakeOnResult::Equipped;
+}
+
+bool RouletteInfo::TakeOffEquip(const std::shared_ptr<RouletteEquip>& equip)
+{
+    if (!equip || !equip->isEquiped) return false;
+    equip->isEquiped = false;
+    equip->curWheelSlotId = -1;
+    Mgr::ProfileMgr::Get().Save();
+    return true;
+}
+
+const char* RouletteInfo::TakeOnTip(TakeOnResult result)
+{
+    switch (result) {
+    case TakeOnResult::Equipped: return "装备成功！";
+    case TakeOnResult::NotOwned: return "未解锁，无法装备！";
+    case TakeOnResult::NoFreeSlot: return "无法继续装备！请先解锁转生轮槽位！";
+    case TakeOnResult::WheelFull: return "法宝莲轮已满！无法继续装备！";
+    }
+    return "";
 }
 
 bool RouletteInfo::AddMetNpcNames(const std::string& n)

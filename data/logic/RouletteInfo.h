@@ -44,7 +44,30 @@ public:
     void GetEquip(const std::shared_ptr<RouletteEquip>& tmpEquip, bool showGetTip);
     bool JudgeUnlockAimEquipById(int aimId) const;
     bool HoldsEquipId(int id) const;
+    // Opens a wheel slot and tells the treasure tab to fade its lock; an open slot is left as it is.
     void UnlockWheelSlot(int slotId);
+    bool IsWheelSlotUnlocked(int slotId);
+    // Every slot, 0 to 7, is open.
+    bool IsWheelFull();
+
+    // Putting a treasure on the wheel and taking it off, whether or not a screen shows the wheel.
+    enum class TakeOnResult {
+        Equipped,   // on the slot it names now (CurWheelSlotId)
+        NotOwned,   // "未解锁，无法装备！"
+        NoFreeSlot, // "无法继续装备！请先解锁转生轮槽位！"
+        WheelFull,  // "法宝莲轮已满！无法继续装备！"
+    };
+    static constexpr int kWheelSlotCount = 8;
+    // The treasure on a slot: the first equipped one of the list naming it, or null.
+    std::shared_ptr<RouletteEquip> EquipOnSlot(int slotId) const;
+    // The first unlocked slot, by position, that holds no treasure; -1 when there is none.
+    int FirstFreeWheelSlot();
+    // An owned treasure goes onto the first free unlocked slot, and everything is saved. A treasure
+    // already on the wheel stays where it is.
+    TakeOnResult TakeOnEquip(const std::shared_ptr<RouletteEquip>& equip);
+    // Takes a treasure off its slot and saves everything; false when it was not on the wheel.
+    bool TakeOffEquip(const std::shared_ptr<RouletteEquip>& equip);
+    static const char* TakeOnTip(TakeOnResult result);
     bool AddMetNpcNames(const std::string& n);
 
     // Saved fields, in declaration order.

@@ -42,19 +42,38 @@ struct SkillInfoPara {
     int PartnerId = 0;
     std::string Info;
 };
-// The wheel treasure detail's open bag: a soul amount (SoulScoreCount above 0) or one treasure.
+// The wheel treasure detail's open bag: one treasure, or a soul amount (SoulScoreCount above 0). In the
+// message "RouletteFBWheelPanelTakeOnEquip" IsEquip says whether the treasure goes on (true) or comes off.
 struct ShowSoulEquipInfoPara {
+    std::shared_ptr<RouletteEquip> CurSoulEquip;
+    bool IsEquip = false;
+    bool HideOptions = false;
+    bool IsInGuide = false;
     int SoulScoreCount = 0;
-    std::shared_ptr<RouletteEquip> SoulEquip;
 
+    ShowSoulEquipInfoPara& SetSoulEquipLogic(std::shared_ptr<RouletteEquip> equip)
+    {
+        CurSoulEquip = std::move(equip);
+        return *this;
+    }
+    ShowSoulEquipInfoPara& SetIsEquip(bool value)
+    {
+        IsEquip = value;
+        return *this;
+    }
+    ShowSoulEquipInfoPara& SetHideOptions(bool value)
+    {
+        HideOptions = value;
+        return *this;
+    }
+    ShowSoulEquipInfoPara& SetIsInGuide(bool value)
+    {
+        IsInGuide = value;
+        return *this;
+    }
     ShowSoulEquipInfoPara& SetSoulScoreCount(int count)
     {
         SoulScoreCount = count;
-        return *this;
-    }
-    ShowSoulEquipInfoPara& SetSoulEquipLogic(std::shared_ptr<RouletteEquip> equip)
-    {
-        SoulEquip = std::move(equip);
         return *this;
     }
 };

@@ -121,6 +121,62 @@ TEST_F(MetaRulesTest, AnEquipmentIdIsHeldOnce)
     EXPECT_EQ(player->curLifeGetSoulEquips.size(), 1u);
 }
 
+// The wheel's slots as the model keeps them, whatever screen shows them: the first open slot without a
+// treasure by position, the two refusals, and a second unlock of one slot.
+TEST_F(MetaRulesTest, TreasuresGoOnTheFirstFreeOpenSlotAndTheWheelIsFullOnlyWithEverySlotOpen)
+{
+    using R = RouletteInfo::TakeOnResult;
+    std::vector<std::shared_ptr<RouletteEquip>> owned;
+    for (int id : {41, 42, 43}) {
+        owned.push_back(Equip(id));
+        wheel().GetEquip(owned.back(), false);
+    }
+    auto loose = Equip(41);
+    EXPECT_EQ(wheel().TakeOnEquip(loose), R::NotOwned);
+    EXPECT_FALSE(loose->IsEquiped());
+
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(wheel().TakeOnEquip(owned[i]), R::Equipped);
+        EXPECT_EQ(owned[i]->CurWheelSlotId(), i);
+    }
+    EXPECT_EQ(wheel().TakeOnEquip(owned[1]), R::Equipped) << "a treasure on the wheel stays on its slot";
+    EXPECT_EQ(owned[1]->CurWheelSlotId(), 1);
+    EXPECT_TRUE(wheel().TakeOffEquip(owned[1]));
+    EXPECT_EQ(owned[1]->CurWheelSlotId(), -1);
+    EXPECT_FALSE(wheel().TakeOffEquip(owned[1]));
+    EXPECT_EQ(wheel().FirstFreeWheelSlot(), 1);
+    ASSERT_EQ(wheel().TakeOnEquip(owned[1]), R::Equipped);
+
+    // Slots 0 to 2 full, 3 to 7 shut: no room, not a full wheel.
+    auto fourth = Equip(42);
+    fourth->isUnlocked = true;
+    EXPECT_EQ(wheel().TakeOnEquip(fourth), R::NoFreeSlot);
+    for (int id : {5, 6, 7, 5, 6, 7}) wheel().UnlockWheelSlot(id);
+    EXPECT_EQ(wheel().UnlockWheelSlotsList(), (std::vector<int>{0, 1, 2, 5, 6, 7}));
+    EXPECT_FALSE(wheel().IsWheelFull()) << "eight entries are not eight open slots";
+    wheel().unlockWheelSlotsList = {0, 1, 2, 5, 6, 7, 5, 6};
+    EXPECT_FALSE(wheel().IsWheelFull());
+    EXPECT_EQ(wheel().FirstFreeWheelSlot(), 5);
+    wheel().unlockWheelSlotsList = {0, 1, 2, 3, 4, 5, 6, 7};
+    for (int slot = 3; slot < 8; ++slot) {
+        auto e = Equip(43);
+        e->isUnlocked = true;
+        wheel().EquipList().push_back(e);
+        ASSERT_EQ(wheel().TakeOnEquip(e), R::Equipped);
+        EXPECT_EQ(e->CurWheelSlotId(), slot);
+    }
+    EXPECT_EQ(wheel().TakeOnEquip(fourth), R::WheelFull);
+    EXPECT_STREQ(RouletteInfo::TakeOnTip(R::WheelFull), "法宝莲轮已满！无法继续装备！");
+
+    // Each change is saved at once: the wheel on the disk has the treasures where the model put them.
+    ASSERT_TRUE(Exists("RouletteInfo"));
+    std::shared_ptr<RouletteInfo> saved = Mgr::ProfileMgr::Get().LoadRouletteInfo();
+    ASSERT_TRUE(saved);
+    ASSERT_TRUE(saved->EquipOnSlot(1));
+    EXPECT_EQ(saved->EquipOnSlot(1)->id, 42);
+    EXPECT_EQ(saved->EquipOnSlot(7)->id, 43);
+}
+
 TEST_F(MetaRulesTest, LevelTablesShorterThanTheLevelUseTheirLastEntry)
 {
     auto e = Equip(41);

@@ -350,8 +350,8 @@ TEST_F(EndOfLifeTest, TheRewardListShowsTheSoulAndEachTreasureAndATapOpensItsDet
         if (channel.opened[i] == "RouletteEquipInfo") shown.push_back(std::any_cast<Logic::ShowSoulEquipInfoPara>(channel.paras[i]));
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].SoulScoreCount, 6);
-    EXPECT_EQ(shown[0].SoulEquip, nullptr);
-    EXPECT_EQ(shown[1].SoulEquip, treasure);
+    EXPECT_EQ(shown[0].CurSoulEquip, nullptr);
+    EXPECT_EQ(shown[1].CurSoulEquip, treasure);
 }
 
 // --- the party ----------------------------------------------------------------------------------------
