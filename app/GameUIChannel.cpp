@@ -15,6 +15,7 @@
 #include "hub/BeginPage.h"
 #include "hub/BeginSecondPage.h"
 #include "hub/LoadingPanel.h"
+#include "hub/RouletteWheelPanel.h"
 #include "hub/ScreenStandIns.h"
 #include "hub/TalentPanel.h"
 #include "journey/BuddhaPanel.h"
@@ -47,7 +48,7 @@ GameUIChannel::GameUIChannel()
     Know<LoadingPanel>("LoadingPanel");
     // The hub's wheel with its treasure detail, achievements and collection come later; until then
     // stand-ins answer to their names.
-    Know<RouletteWheelStandInPanel>("RouletteWheelPanel");
+    Know<RouletteWheelPanel>("RouletteWheelPanel");
     Know<AchieveStandInPanel>("AchievePanel");
     Know<ManualStandInPanel>("ManualPanel");
     Know<RouletteEquipInfoStandInPanel>("RouletteEquipInfo");

@@ -47,11 +47,6 @@ void ScreenStandInPanel::OnBackClick()
     if (!message.empty()) Logic::LogicContext::Send(message);
 }
 
-void RouletteWheelStandInPanel::CloseSelf()
-{
-    Close<RouletteWheelStandInPanel>();
-}
-
 void AchieveStandInPanel::CloseSelf()
 {
     Close<AchieveStandInPanel>();

@@ -11,10 +11,10 @@ class Text;
 
 namespace Halvek {
 
-// Stands in for a screen of the hub that comes in a later version (the reincarnation wheel, the
-// achievements, the collection): it opens under that screen's name, says plainly that it is a stand-in
-// and offers the one outcome the hub waits for, going back, which sends what the real screen sends
-// when it closes. All share one template.
+// Stands in for a screen of the hub that comes in a later version (the achievements, the collection):
+// it opens under that screen's name, says plainly that it is a stand-in and offers the one outcome the
+// hub waits for, going back, which sends what the real screen sends when it closes. All share one
+// template.
 class ScreenStandInPanel : public Varnholt::UIFormRoot {
 public:
     static constexpr const char* UIPrefabName = "ScreenStandInPanel";
@@ -36,14 +36,6 @@ private:
     Engine::Text* m_TitleText = nullptr;
     Engine::Text* m_NoticeText = nullptr;
     Engine::Button* m_BackButton = nullptr;
-};
-
-// "RouletteWheelPanel": the wheel's red dot is recomputed when it closes.
-class RouletteWheelStandInPanel final : public ScreenStandInPanel {
-protected:
-    std::string Title() const override { return "转生轮盘"; }
-    std::string BackMessage() const override { return "BeginSecondPageRefreshRouletteTip"; }
-    void CloseSelf() override;
 };
 
 // "AchievePanel": the achievement red dot is recomputed when it closes.
