@@ -45,13 +45,13 @@ bool RouletteInfo::HasInstance()
 void RouletteInfo::SetSoulScore(float value)
 {
     _soulScore = std::max(value, 0.f);
-    if (OnSoulScore) OnSoulScore(_soulScore);
+    OnSoulScore.Invoke(_soulScore);
 }
 
 void RouletteInfo::SetSoulAttrPoint(int value)
 {
     _soulAttrPoint = value;
-    if (OnSoulAttrPoint) OnSoulAttrPoint(value);
+    OnSoulAttrPoint.Invoke(value);
 }
 
 NetDictionary<AttrType, int>& RouletteInfo::SoulAttr()

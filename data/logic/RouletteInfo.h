@@ -3,6 +3,7 @@
 #include "data/logic/LogicEnums.h"
 #include "data/logic/NetDictionary.h"
 #include "data/logic/RouletteEquip.h"
+#include "engine/ui/UiEvent.h"
 
 #include <functional>
 #include <memory>
@@ -13,7 +14,7 @@ namespace Halvek::Logic {
 
 // The reincarnation wheel's persistent record: soul score, soul attribute points, wheel slots and every
 // soul equipment gained. Fields are public, in declaration order under their saved names ("RouletteInfo"
-// save schema); the two callbacks are not saved.
+// save schema); the two events are not saved.
 class RouletteInfo {
 public:
     static RouletteInfo& Instance();
@@ -80,8 +81,10 @@ public:
     std::vector<int> unlockWheelSlotsList;
     int _soulAttrPointLimit = 0;
     std::vector<std::shared_ptr<RouletteEquip>> equipList;
-    std::function<void(float)> OnSoulScore;
-    std::function<void(int)> OnSoulAttrPoint;
+    // Told of every new soul score and soul attribute point count; subscribers remove themselves with the
+    // id AddListener gave them. Neither is saved, and a copy of the record starts without subscribers.
+    Engine::UiEvent<float> OnSoulScore;
+    Engine::UiEvent<int> OnSoulAttrPoint;
     std::vector<std::string> MetNpcNames;
 
 private:

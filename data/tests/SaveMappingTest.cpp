@@ -134,7 +134,7 @@ TEST(SaveMappingTest, RouletteInfoKeepsEquipmentWithItsInheritedMembers)
     e->curWheelSlotId = 4;
     r.equipList = {e};
     r.MetNpcNames = {"甲"};
-    r.OnSoulScore = [](float) {};
+    r.OnSoulScore.AddListener([](float) {});
 
     const auto back = RoundTrip(r);
     ASSERT_NE(back, nullptr);
@@ -153,7 +153,7 @@ TEST(SaveMappingTest, RouletteInfoKeepsEquipmentWithItsInheritedMembers)
     EXPECT_TRUE(b.isEquiped);
     EXPECT_EQ(b.curWheelSlotId, 4);
     EXPECT_EQ(back->MetNpcNames, r.MetNpcNames);
-    EXPECT_FALSE(back->OnSoulScore);
+    EXPECT_EQ(back->OnSoulScore.ListenerCount(), 0u);
 }
 
 TEST(SaveMappingTest, PlayerKeepsSharedObjectsSharedAndNullsNull)
