@@ -131,6 +131,29 @@ bool UiDriver::Click(std::string_view path)
     return released;
 }
 
+bool UiDriver::ClickThrough(std::string_view path, std::string_view cover)
+{
+    GameObject* o = Find(path);
+    GameObject* over = Find(cover);
+    if (!o || !over) {
+        lastFailure_ = "cannot click \"" + std::string(path) + "\" through \"" + std::string(cover) + "\": no such active object";
+        Log::Error("UI driver: " + lastFailure_);
+        return false;
+    }
+    const Vector2 at = ThroughWindow(*CenterOf(path));
+    const auto hits = ui_.Events().RaycastAll(at);
+    if (hits.empty() || !(hits.front().gameObject == over || hits.front().gameObject->IsChildOf(over))) {
+        lastFailure_ = "cannot click \"" + std::string(path) + "\" through \"" + std::string(cover) + "\": " +
+                       (hits.empty() ? std::string("nothing there catches the pointer") : "the tap reaches " + hits.front().gameObject->Path());
+        Log::Error("UI driver: " + lastFailure_);
+        return false;
+    }
+    if (!Pointer(PointerAction::Down, at)) return false;
+    const bool released = Pointer(PointerAction::Up, at);
+    Step();
+    return released;
+}
+
 bool UiDriver::Drag(std::string_view path, Vector2 delta, int steps)
 {
     const auto at = Target(path, "drag");

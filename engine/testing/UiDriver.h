@@ -48,6 +48,9 @@ public:
     std::optional<Vector2> CenterOf(std::string_view path) const;
     // Press and release on the widget's centre within one frame.
     bool Click(std::string_view path);
+    // The same where another widget lies over it and takes the tap (a tutorial's mask that shows the
+    // widget through a hole): the topmost hit at the centre must be `cover` or lie inside it.
+    bool ClickThrough(std::string_view path, std::string_view cover);
     // Press at the centre, move by `delta` canvas units over `steps` frames, release.
     bool Drag(std::string_view path, Vector2 delta, int steps = 5);
     // Press and keep still for `seconds`, then release.

@@ -56,6 +56,15 @@ TEST(UiDriver, ClicksTypesReadsAndTakesScreenshotsByPath)
     root->Find("Cover")->SetActive(true);
     EXPECT_FALSE(driver.Click("Form/Ok"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "UI driver: cannot click \"Form/Ok\": covered by /Form/Cover"));
+    // A cover that takes the tap itself (a tutorial's mask) is tapped where the widget shows through it;
+    // a cover that is not on top there is refused.
+    int coverTaps = 0;
+    root->Find("Cover")->AddComponent<Button>()->OnClick().AddListener([&] { ++coverTaps; });
+    EXPECT_TRUE(driver.ClickThrough("Form/Ok", "Form/Cover"));
+    EXPECT_EQ(coverTaps, 1);
+    EXPECT_FALSE(driver.ClickThrough("Form/Ok", "Form/Name"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "UI driver: cannot click \"Form/Ok\" through \"Form/Name\": the tap reaches /Form/Cover"));
+    EXPECT_EQ(coverTaps, 1);
 
     const auto file = std::filesystem::temp_directory_path() / "halvek_ui_driver_shot.png";
     ASSERT_TRUE(driver.Screenshot(file));
