@@ -15,6 +15,7 @@
 #include "hub/BeginPage.h"
 #include "hub/BeginSecondPage.h"
 #include "hub/LoadingPanel.h"
+#include "hub/RouletteEquipInfo.h"
 #include "hub/ScreenStandIns.h"
 #include "hub/TalentPanel.h"
 #include "journey/BuddhaPanel.h"
@@ -45,12 +46,12 @@ GameUIChannel::GameUIChannel()
     Know<BeginSecondPage>("BeginSecondPage");
     Know<TalentPanel>("TalentPanel");
     Know<LoadingPanel>("LoadingPanel");
-    // The hub's wheel with its treasure detail, achievements and collection come later; until then
-    // stand-ins answer to their names.
+    // The hub's wheel, achievements and collection come later; until then stand-ins answer to their
+    // names.
     Know<RouletteWheelStandInPanel>("RouletteWheelPanel");
     Know<AchieveStandInPanel>("AchievePanel");
     Know<ManualStandInPanel>("ManualPanel");
-    Know<RouletteEquipInfoStandInPanel>("RouletteEquipInfo");
+    Know<RouletteEquipInfo>("RouletteEquipInfo");
     Know<MainPanel>("MainPanel");
     Know<FightPanel>("FightPanel");
     Know<DicePanel>("DicePanel");
