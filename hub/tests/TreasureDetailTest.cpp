@@ -97,6 +97,16 @@ protected:
         Engine::GameObject* o = Widget(path);
         return o && o->ActiveSelf();
     }
+    // A tap on the background beside the frame (the driver taps a widget's centre, which the frame covers
+    // and keeps from the background).
+    bool TapBackground()
+    {
+        Engine::Image* frame = Image("Frame");
+        frame->SetRaycastTarget(false);
+        const bool tapped = Tap(kBkg);
+        frame->SetRaycastTarget(true);
+        return tapped;
+    }
     float X(const std::string& path) { return Widget(path)->Transform()->AnchoredPosition().x; }
     Engine::Image* Image(const std::string& path) { return Widget(path)->GetComponent<Engine::Image>(); }
     bool IsGray(const std::string& path)
@@ -321,14 +331,14 @@ TEST_F(TreasureDetailTest, ViewOnlyHidesBothButtonsAndTheGuidesBackgroundDoesNot
     EXPECT_FALSE(Shown("ChooseOptions/Use"));
     EXPECT_FALSE(Shown("ChooseOptions/Upgrade"));
     EXPECT_EQ(Stars(), "YYGGG");
-    ASSERT_TRUE(Tap(kBkg));
+    ASSERT_TRUE(TapBackground());
     StepSeconds(RouletteEquipInfo::kFadeDura + 0.1f);
     EXPECT_EQ(Detail(), nullptr) << "the background closes an ordinary detail";
 
     ASSERT_NE(Open(Logic::ShowSoulEquipInfoPara().SetSoulEquipLogic(equip).SetIsInGuide(true)), nullptr);
     EXPECT_TRUE(Shown("ChooseOptions/Use"));
     EXPECT_EQ(Detail()->UseButton(), Widget("ChooseOptions/Use")->GetComponent<Engine::Button>());
-    Tap(kBkg);
+    TapBackground();
     StepSeconds(0.5f);
     ASSERT_NE(Detail(), nullptr) << "opened by the guide";
     EXPECT_FLOAT_EQ(Detail()->SceneObject()->GetComponent<Engine::CanvasGroup>()->Alpha(), 1.f);
@@ -336,7 +346,7 @@ TEST_F(TreasureDetailTest, ViewOnlyHidesBothButtonsAndTheGuidesBackgroundDoesNot
 
     // The next ordinary opening takes the background again.
     ASSERT_NE(Open(Logic::ShowSoulEquipInfoPara().SetSoulEquipLogic(equip)), nullptr);
-    ASSERT_TRUE(Tap(kBkg));
+    ASSERT_TRUE(TapBackground());
     StepSeconds(RouletteEquipInfo::kFadeDura + 0.1f);
     EXPECT_EQ(Detail(), nullptr);
 }
@@ -487,7 +497,7 @@ TEST_F(TreasureDetailTest, AnOpeningWithoutATreasureOrASoulAmountIsLoggedAndClos
     for (std::size_t i = 0; i < std::size(payloads); ++i) {
         SCOPED_TRACE(i);
         harness->Log().Clear();
-        UI().Open<RouletteEquipInfo>(OpenMode::Cover, payloads[i]);
+        UI().Open<RouletteEquipInfo>(Testing::OpenMode::Cover, payloads[i]);
         Step(5);
         EXPECT_EQ(Detail(), nullptr);
         EXPECT_TRUE(harness->Log().Contains(Engine::LogLevel::Error, "RouletteEquipInfo: opened"));
