@@ -100,7 +100,7 @@ private:
     void ShowIconLook(bool owned);
     Engine::Task<> ShowStars(int level);
     void CloseSelf();
-    // The shown treasure's record; null (logged once per opening) when the configuration lacks it.
+    // The shown treasure's record; null (logged) when the configuration lacks it.
     const Config::RouletteEquipData* Record() const;
     int Quality() const;
 
