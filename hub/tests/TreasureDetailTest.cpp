@@ -259,6 +259,26 @@ TEST_F(TreasureDetailTest, UnlockingAQualityTwoTreasureGivesLevelOneAndSavesTheW
     EXPECT_EQ(savedEquip->EquipLv().Value(), 1);
 }
 
+TEST_F(TreasureDetailTest, ADoubleTapOnUnlockAsksTwiceButChargesOnce)
+{
+    Wheel().SetSoulScore(250.f);
+    const auto equip = Treasure(2);
+    ASSERT_NE(Open(Logic::ShowSoulEquipInfoPara().SetSoulEquipLogic(equip)), nullptr);
+    Engine::Button* unlock = Widget("ChooseOptions/Upgrade")->GetComponent<Engine::Button>();
+    unlock->OnClick().Invoke();
+    unlock->OnClick().Invoke(); // before the dialog has arrived to cover the detail
+    for (int question = 0; question < 2; ++question) {
+        SCOPED_TRACE(question);
+        EXPECT_EQ(DialogText(), "是否确认消耗100<sprite=1>解锁？");
+        ASSERT_TRUE(Tap(kConfirm));
+        StepSeconds(ConfirmPanel::kAniDura + 0.1f);
+    }
+    EXPECT_EQ(UI().Get<ConfirmPanel>(), nullptr);
+    EXPECT_FLOAT_EQ(Wheel().SoulScore(), 150.f);
+    EXPECT_EQ(equip->EquipLv().Value(), 1);
+    EXPECT_EQ(Count("获得转生法宝<护法金刚>"), 1);
+}
+
 TEST_F(TreasureDetailTest, TooLittleSoulIsToldAfterTheUnlockQuestionAndBeforeAnyUpgradeQuestion)
 {
     Wheel().SetSoulScore(99.f);
