@@ -29,6 +29,8 @@
 #include "hub/BeginPage.h"
 #include "hub/BeginSecondPage.h"
 #include "hub/LoadingPanel.h"
+#include "hub/RouletteEquipInfo.h"
+#include "hub/RouletteWheelPanel.h"
 #include "hub/ScreenStandIns.h"
 #include "hub/TalentPanel.h"
 #include "journey/EndInfoPanel.h"
@@ -152,6 +154,8 @@ void RegisterGameContentChecks()
         CheckPanelBindings<BeginPage>(context, errors);
         CheckPanelBindings<BeginSecondPage>(context, errors);
         CheckPanelBindings<TalentPanel>(context, errors);
+        CheckPanelBindings<RouletteWheelPanel>(context, errors);
+        CheckPanelBindings<RouletteEquipInfo>(context, errors);
         CheckPanelBindings<ManualStandInPanel>(context, errors);
         CheckPanelBindings<BagStandInPanel>(context, errors);
         CheckPanelBindings<GiveNameStandInPanel>(context, errors);

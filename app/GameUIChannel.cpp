@@ -15,6 +15,7 @@
 #include "hub/BeginPage.h"
 #include "hub/BeginSecondPage.h"
 #include "hub/LoadingPanel.h"
+#include "hub/RouletteEquipInfo.h"
 #include "hub/RouletteWheelPanel.h"
 #include "hub/ScreenStandIns.h"
 #include "hub/TalentPanel.h"
@@ -46,12 +47,11 @@ GameUIChannel::GameUIChannel()
     Know<BeginSecondPage>("BeginSecondPage");
     Know<TalentPanel>("TalentPanel");
     Know<LoadingPanel>("LoadingPanel");
-    // The hub's wheel with its treasure detail, achievements and collection come later; until then
-    // stand-ins answer to their names.
     Know<RouletteWheelPanel>("RouletteWheelPanel");
+    Know<RouletteEquipInfo>("RouletteEquipInfo");
+    // The hub's achievements and collection come later; until then stand-ins answer to their names.
     Know<AchieveStandInPanel>("AchievePanel");
     Know<ManualStandInPanel>("ManualPanel");
-    Know<RouletteEquipInfoStandInPanel>("RouletteEquipInfo");
     Know<MainPanel>("MainPanel");
     Know<FightPanel>("FightPanel");
     Know<DicePanel>("DicePanel");

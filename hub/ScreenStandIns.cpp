@@ -52,11 +52,6 @@ void AchieveStandInPanel::CloseSelf()
     Close<AchieveStandInPanel>();
 }
 
-void RouletteEquipInfoStandInPanel::CloseSelf()
-{
-    Close<RouletteEquipInfoStandInPanel>();
-}
-
 void ManualStandInPanel::CloseSelf()
 {
     Close<ManualStandInPanel>();

@@ -46,14 +46,6 @@ protected:
     void CloseSelf() override;
 };
 
-// "RouletteEquipInfo", the detail of a wheel treasure or of a soul amount (bag:
-// `Logic::ShowSoulEquipInfoPara`).
-class RouletteEquipInfoStandInPanel final : public ScreenStandInPanel {
-protected:
-    std::string Title() const override { return "宝物详情"; }
-    void CloseSelf() override;
-};
-
 // "ManualPanel".
 class ManualStandInPanel final : public ScreenStandInPanel {
 protected:

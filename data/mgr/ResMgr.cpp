@@ -18,6 +18,12 @@ namespace {
 
 Engine::Task<std::shared_ptr<const Engine::Sprite>> ContentSprite(std::string address)
 {
+    // A long address the records and panels name ("Assets/Arts/.../icon_starYellow.png") is a catalog
+    // entry labelled "Sprite" that names the picture's file.
+    if (const Engine::Assets* assets = Corvale::Framework::Runtime::FrameworkAssets()) {
+        const Engine::AssetEntry* entry = assets->Catalog().Find(address);
+        if (entry != nullptr && entry->HasLabel("Sprite")) address = entry->file;
+    }
     std::shared_ptr<const Engine::Sprite> sprite = Engine::SpriteLibrary::Instance().Get(address);
     co_return sprite != nullptr && !sprite->Missing() ? sprite : nullptr;
 }
