@@ -30,6 +30,7 @@
 #include "hub/BeginSecondPage.h"
 #include "hub/LoadingPanel.h"
 #include "hub/RouletteEquipInfo.h"
+#include "hub/RoulettePanel.h"
 #include "hub/RouletteWheelPanel.h"
 #include "hub/ScreenStandIns.h"
 #include "hub/TalentPanel.h"
@@ -156,6 +157,7 @@ void RegisterGameContentChecks()
         CheckPanelBindings<TalentPanel>(context, errors);
         CheckPanelBindings<RouletteWheelPanel>(context, errors);
         CheckPanelBindings<RouletteEquipInfo>(context, errors);
+        CheckPanelBindings<RoulettePanel>(context, errors);
         CheckPanelBindings<ManualStandInPanel>(context, errors);
         CheckPanelBindings<BagStandInPanel>(context, errors);
         CheckPanelBindings<GiveNameStandInPanel>(context, errors);

@@ -16,6 +16,7 @@
 #include "hub/BeginSecondPage.h"
 #include "hub/LoadingPanel.h"
 #include "hub/RouletteEquipInfo.h"
+#include "hub/RoulettePanel.h"
 #include "hub/RouletteWheelPanel.h"
 #include "hub/ScreenStandIns.h"
 #include "hub/TalentPanel.h"
@@ -49,6 +50,8 @@ GameUIChannel::GameUIChannel()
     Know<LoadingPanel>("LoadingPanel");
     Know<RouletteWheelPanel>("RouletteWheelPanel");
     Know<RouletteEquipInfo>("RouletteEquipInfo");
+    // The earlier single wheel screen: nothing in play opens it.
+    Know<RoulettePanel>("RoulettePanel");
     // The hub's achievements and collection come later; until then stand-ins answer to their names.
     Know<AchieveStandInPanel>("AchievePanel");
     Know<ManualStandInPanel>("ManualPanel");
