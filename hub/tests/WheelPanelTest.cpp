@@ -209,6 +209,37 @@ TEST_F(WheelPanelTest, EachPointCostsFiveMoreAndAResetRefundsAllThatWasPaid)
     EXPECT_EQ(DialogText(), "是否确认重置属性？");
     ASSERT_TRUE(Answer(kConfirm));
     EXPECT_EQ(Text(kSoul), "拥有精魄：100");
+
+    // The treasure tab asks for the texts again whenever the soul score changes; a fraction shows as such.
+    Wheel().SetSoulScore(12.5f);
+    Logic::LogicContext::Send(RouletteJPWheelPanelUIGroup::kRefreshSoulCountKey);
+    EXPECT_EQ(Text(kSoul), "拥有精魄：12.5");
+}
+
+TEST_F(WheelPanelTest, OpeningTellsTheAttributePointListenersOnceAndClosingLeavesOnlyThem)
+{
+    Wheel()._soulAttrPoint = 3;
+    std::vector<int> told;
+    const int listener = Wheel().OnSoulAttrPoint.AddListener([&told](int points) { told.push_back(points); });
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(told, (std::vector<int>{3}));
+    EXPECT_EQ(Wheel().OnSoulAttrPoint.ListenerCount(), 2u);
+    Return();
+    EXPECT_EQ(Wheel().OnSoulAttrPoint.ListenerCount(), 1u);
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(told, (std::vector<int>{3, 3}));
+    EXPECT_EQ(Wheel().OnSoulAttrPoint.ListenerCount(), 2u) << "subscribed once, however often it opens";
+
+    // The end of a life closes and releases every panel without the wheel's return: the released tab
+    // must not be told any more.
+    UI().CloseAll();
+    UI().ReleaseAll();
+    pooled_ = nullptr;
+    Step(2);
+    EXPECT_EQ(Wheel().OnSoulAttrPoint.ListenerCount(), 1u);
+    Wheel().SetSoulAttrPoint(4);
+    EXPECT_EQ(told, (std::vector<int>{3, 3, 4}));
+    Wheel().OnSoulAttrPoint.RemoveListener(listener);
 }
 
 TEST_F(WheelPanelTest, TheRefundOfAResetIsTheSumOfThePricesPaid)
