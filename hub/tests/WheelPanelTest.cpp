@@ -136,6 +136,23 @@ TEST_F(WheelPanelTest, OpensOnTheSoulTabAndSwitchesOnlyOnceATabHasFadedIn)
     EXPECT_FALSE(TabObject("RouletteFBWheelPanel")->ActiveSelf());
 }
 
+TEST_F(WheelPanelTest, TheTreasureTabTakenWhileTheSoulTabStillFadesInLeavesTheSoulTabToComeBack)
+{
+    // The soul toggle is on from the start, so the toggles take taps while the soul tab fades in.
+    ASSERT_NE(OpenPanel<RouletteWheelPanel>(), nullptr);
+    StepSeconds(RouletteJPWheelPanelUIGroup::kShowDura / 2);
+    ASSERT_TRUE(Tap(kTogFB)) << driver->LastFailure();
+    StepSeconds(kTabFade);
+    EXPECT_FALSE(TabObject("RouletteJPWheelPanel")->ActiveSelf());
+    EXPECT_FLOAT_EQ(TabAlpha("RouletteJPWheelPanel"), 0.f) << "a hidden tab went on fading in";
+
+    ASSERT_TRUE(Tap(kTogJP));
+    StepSeconds(kTabFade);
+    EXPECT_TRUE(TabObject("RouletteJPWheelPanel")->ActiveSelf());
+    EXPECT_FLOAT_EQ(TabAlpha("RouletteJPWheelPanel"), 1.f);
+    EXPECT_TRUE(Panel()->TogglesEnabled());
+}
+
 TEST_F(WheelPanelTest, ReturnClosesThePanelOnceBothFadesAreOverWhicheverTabWasShown)
 {
     for (const bool treasureShown : {false, true}) {
