@@ -101,7 +101,11 @@ void RouletteJPWheelPanelUIGroup::OnOpen(const std::any& userData)
     if (m_RouletteJPWheelPanelCanvasGroup) m_RouletteJPWheelPanelCanvasGroup->SetAlpha(0.f);
     showFade_ = UI::FadeGroup(m_RouletteJPWheelPanelCanvasGroup, 1.f, kShowDura, Lifetime());
 
+    // The tab opens with nothing selected, also when the panel was closed some other way than by its
+    // return (which deselects).
     curChooseAttrType = AttrType::None;
+    for (WheelAttr* attr : attrList)
+        if (attr && attr->IsChoosed()) attr->CancelClickState();
     RefreshSoulCount();
     RefreshAttrs();
 

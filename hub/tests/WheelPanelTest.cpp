@@ -348,6 +348,16 @@ TEST_F(WheelPanelTest, SelectingShowsTheNameOverTheItemAndAnotherSelectionOrClos
     EXPECT_EQ(Tab()->CurChooseAttrType(), AttrType::None);
     for (WheelAttr* attr : Tab()->AttrList()) EXPECT_FALSE(attr->IsChoosed());
     EXPECT_FALSE(TapAttr(AttrType::Wish).empty()) << "the item takes taps again";
+    ASSERT_TRUE(Answer(kCancel));
+
+    // Closed by the form manager, not by its return, it still opens with nothing selected.
+    UI().Close<RouletteWheelPanel>();
+    Step(2);
+    ASSERT_NE(Open(), nullptr);
+    StepSeconds(kCheckFade);
+    EXPECT_FALSE(Attr(AttrType::Wish)->IsChoosed());
+    EXPECT_TRUE(Attr(AttrType::Wish)->IconShown());
+    EXPECT_FLOAT_EQ(Attr(AttrType::Wish)->CheckMarkAlpha(), 0.f);
 }
 
 TEST_F(WheelPanelTest, ASecondInitLeavesOneHandlerOnEachButton)
