@@ -4,6 +4,7 @@
 #include "hub/RouletteJPWheelPanelUIGroup.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/TextGraphic.h"
@@ -128,6 +129,9 @@ void RouletteWheelPanel::ShowTab(Engine::CanvasGroup* group, const char* title, 
 void RouletteWheelPanel::HideTab(Engine::CanvasGroup* group)
 {
     if (!group) return;
+    // A fade-in still running (the soul tab's own opening fade) would bring the hidden tab back to alpha 1
+    // while it stays inactive, and turning it on again would then only take it for shown.
+    Engine::Tween::Kill(group);
     group->SetAlpha(0.f);
     SetActive(group->GetGameObject(), false);
 }
