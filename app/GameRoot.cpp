@@ -34,6 +34,7 @@
 #include "hub/FrontDoorServices.h"
 #include "hub/NetworkTime.h"
 #include "hub/TalentPanel.h"
+#include "hub/WheelGuideScreens.h"
 #include "services/AdPlatforms.h"
 #include "services/CorvaleMultiAdRuntime.h"
 
@@ -94,8 +95,9 @@ GameRoot::GameRoot(Engine::App& app, const std::filesystem::path& contentDir, co
     journey_ = std::make_unique<JourneyEvents>();
     Logic::JourneyScreen::Install(journey_.get());
 
-    // Not installed: the hub's wheel screens for the guide (UI::GuideWheelScreens) are built with their
-    // subsystem. Until then the wheel guide ends at once with a logged reason.
+    // The hub's wheel screens, as the wheel guide reaches them.
+    wheelGuide_ = std::make_unique<WheelGuideScreens>();
+    UI::GuideWheelScreens::Install(wheelGuide_.get());
 
     // The front door. Web pages open in the browser, or are only recorded without a window. The
     // publisher SDK answers on the main thread; its stand-in account is this installation's id.
@@ -146,6 +148,8 @@ GameRoot::~GameRoot()
     Mgr::PlatformServices::Install(nullptr);
     platform_.reset();
     framework_.reset();
+    UI::GuideWheelScreens::Install(nullptr);
+    wheelGuide_.reset();
     Logic::JourneyScreen::Install(nullptr);
     journey_.reset();
     Logic::CombatScreens::Install(nullptr);

@@ -30,6 +30,7 @@ namespace Halvek {
 
 class ChallengeScreens;
 class JourneyEvents;
+class WheelGuideScreens;
 class GamePlatform;
 class GameUIChannel;
 
@@ -73,6 +74,7 @@ private:
     std::unique_ptr<GameUIChannel> ui_;
     std::unique_ptr<ChallengeScreens> combat_;
     std::unique_ptr<JourneyEvents> journey_;
+    std::unique_ptr<WheelGuideScreens> wheelGuide_;
     std::unique_ptr<GamePlatform> platform_;
     // The front door's services: browser, publisher SDK, and the version check over HTTP.
     std::unique_ptr<Engine::UrlOpener> urls_;

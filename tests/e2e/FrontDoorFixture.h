@@ -15,17 +15,20 @@
 #include "engine/tests/servers/TestServers.h"
 #include "engine/ui/Toggle.h"
 #include "events/ui/ConfirmPanel.h"
+#include "events/ui/GuidePanel.h"
 #include "framework/core/CoreHotFix.h"
 #include "framework/core/FrameworkHost.h"
 #include "framework/ui/UIComponent.h"
 #include "hub/BeginPage.h"
 #include "hub/BeginSecondPage.h"
 #include "hub/NetworkTime.h"
+#include "hub/RouletteWheelPanel.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -145,6 +148,47 @@ protected:
     {
         ASSERT_TRUE(driver->Click(button)) << driver->LastFailure();
         ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<ConfirmPanel>() == nullptr; }, 60, "the dialog to close"));
+    }
+    // The hub's wheel guide after a first life, tapped through as a player would: the wheel button, the
+    // Wish item and the purchase it asks, the item again, the treasure tab, the first treasure card and
+    // its put-on button. The guide's mask takes each tap where it shows the widget through its hole.
+    void WalkWheelGuide(const std::function<void(const std::string&)>& picture = {})
+    {
+        const std::string root = "/UIRoot/Root/";
+        const std::string mask = root + "GuidePanel/GuideMask";
+        const std::string wheel = root + "RouletteWheelPanel/";
+        const std::string wish = wheel + "RouletteJPWheelPanel/Rim/AttrItems/LeftAttr";
+        auto tap = [&](const std::string& path, const std::string& what) {
+            ASSERT_TRUE(harness->StepUntil([&] { return driver->CenterOf(path) && driver->CenterOf(mask); }, 600, "the guide on " + what));
+            harness->StepSeconds(0.6f);
+            if (picture) picture("guide-" + what);
+            ASSERT_TRUE(driver->ClickThrough(path, mask)) << driver->LastFailure();
+        };
+        tap(root + "BeginSecondPage/Rim/DownPartInfo/Options/BtnRouletteEntry", "wheel-button");
+        tap(wish, "wish");
+        tap(kConfirm, "purchase");
+        tap(wish, "wish-again");
+        tap(wheel + "BottomPart/TogFB", "treasure-tab");
+        // The guide shows a copy of the first card, under its own name, beside the list.
+        std::string card;
+        ASSERT_TRUE(harness->StepUntil(
+            [&] {
+                for (int id : {17, 1, 2, 3, 4, 5, 6}) {
+                    const std::string copy = root + "GuidePanel/SoulEquip" + std::to_string(id);
+                    if (driver->CenterOf(copy)) card = copy;
+                }
+                return !card.empty();
+            },
+            600, "the guide on the first treasure"));
+        tap(card, "first-treasure");
+        tap(root + "RouletteEquipInfo/ChooseOptions/Use", "put-on");
+        ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<GuidePanel>() == nullptr; }, 600, "the guide to end"));
+    }
+    // Back from the wheel to the hub by its return button.
+    void LeaveWheel()
+    {
+        ASSERT_TRUE(driver->Click("/UIRoot/Root/RouletteWheelPanel/TitleBkg/Return")) << driver->LastFailure();
+        ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<RouletteWheelPanel>() == nullptr; }, 120, "the wheel to close"));
     }
     // Whether the bridge in this build starts the publisher's anti-addiction kit (its results can be scripted).
     bool BridgeReachesTheKit() const { return root->Publisher().GetCounts().kitStartup > 0; }

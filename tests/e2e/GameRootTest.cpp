@@ -21,6 +21,7 @@
 #include "events/graph/EventTree.h"
 #include "events/ui/ConfirmPanel.h"
 #include "events/ui/GuidePanel.h"
+#include "events/ui/GuideWheelScreens.h"
 #include "events/ui/GuidePara.h"
 #include "framework/core/CoreHotFix.h"
 #include "framework/core/FrameworkHost.h"
@@ -145,13 +146,14 @@ TEST_F(GameRootTest, AnEventStepOfTheRealStartUpWritesThePlayerFile)
     EXPECT_EQ(StandInWarnings(), std::vector<std::string>{});
 }
 
-// The hub's wheel screens are not built: the wheel guide, opened by name through the game's UI channel,
-// ends at once with its reason logged, and saving is allowed again.
-TEST_F(GameRootTest, TheWheelGuideWithoutTheHubsScreensEndsCleanly)
+// The wheel guide reaches the hub's screens through the composition root. Opened by name with no hub
+// shown, its first target is missing: it ends at once with its reason logged, and saving is allowed again.
+TEST_F(GameRootTest, TheWheelGuideWithoutTheHubShownEndsCleanly)
 {
+    ASSERT_NE(UI::GuideWheelScreens::Current(), nullptr);
     Logic::UIChannel::Current().OpenForm("GuidePanel", UI::GuidePara().SetType(UI::GuideType::Roulette));
     harness->StepFrames(30);
-    EXPECT_TRUE(harness->Log().Contains(Engine::LogLevel::Error, "新手引导无法继续: 转盘界面不存在"));
+    EXPECT_TRUE(harness->Log().Contains(Engine::LogLevel::Error, "新手引导无法继续: 引导目标不存在"));
     EXPECT_EQ(Corvale::Framework::Runtime::HotFix::CoreHotFix::UI()->Get<GuidePanel>(), nullptr);
     EXPECT_FALSE(GuidePanel::IsInGuide);
     EXPECT_TRUE(Mgr::ProfileMgr::Get().JudgeCanSave());

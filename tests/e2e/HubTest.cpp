@@ -243,6 +243,11 @@ TEST_F(HubLife, AWholeHandWatchedForOneLifeEndsWithItAndTheNextLifeStartsAfresh)
     ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<ConfirmPanel>() != nullptr; }, 120, "the rating question"));
     harness->StepSeconds(ConfirmPanel::kAniDura + 0.05f);
     Answer(kCancel);
+    // Then the wheel's guide, once.
+    WalkWheelGuide();
+    if (HasFatalFailure()) return;
+    LeaveWheel();
+    if (HasFatalFailure()) return;
 
     // The next life: straight to the choice, three free redraws, the base limit, the extra card locked.
     ASSERT_TRUE(driver->Click(kHubStart)) << driver->LastFailure();

@@ -3,7 +3,8 @@
 // checked on the disk at each stage and a picture of each screen kept.
 //
 // Life one takes the riskiest answer of every choice: it dies in a fight, is revived by a rewarded video,
-// dies again and ends with the summary. Life two takes the first answer and walks the whole road: the
+// dies again and ends with the summary. Back in the hub the wheel's guide opens the wheel, where a
+// point is bought and the first treasure is put on; both count in the next life. Life two takes the first answer and walks the whole road: the
 // chronicle, the summary of a won life and the canonization. Then a third life starts.
 //
 // The game's random source is seeded, like the fixed clock, so that every run plays the same lives.
@@ -90,10 +91,14 @@ protected:
         Mgr::ProfileMgr::Get().Flush();
         return Mgr::ProfileMgr().LoadGeneralInfo();
     }
-    float SavedSoul()
+    std::shared_ptr<Logic::RouletteInfo> SavedWheel()
     {
         Mgr::ProfileMgr::Get().Flush();
-        std::shared_ptr<Logic::RouletteInfo> wheel = Mgr::ProfileMgr().LoadRouletteInfo();
+        return Mgr::ProfileMgr().LoadRouletteInfo();
+    }
+    float SavedSoul()
+    {
+        std::shared_ptr<Logic::RouletteInfo> wheel = SavedWheel();
         return wheel != nullptr ? wheel->SoulScore() : -1.f;
     }
 
@@ -288,11 +293,52 @@ TEST_F(WholeLife, ALifeLostInAFightIsRevivedThenSummedUpAndAWonLifeIsCanonizedBe
     BackInHub();
     if (HasFatalFailure()) return;
     EXPECT_EQ(SavedLife(), nullptr) << "the ended life's save is gone";
+
+    // --- the wheel between lives ---------------------------------------------------------------------
+    // Its guide opens it, buys a point of Wish and puts the first treasure on the wheel.
+    WalkWheelGuide([this](const std::string& name) { Picture(name); });
+    if (HasFatalFailure()) return;
+    auto wheel = SavedWheel();
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_EQ(wheel->GetSoulAttrByType(Logic::AttrType::Wish), 1);
+    ASSERT_NE(wheel->EquipOnSlot(0), nullptr) << "the guide's treasure is on the first slot";
+    EXPECT_EQ(wheel->EquipOnSlot(0)->id, 17);
+    // Then a point of Luck, when the soul score pays for it (5 × 1 + 15).
+    const std::string kWheel = kRoot + "RouletteWheelPanel/";
+    harness->StepSeconds(0.5f);
+    ASSERT_TRUE(Tap(kWheel + "BottomPart/TogJP")) << driver->LastFailure();
+    harness->StepSeconds(0.5f);
+    const float soulForLuck = wheel->SoulScore();
+    ASSERT_TRUE(Tap(kWheel + "RouletteJPWheelPanel/Rim/AttrItems/DownAttr/Background")) << driver->LastFailure();
+    ASSERT_TRUE(WaitFor(kConfirm, 5.f, "the purchase question"));
+    harness->StepSeconds(0.5f);
+    EXPECT_EQ(Read(kConfirmText), "是否确认消耗20精魄获得1点缘");
+    Picture("wheel-purchase");
+    ASSERT_TRUE(Tap(kConfirm)) << driver->LastFailure();
+    harness->StepSeconds(0.5f);
+    wheel = SavedWheel();
+    ASSERT_NE(wheel, nullptr);
+    const int luckPoints = soulForLuck >= 20.f ? 1 : 0;
+    EXPECT_EQ(wheel->GetSoulAttrByType(Logic::AttrType::Luck), luckPoints) << "soul before: " << soulForLuck;
+    Picture("wheel-soul-tab");
+    ASSERT_TRUE(Tap(kWheel + "BottomPart/TogFB")) << driver->LastFailure();
+    harness->StepSeconds(1.f);
+    Picture("wheel-treasure-tab");
+    LeaveWheel();
+    if (HasFatalFailure()) return;
     const float soulBefore = SavedSoul();
 
     // --- life two: the first answers walk the whole road ---------------------------------------------
     NewLife("life2");
     if (HasFatalFailure()) return;
+    // The wheel's points and treasure count in the new life, and its attribute bar shows them.
+    saved = SavedLife();
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->curLifeRouletteEquips, std::vector<int>{17});
+    const int* treasureWish = saved->r_AttrInf.Find(Logic::AttrType::Wish);
+    ASSERT_NE(treasureWish, nullptr);
+    EXPECT_EQ(*treasureWish, 2) << "the first treasure's Wish at level 1";
+    EXPECT_EQ(Read(kJourney + "AttributePanel/PietyInfo/Value"), std::to_string(saved->GetAttr(Logic::AttrType::Wish)));
     Seen second;
     auto chronicle = [this] { return Shown(kChronicle + "Bkg"); };
     ASSERT_TRUE(PlayUntil(chronicle, Pick::First, second, 3000.f)) << "the second life never reached the end";
