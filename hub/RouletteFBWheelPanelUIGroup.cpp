@@ -110,20 +110,8 @@ void RouletteFBWheelPanelUIGroup::OnInit(const std::any& userData)
 Engine::Task<> RouletteFBWheelPanelUIGroup::BuildWheelSlots()
 {
     slotsBuilt_ = false;
-    std::vector<std::shared_ptr<Logic::RouletteEquip>> equipped;
-    for (const auto& e : Logic::RouletteInfo::Instance().EquipList()) {
-        if (e && e->IsEquiped()) equipped.push_back(e);
-    }
-    Engine::GameObject* parent = m_WheelContentRect ? m_WheelContentRect->GetGameObject() : nullptr;
-    for (int i = 0; i < Logic::RouletteInfo::kWheelSlotCount; ++i) {
-        Engine::GameObject* go = co_await InfoUI::InstantiateTemplate(WheelSlotUI::kTemplate, parent);
-        if (go == nullptr) continue;
-        go->SetName("WheelSlot" + std::to_string(i));
-        auto* slot = Varnholt::UIFormRoot::GetOrAddComponect<WheelSlotUI>(go);
-        const auto on = std::find_if(equipped.begin(), equipped.end(), [i](const auto& e) { return e->CurWheelSlotId() == i; });
-        slot->Init(i, on != equipped.end() ? *on : nullptr, WheelSlotType::FBWheelSlot);
-        wheelSlotList.push_back(slot);
-    }
+    co_await WheelSlotUI::BuildWheel(m_WheelContentRect ? m_WheelContentRect->GetGameObject() : nullptr, WheelSlotType::FBWheelSlot,
+                                     wheelSlotList);
     slotsBuilt_ = true;
 }
 

@@ -100,20 +100,8 @@ void RoulettePanel::OnInit(const std::any& userData)
 Engine::Task<> RoulettePanel::BuildWheelSlots()
 {
     slotsBuilt_ = false;
-    std::vector<std::shared_ptr<Logic::RouletteEquip>> equipped;
-    for (const auto& e : Logic::RouletteInfo::Instance().EquipList()) {
-        if (e && e->IsEquiped()) equipped.push_back(e);
-    }
-    Engine::GameObject* parent = m_WheelItemContentRect ? m_WheelItemContentRect->GetGameObject() : nullptr;
-    for (int i = 0; i < Logic::RouletteInfo::kWheelSlotCount; ++i) {
-        Engine::GameObject* go = co_await InfoUI::InstantiateTemplate(WheelSlotUI::kTemplate, parent);
-        if (go == nullptr) continue;
-        go->SetName("WheelSlot" + std::to_string(i));
-        auto* slot = GetOrAddComponect<WheelSlotUI>(go);
-        const auto on = std::find_if(equipped.begin(), equipped.end(), [i](const auto& e) { return e->CurWheelSlotId() == i; });
-        slot->Init(i, on != equipped.end() ? *on : nullptr, WheelSlotType::MainWheelSlot);
-        wheelSlotList.push_back(slot);
-    }
+    co_await WheelSlotUI::BuildWheel(m_WheelItemContentRect ? m_WheelItemContentRect->GetGameObject() : nullptr,
+                                     WheelSlotType::MainWheelSlot, wheelSlotList);
     RefreshWheelSlots();
     slotsBuilt_ = true;
 }

@@ -23,9 +23,13 @@
 #include "engine/ui/UiTemplate.h"
 #include "events/ui/ConfirmPanel.h"
 #include "events/ui/PanelFades.h"
+#include "framework/ui/UIFormRoot.h"
+#include "journey/InfoUI.h"
 #include "services/ADMgr.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 
 namespace Halvek {
 
@@ -65,6 +69,23 @@ void SetOpaque(Engine::Image* image)
 Engine::Vector2 WheelSlotUI::SlotPosition(int id) { return Place(id).position; }
 float WheelSlotUI::SlotRotation(int id) { return -45.f * static_cast<float>(id); }
 Engine::Vector2 WheelSlotUI::LockOffset(int id) { return Place(id).lock; }
+
+Engine::Task<> WheelSlotUI::BuildWheel(Engine::GameObject* parent, WheelSlotType type, std::vector<WheelSlotUI*>& slots)
+{
+    std::vector<std::shared_ptr<Logic::RouletteEquip>> equipped;
+    for (const auto& e : Logic::RouletteInfo::Instance().EquipList()) {
+        if (e && e->IsEquiped()) equipped.push_back(e);
+    }
+    for (int i = 0; i < Logic::RouletteInfo::kWheelSlotCount; ++i) {
+        Engine::GameObject* go = co_await InfoUI::InstantiateTemplate(kTemplate, parent);
+        if (go == nullptr) continue;
+        go->SetName("WheelSlot" + std::to_string(i));
+        auto* slot = Varnholt::UIFormRoot::GetOrAddComponect<WheelSlotUI>(go);
+        const auto on = std::find_if(equipped.begin(), equipped.end(), [i](const auto& e) { return e->CurWheelSlotId() == i; });
+        slot->Init(i, on != equipped.end() ? *on : nullptr, type);
+        slots.push_back(slot);
+    }
+}
 
 void WheelSlotUI::Init(int id, std::shared_ptr<Logic::RouletteEquip> tmpEquipLogic, WheelSlotType tmpType, bool)
 {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/core/Task.h"
 #include "framework/ui/UIRoot.h"
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace Engine {
 class Animator;
@@ -48,6 +50,9 @@ public:
 
     // `tmpIsUnLocked` is not used: the slot is open exactly when the wheel record's list names it.
     void Init(int id, std::shared_ptr<Logic::RouletteEquip> tmpEquipLogic, WheelSlotType tmpType, bool tmpIsUnLocked = false);
+    // Builds the eight slots of a wheel under `parent`, one instantiation after the other, each with the
+    // equipped treasure that names it, and appends them to `slots` in position order.
+    static Engine::Task<> BuildWheel(Engine::GameObject* parent, WheelSlotType type, std::vector<WheelSlotUI*>& slots);
     // Showing turns the icon's animation on and runs cb at once; hiding fades the icon out in 0.4 s,
     // then runs cb and deactivates the icon.
     void ShowOrHideEquipIcon(bool isShow, std::function<void()> cb = {});
