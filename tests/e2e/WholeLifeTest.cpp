@@ -316,6 +316,10 @@ TEST_F(WholeLife, ALifeLostInAFightIsRevivedThenSummedUpAndAWonLifeIsCanonizedBe
     Picture("wheel-purchase");
     ASSERT_TRUE(Tap(kConfirm)) << driver->LastFailure();
     harness->StepSeconds(0.5f);
+    if (soulForLuck < 20.f) {
+        // After the guide's own tips, which the tip panel shows one at a time.
+        EXPECT_TRUE(harness->StepUntil([&] { return Read(kTip) == "精魄不足"; }, 60 * 10, "the refusal tip"));
+    }
     wheel = SavedWheel();
     ASSERT_NE(wheel, nullptr);
     const int luckPoints = soulForLuck >= 20.f ? 1 : 0;
