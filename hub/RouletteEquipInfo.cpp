@@ -189,10 +189,7 @@ void RouletteEquipInfo::RefreshTreasure()
 
     const Config::RouletteEquipData* data = Record();
     SetText(m_EquipNameText, !curEquip->name.empty() || data == nullptr ? std::string(curEquip->name) : data->Name);
-    if (owned) {
-        const int rim = std::clamp(Quality(), 0, 3);
-        Mgr::ResMgr::Instance().SetSpriteHelp(m_ItemRimImage, Logic::FormatText(kQualityRim, {rim})).Forget();
-    }
+    if (owned) Mgr::ResMgr::Instance().SetSpriteHelp(m_ItemRimImage, SoulEquipUI::RimPath(Quality())).Forget();
 
     std::string desc = data != nullptr ? data->Description : std::string(curEquip->description);
     if (data != nullptr && !data->Effects.empty()) {

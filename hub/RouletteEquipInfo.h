@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
 #include "framework/ui/UIFormRoot.h"
+#include "hub/SoulEquipUI.h"
 
 #include <functional>
 #include <memory>
@@ -38,10 +39,9 @@ public:
     static constexpr float kFadeDura = 0.2f;
     static constexpr float kUseButtonX = -165.5f;
     static constexpr float kUpgradeButtonX = 165.5f;
-    static constexpr const char* kStarYellow = "Assets/Arts/UI/UI_reincarnationShop/fabolineWheel/icon/icon_starYellow.png";
-    static constexpr const char* kStarGrey = "Assets/Arts/UI/UI_reincarnationShop/fabolineWheel/icon/icon_starGrey.png";
-    // {0}: the quality clamped to 0..3.
-    static constexpr const char* kQualityRim = "Assets/Arts/UI/UI_reincarnationShop/soulCoreWheel/window/window_quality{0}.png";
+    // The stars and quality rims are the treasure cards' own.
+    static constexpr const char* kStarYellow = SoulEquipUI::kStarYellow;
+    static constexpr const char* kStarGrey = SoulEquipUI::kStarGrey;
     static constexpr const char* kSoulRim = "Assets/Arts/UI/UI_tongtianTree/tongtianTree4/window/window_characterFrame.png";
     static constexpr const char* kSoulIcon = "button_soul";
     static constexpr const char* kGrayMaterial = "Gray";
