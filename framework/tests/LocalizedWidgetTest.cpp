@@ -175,6 +175,19 @@ TEST_F(LocalizedWidgets, ConvertersSwapAPlainTextAndKeepItsLook)
     EXPECT_EQ(object->GetComponent<Engine::Text>()->fontSize, 26);
 }
 
+TEST(LocalizedTextLook, ATemplateTextWithoutAColourIsDrawnAsAPlainTextIs)
+{
+    Engine::Testing::Harness harness;
+    RegisterLocalizationTemplateComponents();
+    int errors = 0;
+    Engine::GameObject* plain = Engine::UiTemplate::Build({{"name", "Plain"}, {"components", {{{"type", "Text"}}}}}, nullptr, "plain", &errors);
+    Engine::GameObject* localized = Engine::UiTemplate::Build(
+        {{"name", "Localized"}, {"components", {{{"type", "LocalizedText"}, {"localizationKey", "Localized"}}}}}, nullptr, "localized", &errors);
+    EXPECT_EQ(errors, 0);
+    ASSERT_TRUE(plain && localized);
+    EXPECT_EQ(localized->GetComponent<LocalizedText>()->color, plain->GetComponent<Engine::Text>()->color);
+}
+
 TEST(TransformPathCreator, CreatesOnlyTheMissingStepsOfABackslashPath)
 {
     Engine::Testing::Harness harness;
