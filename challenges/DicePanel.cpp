@@ -60,7 +60,7 @@ void DicePanel::InstallField()
     _diceInfoText = BindField<Engine::Text>("Dice/Info");
     _confirmBtn = BindField<Engine::Button>("Confirm");
     _reRollBtn = BindField<Engine::Button>("ReRoll");
-    _reRollNeedText = BindField<Engine::Text>("ReRoll/ReRollNeed");
+    _reRollNeedText = BindField<Engine::TextGraphic>("ReRoll/ReRollNeed");
     _needArrow = BindField<Engine::RectTransform>("ProcessBkg/NeedArrow");
     _processImg = BindField<Engine::Image>("ProcessBkg/Process");
     _extraProcessImg = BindField<Engine::Image>("ProcessBkg/ExtraProcess");

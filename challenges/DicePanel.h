@@ -15,6 +15,7 @@ class Button;
 class Image;
 class RectTransform;
 class Text;
+class TextGraphic;
 } // namespace Engine
 
 namespace Halvek {
@@ -117,7 +118,7 @@ private:
     Engine::Text* _diceInfoText = nullptr;
     Engine::Button* _confirmBtn = nullptr;
     Engine::Button* _reRollBtn = nullptr;
-    Engine::Text* _reRollNeedText = nullptr;
+    Engine::TextGraphic* _reRollNeedText = nullptr;
     Engine::RectTransform* _needArrow = nullptr;
     Engine::Image* _processImg = nullptr;
     Engine::Image* _extraProcessImg = nullptr;

@@ -6,6 +6,7 @@
 #include "framework/build/BuildConfiguration.h"
 #include "framework/build/ChannelSetting.h"
 #include "framework/localization/LocalizationXml.h"
+#include "framework/localization/LocalizedWidgetCheck.h"
 
 namespace Corvale::Framework::Runtime {
 
@@ -93,6 +94,7 @@ void CheckLocalization(const Engine::ContentContext& context, std::vector<Engine
             }
         }
     }
+    CheckLocalizedWidgets(context, errors);
 }
 
 } // namespace Corvale::Framework::Runtime

@@ -21,6 +21,9 @@ public:
         bool operator==(const TextData&) const = default;
     };
 
+    // Drawn as the engine's plain text is, so that a template text turned localized keeps its look.
+    LocalizedText() { color = Engine::Text().color; }
+
     bool EnableText = true;
     std::vector<TextData> LocalizationData;
     bool richText = true;

@@ -175,6 +175,19 @@ TEST_F(LocalizedWidgets, ConvertersSwapAPlainTextAndKeepItsLook)
     EXPECT_EQ(object->GetComponent<Engine::Text>()->fontSize, 26);
 }
 
+TEST(LocalizedTextLook, ATemplateTextWithoutAColourIsDrawnAsAPlainTextIs)
+{
+    Engine::Testing::Harness harness;
+    RegisterLocalizationTemplateComponents();
+    int errors = 0;
+    Engine::GameObject* plain = Engine::UiTemplate::Build({{"name", "Plain"}, {"components", {{{"type", "Text"}}}}}, nullptr, "plain", &errors);
+    Engine::GameObject* localized = Engine::UiTemplate::Build(
+        {{"name", "Localized"}, {"components", {{{"type", "LocalizedText"}, {"localizationKey", "Localized"}}}}}, nullptr, "localized", &errors);
+    EXPECT_EQ(errors, 0);
+    ASSERT_TRUE(plain && localized);
+    EXPECT_EQ(localized->GetComponent<LocalizedText>()->color, plain->GetComponent<Engine::Text>()->color);
+}
+
 TEST(TransformPathCreator, CreatesOnlyTheMissingStepsOfABackslashPath)
 {
     Engine::Testing::Harness harness;
@@ -187,4 +200,45 @@ TEST(TransformPathCreator, CreatesOnlyTheMissingStepsOfABackslashPath)
     EXPECT_EQ(tool->GetGameObject()->ChildCount(), 1u);
     auto* other = Engine::GameObject::Create("Other");
     EXPECT_EQ(tool->CreateTransform(other, "Sprites")->Path(), "/Other/Sprites");
+}
+
+namespace {
+
+// The service over the game's own content, with English allowed so that a change has somewhere to go
+// (the default pack has no English dictionary).
+class ShippedLocalizedWidgets : public FrameworkTesting::LocalizationServiceTest {
+protected:
+    ShippedLocalizedWidgets() : LocalizationServiceTest(HALVEK_CONTENT_DIR)
+    {
+        loc->SupportLanguages = {Language::ChineseSimplified, Language::English};
+        Launch();
+    }
+};
+
+} // namespace
+
+TEST_F(ShippedLocalizedWidgets, TheStageSummaryShowsTheSceneDictionaryAndFollowsALanguageChange)
+{
+    RegisterLocalizationTemplateComponents();
+    auto panel = Engine::UiTemplate::Load(HALVEK_CONTENT_DIR, "UI/StageSumPanel.json");
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->ErrorCount(), 0);
+    // What the template itself carries is only what an editor shows: the instance takes the dictionary's text.
+    for (const char* child : {"Rim/RewardTitle", "TitleIcon/TitleInfo"}) {
+        auto* prototype = panel->Prototype()->Find(child)->GetComponent<LocalizedText>();
+        ASSERT_TRUE(prototype) << child;
+        prototype->text = "authored";
+    }
+    Engine::GameObject* instance = panel->Instantiate();
+    auto* reward = instance->Find("Rim/RewardTitle")->GetComponent<LocalizedText>();
+    auto* title = instance->Find("TitleIcon/TitleInfo")->GetComponent<LocalizedText>();
+    EXPECT_EQ(reward->GetLocalizationKey(), "StageSumPanel/Rim/RewardTitle");
+    EXPECT_EQ(reward->text, "此番所得");
+    EXPECT_EQ(title->text, "一程小结");
+
+    Change(Language::English);
+    EXPECT_EQ(reward->text, "<NoKey>StageSumPanel/Rim/RewardTitle");
+    EXPECT_EQ(title->text, "<NoKey>StageSumPanel/TitleIcon/TitleInfo");
+    Change(Language::ChineseSimplified);
+    EXPECT_EQ(reward->text, "此番所得");
 }
