@@ -273,8 +273,7 @@ public:
         }
         if constexpr (std::is_polymorphic_v<Plain>) {
             if (typeid(*obj) != typeid(Plain)) {
-                Engine::Log::Error(std::string("DeepCopy: an object of a derived class cannot be copied as ") +
-                                   typeid(Plain).name());
+                Engine::Log::Error("DeepCopy: an object of a derived class cannot be copied as its base; nothing copied");
                 return nullptr;
             }
         }
