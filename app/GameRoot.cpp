@@ -27,6 +27,7 @@
 #include "events/ui/GuidePanel.h"
 #include "framework/build/BuildConfiguration.h"
 #include "framework/core/FrameworkHost.h"
+#include "framework/core/Launcher.h"
 #include "framework/entry/CenterHotFixComponent.h"
 #include "framework/utility/RuntimeUtilities.h"
 #include "hub/BeginGame.h"
@@ -121,6 +122,11 @@ GameRoot::GameRoot(Engine::App& app, const std::filesystem::path& contentDir, co
                                 contentDir / "Config"});
 
     framework_->BuildScene();
+    // The launcher's update check (which nothing in the game runs) asks the host of the local settings.
+    if (Corvale::Framework::Runtime::Launcher* launcher = framework_->GetLauncher()) {
+        launcher->m_CheckUpdatesConfigUrl = Corvale::Framework::Runtime::Launcher::MakeCheckUpdatesUrl(
+            settings_.Get(Corvale::Framework::Runtime::Launcher::kCheckUpdatesHostSetting));
+    }
     // The first scene's title object: the health notice, then the begin page once the framework is up.
     if (BeginGame* title = BeginGame::CreateTitleScene(contentDir)) title_ = title->GetGameObject();
 }

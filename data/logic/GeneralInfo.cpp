@@ -231,7 +231,7 @@ void GeneralInfo::AddREquipConditionProcess(Config::RUnlockConditionType type, i
 
 void GeneralInfo::SetAdRecord(AdType type, int count)
 {
-    TapAnalytics::UploadEvent(TapAnalytics::ShowAdKey, "#show", Config::EnumName(type));
+    TapAnalytics::UploadEvent(TapAnalytics::ShowAdKey, "#show", std::string(Config::EnumName(type)));
     if (int* v = AdRecord.Find(type)) *v += count;
     else AdRecord.Set(type, count);
 }

@@ -1,5 +1,11 @@
 #include "data/mgr/GameMgr.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/ui/HtmlColor.h"
+#include "engine/ui/Image.h"
+
 #include <cmath>
 
 namespace Halvek::Mgr {
@@ -87,6 +93,71 @@ void GameMgr::DictonarySort(const std::vector<std::pair<std::string, int>>& dic,
     refDic = dic;
     std::stable_sort(refDic.begin(), refDic.end(),
                      [](const auto& a, const auto& b) { return a.second < b.second; });
+}
+
+void GameMgr::ClearObjectList(std::vector<Engine::Ref<Engine::GameObject>>* lst)
+{
+    if (lst == nullptr || lst->empty()) {
+        return;
+    }
+    for (auto it = lst->rbegin(); it != lst->rend(); ++it) {
+        Engine::GameObject::Destroy(it->Get());
+    }
+    lst->clear();
+}
+
+void GameMgr::SetImgAlpha(Engine::Image* img, float a)
+{
+    SetSpriteAlpha(img, a);
+}
+
+void GameMgr::SetSpriteAlpha(Engine::Graphic* sr, float a)
+{
+    if (sr != nullptr) {
+        sr->SetColor(sr->GetColor().WithAlpha(a));
+    }
+}
+
+bool GameMgr::SetColorByHtmlStr(Engine::Graphic* graphic, std::string_view htmlColor)
+{
+    const std::optional<Engine::Color> color = Engine::ParseHtmlColor(htmlColor);
+    if (!color) {
+        Engine::Log::Error("Error html color string : " + std::string(htmlColor));
+        return false;
+    }
+    if (graphic == nullptr) {
+        return false;
+    }
+    graphic->SetColor(*color);
+    return true;
+}
+
+std::shared_ptr<const Engine::Sprite> GameMgr::ToSprite(std::string_view texture)
+{
+    if (texture.empty()) {
+        return nullptr;
+    }
+    return Engine::SpriteLibrary::Instance().Get(texture);
+}
+
+void GameMgr::AxisLookAt(Engine::RectTransform* tr_self, Engine::Vector2 lookPos, Engine::Vector2 directionAxis)
+{
+    if (tr_self == nullptr) {
+        return;
+    }
+    constexpr float kDegreesPerRadian = 57.29577951308232f;
+    const float now = tr_self->WorldRotation() / kDegreesPerRadian;
+    const Engine::Vector2 from{directionAxis.x * std::cos(now) - directionAxis.y * std::sin(now),
+                               directionAxis.x * std::sin(now) + directionAxis.y * std::cos(now)};
+    const Engine::Vector2 to = lookPos - tr_self->Position();
+    const float cross = from.x * to.y - from.y * to.x;
+    // A cross product this short normalises to no axis at all, and a turn about no axis is none.
+    if (std::fabs(cross) <= 1e-5f) {
+        return;
+    }
+    const float dot = from.x * to.x + from.y * to.y;
+    const float turn = std::atan2(cross, dot) * kDegreesPerRadian;
+    tr_self->SetLocalRotation(tr_self->LocalRotation() + turn);
 }
 
 std::string GameMgr::GetItemTypeName(Config::ItemType type)

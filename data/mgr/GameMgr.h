@@ -4,6 +4,9 @@
 #include "data/config/MetaRecords.h"
 #include "data/mgr/RandomSource.h"
 #include "data/ui/ConfirmPara.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/core/Task.h"
 
 #include <algorithm>
@@ -12,8 +15,18 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
+
+namespace Engine {
+class GameObject;
+class Graphic;
+class Image;
+class RectTransform;
+class Sprite;
+} // namespace Engine
 
 namespace Halvek::Logic {
 class PlayerLogic;
@@ -64,8 +77,8 @@ enum class TimeState { Normal = 0, Pause = 1 };
 // Logic::CombatScreens.
 //
 // Its static members are the game's shared helpers: random picks, shuffles, list tests, enum helpers,
-// comparisons and Chinese display names. Each random helper draws from one fixed source (see
-// RandomSource.h).
+// a deep copy, comparisons, Chinese display names, colour and alpha setters and a turn towards a point.
+// Each random helper draws from one fixed source (see RandomSource.h).
 class GameMgr {
 public:
     static GameMgr& Instance();
@@ -231,6 +244,42 @@ public:
         }
     }
 
+    // Destroys every object from the last to the first, then empties the list; a missing or empty list
+    // is left as it is.
+    static void ClearObjectList(std::vector<Engine::Ref<Engine::GameObject>>* lst);
+
+    // A copy the caller may change without touching obj. Strings and values come back as they are. An
+    // object behind a pointer is copied into a new object of its class, by that class's own copy (the
+    // language has no reflection to walk public fields with), and null gives null; the caller then sets
+    // what the copy must carry, as the fight's double does with its id, name and attributes. An object
+    // whose run-time class is not T would lose its derived part, so it is refused (logged, null).
+    template <class T>
+    static T DeepCopy(const T& obj)
+    {
+        static_assert(std::is_copy_constructible_v<T>);
+        return obj;
+    }
+    template <class T>
+    static std::shared_ptr<T> DeepCopy(const std::shared_ptr<T>& obj)
+    {
+        return DeepCopy(obj.get());
+    }
+    template <class T>
+    static std::shared_ptr<std::remove_const_t<T>> DeepCopy(T* obj)
+    {
+        using Plain = std::remove_const_t<T>;
+        if (obj == nullptr) {
+            return nullptr;
+        }
+        if constexpr (std::is_polymorphic_v<Plain>) {
+            if (typeid(*obj) != typeid(Plain)) {
+                Engine::Log::Error("DeepCopy: an object of a derived class cannot be copied as its base; nothing copied");
+                return nullptr;
+            }
+        }
+        return std::make_shared<Plain>(*obj);
+    }
+
     static bool JudgeValue(int baseValue, int compareValue, Config::CompareType type);
     // Equal means an absolute difference below 0.01.
     static bool JudgeValue(float baseValue, float compareValue, Config::CompareType type);
@@ -241,6 +290,26 @@ public:
     // refDic becomes dic's pairs in ascending order of value; equal values keep dic's order.
     static void DictonarySort(const std::vector<std::pair<std::string, int>>& dic,
                               std::vector<std::pair<std::string, int>>& refDic);
+
+    // Colour setters. Every picture and label this engine draws is a graphic: a UI image, a sprite in
+    // the scene (drawn by an image as well) and a rich text label. The alpha setters keep red, green and
+    // blue; a missing target changes nothing.
+    static void SetImgAlpha(Engine::Image* img, float a);
+    static void SetSpriteAlpha(Engine::Graphic* sr, float a);
+    // Sets the colour an HTML colour string names ("#RRGGBB", "#RRGGBBAA", a colour name, as the
+    // engine's parser reads them) and answers true. A string that is no colour is logged and leaves the
+    // colour as it was; a missing target has nothing to colour. Both answer false.
+    static bool SetColorByHtmlStr(Engine::Graphic* graphic, std::string_view htmlColor);
+
+    // The sprite of a whole picture (the pictures of the content are named by their addresses); null
+    // for an empty name. A picture missing from the content gives the labelled missing sprite.
+    static std::shared_ptr<const Engine::Sprite> ToSprite(std::string_view texture);
+
+    // Turns tr_self about the screen's normal so that its local axis directionAxis points at lookPos
+    // (canvas coordinates): by the angle from the axis as it points now to the direction of lookPos. When
+    // the two are parallel or opposite, or either has no length, there is no turning axis and nothing
+    // turns.
+    static void AxisLookAt(Engine::RectTransform* tr_self, Engine::Vector2 lookPos, Engine::Vector2 directionAxis);
 
     static std::string GetItemTypeName(Config::ItemType type);
     static std::string GetCharacterTypeName(Config::CharacterType type);

@@ -23,7 +23,7 @@ void TapAnalytics::InitAnalytics(const std::string& clientId, const std::string&
     service->Init(clientId, userId, channel);
 }
 
-void TapAnalytics::UploadEvent(const std::string& eventName, const std::string& key, const nlohmann::json& value)
+void TapAnalytics::UploadEvent(const std::string& eventName, const std::string& key, const std::string& value)
 {
     Engine::Analytics* service = g_service.load();
     if (!service) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <string>
 
 namespace Engine {
@@ -26,8 +24,8 @@ public:
     // Starts the analytics with the client id and the channel (no game version, the mainland region)
     // and sets its user.
     static void InitAnalytics(const std::string& clientId, const std::string& userId, const std::string& channel);
-    // Tracks eventName with the one property key = value.
-    static void UploadEvent(const std::string& eventName, const std::string& key, const nlohmann::json& value);
+    // Tracks eventName with the one text property key = value.
+    static void UploadEvent(const std::string& eventName, const std::string& key, const std::string& value);
 };
 
 } // namespace Halvek

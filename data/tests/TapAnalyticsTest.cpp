@@ -57,6 +57,11 @@ TEST(TapAnalytics, EveryPaidOutAdIsOneShowAdsEventNamedByItsTypeAndCounted)
     std::ifstream raw(dir / "analytics.jsonl");
     const std::string text((std::istreambuf_iterator<char>(raw)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text.find("hv7k2m9q4x1p8r3t6w"), std::string::npos) << "the client id is a setting, never written";
+    // The whole line of one paid-out ad: the event, the user and the one text property.
+    EXPECT_NE(text.find("\n{\"time\":\"2026-12-28T00:00:00Z\",\"type\":\"event\",\"event\":\"#show_ads\","
+                        "\"user\":\"user-guid\",\"properties\":{\"#show\":\"RefreshTalent\"}}\n"),
+              std::string::npos)
+        << text;
 
     EXPECT_EQ(*info.AdRecord.Find(AdType::RefreshTalent), 2);
     EXPECT_EQ(*info.AdRecord.Find(AdType::UnlockWheelSlot), 1);

@@ -51,7 +51,7 @@ void Analytics::Track(const std::string& eventName, const nlohmann::json& proper
     Append(std::move(line));
 }
 
-void Analytics::UploadEvent(const std::string& eventName, const std::string& key, const nlohmann::json& value)
+void Analytics::UploadEvent(const std::string& eventName, const std::string& key, const std::string& value)
 {
     Track(eventName, nlohmann::json{{key, value}});
 }

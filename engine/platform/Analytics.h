@@ -23,8 +23,8 @@ public:
 
     void Init(const std::string& clientId, const std::string& userId, const std::string& channel);
     void Track(const std::string& eventName, const nlohmann::json& properties);
-    // The single-property form the game uses.
-    void UploadEvent(const std::string& eventName, const std::string& key, const nlohmann::json& value);
+    // The single-property form the game uses: one text property.
+    void UploadEvent(const std::string& eventName, const std::string& key, const std::string& value);
 
     const std::filesystem::path& File() const { return file_; }
     bool Initialised() const;

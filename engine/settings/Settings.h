@@ -22,7 +22,8 @@ namespace Engine {
 //   publisher.clientId, publisher.clientToken, publisher.antiAddictionCode (500 by default; 1001, 1095, 9002)
 //   publisher.storeUrl, publisher.forumUrl
 // Keys read by the game above it:
-//   privacy.url, publisher.storeId, version.host
+//   privacy.url, publisher.storeId, version.host, update.host (the launcher's update check)
+//   encrypt.key, encrypt.iv (the framework's encryption setting, 16 bytes each)
 //   ads.host (where the remote ad-rate file is asked; https), ads.appId, ads.appKey (the ad networks)
 //   ntp.hosts (comma-separated, each host[:port]), ntp.port, ntp.timeoutMs  (the network clock)
 class Settings {

@@ -2,11 +2,14 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/settings/Settings.h"
 #include "framework/core/CoreHotFix.h"
 #include "framework/core/CorvaleFrameworkComponent.h"
 #include "framework/core/CorvaleFrameworkHotFixComponent.h"
+#include "framework/utility/RuntimeUtilities.h"
 
 #include <map>
+#include <system_error>
 #include <utility>
 
 namespace Corvale::Framework::Runtime {
@@ -96,6 +99,41 @@ void CorvaleFramework::Log(const std::string& message)
 void CorvaleFramework::LogError(const std::string& message)
 {
     Engine::Log::Error(message);
+}
+
+std::optional<AesCipher> CorvaleFramework::GetEncryptSetting(const Engine::Settings& settings)
+{
+    const std::optional<std::string> key = settings.Require(kEncryptKeySetting, "the encryption setting");
+    const std::optional<std::string> iv = settings.Require(kEncryptIvSetting, "the encryption setting");
+    if (!key || !iv) return std::nullopt;
+    std::optional<AesCipher> cipher = AesCipher::FromTexts(*key, *iv);
+    if (!cipher) {
+        Engine::Log::Error(std::string("the encryption setting needs 16 bytes in each of ") + kEncryptKeySetting + " and " +
+                           kEncryptIvSetting);
+    }
+    return cipher;
+}
+
+Engine::FileResult CorvaleFramework::ClearCacheData(const std::filesystem::path& persistentDataDir)
+{
+    Engine::FileResult result;
+    for (const std::string_view name : kAssetCacheFolders) {
+        const std::filesystem::path folder = persistentDataDir / name;
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(folder, ec))) continue;
+        std::filesystem::remove_all(folder, ec);
+        if (ec) {
+            const std::string error = "cannot remove the cache folder " + folder.string() + ": " + ec.message();
+            Engine::Log::Error(error);
+            if (result.Ok()) result.error = error;
+        }
+    }
+    return result;
+}
+
+Engine::FileResult CorvaleFramework::ClearCacheData()
+{
+    return ClearCacheData(RuntimeUtilities::Path::GetProtectPath());
 }
 
 void CorvaleFramework::Awake()

@@ -2,13 +2,23 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Task.h"
+#include "engine/io/AtomicFile.h"
+#include "framework/core/AesCipher.h"
 #include "framework/core/CoreObject.h"
 #include "framework/core/FrameEvent.h"
 
+#include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+namespace Engine {
+class Settings;
+}
 
 namespace Corvale::Framework::Runtime {
 
@@ -49,6 +59,22 @@ public:
 
     static void Log(const std::string& message);
     static void LogError(const std::string& message);
+
+    // The settings keys of the encryption setting's key and initialisation vector, 16-character texts
+    // taken as their UTF-8 bytes. They live in the local settings only, never in the repository.
+    static constexpr const char* kEncryptKeySetting = "encrypt.key";
+    static constexpr const char* kEncryptIvSetting = "encrypt.iv";
+    // AES-CBC with PKCS7 padding and 128-bit blocks under the configured key and vector. Nothing when
+    // either is missing (logged once as not configured) or is not 16 bytes long (logged by key name).
+    static std::optional<AesCipher> GetEncryptSetting(const Engine::Settings& settings);
+
+    // The asset system's cache folders under the app's persistent data folder.
+    static constexpr std::array<std::string_view, 2> kAssetCacheFolders{"AssetCache", "AssetCatalogCache"};
+    // Deletes each cache folder, with everything in it, when it exists. A folder that could not be
+    // removed comes back as the error (logged); the other one is still tried.
+    static Engine::FileResult ClearCacheData(const std::filesystem::path& persistentDataDir);
+    // The same under the app's private files folder.
+    static Engine::FileResult ClearCacheData();
 
 protected:
     void Awake() override;

@@ -3,13 +3,20 @@
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/Url.h"
+#include "engine/platform/DeviceId.h"
+#include "framework/build/BuildConfiguration.h"
 #include "framework/core/CorvaleFramework.h"
 #include "framework/core/FrameworkAssets.h"
+#include "framework/utility/RuntimeUtilities.h"
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 namespace Corvale::Framework::Runtime {
 
@@ -18,6 +25,28 @@ std::string& ChannelProperty()
 {
     static std::string channel;
     return channel;
+}
+
+// A version record is a few kilobytes; a larger reply or file is not one.
+constexpr std::size_t kMaxVersionRecordBytes = 1u << 20;
+// The file readers serve whole files of any kind the app ships.
+constexpr std::size_t kMaxReaderBytes = 64u << 20;
+
+// The record at path, or nothing when it is missing or unreadable (logged).
+std::optional<HotFixVersionInfo> ReadVersionRecord(const std::optional<std::string>& text, const std::filesystem::path& path)
+{
+    if (!text) return std::nullopt;
+    std::string error;
+    std::optional<HotFixVersionInfo> record = HotFixVersionInfo::FromJson(*text, &error);
+    if (!record) Engine::Log::Warning("Reader error: " + path.string() + ": " + error);
+    return record;
+}
+
+bool ListsTheSame(const std::optional<HotFixVersionInfo>& record, const std::string& name, const DllInfo& dll)
+{
+    if (!record) return false;
+    const DllInfo* kept = record->DllHashs.Find(name);
+    return kept && kept->Name == dll.Name && kept->Size == dll.Size && kept->Md5 == dll.Md5;
 }
 } // namespace
 
@@ -134,6 +163,106 @@ std::string Launcher::ToFileSize(long long value)
     }
     const char* pattern = std::fabs(size) >= 100.0 ? "{0:0,0}" : (std::fabs(size) >= 10.0 ? "{0:0.0}" : "{0:0.00}");
     return Engine::Format(pattern, size) + " " + units[unit];
+}
+
+std::string Launcher::MakeCheckUpdatesUrl(std::string_view host)
+{
+    std::string url(host);
+    while (!url.empty() && url.back() == '/') url.pop_back();
+    return url.empty() ? std::string() : url + "/checkupdate";
+}
+
+Engine::Task<std::optional<HotFixVersionInfo>> Launcher::CheckServerInfo(Engine::HttpClient& http)
+{
+    if (m_CheckUpdatesConfigUrl.empty()) {
+        Engine::Log::Warning(std::string("the update check is not configured (setting ") + kCheckUpdatesHostSetting + " is empty)");
+        co_return std::nullopt;
+    }
+    // This installation's id goes to the update service alone: it is not written to the log.
+    const std::string userId = Engine::DeviceId::LoadOrCreate(RuntimeUtilities::Path::GetProtectPath());
+    Engine::HttpRequest request;
+    request.method = Engine::HttpMethod::Post;
+    request.url = m_CheckUpdatesConfigUrl;
+    request.body = Engine::EncodeForm({{"platform", m_Platform},
+                                       {"channel", m_ChannelName},
+                                       {"version", CorvaleBuild::Runtime::BuildConfiguration::Instance().VersionCode()},
+                                       {"userId", userId}});
+    request.contentType = "application/x-www-form-urlencoded";
+    request.timeout = std::chrono::seconds(5);
+    request.maxResponseBytes = kMaxVersionRecordBytes;
+    struct Reply {
+        bool done = false;
+        Engine::HttpResponse response;
+    };
+    auto reply = std::make_shared<Reply>();
+    http.Send(std::move(request), [reply](Engine::HttpResponse response) {
+        reply->response = std::move(response);
+        reply->done = true;
+    });
+    auto arrived = Engine::WaitUntil([reply] { return reply->done; });
+    co_await arrived;
+
+    const Engine::HttpResponse& response = reply->response;
+    if (!response.Ok() || response.body.empty()) co_return std::nullopt;
+    Engine::Log::Info("downloadHandlerText:" + response.body);
+    std::string error;
+    std::optional<HotFixVersionInfo> info = HotFixVersionInfo::FromJson(response.body, &error);
+    if (!info) {
+        Engine::Log::Warning("CheckServerInfo Post error: " + error);
+        co_return std::nullopt;
+    }
+    _hotFixVersion = *info;
+    co_return info;
+}
+
+std::vector<DllInfo> Launcher::CheckDllUpdate()
+{
+    const std::filesystem::path shippedPath = RuntimePath().string() + HotFixVersionInfo::VersionInfoFileName;
+    const std::optional<std::string> shippedText = TextReader(shippedPath);
+    Engine::Log::Info("localDllFile:" + shippedText.value_or(std::string()));
+    const std::optional<HotFixVersionInfo> shipped = ReadVersionRecord(shippedText, shippedPath);
+    const std::filesystem::path keptPath = RuntimeUtilities::Path::GetProtectPath().string() + HotFixVersionInfo::VersionInfoFileName;
+    const std::optional<HotFixVersionInfo> kept = ReadVersionRecord(TextReader(keptPath), keptPath);
+
+    std::vector<DllInfo> differing;
+    for (const auto& entry : _hotFixVersion.DllHashs) {
+        if (!ListsTheSame(kept, entry.key, entry.value) && !ListsTheSame(shipped, entry.key, entry.value)) {
+            differing.push_back(entry.value);
+        }
+    }
+    return differing;
+}
+
+Engine::FileResult Launcher::SaveDllInfoFile()
+{
+    _hotFixVersion.CurrentBuildVersionUpdateTips.clear();
+    _hotFixVersion.IsInWhiteList = false;
+    _hotFixVersion.IsNormalUpdate = false;
+    const std::filesystem::path path = RuntimeUtilities::Path::GetProtectPath().string() + HotFixVersionInfo::VersionInfoFileName;
+    Engine::FileResult result = Engine::AtomicFile::Write(path, _hotFixVersion.ToJson());
+    if (!result.Ok()) Engine::Log::Error(result.error);
+    return result;
+}
+
+std::optional<std::vector<std::uint8_t>> Launcher::BytesReader(const std::filesystem::path& path)
+{
+    Engine::FileReadResult read = Engine::AtomicFile::Read(path, kMaxReaderBytes);
+    if (read.Ok()) return std::move(read.bytes);
+    if (!read.missing) Engine::Log::Warning("Reader error: " + read.error);
+    return std::nullopt;
+}
+
+std::optional<std::string> Launcher::TextReader(const std::filesystem::path& path)
+{
+    std::optional<std::vector<std::uint8_t>> bytes = BytesReader(path);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+bool Launcher::DisplayNeedDownloadDialog(float mb) const
+{
+    Engine::Log::Info(Engine::Format("需要下载{0}mb大小的文件", mb));
+    return true;
 }
 
 } // namespace Corvale::Framework::Runtime

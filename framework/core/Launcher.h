@@ -3,12 +3,20 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Task.h"
+#include "engine/io/AtomicFile.h"
+#include "framework/core/HotFixVersionInfo.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+namespace Engine {
+class HttpClient;
+}
 
 namespace Corvale::Framework::Runtime {
 
@@ -41,6 +49,15 @@ public:
     std::string m_ChannelName = "test";
     bool m_IsTestDevice = false;
     std::string m_Platform = "Android";
+    bool _isAnyUpdateErrorOccur = false;
+    std::function<void(float)> m_OnUpdateProgress;
+    HotFixVersionInfo _hotFixVersion;
+    // Progress of a download; nothing downloads, so it stays empty.
+    struct DownloadStatus {
+        std::int64_t TotalBytes = 0;
+        std::int64_t DownloadedBytes = 0;
+        bool IsDone = false;
+    } _downloadStatus;
 
     // The whole chain; Start runs it.
     Engine::Task<> LaunchChain();
@@ -64,6 +81,34 @@ public:
 
     // Formats a byte count with the units bytes, KB, MB, ... in steps of 1024.
     static std::string ToFileSize(long long value);
+
+    // --- the update machinery; nothing in this program calls it
+    // The settings key of the update service's base address (https); m_CheckUpdatesConfigUrl is the
+    // address under it, set by the composition root. Nothing is built in.
+    static constexpr const char* kCheckUpdatesHostSetting = "update.host";
+    // "<host>/checkupdate"; empty for an empty host.
+    static std::string MakeCheckUpdatesUrl(std::string_view host);
+    // Posts the platform, channel, app version and this installation's id to the update service (5 s at
+    // most) and keeps the reply in _hotFixVersion. Nothing for an address that is not configured, a
+    // failed transfer or an error status, an empty reply and a reply that is not a version record
+    // (logged as "CheckServerInfo Post error: ").
+    Engine::Task<std::optional<HotFixVersionInfo>> CheckServerInfo(Engine::HttpClient& http);
+    // The libraries of the last reply that neither the version record shipped in the content folder
+    // nor the one kept in the private files folder lists with the same size and MD5, in the reply's
+    // order. A record that is missing or unreadable lists nothing.
+    std::vector<DllInfo> CheckDllUpdate();
+    // Writes the last reply, without its tips, white-list and normal-update flags, as the version file
+    // of the private files folder (creating its folder). The error comes back, and is logged.
+    Engine::FileResult SaveDllInfoFile();
+    // A whole file, or nothing: a missing file quietly, any other failure logged as "Reader error: ".
+    static std::optional<std::vector<std::uint8_t>> BytesReader(const std::filesystem::path& path);
+    static std::optional<std::string> TextReader(const std::filesystem::path& path);
+
+    void OnDownloadStart() {}
+    void OnDownloadEnd() {}
+    void OnDownloadProgressUpdate(const DownloadStatus&) {}
+    // Logs the size to download and agrees to it.
+    bool DisplayNeedDownloadDialog(float mb) const;
 
 protected:
     void Start() override;
