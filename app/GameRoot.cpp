@@ -117,8 +117,7 @@ GameRoot::GameRoot(Engine::App& app, const std::filesystem::path& contentDir, co
 
     InstallAds(contentDir, dataDir);
 
-    FrontDoorServices::Install({publisher_.get(), urls_.get(), version_.get(), &framework_->GetPreferences(), &settings_,
-                                contentDir / "Config"});
+    FrontDoorServices::Install({publisher_.get(), urls_.get(), version_.get(), &framework_->GetPreferences(), &settings_});
 
     framework_->BuildScene();
     // The first scene's title object: the health notice, then the begin page once the framework is up.
