@@ -109,7 +109,7 @@ void RegisterGameContentChecks()
 {
     Engine::ContentCheck::Register("configuration", [](const Engine::ContentContext& context,
                                                        std::vector<Engine::DataError>& errors) {
-        for (Engine::DataError& e : Mgr::ConfigChecker::CheckFolder(context.contentDir / "Config")) {
+        for (Engine::DataError& e : Mgr::ConfigChecker::CheckContent(context)) {
             errors.push_back(std::move(e));
         }
     });

@@ -118,8 +118,7 @@ GameRoot::GameRoot(Engine::App& app, const std::filesystem::path& contentDir, co
 
     InstallAds(contentDir, dataDir);
 
-    FrontDoorServices::Install({publisher_.get(), urls_.get(), version_.get(), &framework_->GetPreferences(), &settings_,
-                                contentDir / "Config"});
+    FrontDoorServices::Install({publisher_.get(), urls_.get(), version_.get(), &framework_->GetPreferences(), &settings_});
 
     framework_->BuildScene();
     // The launcher's update check (which nothing in the game runs) asks the host of the local settings.

@@ -1,4 +1,4 @@
-// Loading the whole default configuration pack from content/Config/ (parse, read and index every kind).
+// Loading the whole default configuration pack through the catalog (parse, read and index every kind).
 
 #include "data/mgr/ResMgr.h"
 
@@ -10,10 +10,10 @@ namespace {
 
 void LoadDefaultConfiguration(benchmark::State& state)
 {
-    const std::filesystem::path folder = std::filesystem::path(HALVEK_DEFAULT_CONTENT_DIR) / "Config";
+    const std::filesystem::path content = HALVEK_DEFAULT_CONTENT_DIR;
     for (auto _ : state) {
         Halvek::Mgr::ResMgr res;
-        res.LoadConfig(folder);
+        res.LoadConfigNow(content);
         benchmark::DoNotOptimize(res.GetConfigObj(Halvek::Mgr::ConfigType::PartnerConfig));
     }
 }

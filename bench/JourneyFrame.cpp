@@ -45,7 +45,7 @@ struct Journey {
         host->BuildScene();
         harness.StepUntil([] { return CoreHotFix::UI() != nullptr; }, 60);
         harness.StepFrames(2);
-        Mgr::ResMgr::Instance().LoadConfig(harness.ContentDir() / "Config");
+        Mgr::ResMgr::Instance().LoadConfigNow(harness.ContentDir());
         Logic::GeneralInfo::SetInstance(std::make_shared<Logic::GeneralInfo>());
         Logic::RouletteInfo::SetInstance(std::make_shared<Logic::RouletteInfo>());
         auto player = std::make_shared<Logic::PlayerLogic>();

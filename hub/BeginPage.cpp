@@ -61,10 +61,11 @@ void BeginPage::OnInit(const std::any& userData)
 
 Engine::Task<> BeginPage::InitAsync()
 {
-    // The configuration arrives on a later frame, as every asset load does.
-    co_await Engine::NextFrame();
-    const std::filesystem::path configFolder = FrontDoorServices::ConfigFolder();
-    if (!configFolder.empty()) Mgr::ResMgr::Instance().LoadConfig(configFolder);
+    try {
+        co_await Mgr::ResMgr::Instance().LoadConfig();
+    } catch (const std::exception&) {
+        // Logged where it failed; the page goes on with what was indexed, as with any missing kind.
+    }
 
     auto& mgr = Mgr::GameMgr::Instance();
     mgr.InitSave();

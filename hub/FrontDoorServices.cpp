@@ -44,12 +44,4 @@ Config::CorvaleVersionRuntime* FrontDoorServices::Version() { return Checked(Hel
 Engine::Preferences* FrontDoorServices::Preferences() { return Checked(Held().preferences, "preference store"); }
 const Engine::Settings* FrontDoorServices::Settings() { return Checked(Held().settings, "local settings"); }
 
-std::filesystem::path FrontDoorServices::ConfigFolder()
-{
-    const std::filesystem::path& folder = Held().configFolder;
-    if (folder.empty() && Reported().insert("configuration folder").second)
-        Engine::Log::Warning("front door: no configuration folder was handed over; no configuration is loaded");
-    return folder;
-}
-
 } // namespace Halvek

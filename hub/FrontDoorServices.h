@@ -1,7 +1,5 @@
 #pragma once
 
-#include <filesystem>
-
 namespace Engine {
 class Preferences;
 class PublisherSdk;
@@ -17,7 +15,7 @@ namespace Halvek {
 
 // What the title scene and the begin page need of the platform, handed over by the composition root
 // before the first frame: the publisher SDK, the browser, the remote version check, the preference
-// store, the local settings and the folder the configuration is read from. The holder owns none of
+// store and the local settings. The holder owns none of
 // them. Asking for one that was not handed over logs a warning naming it (once per service until the
 // next Install) and gives null, so a screen built without it says so instead of failing silently.
 class FrontDoorServices {
@@ -28,7 +26,6 @@ public:
         Config::CorvaleVersionRuntime* version = nullptr;
         Engine::Preferences* preferences = nullptr;
         const Engine::Settings* settings = nullptr;
-        std::filesystem::path configFolder;
     };
 
     // Replaces everything held; Install({}) forgets it all (teardown).
@@ -39,8 +36,6 @@ public:
     static Config::CorvaleVersionRuntime* Version();
     static Engine::Preferences* Preferences();
     static const Engine::Settings* Settings();
-    // Empty (and warned about) when none was handed over.
-    static std::filesystem::path ConfigFolder();
 };
 
 } // namespace Halvek

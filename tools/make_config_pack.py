@@ -5,6 +5,8 @@ Run from the repository root: python3 tools/make_config_pack.py
 The output is committed; edit the tables here and run again rather than editing the JSON by hand.
 The story script (tools/story/make_story.py) owns the area lists, the continent and the roles' event
 assets, which this pack only seeds; it runs at the end, so that a new pack never loses the story.
+Every file of the pack is listed in content/catalog.json under its kind's name with the label "Config",
+which is how the game finds it; those entries are rewritten here too.
 """
 import json
 import os
@@ -446,6 +448,28 @@ write("ReasoningNpcConfig", {"$class": "ReasoningNpcConfig", "BaseItemList": [
 write("PharmacyConfig", {"$class": "PharmacyConfig", "BaseCoin": 10, "ExtraCoin": 5, "AimExitCoin": 30})
 write("LimitBuddhaConfig", {})
 
+
+
+def write_catalog():
+    # The pack's entries replace those of the last run where they stood (at the end the first time);
+    # the rest of the catalog is kept as it is, one entry a line.
+    path = os.path.join(OUT, "..", "catalog.json")
+    with open(path, encoding="utf-8") as f:
+        catalog = json.load(f)
+    entries = catalog["entries"]
+    kinds = sorted(n[:-len(".json")] for n in os.listdir(OUT) if n.endswith(".json"))
+    pack = [{"address": k, "file": "Config/" + k + ".json", "labels": ["Config"], "bundle": "config"} for k in kinds]
+    ours = [i for i, e in enumerate(entries) if "Config" in e.get("labels", [])]
+    at = ours[0] if ours else len(entries)
+    kept = [e for e in entries if "Config" not in e.get("labels", [])]
+    catalog["entries"] = kept[:at] + pack + kept[at:]
+    lines = [json.dumps(e, ensure_ascii=False) for e in catalog["entries"]]
+    rest = "".join(f"  {json.dumps(k)}: {json.dumps(v, ensure_ascii=False)},\n" for k, v in catalog.items() if k != "entries")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("{\n" + rest + '  "entries": [\n    ' + ",\n    ".join(lines) + "\n  ]\n}\n")
+
+
+write_catalog()
 print("wrote", len(os.listdir(OUT)), "files to", os.path.normpath(OUT))
 subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "story", "make_story.py")],
                check=True)

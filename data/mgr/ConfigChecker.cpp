@@ -2,6 +2,7 @@
 
 #include "data/mgr/ConfigDataMgr.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -421,11 +422,23 @@ private:
 
 } // namespace
 
-std::vector<Engine::DataError> ConfigChecker::CheckFolder(const std::filesystem::path& configFolder)
+std::vector<Engine::DataError> ConfigChecker::CheckContent(const Engine::ContentContext& context)
 {
+    Engine::Assets assets(context.contentDir, context.catalog);
+    std::vector<Engine::DataError> syntaxFaults;
+    assets.RegisterLoader<ConfigSource>([&context, &syntaxFaults](const Engine::AssetFile& file) {
+        std::shared_ptr<const Engine::JsonFile> document = context.Json(file.path);
+        if (!document->Ok()) syntaxFaults.push_back(*document->error);
+        return Engine::AssetLoad<ConfigSource>{std::make_shared<const ConfigSource>(ConfigSource{context.Name(file.path), std::move(document)}), {}};
+    });
     ResMgr res;
     std::vector<Engine::DataError> errors;
-    res.LoadConfig(configFolder, &errors);
+    res.LoadConfigNow(assets, &errors);
+    std::erase_if(errors, [&syntaxFaults](const Engine::DataError& e) {
+        return std::any_of(syntaxFaults.begin(), syntaxFaults.end(), [&e](const Engine::DataError& fault) {
+            return e.file == fault.file && e.location == fault.location && e.message == fault.message;
+        });
+    });
     auto crossErrors = CheckLoaded(res);
     errors.insert(errors.end(), crossErrors.begin(), crossErrors.end());
     return errors;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/content/ContentCheck.h"
 #include "engine/io/DataError.h"
 #include "data/mgr/ResMgr.h"
 
@@ -14,8 +15,10 @@ namespace Halvek::Mgr {
 // titles). Each error names the file and the JSON pointer.
 class ConfigChecker {
 public:
-    // Loads every <kind>.json of the folder and checks it.
-    static std::vector<Engine::DataError> CheckFolder(const std::filesystem::path& configFolder);
+    // Loads the content's configuration as the game does (the catalog's entries labelled "Config") and
+    // checks it. The documents are the check's own, parsed once: their syntax faults are the JSON syntax
+    // check's to report, not this one's.
+    static std::vector<Engine::DataError> CheckContent(const Engine::ContentContext& context);
     // Checks assets already loaded (only the cross-record rules; parse errors come from loading).
     static std::vector<Engine::DataError> CheckLoaded(const ResMgr& resMgr);
 };

@@ -9,8 +9,7 @@
 #include "engine/ui/Image.h"
 #include "framework/core/FrameworkAssets.h"
 
-#include <fstream>
-#include <sstream>
+#include <stdexcept>
 
 namespace Halvek::Mgr {
 
@@ -35,10 +34,20 @@ Engine::Task<std::shared_ptr<const Engine::AnimationSet>> ContentAnimator(std::s
     co_return Engine::AnimationSet::LoadFile(root / "Anim" / (address + ".json"));
 }
 
-// Made outside the coroutine below: GCC frees the handle early when a lambda in a coroutine copies it.
-std::function<bool()> Finished(Engine::AssetHandle<Engine::Material> load)
+// Made outside the coroutines below: GCC frees the handle early when a lambda in a coroutine copies it.
+template <class T>
+std::function<bool()> Finished(Engine::AssetHandle<T> load)
 {
     return [load] { return load.IsDone() || !load.IsValid(); };
+}
+
+void Report(const Engine::DataError& error, std::vector<Engine::DataError>* errors)
+{
+    if (errors != nullptr) {
+        errors->push_back(error);
+    } else {
+        Engine::Log::Error(error.ToString());
+    }
 }
 
 Engine::Task<std::shared_ptr<const Engine::Material>> LoadedMaterial(Engine::AssetHandle<Engine::Material> load)
@@ -102,6 +111,13 @@ ResMgr& ResMgr::Instance()
 bool ResMgr::IndexConfigAsset(std::string_view name, std::string_view jsonText,
                               std::vector<Engine::DataError>* errors)
 {
+    const std::string file = "Config/" + std::string(name) + ".json";
+    return IndexConfigAsset(name, ConfigSource{file, std::make_shared<const Engine::JsonFile>(Engine::JsonFile::Parse(jsonText, file))},
+                            errors);
+}
+
+bool ResMgr::IndexConfigAsset(std::string_view name, const ConfigSource& source, std::vector<Engine::DataError>* errors)
+{
     ConfigType type{};
     if (!Config::TryParseEnum(name, type)) {
         return false;
@@ -110,28 +126,21 @@ bool ResMgr::IndexConfigAsset(std::string_view name, std::string_view jsonText,
     if (slot) {
         return false;
     }
-    const std::string file = "Config/" + std::string(name) + ".json";
-    std::vector<Engine::DataError> found;
-    auto json = Config::ConfigReader::Json::parse(jsonText, nullptr, false);
-    std::unique_ptr<Config::ConfigObject> asset;
-    if (json.is_discarded()) {
-        found.push_back({file, "", "not valid JSON"});
-    } else if (!json.is_object()) {
-        found.push_back({file, "", "expected an object"});
-    } else {
-        asset = Config::CreateConfigObject(type);
-        Config::ConfigReader reader(file, found);
-        reader.ReadObject(json, *asset);
-    }
-    if (errors != nullptr) {
-        errors->insert(errors->end(), found.begin(), found.end());
-    } else {
-        for (const auto& error : found) {
-            Engine::Log::Error(error.ToString());
-        }
-    }
-    if (!asset) {
+    if (source.document == nullptr || !source.document->Ok()) {
+        Report(source.document != nullptr ? *source.document->error : Engine::DataError{source.file, "", "not loaded"}, errors);
         return false;
+    }
+    const auto& json = source.document->root;
+    if (!json.is_object()) {
+        Report({source.file, "", "expected an object"}, errors);
+        return false;
+    }
+    std::vector<Engine::DataError> found;
+    auto asset = Config::CreateConfigObject(type);
+    Config::ConfigReader reader(source.file, found);
+    reader.ReadObject(json, *asset);
+    for (const auto& error : found) {
+        Report(error, errors);
     }
     slot = std::move(asset);
     return true;
@@ -153,18 +162,81 @@ bool ResMgr::ReplaceConfigAsset(std::string_view name, std::string_view jsonText
     return true;
 }
 
-void ResMgr::LoadConfig(const std::filesystem::path& configFolder, std::vector<Engine::DataError>* errors)
+void ResMgr::RegisterConfigLoader(Engine::Assets& assets)
 {
-    for (const auto& name : Config::EnumNames<ConfigType>()) {
-        const auto path = configFolder / (name + ".json");
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            continue;
-        }
-        std::ostringstream text;
-        text << in.rdbuf();
-        IndexConfigAsset(name, text.str(), errors);
+    assets.RegisterLoader<ConfigSource>([contentDir = assets.ContentDir()](const Engine::AssetFile& file) {
+        std::string name = file.path.lexically_relative(contentDir).generic_string();
+        if (name.empty() || name.starts_with("..")) name = file.path.generic_string();
+        auto document = std::make_shared<const Engine::JsonFile>(Engine::JsonFile::Parse(file.Text(), name));
+        return Engine::AssetLoad<ConfigSource>{std::make_shared<const ConfigSource>(ConfigSource{std::move(name), std::move(document)}), {}};
+    });
+}
+
+Engine::Task<void> ResMgr::LoadConfig()
+{
+    Engine::Assets* assets = Corvale::Framework::Runtime::FrameworkAssets();
+    if (assets == nullptr) {
+        const std::string error = "no asset system to load the configuration from";
+        Engine::Log::Error(error);
+        throw std::runtime_error(error);
     }
+    RegisterConfigLoader(*assets);
+    co_await LoadConfig(*assets);
+}
+
+Engine::Task<void> ResMgr::LoadConfig(Engine::Assets& assets, std::vector<Engine::DataError>* errors)
+{
+    auto load = assets.LoadAll<ConfigSource>({kConfigLabel});
+    // The index is complete before the wait below ends: the handler runs inside the asset system's update.
+    load.OnCompleted([this, errors](const Engine::AssetHandle<Engine::AssetList<ConfigSource>>& done) { IndexLoaded(done, errors); });
+    co_await Engine::WaitUntil(Finished(load));
+    if (!load.Succeeded()) {
+        throw std::runtime_error(load.Error());
+    }
+}
+
+void ResMgr::IndexLoaded(const Engine::AssetHandle<Engine::AssetList<ConfigSource>>& load, std::vector<Engine::DataError>* errors)
+{
+    const std::shared_ptr<const Engine::AssetList<ConfigSource>> list = load.Result();
+    if (list == nullptr) {
+        return;
+    }
+    for (const auto& loaded : *list) {
+        if (loaded.asset != nullptr) {
+            IndexConfigAsset(loaded.address, *loaded.asset, errors);
+        }
+    }
+    const auto names = Config::EnumNames<ConfigType>();
+    for (std::size_t i = 0; i < configObjDic.size() && i < names.size(); ++i) {
+        if (!configObjDic[i]) {
+            Engine::Log::Error("configuration: no asset labelled \"" + std::string(kConfigLabel) + "\" gives the kind " + names[i]);
+        }
+    }
+}
+
+bool ResMgr::LoadConfigNow(Engine::Assets& assets, std::vector<Engine::DataError>* errors)
+{
+    assets.SetTestMode(Engine::AssetTestMode::Immediate);
+    Engine::Task<void> load = LoadConfig(assets, errors);
+    try {
+        load.Result();
+    } catch (const std::exception& e) {
+        // The asset system has logged it.
+        if (errors != nullptr) errors->push_back({Engine::AssetCatalog::kFileName, "", e.what()});
+        return false;
+    }
+    return true;
+}
+
+bool ResMgr::LoadConfigNow(const std::filesystem::path& contentDir, std::vector<Engine::DataError>* errors)
+{
+    std::vector<Engine::DataError> catalogErrors;
+    Engine::Assets assets(contentDir, Engine::AssetCatalog::Load(contentDir, catalogErrors));
+    for (const auto& error : catalogErrors) {
+        Report(error, errors);
+    }
+    RegisterConfigLoader(assets);
+    return LoadConfigNow(assets, errors);
 }
 
 Config::ConfigObject* ResMgr::GetConfigObj(ConfigType configType) const

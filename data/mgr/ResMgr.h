@@ -2,8 +2,10 @@
 
 #include "data/config/ConfigAssets.h"
 #include "data/mgr/ConfigType.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Task.h"
 #include "engine/io/DataError.h"
+#include "engine/io/JsonFile.h"
 
 #include <array>
 #include <filesystem>
@@ -23,9 +25,16 @@ class Sprite;
 
 namespace Halvek::Mgr {
 
+// A configuration file as the asset system hands it over: the name its faults are reported under and its
+// document, parsed once (a syntax fault travels with it, so one broken file does not fail the others).
+struct ConfigSource {
+    std::string file;
+    std::shared_ptr<const Engine::JsonFile> document;
+};
+
 // Holder of the configuration assets, indexed by kind: the first asset of each kind wins, names that are
-// no kind are skipped. The asset system hands each asset's name and JSON text to IndexConfigAsset; until
-// it does, LoadConfig reads content/Config/<kind>.json.
+// no kind are skipped. The assets are the catalog's entries labelled "Config"; an entry's address is the
+// asset's name.
 //
 // It is also the one way a sprite gets into an image: by address through the sprite cache, or by a
 // record's icon reference; and a material, by address through the material cache. A load that gives
@@ -44,19 +53,37 @@ public:
     ResMgr();
     static ResMgr& Instance();
 
+    static constexpr const char* kConfigLabel = "Config";
+
     // Parses one asset and indexes it under the kind its name names. Faults go to errors when given and
     // are logged otherwise; a file that is no JSON object is not indexed, a bad field keeps its default.
     // True when the asset was indexed.
     bool IndexConfigAsset(std::string_view name, std::string_view jsonText,
                           std::vector<Engine::DataError>* errors = nullptr);
+    // The same for a document already parsed; the source's `file` names it in the faults.
+    bool IndexConfigAsset(std::string_view name, const ConfigSource& source, std::vector<Engine::DataError>* errors = nullptr);
 
     // Indexes one asset in place of the one already indexed under its kind (the old one is dropped only
     // once the new one parses). True when the asset was indexed.
     bool ReplaceConfigAsset(std::string_view name, std::string_view jsonText,
                             std::vector<Engine::DataError>* errors = nullptr);
 
-    // Indexes every <kind>.json of the folder, in kind order. Kinds without a file stay missing.
-    void LoadConfig(const std::filesystem::path& configFolder, std::vector<Engine::DataError>* errors = nullptr);
+    // Loads every asset labelled "Config" through the framework's asset system and indexes it, in the
+    // catalog's order. The load completes on a later frame; the task completes once the index is
+    // complete. A kind left without an asset is logged. A failed load (no such label, a file that cannot
+    // be read) fails the task with the asset system's error, which it has logged; nothing is indexed then.
+    Engine::Task<void> LoadConfig();
+    // The same through `assets`, whose loader for ConfigSource the caller has installed
+    // (RegisterConfigLoader's, or one handing over documents it has parsed already). Faults of the files and
+    // the kinds left without an asset go to errors when given (it must outlive the task), else to the log.
+    Engine::Task<void> LoadConfig(Engine::Assets& assets, std::vector<Engine::DataError>* errors = nullptr);
+    // The same load done at once, for the content check, tools and tests, which run no frames: through
+    // `assets` (switched to completing loads at once), or through an asset system of its own over
+    // `contentDir` and its catalog. A failed load is one more fault. True when the load succeeded.
+    bool LoadConfigNow(Engine::Assets& assets, std::vector<Engine::DataError>* errors = nullptr);
+    bool LoadConfigNow(const std::filesystem::path& contentDir, std::vector<Engine::DataError>* errors = nullptr);
+    // Loads ConfigSource assets: reads and parses the file once.
+    static void RegisterConfigLoader(Engine::Assets& assets);
 
     Config::ConfigObject* GetConfigObj(ConfigType configType) const;
 
@@ -80,6 +107,7 @@ public:
     const std::unordered_map<std::string, std::shared_ptr<const Engine::Material>>& MaterialDic() const { return materialDic; }
 
 private:
+    void IndexLoaded(const Engine::AssetHandle<Engine::AssetList<ConfigSource>>& load, std::vector<Engine::DataError>* errors);
     static Engine::Task<void> ShowLoadedSprite(Engine::Task<std::shared_ptr<const Engine::Sprite>> load, Engine::Image* image,
                                                std::function<void()> cb);
 

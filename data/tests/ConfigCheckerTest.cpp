@@ -1,8 +1,10 @@
 #include "data/mgr/ConfigChecker.h"
 #include "data/mgr/ConfigDataMgr.h"
+#include "engine/content/ContentCheck.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -21,15 +23,31 @@ bool Has(const std::vector<Engine::DataError>& errors, const std::string& file, 
     return false;
 }
 
+// The whole content check over `contentDir`, with the configuration check registered as the game does;
+// `onlyConfig` keeps the errors that name a configuration file (a fixture has no templates and the like).
+std::vector<Engine::DataError> RunContentCheck(const std::filesystem::path& contentDir, bool onlyConfig = false)
+{
+    Engine::ContentCheck::Register("configuration", [](const Engine::ContentContext& context, std::vector<Engine::DataError>& errors) {
+        for (Engine::DataError& e : Halvek::Mgr::ConfigChecker::CheckContent(context)) errors.push_back(std::move(e));
+    });
+    auto errors = Engine::ContentCheck::Run(contentDir);
+    Engine::ContentCheck::Register("configuration", {});
+    if (onlyConfig) std::erase_if(errors, [](const Engine::DataError& e) { return !e.file.starts_with("Config/"); });
+    return errors;
+}
+
 } // namespace
 
+// A broken file is reported once, by the JSON syntax check, with its line and column; the configuration
+// check reads the document that check parsed and goes on with the other files.
 TEST(ConfigChecker, FindsOneErrorOfEachKindInABrokenFixture)
 {
-    const auto errors = Halvek::Mgr::ConfigChecker::CheckFolder(std::string(HALVEK_TEST_DATA_DIR) + "/BrokenConfig");
+    const auto errors = RunContentCheck(std::string(HALVEK_TEST_DATA_DIR) + "/BrokenConfig", true);
     for (const auto& e : errors) {
         SCOPED_TRACE(e.file + " " + e.location + ": " + e.message);
     }
-    EXPECT_TRUE(Has(errors, "Config/GodConfig.json", "", "not valid JSON"));
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(), [](const Engine::DataError& e) { return e.file == "Config/GodConfig.json"; }), 1);
+    EXPECT_TRUE(Has(errors, "Config/GodConfig.json", "line 1, column 18", "bad JSON"));
     EXPECT_TRUE(Has(errors, "Config/PartnerConfig.json", "/BaseItemList/0/BodyRate", "expected a number"));
     EXPECT_TRUE(Has(errors, "Config/PartnerConfig.json", "/BaseItemList/1/Id", "duplicate id 1"));
     EXPECT_TRUE(Has(errors, "Config/CharacterTempConfig.json", "/BaseItemList/0/InitialPartners/1",
@@ -45,7 +63,7 @@ TEST(ConfigChecker, FindsOneErrorOfEachKindInABrokenFixture)
 
 TEST(ConfigChecker, TheDefaultPackIsClean)
 {
-    const auto errors = Halvek::Mgr::ConfigChecker::CheckFolder(std::string(HALVEK_CONTENT_DIR) + "/Config");
+    const auto errors = RunContentCheck(HALVEK_CONTENT_DIR);
     for (const auto& e : errors) {
         ADD_FAILURE() << e.file << " " << e.location << ": " << e.message;
     }
@@ -54,7 +72,7 @@ TEST(ConfigChecker, TheDefaultPackIsClean)
 TEST(ConfigChecker, TheDefaultPackHoldsTheLeastContent)
 {
     Halvek::Mgr::ResMgr res;
-    res.LoadConfig(std::string(HALVEK_CONTENT_DIR) + "/Config");
+    ASSERT_TRUE(res.LoadConfigNow(HALVEK_CONTENT_DIR));
     Halvek::Mgr::ConfigDataMgr mgr(res);
     for (int role = 0; role < 4; ++role) {
         EXPECT_NE(mgr.GetCharTempDataById(role), nullptr) << role;

@@ -2,8 +2,17 @@
 
 #include "data/mgr/ConfigDataMgr.h"
 #include "data/mgr/ResMgr.h"
+#include "engine/assets/Assets.h"
+#include "engine/testing/Harness.h"
+#include "framework/core/FrameworkAssets.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <unistd.h>
 
 using namespace Halvek;
 using namespace Halvek::Config;
@@ -177,4 +186,152 @@ TEST(ConfigDataMgr, LookupsAnswerTheFirstMatchAndNullOtherwise)
     EXPECT_EQ(mgr.GetEventGroup(0, 0, 8), nullptr);
     EXPECT_EQ(mgr.GetBaseItemData(ItemType::Equip, 4)->Name, "先");
     EXPECT_EQ(mgr.GetTalentById(1), nullptr);
+}
+
+namespace {
+
+// A content folder of configuration files with a catalog listing them, the asset system over it, and the
+// frame loop completing its loads as the framework does.
+class ConfigAssetsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = std::filesystem::temp_directory_path() /
+              ("halvek-config-assets-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "Config");
+    }
+    void TearDown() override
+    {
+        if (assets) harness.GetApp().RemoveHook(hook);
+        assets.reset();
+        std::filesystem::remove_all(dir);
+    }
+
+    void Write(const std::string& file, const std::string& text)
+    {
+        std::ofstream(dir / file, std::ios::binary) << text;
+    }
+    // `entries` are the catalog's entries; the asset system is made over them.
+    Engine::Assets& Catalog(const std::string& entries)
+    {
+        Write("catalog.json", R"({"entries": [)" + entries + "]}");
+        assets = std::make_unique<Engine::Assets>(dir);
+        hook = harness.GetApp().AddHook(Engine::FramePhase::Queue, [this](float) { assets->Update(); });
+        Mgr::ResMgr::RegisterConfigLoader(*assets);
+        return *assets;
+    }
+    static std::string Entry(const std::string& address, const std::string& labels = R"(["Config"])")
+    {
+        return R"({"address": ")" + address + R"(", "file": "Config/)" + address + R"(.json", "labels": )" + labels + "}";
+    }
+    // Steps frames until the load ends; false when it never does.
+    bool Await(Engine::Task<void>& load) { return harness.StepUntil([&load] { return load.IsDone(); }, 60, "the configuration load"); }
+
+    Engine::Testing::Harness harness;
+    std::filesystem::path dir;
+    std::unique_ptr<Engine::Assets> assets;
+    int hook = 0;
+};
+
+} // namespace
+
+// The load completes on a later frame; by then every asset labelled "Config" whose name is a kind is
+// indexed, and each kind left without one is named in the log.
+TEST_F(ConfigAssetsTest, LoadsTheAssetsLabelledConfigOnALaterFrame)
+{
+    Write("Config/TalentConfig.json", R"({"BaseItemList":[{"Id":1,"Name":"甲"}]})");
+    Write("Config/PrimarySkillConfig.json", R"({"$class":"TrainSkillConfig","BaseItemList":[{"Id":2}]})");
+    Write("Config/NpcConfig.json", R"({"BaseItemList":[]})");
+    Write("Config/GodConfig.json", R"({"BaseItemList":[{"Id":1}]})");
+    Engine::Assets& system = Catalog(Entry("TalentConfig") + "," + Entry("NpcConfig") + "," + Entry("PrimarySkillConfig") + "," +
+                                     Entry("GodConfig", R"(["Other"])"));
+    Mgr::ResMgr res;
+    Engine::Task<void> load = res.LoadConfig(system);
+    EXPECT_FALSE(load.IsDone());
+    EXPECT_EQ(res.GetConfigObj(ConfigType::TalentConfig), nullptr);
+    ASSERT_TRUE(Await(load));
+    EXPECT_NO_THROW(load.Result());
+
+    Mgr::ConfigDataMgr mgr(res);
+    ASSERT_NE(mgr.GetTalentById(1), nullptr);
+    EXPECT_EQ(mgr.GetTalentById(1)->Name, "甲");
+    ASSERT_NE(mgr.GetTrainSkillConfig(), nullptr);
+    EXPECT_EQ(mgr.GetTrainSkillConfig()->BaseItemList.size(), 1u);
+    EXPECT_EQ(res.GetConfigObj(ConfigType::GodConfig), nullptr); // not labelled
+    const Engine::LogCapture& log = harness.Log();
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "configuration: no asset labelled \"Config\" gives the kind GodConfig"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "gives the kind LimitBuddhaConfig"));
+    EXPECT_FALSE(log.Contains("gives the kind TalentConfig"));
+    EXPECT_FALSE(log.Contains("gives the kind PrimarySkillConfig"));
+    EXPECT_EQ(harness.Log().Count(Engine::LogLevel::Error), 38u);
+}
+
+// One broken file: its fault is reported once, named by its file, and the other files are indexed.
+TEST_F(ConfigAssetsTest, ABrokenFileIsReportedOnceAndTheOthersAreIndexed)
+{
+    Write("Config/GodConfig.json", "{\"BaseItemList\": [\n");
+    Write("Config/TalentConfig.json", R"({"BaseItemList":[{"Id":1,"Name":"甲"}]})");
+    Engine::Assets& system = Catalog(Entry("GodConfig") + "," + Entry("TalentConfig"));
+    Mgr::ResMgr res;
+    std::vector<Engine::DataError> errors;
+    Engine::Task<void> load = res.LoadConfig(system, &errors);
+    ASSERT_TRUE(Await(load));
+    EXPECT_NO_THROW(load.Result());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].file, "Config/GodConfig.json");
+    EXPECT_NE(errors[0].message.find("bad JSON"), std::string::npos) << errors[0].message;
+    EXPECT_EQ(res.GetConfigObj(ConfigType::GodConfig), nullptr);
+    EXPECT_NE(res.GetConfigObj(ConfigType::TalentConfig), nullptr);
+}
+
+// A load that fails ends the task with the asset system's error (logged), never an endless wait.
+TEST_F(ConfigAssetsTest, AFailedLoadFailsTheTaskWithTheAssetSystemsError)
+{
+    struct Case {
+        const char* what;
+        std::string entries;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"no asset carries the label", Entry("TalentConfig", R"(["Other"])"), "no asset carries all the labels Config"},
+        {"a listed file is not there", Entry("TalentConfig") + "," + Entry("GodConfig"), "cannot load GodConfig"},
+    };
+    Write("Config/TalentConfig.json", R"({"BaseItemList":[]})");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (assets) harness.GetApp().RemoveHook(hook);
+        Engine::Assets& system = Catalog(c.entries);
+        Mgr::ResMgr res;
+        Engine::Task<void> load = res.LoadConfig(system);
+        ASSERT_TRUE(Await(load));
+        try {
+            load.Result();
+            ADD_FAILURE() << "the load succeeded";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(harness.Log().Contains(Engine::LogLevel::Error, c.error));
+        EXPECT_EQ(res.GetConfigObj(ConfigType::TalentConfig), nullptr);
+    }
+}
+
+// The game's own load goes through the framework's asset system; without one it fails at once.
+TEST_F(ConfigAssetsTest, TheGamesLoadNeedsTheFrameworksAssetSystem)
+{
+    Mgr::ResMgr res;
+    Engine::Task<void> load = res.LoadConfig();
+    ASSERT_TRUE(load.IsDone());
+    EXPECT_THROW(load.Result(), std::runtime_error);
+    EXPECT_TRUE(harness.Log().Contains(Engine::LogLevel::Error, "no asset system to load the configuration from"));
+
+    Write("Config/TalentConfig.json", R"({"BaseItemList":[{"Id":1}]})");
+    Engine::Assets& system = Catalog(Entry("TalentConfig"));
+    Corvale::Framework::Runtime::SetFrameworkAssets(&system);
+    load = res.LoadConfig();
+    const bool ended = Await(load);
+    Corvale::Framework::Runtime::SetFrameworkAssets(nullptr);
+    ASSERT_TRUE(ended);
+    EXPECT_NO_THROW(load.Result());
+    EXPECT_NE(res.GetConfigObj(ConfigType::TalentConfig), nullptr);
 }

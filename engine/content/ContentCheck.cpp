@@ -35,8 +35,8 @@ void CheckJsonSyntax(const ContentContext& context, std::vector<DataError>& erro
 {
     for (const auto& path : context.FilesWithExtension(".json")) {
         if (context.Name(path) == AssetCatalog::kFileName) continue; // the catalog check reports it
-        JsonFile file = JsonFile::Load(path, context.Name(path));
-        if (!file.Ok()) errors.push_back(*file.error);
+        const std::shared_ptr<const JsonFile> file = context.Json(path);
+        if (!file->Ok()) errors.push_back(*file->error);
     }
 }
 
@@ -70,6 +70,13 @@ std::string ContentContext::Name(const std::filesystem::path& path) const
     std::filesystem::path relative = std::filesystem::relative(path, contentDir, ec);
     if (ec || relative.empty()) relative = path;
     return relative.generic_string();
+}
+
+std::shared_ptr<const JsonFile> ContentContext::Json(const std::filesystem::path& path) const
+{
+    std::shared_ptr<const JsonFile>& file = parsed_[path];
+    if (!file) file = std::make_shared<const JsonFile>(JsonFile::Load(path, Name(path)));
+    return file;
 }
 
 std::vector<std::filesystem::path> ContentContext::FilesWithExtension(const std::string& extension) const

@@ -2,9 +2,12 @@
 
 #include "engine/assets/AssetCatalog.h"
 #include "engine/io/DataError.h"
+#include "engine/io/JsonFile.h"
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,6 +24,12 @@ struct ContentContext {
     std::string Name(const std::filesystem::path& path) const;
     // The files whose extension is `extension` (".json").
     std::vector<std::filesystem::path> FilesWithExtension(const std::string& extension) const;
+    // The JSON file at `path`, read and parsed at its first request and shared by every validator after
+    // that, so that a file is parsed once and its syntax fault reported once (by the JSON syntax check).
+    std::shared_ptr<const JsonFile> Json(const std::filesystem::path& path) const;
+
+private:
+    mutable std::map<std::filesystem::path, std::shared_ptr<const JsonFile>> parsed_;
 };
 
 using ContentValidator = std::function<void(const ContentContext&, std::vector<DataError>&)>;

@@ -76,6 +76,33 @@ TEST(ContentCheck, RunsRegisteredValidatorsAndSurvivesOneThatThrows)
     std::filesystem::remove_all(dir);
 }
 
+// A validator reading a JSON file gets the document the JSON syntax check parsed: one parse, and a
+// broken file's fault is the syntax check's alone.
+TEST(ContentCheck, AJsonFileIsParsedOnceForEveryValidator)
+{
+    const auto dir = Folder("shared");
+    Write(dir / "catalog.json", R"({"entries": []})");
+    Write(dir / "Config/Good.json", R"({"records": []})");
+    Write(dir / "Config/Broken.json", "{\"records\": [\n");
+    std::vector<const Engine::JsonFile*> seen;
+    ContentCheck::Register("test shared", [&seen](const Engine::ContentContext& context, std::vector<Engine::DataError>&) {
+        for (const auto& file : context.FilesWithExtension(".json")) {
+            if (context.Name(file) == "catalog.json") continue;
+            seen.push_back(context.Json(file).get());
+            seen.push_back(context.Json(file.parent_path() / file.filename()).get());
+        }
+    });
+    const auto errors = ContentCheck::Run(dir);
+    ContentCheck::Register("test shared", {});
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].file, "Config/Broken.json");
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_EQ(seen[2], seen[3]);
+    EXPECT_NE(seen[0], seen[2]);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(ContentCheck, FindsTheFaultsOfTemplatesClipsPicturesAndSoundsByFileAndPointer)
 {
     const auto dir = Folder("formats");

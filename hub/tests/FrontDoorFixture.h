@@ -32,8 +32,7 @@ protected:
         PanelFixture::SetUp();
         settings = Engine::Settings::FromJson(R"({"privacy": {"url": "https://privacy.test/#/toPrivacyPolicy"}})");
         publisher = std::make_unique<Engine::PublisherSdk>(harness->GetApp().MainQueue(), settings, urls, "local-account");
-        FrontDoorServices::Install({publisher.get(), &urls, nullptr, &host->GetPreferences(), &settings,
-                                    harness->ContentDir() / "Config"});
+        FrontDoorServices::Install({publisher.get(), &urls, nullptr, &host->GetPreferences(), &settings});
         Logic::UIChannel::Install(&channel);
         Mgr::GameMgr::Instance().SetCheckeVersionOver(false);
     }

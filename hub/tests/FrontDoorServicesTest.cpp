@@ -23,7 +23,6 @@ TEST(FrontDoorServices, AMissingServiceIsNamedOnceAndGivesNothing)
         {"version check", [] { return FrontDoorServices::Version() == nullptr; }},
         {"preference store", [] { return FrontDoorServices::Preferences() == nullptr; }},
         {"local settings", [] { return FrontDoorServices::Settings() == nullptr; }},
-        {"configuration folder", [] { return FrontDoorServices::ConfigFolder().empty(); }},
     };
     Engine::LogCapture log;
     for (const Case& c : cases) {

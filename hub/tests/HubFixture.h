@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         PanelFixture::SetUp();
-        Mgr::ResMgr::Instance().LoadConfig(harness->ContentDir() / "Config");
+        Mgr::ResMgr::Instance().LoadConfigNow(harness->ContentDir());
         Logic::GeneralInfo::SetInstance(std::make_shared<Logic::GeneralInfo>());
         Logic::RouletteInfo::SetInstance(std::make_shared<Logic::RouletteInfo>());
         Mgr::ProfileMgr::Get().playerSave = nullptr;

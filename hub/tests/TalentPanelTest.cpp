@@ -338,7 +338,7 @@ TEST_F(TalentPanelTest, ARedrawWithNothingElseToDrawKeepsTheTalentItHas)
         {"Id": 1, "Name": "善缘", "EffectDes": "缘+3", "ItemQuality": "White"},
         {"Id": 10, "Name": "托钵", "EffectDes": "缘+8", "ItemQuality": "Blue", "IsRoleLimit": true, "LimitCharacterId": 0}],
         "QualityWeights": [{"Quality": "White", "Weight": 1}]})"));
-    records.LoadConfig(harness->ContentDir() / "Config"); // the rest of the default pack
+    records.LoadConfigNow(harness->ContentDir()); // the rest of the default pack
     Mgr::ConfigDataMgr config(records);
     Mgr::ConfigDataMgr::SetInstance(&config);
     struct Restore {
