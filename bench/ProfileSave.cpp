@@ -112,9 +112,9 @@ void ProfileGraphs(benchmark::State& state)
     Folder folder;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        bytes = Halvek::Save::Encode(*LogicContext::PlayerPtr()).bytes.size();
-        bytes += Halvek::Save::Encode(RouletteInfo::Instance()).bytes.size();
-        bytes += Halvek::Save::Encode(GeneralInfo::Instance()).bytes.size();
+        bytes = Halvek::Save::Encode(*LogicContext::PlayerPtr()).value().size();
+        bytes += Halvek::Save::Encode(RouletteInfo::Instance()).value().size();
+        bytes += Halvek::Save::Encode(GeneralInfo::Instance()).value().size();
     }
     state.counters["graph_bytes"] = static_cast<double>(bytes);
 }

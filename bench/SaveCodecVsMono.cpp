@@ -49,9 +49,9 @@ const LateGame& Saves()
     return saves;
 }
 
-std::vector<std::uint8_t> Packed(const Engine::NrbfWriteResult& written)
+std::vector<std::uint8_t> Packed(const Engine::Result<std::vector<std::uint8_t>>& written)
 {
-    return Engine::Gzip::Compress(written.bytes, Engine::SaveContainer::kGzipLevel).bytes;
+    return Engine::Gzip::Compress(written.value(), Engine::SaveContainer::kGzipLevel).value();
 }
 
 template <class C>
@@ -71,8 +71,8 @@ std::vector<std::uint8_t> GraphEncodeGzip(const C& record)
 template <class C>
 std::shared_ptr<C> GunzipDecode(const std::vector<std::uint8_t>& packed)
 {
-    const Engine::GzipResult raw = Engine::Gzip::Decompress(packed);
-    return Save::Decode<C>(raw.bytes);
+    const Engine::Result<std::vector<std::uint8_t>> raw = Engine::Gzip::Decompress(packed);
+    return Save::Decode<C>(raw.value());
 }
 
 // All three files, as one save of the game writes and one start-up reads them.
@@ -116,8 +116,8 @@ void BM_Encode(benchmark::State& state)
     std::size_t bytes = 0;
     for (auto _ : state) {
         auto written = Save::Encode(record);
-        bytes = written.bytes.size();
-        benchmark::DoNotOptimize(written.bytes.data());
+        bytes = written.value().size();
+        benchmark::DoNotOptimize(written.value().data());
     }
     state.counters["graph_bytes"] = static_cast<double>(bytes);
 }
@@ -148,7 +148,7 @@ void BM_GraphEncodeGzip(benchmark::State& state)
 template <class C>
 void BM_Decode(benchmark::State& state)
 {
-    const auto raw = Save::Encode(Record<C>()).bytes;
+    const auto raw = Save::Encode(Record<C>()).value();
     for (auto _ : state) {
         auto record = Save::Decode<C>(raw);
         if (!record) state.SkipWithError("the save did not decode");
@@ -160,13 +160,13 @@ void BM_Decode(benchmark::State& state)
 template <class C>
 void BM_ReadGraph(benchmark::State& state)
 {
-    const auto raw = Save::Encode(Record<C>()).bytes;
+    const auto raw = Save::Encode(Record<C>()).value();
     std::size_t objects = 0;
     for (auto _ : state) {
         auto read = Engine::NrbfReader::Read(raw);
-        if (!read.Ok()) state.SkipWithError("the save did not read");
-        else objects = read.graph->ObjectCount();
-        benchmark::DoNotOptimize(read.graph.get());
+        if (!read.ok()) state.SkipWithError("the save did not read");
+        else objects = read.value()->ObjectCount();
+        benchmark::DoNotOptimize(read.ok() ? read.value().get() : nullptr);
     }
     state.counters["objects"] = static_cast<double>(objects);
 }

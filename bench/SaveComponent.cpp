@@ -70,7 +70,7 @@ void BinarySave(benchmark::State& state)
     const Roster rosters[2] = {Roster{700}, Roster{701}};
     Engine::NrbfGraph graph;
     graph.SetRoot(rosters[0].ToNrbf(graph));
-    state.counters["graph_bytes"] = static_cast<double>(Engine::NrbfWriter::Write(graph).bytes.size());
+    state.counters["graph_bytes"] = static_cast<double>(Engine::NrbfWriter::Write(graph).value().size());
     std::size_t n = 0;
     for (auto _ : state) {
         auto result = folder.save.BinarySave("Player", rosters[++n % 2]);

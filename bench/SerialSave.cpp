@@ -72,7 +72,7 @@ std::vector<std::uint8_t> Save(int count)
 {
     auto graph = BuildGraph(count);
     auto bytes = Engine::NrbfWriter::Write(*graph);
-    return Engine::Gzip::Compress(bytes.bytes, Engine::SaveContainer::kGzipLevel).bytes;
+    return Engine::Gzip::Compress(bytes.value(), Engine::SaveContainer::kGzipLevel).value();
 }
 
 void BM_BuildSerializeGzip(benchmark::State& state)
@@ -90,8 +90,8 @@ void BM_SerializeGzip(benchmark::State& state)
     state.counters["objects"] = static_cast<double>(graph->ObjectCount());
     for (auto _ : state) {
         auto bytes = Engine::NrbfWriter::Write(*graph);
-        auto packed = Engine::Gzip::Compress(bytes.bytes, Engine::SaveContainer::kGzipLevel);
-        benchmark::DoNotOptimize(packed.bytes.data());
+        auto packed = Engine::Gzip::Compress(bytes.value(), Engine::SaveContainer::kGzipLevel);
+        benchmark::DoNotOptimize(packed.value().data());
     }
 }
 BENCHMARK(BM_SerializeGzip)->Unit(benchmark::kMicrosecond);
@@ -102,8 +102,8 @@ void BM_GunzipDeserialize(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(packed.size());
     for (auto _ : state) {
         auto raw = Engine::Gzip::Decompress(packed);
-        auto graph = Engine::NrbfReader::Read(raw.bytes);
-        benchmark::DoNotOptimize(graph.graph.get());
+        auto graph = Engine::NrbfReader::Read(raw.value());
+        benchmark::DoNotOptimize(graph.value().get());
     }
 }
 BENCHMARK(BM_GunzipDeserialize)->Unit(benchmark::kMicrosecond);
@@ -145,7 +145,7 @@ void CompareWithMono()
     const auto packed = Save(kObjects);
     const double read = MicrosecondsPerRound(rounds, [&] {
         auto raw = Engine::Gzip::Decompress(packed);
-        benchmark::DoNotOptimize(Engine::NrbfReader::Read(raw.bytes).graph.get());
+        benchmark::DoNotOptimize(Engine::NrbfReader::Read(raw.value()).value().get());
     });
     std::printf("\n%d objects, per save:\n", kObjects);
     std::printf("  build + serialize + gzip:  Halvek %8.0f us   Mono %8.0f us   %5.1fx faster (budget: 5x)\n", write, monoWrite,

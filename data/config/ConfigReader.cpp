@@ -124,32 +124,6 @@ void ConfigReader::ReadString(const Json& json, std::string& value)
     value = json.get<std::string>();
 }
 
-bool ConfigReader::ReadEnumIndex(const Json& json, std::string_view typeName, const std::vector<std::string>& names,
-                                 int& index)
-{
-    if (json.is_string()) {
-        const auto& name = json.get_ref<const std::string&>();
-        const auto it = std::find(names.begin(), names.end(), name);
-        if (it == names.end()) {
-            Error("unknown " + std::string(typeName) + " \"" + name + "\"");
-            return false;
-        }
-        index = static_cast<int>(it - names.begin());
-        return true;
-    }
-    if (json.is_number_integer()) {
-        const auto wide = json.get<std::int64_t>();
-        if (wide < 0 || wide >= static_cast<std::int64_t>(names.size())) {
-            Error("no " + std::string(typeName) + " has the value " + std::to_string(wide));
-            return false;
-        }
-        index = static_cast<int>(wide);
-        return true;
-    }
-    Error("expected a " + std::string(typeName) + " name");
-    return false;
-}
-
 void ConfigReader::CheckUnknownMembers(const Json& json, const std::vector<std::string>& consumed)
 {
     for (auto it = json.begin(); it != json.end(); ++it) {

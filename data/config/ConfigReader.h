@@ -2,6 +2,7 @@
 
 #include "data/config/ConfigMap.h"
 #include "engine/io/DataError.h"
+#include "data/config/EnumJson.h"
 #include "data/config/EnumTraits.h"
 
 #include <nlohmann/json.hpp>
@@ -111,8 +112,6 @@ private:
     void ReadFloat(const Json& json, float& value);
     void ReadBool(const Json& json, bool& value);
     void ReadString(const Json& json, std::string& value);
-    bool ReadEnumIndex(const Json& json, std::string_view typeName, const std::vector<std::string>& names,
-                       int& index);
     // Reads the members of the object `json` through record.Read; the members it did not take are faults.
     template <class T>
     void ReadMembers(const Json& json, T& record);
@@ -163,9 +162,11 @@ void ConfigReader::Read(const Json& json, T& value)
         ReadString(json, value);
     } else if constexpr (std::is_enum_v<T>) {
         static_assert(EnumTraits<T>::known, "enumeration without names");
-        int index = 0;
-        if (ReadEnumIndex(json, EnumTraits<T>::typeName, EnumNames<T>(), index)) {
-            value = static_cast<T>(index);
+        const Engine::Result<T> read = ReadEnum<T>(json);
+        if (read) {
+            value = read.value();
+        } else {
+            Error(read.error());
         }
     } else if constexpr (IsVector<T>::value) {
         if (!json.is_array()) {
@@ -201,11 +202,12 @@ void ConfigReader::Read(const Json& json, T& value)
         T result;
         for (auto it = json.begin(); it != json.end(); ++it) {
             Scope scope(*this, it.key());
-            int keyIndex = 0;
-            if (!ReadEnumIndex(Json(it.key()), EnumTraits<K>::typeName, EnumNames<K>(), keyIndex)) {
+            const Engine::Result<K> read = ReadEnum<K>(Json(it.key()));
+            if (!read) {
+                Error(read.error());
                 continue;
             }
-            const K key = static_cast<K>(keyIndex);
+            const K key = read.value();
             V mapped{};
             Read(it.value(), mapped);
             if (!result.Add(key, std::move(mapped))) {

@@ -63,12 +63,12 @@ void ProfileMgr::Add(std::vector<SaveComponent::PendingSave>& batch, const char*
 {
     // The mapping and the encoding run here, on the main thread, so the record may change as soon as
     // this returns; compression and the write are the save service's worker's.
-    Engine::NrbfWriteResult encoded = Save::Encode(object);
-    if (!encoded.error.empty()) {
-        Engine::Log::Error(Engine::Format("{0}无法序列化: {1}", fileName, encoded.error));
+    Engine::Result<std::vector<std::uint8_t>> encoded = Save::Encode(object);
+    if (!encoded.ok()) {
+        Engine::Log::Error(Engine::Format("{0}无法序列化: {1}", fileName, encoded.error()));
         return;
     }
-    batch.push_back({fileName, std::move(encoded.bytes)});
+    batch.push_back({fileName, std::move(encoded).value()});
 }
 
 bool ProfileMgr::HasSaveService(const char* fileName) const

@@ -24,7 +24,7 @@ namespace Halvek::Save {
 class RecordWriter {
 public:
     template <class C>
-    static Engine::NrbfWriteResult Write(const C& record);
+    static Engine::Result<std::vector<std::uint8_t>> Write(const C& record);
 
 private:
     explicit RecordWriter(Engine::NrbfStreamWriter& out) : out_(out) {}
@@ -96,7 +96,7 @@ std::size_t& SizeHint()
 } // namespace RecordWriterDetail
 
 template <class C>
-Engine::NrbfWriteResult RecordWriter::Write(const C& record)
+Engine::Result<std::vector<std::uint8_t>> RecordWriter::Write(const C& record)
 {
     static thread_local RecordWriterDetail::ThreadWriter shared;
     Engine::NrbfStreamWriter own;
@@ -114,8 +114,8 @@ Engine::NrbfWriteResult RecordWriter::Write(const C& record)
     out.Begin(hint + hint / 8);
     RecordWriter self(out);
     out.Defer(&record, &WriteClass<C>);
-    Engine::NrbfWriteResult result = out.Finish(&self);
-    if (result.Ok()) hint = result.bytes.size();
+    Engine::Result<std::vector<std::uint8_t>> result = out.Finish(&self);
+    if (result.ok()) hint = result.value().size();
     return result;
 }
 

@@ -16,7 +16,7 @@ namespace Halvek::Save {
 // back. Every save and load of the game, the save tool and the benchmarks go through these two.
 // Writing streams the record's bytes directly (the same bytes NrbfWriter writes for ToGraph's graph).
 template <class C>
-Engine::NrbfWriteResult Encode(const C& record)
+Engine::Result<std::vector<std::uint8_t>> Encode(const C& record)
 {
     return RecordWriter::Write(record);
 }
@@ -25,12 +25,12 @@ Engine::NrbfWriteResult Encode(const C& record)
 template <class C>
 std::shared_ptr<C> Decode(std::span<const std::uint8_t> bytes, std::string* error = nullptr)
 {
-    Engine::NrbfReadResult read = Engine::NrbfReader::Read(bytes);
-    if (!read.Ok()) {
-        if (error) *error = read.error + " (offset " + std::to_string(read.offset) + ")";
+    const auto read = Engine::NrbfReader::Read(bytes);
+    if (!read.ok()) {
+        if (error) *error = read.error().message + " (offset " + std::to_string(read.error().offset) + ")";
         return nullptr;
     }
-    return FromGraph<C>(read.graph->Root(), error);
+    return FromGraph<C>(read.value()->Root(), error);
 }
 
 } // namespace Halvek::Save

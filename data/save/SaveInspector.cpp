@@ -83,7 +83,7 @@ private:
 
 struct Decoded {
     Engine::SaveContainerDecode container;
-    Engine::NrbfReadResult graph;
+    std::unique_ptr<Engine::NrbfGraph> graph;
     std::string error;
 };
 
@@ -99,8 +99,12 @@ Decoded Decode(std::span<const std::uint8_t> file)
         d.error = "container: " + d.container.error;
         return d;
     }
-    d.graph = Engine::NrbfReader::Read(d.container.payload);
-    if (!d.graph.Ok()) d.error = Engine::Format("graph: {0} (offset {1})", d.graph.error, d.graph.offset);
+    auto read = Engine::NrbfReader::Read(d.container.payload);
+    if (!read.ok()) {
+        d.error = Engine::Format("graph: {0} (offset {1})", read.error().message, read.error().offset);
+        return d;
+    }
+    d.graph = std::move(read).value();
     return d;
 }
 
@@ -122,9 +126,9 @@ InspectResult SaveInspector::Dump(std::span<const std::uint8_t> file)
     }
     nlohmann::ordered_json out;
     out["header"] = Header(d.container);
-    out["objects"] = d.graph.graph->ObjectCount();
+    out["objects"] = d.graph->ObjectCount();
     JsonGraph json;
-    out["root"] = json.Value(d.graph.graph->Root(), 0);
+    out["root"] = json.Value(d.graph->Root(), 0);
     result.text = out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     result.ok = true;
     return result;
@@ -150,9 +154,9 @@ Record RecordOfName(std::string_view fileName)
 // The record a root class names, for a file whose name is none of the game's.
 Record RecordOfRoot(std::span<const std::uint8_t> graph, std::string* rootName)
 {
-    Engine::NrbfReadResult read = Engine::NrbfReader::Read(graph);
-    if (!read.Ok()) return Record::None;
-    const Engine::NrbfClass* root = read.graph->Root().AsClass();
+    const auto read = Engine::NrbfReader::Read(graph);
+    if (!read.ok()) return Record::None;
+    const Engine::NrbfClass* root = read.value()->Root().AsClass();
     if (!root) return Record::None;
     *rootName = root->Name();
     if (root->Name() == SaveClass<Logic::PlayerLogic>::name) return Record::Player;
@@ -180,13 +184,13 @@ void JudgeAs(Judged& out, std::span<const std::uint8_t> bytes, bool reencode)
     out.loads = verdict.record != nullptr;
     out.error = verdict.error;
     if (!out.loads || !reencode) return;
-    Engine::NrbfWriteResult written = Encode(*verdict.record);
-    if (!written.error.empty()) {
+    Engine::Result<std::vector<std::uint8_t>> written = Encode(*verdict.record);
+    if (!written.ok()) {
         out.loads = false;
-        out.error = "the game cannot write the record back: " + written.error;
+        out.error = "the game cannot write the record back: " + written.error();
         return;
     }
-    out.reencoded = std::move(written.bytes);
+    out.reencoded = std::move(written).value();
 }
 
 Judged JudgeFile(std::string_view fileName, std::span<const std::uint8_t> bytes, bool reencode)
@@ -255,14 +259,14 @@ InspectResult SaveInspector::Copy(std::string_view fileName, std::span<const std
         result.error = Refusal(judged);
         return result;
     }
-    Engine::GzipResult written = SaveComponent::EncodeFile(SaveComponent::kDefaultSignature, judged.file.mainVersion,
-                                                           judged.file.subVersion, judged.reencoded);
-    if (!written.Ok()) {
-        result.error = written.error;
+    Engine::Result<std::vector<std::uint8_t>> written = SaveComponent::EncodeFile(
+        SaveComponent::kDefaultSignature, judged.file.mainVersion, judged.file.subVersion, judged.reencoded);
+    if (!written.ok()) {
+        result.error = written.error();
         return result;
     }
     result.ok = true;
-    result.bytes = std::move(written.bytes);
+    result.bytes = std::move(written).value();
     result.text = Engine::Format("{0}, {1} bytes", judged.record, result.bytes.size());
     return result;
 }

@@ -161,7 +161,7 @@ TEST_F(ProfileMgrTest, AnUnreadableSaveIsKeptAsideAndNeverOverwritten)
     Engine::NrbfClass* root = graph.NewClass(layout);
     root->Set("equipList", Engine::NrbfValue::Int32(3));
     graph.SetRoot(Engine::NrbfValue::Object(root));
-    ASSERT_TRUE(save.SaveGraph("GeneralInfo", graph).Ok());
+    ASSERT_TRUE(save.SaveGraph("GeneralInfo", graph).ok());
     const auto original = Bytes(File("GeneralInfo"));
 
     Engine::LogCapture log;
@@ -342,8 +342,8 @@ TEST_F(ProfileMgrTest, KillsDuringBatchedSavesLeaveOnlyLoadableFiles)
         ++rounds;
         for (const char* name : {ProfileMgr::kPlayerFile, ProfileMgr::kGeneralInfoFile, ProfileMgr::kRouletteInfoFile}) {
             const auto file = Engine::AtomicFile::Read(saves / name, Engine::SaveContainer::kMaxFileBytes);
-            ASSERT_TRUE(file.Ok()) << name << " round " << round << ": " << file.error;
-            const auto verdict = Save::SaveInspector::Check(name, file.bytes);
+            ASSERT_TRUE(file.ok()) << name << " round " << round << ": " << file.error().message;
+            const auto verdict = Save::SaveInspector::Check(name, file.value());
             EXPECT_TRUE(verdict.ok) << name << " round " << round << ": " << verdict.error;
         }
     }

@@ -21,9 +21,9 @@ std::vector<std::uint8_t> GraphBytes(const C& record)
 {
     Engine::NrbfGraph graph;
     graph.SetRoot(Save::ToGraph(record, graph));
-    Engine::NrbfWriteResult written = Engine::NrbfWriter::Write(graph);
-    EXPECT_TRUE(written.Ok()) << written.error;
-    return written.bytes;
+    Engine::Result<std::vector<std::uint8_t>> written = Engine::NrbfWriter::Write(graph);
+    EXPECT_TRUE(written.ok()) << written.error();
+    return written.value();
 }
 
 // A player with the awkward shapes: runs of nulls of several lengths in lists, null and empty texts,
@@ -64,7 +64,7 @@ std::shared_ptr<PlayerLogic> AwkwardPlayer()
 struct Case {
     const char* name;
     std::function<std::vector<std::uint8_t>()> graph;
-    std::function<Engine::NrbfWriteResult()> streamed;
+    std::function<Engine::Result<std::vector<std::uint8_t>>()> streamed;
 };
 
 template <class C>
@@ -94,13 +94,13 @@ TEST(RecordWriterTest, WritesTheBytesOfTheGraphPathAndTheReaderTakesThem)
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.name);
         const std::vector<std::uint8_t> expected = c.graph();
-        const Engine::NrbfWriteResult streamed = c.streamed();
-        ASSERT_TRUE(streamed.Ok()) << streamed.error;
-        ASSERT_EQ(streamed.bytes.size(), expected.size());
-        const auto mismatch = std::mismatch(expected.begin(), expected.end(), streamed.bytes.begin());
+        const Engine::Result<std::vector<std::uint8_t>> streamed = c.streamed();
+        ASSERT_TRUE(streamed.ok()) << streamed.error();
+        ASSERT_EQ(streamed.value().size(), expected.size());
+        const auto mismatch = std::mismatch(expected.begin(), expected.end(), streamed.value().begin());
         EXPECT_TRUE(mismatch.first == expected.end()) << "first difference at byte " << (mismatch.first - expected.begin());
-        const Engine::NrbfReadResult read = Engine::NrbfReader::Read(streamed.bytes);
-        EXPECT_TRUE(read.Ok()) << read.error;
+        const auto read = Engine::NrbfReader::Read(streamed.value());
+        EXPECT_TRUE(read.ok()) << read.error().message;
     }
 }
 
@@ -109,24 +109,24 @@ TEST(RecordWriterTest, ASecondSaveOnTheSameThreadStartsClean)
     // The writer keeps its tables between saves: nothing of one save may leak into the next.
     const auto player = AwkwardPlayer();
     const auto wheel = Bench::LateGameRouletteInfo();
-    const Engine::NrbfWriteResult first = Save::Encode(*player);
-    const Engine::NrbfWriteResult other = Save::Encode(*wheel);
-    const Engine::NrbfWriteResult again = Save::Encode(*player);
-    ASSERT_TRUE(first.Ok() && other.Ok() && again.Ok());
-    EXPECT_EQ(first.bytes, again.bytes);
-    EXPECT_EQ(other.bytes, GraphBytes(*wheel));
+    const Engine::Result<std::vector<std::uint8_t>> first = Save::Encode(*player);
+    const Engine::Result<std::vector<std::uint8_t>> other = Save::Encode(*wheel);
+    const Engine::Result<std::vector<std::uint8_t>> again = Save::Encode(*player);
+    ASSERT_TRUE(first.ok() && other.ok() && again.ok());
+    EXPECT_EQ(first.value(), again.value());
+    EXPECT_EQ(other.value(), GraphBytes(*wheel));
 }
 
 TEST(RecordWriterTest, ASaveComesBackWhole)
 {
     const auto player = AwkwardPlayer();
-    const Engine::NrbfWriteResult written = Save::Encode(*player);
-    ASSERT_TRUE(written.Ok()) << written.error;
+    const Engine::Result<std::vector<std::uint8_t>> written = Save::Encode(*player);
+    ASSERT_TRUE(written.ok()) << written.error();
     std::string error;
-    const std::shared_ptr<PlayerLogic> back = Save::Decode<PlayerLogic>(written.bytes, &error);
+    const std::shared_ptr<PlayerLogic> back = Save::Decode<PlayerLogic>(written.value(), &error);
     ASSERT_TRUE(back) << error;
     // Written again, the loaded record gives the same bytes: every member, sharing and null came back.
-    EXPECT_EQ(Save::Encode(*back).bytes, written.bytes);
+    EXPECT_EQ(Save::Encode(*back).value(), written.value());
     ASSERT_EQ(back->items.size(), player->items.size());
     EXPECT_EQ(back->items.front(), back->items.back());
     EXPECT_EQ(back->items[1], nullptr);

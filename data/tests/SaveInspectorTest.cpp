@@ -20,7 +20,7 @@ std::vector<std::uint8_t> SaveFile(const RouletteInfo& r, int sub = 4)
     Engine::NrbfGraph graph;
     graph.SetRoot(Save::ToGraph(r, graph));
     const auto written = Engine::NrbfWriter::Write(graph);
-    return Engine::SaveContainer::Encode(1, sub, written.bytes).bytes;
+    return Engine::SaveContainer::Encode(1, sub, written.value()).value();
 }
 
 TEST(SaveInspectorTest, DumpShowsHeaderClassesMembersAndSharedObjectsOnce)
@@ -67,7 +67,7 @@ TEST(SaveInspectorTest, CheckNamesTheRecordOrWhatIsWrong)
     Engine::NrbfGraph graph;
     graph.SetRoot(Engine::NrbfValue::Object(graph.NewClass(graph.GameLayout("Halvek.Logic.Other", {}))));
     const auto other = Save::SaveInspector::Check(
-        Engine::SaveContainer::Encode(1, 4, Engine::NrbfWriter::Write(graph).bytes).bytes);
+        Engine::SaveContainer::Encode(1, 4, Engine::NrbfWriter::Write(graph).value()).value());
     EXPECT_FALSE(other.ok);
     EXPECT_NE(other.error.find("Halvek.Logic.Other"), std::string::npos);
 }
@@ -75,7 +75,7 @@ TEST(SaveInspectorTest, CheckNamesTheRecordOrWhatIsWrong)
 std::vector<std::uint8_t> FileOf(const std::vector<std::uint8_t>& graph, std::int32_t signature = 0x2C30560F, int main = 1,
                                  int sub = 4)
 {
-    return Engine::SaveContainer::Encode(signature, main, sub, graph).bytes;
+    return Engine::SaveContainer::Encode(signature, main, sub, graph).value();
 }
 
 // The tool's verdict is the game's: every case is checked by the tool and loaded by the game from the save
@@ -91,8 +91,8 @@ TEST_F(SaveVerdictTest, TheToolDecidesAsTheGamesLoad)
     general.totalPlayTime = 5;
     PlayerLogic life;
     life._name = "行者";
-    const auto generalGraph = Save::Encode(general).bytes;
-    const auto playerGraph = Save::Encode(life).bytes;
+    const auto generalGraph = Save::Encode(general).value();
+    const auto playerGraph = Save::Encode(life).value();
     auto cut = FileOf(playerGraph);
     cut.resize(cut.size() - 10);
     struct Case {
@@ -121,7 +121,7 @@ TEST_F(SaveVerdictTest, TheToolDecidesAsTheGamesLoad)
             << verdict.text << verdict.error;
 
         std::filesystem::remove_all(save.DirPath());
-        ASSERT_TRUE(Engine::AtomicFile::Write(File(c.file), c.bytes).Ok());
+        ASSERT_TRUE(Engine::AtomicFile::Write(File(c.file), c.bytes).ok());
         bool loaded = false;
         if (std::string(c.file) == "Player") {
             profile().LoadAllPlayerLogic();
@@ -144,7 +144,7 @@ TEST_F(SaveVerdictTest, CopyWritesWhatTheGameWouldStore)
     profile().Save();
     for (const char* name : {"Player", "GeneralInfo", "RouletteInfo"}) {
         SCOPED_TRACE(name);
-        const auto original = Engine::AtomicFile::Read(File(name), 1 << 24).bytes;
+        const auto original = Engine::AtomicFile::Read(File(name), 1 << 24).value();
         const auto copy = Save::SaveInspector::Copy(name, original);
         ASSERT_TRUE(copy.ok) << copy.error;
         // The game's writer on the game's mapping gives the same bytes back.
@@ -152,7 +152,7 @@ TEST_F(SaveVerdictTest, CopyWritesWhatTheGameWouldStore)
         EXPECT_TRUE(Save::SaveInspector::Check(name, copy.bytes).ok);
     }
     // What the game sets aside is no copy either.
-    const auto general = Engine::AtomicFile::Read(File("GeneralInfo"), 1 << 24).bytes;
+    const auto general = Engine::AtomicFile::Read(File("GeneralInfo"), 1 << 24).value();
     EXPECT_FALSE(Save::SaveInspector::Copy("Player", general).ok);
 }
 

@@ -279,11 +279,11 @@ template <class T>
 std::shared_ptr<T> ReadGraphFile(const std::filesystem::path& file)
 {
     const auto bytes = ReadAll(file);
-    const Engine::NrbfReadResult read = Engine::NrbfReader::Read(bytes);
-    EXPECT_TRUE(read.Ok()) << file << ": " << read.error;
-    if (!read.Ok()) return nullptr;
+    const auto read = Engine::NrbfReader::Read(bytes);
+    EXPECT_TRUE(read.ok()) << file << ": " << read.error().message;
+    if (!read.ok()) return nullptr;
     std::string error;
-    auto object = Save::FromGraph<T>(read.graph->Root(), &error);
+    auto object = Save::FromGraph<T>(read.value()->Root(), &error);
     EXPECT_NE(object, nullptr) << error;
     return object;
 }
@@ -293,10 +293,10 @@ void WriteGraphFile(const T& object, const std::filesystem::path& file)
 {
     Engine::NrbfGraph graph;
     graph.SetRoot(Save::ToGraph(object, graph));
-    const Engine::NrbfWriteResult written = Engine::NrbfWriter::Write(graph);
-    ASSERT_TRUE(written.Ok()) << written.error;
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(written.bytes.data()),
-                                               static_cast<std::streamsize>(written.bytes.size()));
+    const Engine::Result<std::vector<std::uint8_t>> written = Engine::NrbfWriter::Write(graph);
+    ASSERT_TRUE(written.ok()) << written.error();
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(written.value().data()),
+                                               static_cast<std::streamsize>(written.value().size()));
 }
 
 TEST(SaveInteropTest, TheMetaAndWheelSavesCrossBetweenDotNetAndUs)

@@ -23,12 +23,12 @@ std::shared_ptr<T> RoundTrip(const T& object, std::string* error = nullptr)
 {
     Engine::NrbfGraph graph;
     graph.SetRoot(Save::ToGraph(object, graph));
-    const Engine::NrbfWriteResult written = Engine::NrbfWriter::Write(graph);
-    EXPECT_TRUE(written.Ok()) << written.error;
-    const Engine::NrbfReadResult read = Engine::NrbfReader::Read(written.bytes);
-    EXPECT_TRUE(read.Ok()) << read.error;
-    if (!read.Ok()) return nullptr;
-    return Save::FromGraph<T>(read.graph->Root(), error);
+    const Engine::Result<std::vector<std::uint8_t>> written = Engine::NrbfWriter::Write(graph);
+    EXPECT_TRUE(written.ok()) << written.error();
+    const auto read = Engine::NrbfReader::Read(written.value());
+    EXPECT_TRUE(read.ok()) << read.error().message;
+    if (!read.ok()) return nullptr;
+    return Save::FromGraph<T>(read.value()->Root(), error);
 }
 
 TEST(SaveMappingTest, GeneralInfoKeepsEveryMember)
@@ -462,13 +462,13 @@ TEST(SaveMappingTest, RefusesOneObjectAsTwoClassesAndObjectsInsideThemselves)
         Engine::NrbfGraph graph;
         const std::string kind = c.build(graph);
         // Through the bytes of a file, as a save is read.
-        const Engine::NrbfWriteResult written = Engine::NrbfWriter::Write(graph);
-        ASSERT_TRUE(written.Ok()) << c.what << ": " << written.error;
+        const Engine::Result<std::vector<std::uint8_t>> written = Engine::NrbfWriter::Write(graph);
+        ASSERT_TRUE(written.ok()) << c.what << ": " << written.error();
         std::string error;
         bool refused = false;
-        if (kind == "GeneralInfo") refused = Save::Decode<GeneralInfo>(written.bytes, &error) == nullptr;
-        else if (kind == "RouletteInfo") refused = Save::Decode<RouletteInfo>(written.bytes, &error) == nullptr;
-        else refused = Save::Decode<PlayerLogic>(written.bytes, &error) == nullptr;
+        if (kind == "GeneralInfo") refused = Save::Decode<GeneralInfo>(written.value(), &error) == nullptr;
+        else if (kind == "RouletteInfo") refused = Save::Decode<RouletteInfo>(written.value(), &error) == nullptr;
+        else refused = Save::Decode<PlayerLogic>(written.value(), &error) == nullptr;
         EXPECT_TRUE(refused) << c.what;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
     }

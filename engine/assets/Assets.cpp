@@ -180,9 +180,9 @@ Assets::Erased Assets::LoadFile(std::type_index type, const std::string& address
 {
     auto loader = loaders_.find(type);
     if (loader == loaders_.end()) return Erased{nullptr, "no loader is registered for the type of " + address};
-    FileReadResult read = AtomicFile::Read(path, kMaxAssetBytes);
-    if (!read.Ok()) return Erased{nullptr, "cannot load " + address + ": " + read.error};
-    AssetFile file{address, path, std::move(read.bytes)};
+    auto read = AtomicFile::Read(path, kMaxAssetBytes);
+    if (!read.ok()) return Erased{nullptr, "cannot load " + address + ": " + read.error().message};
+    AssetFile file{address, path, std::move(read).value()};
     Erased e = loader->second(file);
     if (!e.asset && e.error.empty()) e.error = "cannot load " + address;
     if (!e.asset) e.error = "cannot load " + address + ": " + e.error;

@@ -33,28 +33,26 @@ std::filesystem::path TemporaryPath(const std::filesystem::path& path)
 }
 
 // Writes and flushes a new file that must not exist yet.
-FileResult WriteNew(const std::filesystem::path& temporary, std::span<const std::uint8_t> bytes)
+Result<void> WriteNew(const std::filesystem::path& temporary, std::span<const std::uint8_t> bytes)
 {
-    FileResult result;
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        result.error = Describe("cannot create", temporary, errno);
-        return result;
-    }
+    if (fd < 0) return Fail(Describe("cannot create", temporary, errno));
+    std::string error;
     std::size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            result.error = Describe("cannot write", temporary, n < 0 ? errno : EIO);
+            error = Describe("cannot write", temporary, n < 0 ? errno : EIO);
             break;
         }
         written += static_cast<std::size_t>(n);
     }
-    if (result.Ok() && ::fsync(fd) != 0) result.error = Describe("cannot flush", temporary, errno);
-    if (::close(fd) != 0 && result.Ok()) result.error = Describe("cannot close", temporary, errno);
-    if (!result.Ok()) ::unlink(temporary.c_str());
-    return result;
+    if (error.empty() && ::fsync(fd) != 0) error = Describe("cannot flush", temporary, errno);
+    if (::close(fd) != 0 && error.empty()) error = Describe("cannot close", temporary, errno);
+    if (error.empty()) return {};
+    ::unlink(temporary.c_str());
+    return Fail(std::move(error));
 }
 
 // The name of the n-th kept copy: <path><suffix>, then <path><suffix>.2, .3, ...
@@ -76,8 +74,8 @@ constexpr std::size_t kMaxComparedBytes = 64u << 20;
 
 bool SameBytes(const std::filesystem::path& file, std::span<const std::uint8_t> bytes)
 {
-    const FileReadResult read = AtomicFile::Read(file, kMaxComparedBytes);
-    return read.Ok() && read.bytes.size() == bytes.size() && std::equal(bytes.begin(), bytes.end(), read.bytes.begin());
+    const auto read = AtomicFile::Read(file, kMaxComparedBytes);
+    return read.ok() && read.value().size() == bytes.size() && std::equal(bytes.begin(), bytes.end(), read.value().begin());
 }
 
 // Gives `from` the new name `to` without ever replacing an entry called `to`. EEXIST when it is taken.
@@ -106,27 +104,20 @@ void AtomicFile::SyncFolder(const std::filesystem::path& folder)
     ::close(fd);
 }
 
-FileResult AtomicFile::Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, bool syncFolder)
+Result<void> AtomicFile::Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, bool syncFolder)
 {
-    FileResult result;
-    if (path.filename().empty()) {
-        result.error = "cannot write " + path.string() + ": no file name";
-        return result;
-    }
+    if (path.filename().empty()) return Fail("cannot write " + path.string() + ": no file name");
     std::error_code ec;
     const std::filesystem::path folder = path.parent_path();
     if (!folder.empty()) {
         std::filesystem::create_directories(folder, ec);
-        if (ec) {
-            result.error = "cannot create the folder " + folder.string() + ": " + ec.message();
-            return result;
-        }
+        if (ec) return Fail("cannot create the folder " + folder.string() + ": " + ec.message());
     }
     const std::filesystem::path temporary = TemporaryPath(path);
-    result = WriteNew(temporary, bytes);
-    if (!result.Ok()) return result;
+    Result<void> result = WriteNew(temporary, bytes);
+    if (!result.ok()) return result;
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        result.error = Describe("cannot replace", path, errno);
+        result = Fail(Describe("cannot replace", path, errno));
         ::unlink(temporary.c_str());
         return result;
     }
@@ -134,7 +125,7 @@ FileResult AtomicFile::Write(const std::filesystem::path& path, std::span<const 
     return result;
 }
 
-FileResult AtomicFile::Write(const std::filesystem::path& path, std::string_view text)
+Result<void> AtomicFile::Write(const std::filesystem::path& path, std::string_view text)
 {
     return Write(path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
@@ -147,9 +138,9 @@ bool AtomicFile::KeepAside(const std::filesystem::path& path, std::string_view s
     std::vector<std::uint8_t> bytes;
     bool compare = false;
     if (S_ISREG(info.st_mode)) {
-        FileReadResult read = Read(path, kMaxComparedBytes);
-        compare = read.Ok();
-        bytes = std::move(read.bytes);
+        auto read = Read(path, kMaxComparedBytes);
+        compare = read.ok();
+        if (compare) bytes = std::move(read).value();
     }
     for (int n = 1; n <= kMaxKeptCopies; ++n) {
         const std::filesystem::path target = KeptName(path, suffix, n);
@@ -191,14 +182,14 @@ bool AtomicFile::KeepCopy(const std::filesystem::path& path, std::span<const std
         }
         if (temporary.empty()) {
             temporary = TemporaryPath(path);
-            if (!WriteNew(temporary, bytes).Ok()) return false;
+            if (!WriteNew(temporary, bytes).ok()) return false;
         }
         const int err = LinkNoReplace(temporary, target, /*keepFrom=*/true);
         if (err == EEXIST) continue;
         ::unlink(temporary.c_str());
         if (err != 0) {
             // No hard links here: the copy itself, written whole under the free name.
-            if (!WriteNew(target, bytes).Ok()) return false;
+            if (!WriteNew(target, bytes).ok()) return false;
         }
         if (aside) *aside = target;
         SyncFolder(path.parent_path());
@@ -246,49 +237,45 @@ int AtomicFile::RemoveStaleTemporaries(const std::filesystem::path& folder)
     return removed;
 }
 
-FileReadResult AtomicFile::Read(const std::filesystem::path& path, std::size_t maxBytes)
+Result<std::vector<std::uint8_t>, FileReadError> AtomicFile::Read(const std::filesystem::path& path, std::size_t maxBytes)
 {
-    FileReadResult result;
     // O_NONBLOCK: opening a FIFO for reading must not wait for a writer (it has no effect on a regular
     // file); fstat then refuses it.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        result.missing = errno == ENOENT;
-        result.error = Describe("cannot open", path, errno);
-        return result;
+        const int err = errno;
+        return Fail(FileReadError{Describe("cannot open", path, err), err == ENOENT});
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        result.error = "cannot read " + path.string() + ": not a regular file";
         ::close(fd);
-        return result;
+        return Fail(FileReadError{"cannot read " + path.string() + ": not a regular file"});
     }
     if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
-        result.error = "cannot read " + path.string() + ": larger than " + std::to_string(maxBytes) + " bytes";
         ::close(fd);
-        return result;
+        return Fail(FileReadError{"cannot read " + path.string() + ": larger than " + std::to_string(maxBytes) + " bytes"});
     }
-    result.bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
     std::size_t got = 0;
     for (;;) {
-        if (got == result.bytes.size()) {
+        if (got == bytes.size()) {
             // The file may have grown since fstat; read on, still within the cap.
             if (got >= maxBytes) break;
-            result.bytes.resize(std::min(maxBytes, got + 4096));
+            bytes.resize(std::min(maxBytes, got + 4096));
         }
-        const ssize_t n = ::read(fd, result.bytes.data() + got, result.bytes.size() - got);
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            result.error = Describe("cannot read", path, errno);
-            result.bytes.clear();
-            break;
+            const int err = errno;
+            ::close(fd);
+            return Fail(FileReadError{Describe("cannot read", path, err)});
         }
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    if (result.Ok()) result.bytes.resize(got);
-    return result;
+    bytes.resize(got);
+    return bytes;
 }
 
 } // namespace Engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -10,18 +12,10 @@
 
 namespace Engine {
 
-struct FileResult {
-    std::string error; // empty on success
-
-    bool Ok() const { return error.empty(); }
-};
-
-struct FileReadResult {
-    std::vector<std::uint8_t> bytes;
-    bool missing = false; // no such file (error is set too)
-    std::string error;
-
-    bool Ok() const { return error.empty(); }
+// Why a file could not be read.
+struct FileReadError {
+    std::string message;
+    bool missing = false; // there is no such file
 };
 
 // The one way files in the data folder are written: the bytes go to a temporary file in the same
@@ -32,8 +26,8 @@ class AtomicFile {
 public:
     // Creates the folders on the way when missing. syncFolder false leaves the sync of the folder (which
     // makes the rename durable) to the caller, who syncs once for a batch of writes.
-    static FileResult Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, bool syncFolder = true);
-    static FileResult Write(const std::filesystem::path& path, std::string_view text);
+    static Result<void> Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, bool syncFolder = true);
+    static Result<void> Write(const std::filesystem::path& path, std::string_view text);
     static void SyncFolder(const std::filesystem::path& folder);
 
     // The one keep-aside policy of the data folder. A copy goes to <path><suffix> (".damaged", ".old"),
@@ -60,7 +54,7 @@ public:
 
     // Reads a whole regular file, refusing one larger than maxBytes. Never blocks on a FIFO or a device:
     // anything but a regular file is refused with an error (missing stays false).
-    static FileReadResult Read(const std::filesystem::path& path, std::size_t maxBytes);
+    static Result<std::vector<std::uint8_t>, FileReadError> Read(const std::filesystem::path& path, std::size_t maxBytes);
 };
 
 } // namespace Engine

@@ -12,18 +12,16 @@ DataFolder DataFolder::FromLaunchOptions(const LaunchOptions& options)
     return DataFolder(ResolveDataDir(options));
 }
 
-FileResult DataFolder::Prepare() const
+Result<void> DataFolder::Prepare() const
 {
-    FileResult result;
     std::error_code ec;
-    if (std::filesystem::is_directory(root_, ec)) return result;
+    if (std::filesystem::is_directory(root_, ec)) return {};
     std::filesystem::create_directories(root_, ec);
     if (ec || !std::filesystem::is_directory(root_, ec)) {
-        result.error = "cannot create the data folder " + root_.string() + (ec ? ": " + ec.message() : "");
-        return result;
+        return Fail("cannot create the data folder " + root_.string() + (ec ? ": " + ec.message() : ""));
     }
     ::chmod(root_.c_str(), 0700);
-    return result;
+    return {};
 }
 
 bool DataFolder::IsSafeRelativePath(std::string_view relative)

@@ -19,7 +19,7 @@ public:
     static DataFolder FromLaunchOptions(const LaunchOptions& options);
 
     // Creates the folder, readable by its owner only, when missing.
-    FileResult Prepare() const;
+    Result<void> Prepare() const;
     const std::filesystem::path& Root() const { return root_; }
 
     // A file inside the folder by its relative name ("Save/Player"); nullopt for a name that would

@@ -19,47 +19,32 @@ bool Gzip::IsGzipHeader(std::span<const std::uint8_t> bytes)
     return bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B;
 }
 
-GzipResult Gzip::Compress(std::span<const std::uint8_t> bytes, int level)
+Result<std::vector<std::uint8_t>> Gzip::Compress(std::span<const std::uint8_t> bytes, int level)
 {
-    GzipResult result;
-    if (bytes.size() > std::numeric_limits<uInt>::max()) {
-        result.error = "gzip: the data is too large to compress in one piece";
-        return result;
-    }
+    if (bytes.size() > std::numeric_limits<uInt>::max()) return Fail("gzip: the data is too large to compress in one piece");
     z_stream z{};
     if (deflateInit2(&z, level, Z_DEFLATED, kGzipWindowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-        result.error = "gzip: cannot start the compressor";
-        return result;
+        return Fail("gzip: cannot start the compressor");
     }
-    result.bytes.resize(deflateBound(&z, static_cast<uLong>(bytes.size())) + 32);
+    std::vector<std::uint8_t> out(deflateBound(&z, static_cast<uLong>(bytes.size())) + 32);
     z.next_in = const_cast<Bytef*>(bytes.data());
     z.avail_in = static_cast<uInt>(bytes.size());
-    z.next_out = result.bytes.data();
-    z.avail_out = static_cast<uInt>(result.bytes.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
     const int rc = deflate(&z, Z_FINISH);
     const std::size_t produced = z.total_out;
     deflateEnd(&z);
-    if (rc != Z_STREAM_END) {
-        result.bytes.clear();
-        result.error = "gzip: compression failed";
-        return result;
-    }
-    result.bytes.resize(produced);
-    return result;
+    if (rc != Z_STREAM_END) return Fail("gzip: compression failed");
+    out.resize(produced);
+    return out;
 }
 
-GzipResult Gzip::Decompress(std::span<const std::uint8_t> bytes, std::size_t maxOutput)
+Result<std::vector<std::uint8_t>> Gzip::Decompress(std::span<const std::uint8_t> bytes, std::size_t maxOutput)
 {
-    GzipResult result;
-    if (!IsGzipHeader(bytes)) {
-        result.error = "gzip: not a gzip stream";
-        return result;
-    }
+    if (!IsGzipHeader(bytes)) return Fail("gzip: not a gzip stream");
     z_stream z{};
-    if (inflateInit2(&z, kGzipWindowBits) != Z_OK) {
-        result.error = "gzip: cannot start the decompressor";
-        return result;
-    }
+    if (inflateInit2(&z, kGzipWindowBits) != Z_OK) return Fail("gzip: cannot start the decompressor");
+    std::vector<std::uint8_t> out;
     std::size_t offset = 0;
     std::vector<std::uint8_t> chunk(kChunk);
     for (;;) {
@@ -73,18 +58,14 @@ GzipResult Gzip::Decompress(std::span<const std::uint8_t> bytes, std::size_t max
             rc = inflate(&z, Z_NO_FLUSH);
             if (rc == Z_NEED_DICT || rc == Z_DATA_ERROR || rc == Z_MEM_ERROR || rc == Z_STREAM_ERROR) {
                 inflateEnd(&z);
-                result.bytes.clear();
-                result.error = std::string("gzip: the stream is damaged") + (z.msg ? std::string(" (") + z.msg + ")" : "");
-                return result;
+                return Fail(std::string("gzip: the stream is damaged") + (z.msg ? std::string(" (") + z.msg + ")" : ""));
             }
             const std::size_t got = chunk.size() - z.avail_out;
-            if (result.bytes.size() + got > maxOutput) {
+            if (out.size() + got > maxOutput) {
                 inflateEnd(&z);
-                result.bytes.clear();
-                result.error = "gzip: the data inflates beyond the limit of " + std::to_string(maxOutput) + " bytes";
-                return result;
+                return Fail("gzip: the data inflates beyond the limit of " + std::to_string(maxOutput) + " bytes");
             }
-            result.bytes.insert(result.bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
+            out.insert(out.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
             if (rc == Z_BUF_ERROR && z.avail_in == 0) break;
         } while (rc != Z_STREAM_END && (z.avail_in > 0 || z.avail_out == 0));
         offset += feed - z.avail_in;
@@ -93,22 +74,18 @@ GzipResult Gzip::Decompress(std::span<const std::uint8_t> bytes, std::size_t max
             if (offset == bytes.size()) break;
             if (!IsGzipHeader(bytes.subspan(offset))) {
                 inflateEnd(&z);
-                result.bytes.clear();
-                result.error = "gzip: data follows the end of the stream";
-                return result;
+                return Fail("gzip: data follows the end of the stream");
             }
             inflateReset(&z);
             continue;
         }
         if (offset >= bytes.size()) {
             inflateEnd(&z);
-            result.bytes.clear();
-            result.error = "gzip: the stream is cut short";
-            return result;
+            return Fail("gzip: the stream is cut short");
         }
     }
     inflateEnd(&z);
-    return result;
+    return out;
 }
 
 } // namespace Engine

@@ -16,11 +16,11 @@ constexpr std::size_t kMaxFileBytes = 4u << 20;
 
 Preferences::Preferences(std::filesystem::path file) : file_(std::move(file))
 {
-    const FileReadResult read = AtomicFile::Read(file_, kMaxFileBytes);
-    if (read.missing) return;
-    std::string problem = read.error;
-    if (read.Ok()) {
-        nlohmann::json parsed = nlohmann::json::parse(read.bytes.begin(), read.bytes.end(), nullptr, false);
+    const auto read = AtomicFile::Read(file_, kMaxFileBytes);
+    if (!read.ok() && read.error().missing) return;
+    std::string problem = read.ok() ? std::string() : read.error().message;
+    if (read.ok()) {
+        nlohmann::json parsed = nlohmann::json::parse(read.value().begin(), read.value().end(), nullptr, false);
         if (parsed.is_object()) {
             for (auto it = parsed.begin(); it != parsed.end(); ++it) {
                 if (it.value().is_string() || it.value().is_number()) values_[it.key()] = it.value();
@@ -102,9 +102,9 @@ void Preferences::DeleteAll()
 bool Preferences::Save()
 {
     if (file_.empty()) return true;
-    const FileResult written = AtomicFile::Write(file_, values_.dump(2) + "\n");
-    if (!written.Ok()) {
-        Log::Error("preferences not saved: " + written.error);
+    const Result<void> written = AtomicFile::Write(file_, values_.dump(2) + "\n");
+    if (!written.ok()) {
+        Log::Error("preferences not saved: " + written.error());
         return false;
     }
     return true;

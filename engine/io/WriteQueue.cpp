@@ -7,24 +7,24 @@ namespace Engine {
 
 WriteQueue::~WriteQueue() { Shutdown(); }
 
-FileResult WriteQueue::Perform(const Job& job)
+Result<void> WriteQueue::Perform(const Job& job)
 {
     if (job.remove) {
         std::error_code ec;
         std::filesystem::remove(job.path, ec);
-        if (ec) return {"cannot remove " + job.path.string() + ": " + ec.message()};
+        if (ec) return Fail("cannot remove " + job.path.string() + ": " + ec.message());
         return {};
     }
-    if (!job.bytes) return {"nothing to write to " + job.path.string()};
+    if (!job.bytes) return Fail("nothing to write to " + job.path.string());
     if (!job.encode) return AtomicFile::Write(job.path, *job.bytes, /*syncFolder=*/false);
-    GzipResult encoded = job.encode(*job.bytes);
-    if (!encoded.Ok()) return {encoded.error};
-    return AtomicFile::Write(job.path, encoded.bytes, /*syncFolder=*/false);
+    const Result<std::vector<std::uint8_t>> encoded = job.encode(*job.bytes);
+    if (!encoded.ok()) return Fail(encoded.error());
+    return AtomicFile::Write(job.path, encoded.value(), /*syncFolder=*/false);
 }
 
 void WriteQueue::Land(std::deque<Ticketed>& batch)
 {
-    std::vector<FileResult> results;
+    std::vector<Result<void>> results;
     results.reserve(batch.size());
     std::set<std::filesystem::path> folders;
     for (const Ticketed& t : batch) {

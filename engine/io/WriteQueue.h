@@ -31,9 +31,9 @@ class WriteQueue {
 public:
     // Turns the handed bytes into the file's bytes (compression, a header) on the worker. Empty: the
     // bytes are the file.
-    using Encoder = std::function<GzipResult(std::span<const std::uint8_t>)>;
+    using Encoder = std::function<Result<std::vector<std::uint8_t>>(std::span<const std::uint8_t>)>;
     // Called on the worker thread once the job is done (after the folder sync of its batch).
-    using Done = std::function<void(const FileResult&)>;
+    using Done = std::function<void(const Result<void>&)>;
 
     struct Job {
         std::filesystem::path path;
@@ -73,7 +73,7 @@ private:
         std::uint64_t ticket = 0;
     };
     void Run();
-    static FileResult Perform(const Job& job);
+    static Result<void> Perform(const Job& job);
     static void Land(std::deque<Ticketed>& batch);
 
     mutable std::mutex mutex_;

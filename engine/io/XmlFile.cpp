@@ -24,13 +24,13 @@ XmlFile XmlFile::Parse(std::string_view text, const std::string& name)
 
 XmlFile XmlFile::Load(const std::filesystem::path& path, const std::string& name)
 {
-    const FileReadResult read = AtomicFile::Read(path, kMaxBytes);
-    if (!read.Ok()) {
+    const auto read = AtomicFile::Read(path, kMaxBytes);
+    if (!read.ok()) {
         XmlFile file;
-        file.error = DataError{name, "", read.error};
+        file.error = DataError{name, "", read.error().message};
         return file;
     }
-    return Parse(std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()), name);
+    return Parse(std::string_view(reinterpret_cast<const char*>(read.value().data()), read.value().size()), name);
 }
 
 } // namespace Engine

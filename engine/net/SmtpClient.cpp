@@ -51,8 +51,6 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return stop && stop->load() ? 1 : 0;
 }
 
-SmtpResult Fail(std::string why) { return SmtpResult{false, std::move(why)}; }
-
 } // namespace
 
 std::optional<SmtpAccount> SmtpAccount::FromSettings(const Settings& settings)
@@ -86,13 +84,13 @@ std::string SmtpClient::EncodeHeaderWord(const std::string& utf8)
     return out;
 }
 
-void SmtpClient::Send(SmtpAccount account, MailMessage message, std::function<void(SmtpResult)> done)
+void SmtpClient::Send(SmtpAccount account, MailMessage message, std::function<void(Result<void>)> done)
 {
-    auto callback = std::make_shared<std::function<void(SmtpResult)>>(std::move(done));
+    auto callback = std::make_shared<std::function<void(Result<void>)>>(std::move(done));
     MainThreadQueue* queue = &workers_.Queue();
     const bool queued = workers_.Submit([queue, stop = workers_.StopFlag(), account = std::move(account),
                                          message = std::move(message), callback] {
-        SmtpResult result = SendNow(account, message, stop.get());
+        Result<void> result = SendNow(account, message, stop.get());
         queue->Post([callback, result = std::move(result)]() mutable {
             if (*callback) (*callback)(std::move(result));
         });
@@ -104,7 +102,7 @@ void SmtpClient::Send(SmtpAccount account, MailMessage message, std::function<vo
     }
 }
 
-SmtpResult SmtpClient::SendNow(const SmtpAccount& account, const MailMessage& message, const std::atomic<bool>* stop)
+Result<void> SmtpClient::SendNow(const SmtpAccount& account, const MailMessage& message, const std::atomic<bool>* stop)
 {
     if (account.host.empty() || HasControl(account.host) || account.host.find_first_of("/@ ") != std::string::npos)
         return Fail("the mail host is missing or malformed");
@@ -182,7 +180,7 @@ SmtpResult SmtpClient::SendNow(const SmtpAccount& account, const MailMessage& me
     curl_slist_free_all(recipients);
     curl_easy_cleanup(curl);
 
-    if (code == CURLE_OK) return SmtpResult{true, {}};
+    if (code == CURLE_OK) return {};
     std::string why = curl_easy_strerror(code);
     if (code == CURLE_USE_SSL_FAILED) why = "the server did not accept STARTTLS; nothing was sent";
     else if (code == CURLE_LOGIN_DENIED) why = "the server refused the login";

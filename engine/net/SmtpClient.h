@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Result.h"
 #include "engine/settings/Settings.h"
 #include "engine/thread/WorkerPool.h"
 
@@ -34,11 +35,6 @@ struct SmtpAccount {
     static std::optional<SmtpAccount> FromSettings(const Settings& settings);
 };
 
-struct SmtpResult {
-    bool ok = false;
-    std::string error; // never holds the account or the password
-};
-
 // Sends mail over SMTP with libcurl. The connection must be upgraded with STARTTLS, with the server
 // certificate verified, before anything else happens: a server that does not offer STARTTLS, refuses
 // it or fails verification never sees the credentials or the message.
@@ -46,11 +42,12 @@ class SmtpClient {
 public:
     explicit SmtpClient(WorkerPool& workers) : workers_(workers) {}
 
-    // On a worker; done runs on the main thread at a later Drain(), exactly once.
-    void Send(SmtpAccount account, MailMessage message, std::function<void(SmtpResult)> done);
+    // On a worker; done runs on the main thread at a later Drain(), exactly once. An error never holds
+    // the account or the password.
+    void Send(SmtpAccount account, MailMessage message, std::function<void(Result<void>)> done);
 
     // The blocking send itself, for code already on a worker.
-    static SmtpResult SendNow(const SmtpAccount& account, const MailMessage& message,
+    static Result<void> SendNow(const SmtpAccount& account, const MailMessage& message,
                               const std::atomic<bool>* stop = nullptr);
 
     // "=?UTF-8?B?...?=" words, split on character boundaries so each stays within 75 characters.

@@ -116,17 +116,14 @@ public:
     {
     }
 
-    NrbfReadResult Run()
+    Result<std::unique_ptr<NrbfGraph>, NrbfReadError> Run()
     {
-        NrbfReadResult result;
         try {
             Parse();
-            result.graph = std::move(graph_);
+            return std::move(graph_);
         } catch (const ParseError& e) {
-            result.error = "offset " + std::to_string(pos_) + ": " + e.message;
-            result.offset = pos_;
+            return Engine::Fail(NrbfReadError{"offset " + std::to_string(pos_) + ": " + e.message, pos_});
         }
-        return result;
     }
 
 private:
@@ -545,7 +542,7 @@ private:
 
 } // namespace
 
-NrbfReadResult NrbfReader::Read(std::span<const std::uint8_t> bytes, const NrbfLimits& limits)
+Result<std::unique_ptr<NrbfGraph>, NrbfReadError> NrbfReader::Read(std::span<const std::uint8_t> bytes, const NrbfLimits& limits)
 {
     static thread_local Scratch shared;
     Scratch own;

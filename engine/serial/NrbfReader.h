@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Result.h"
 #include "engine/serial/NrbfGraph.h"
 
 #include <cstddef>
@@ -21,12 +22,9 @@ struct NrbfLimits {
     int maxDepth = 64;                     // records nested inline in one another
 };
 
-struct NrbfReadResult {
-    std::unique_ptr<NrbfGraph> graph;
-    std::string error;    // empty on success
+struct NrbfReadError {
+    std::string message;    // begins with the offset
     std::size_t offset = 0; // where the error was found
-
-    bool Ok() const { return error.empty(); }
 };
 
 // A strict reader of the .NET binary format. It accepts only the records an object graph uses
@@ -35,7 +33,7 @@ struct NrbfReadResult {
 // is ever looked up or created from a name in the stream. Library names are kept but never trusted.
 class NrbfReader {
 public:
-    static NrbfReadResult Read(std::span<const std::uint8_t> bytes, const NrbfLimits& limits = {});
+    static Result<std::unique_ptr<NrbfGraph>, NrbfReadError> Read(std::span<const std::uint8_t> bytes, const NrbfLimits& limits = {});
 };
 
 } // namespace Engine

@@ -51,26 +51,24 @@ void NrbfStreamWriter::Begin(std::size_t expectedBytes)
     Int32(0);
 }
 
-NrbfWriteResult NrbfStreamWriter::Finish(void* context)
+Result<std::vector<std::uint8_t>> NrbfStreamWriter::Finish(void* context)
 {
-    NrbfWriteResult result;
     if (queue_.empty()) Fail("a stream needs a root object");
     for (std::size_t i = 0; i < queue_.size() && error_.empty(); ++i) {
         const Pending next = queue_[i]; // the queue may grow while it is written
         next.write(context, *this, next.object, next.id);
     }
     if (!error_.empty()) {
-        result.error = error_;
         out_.clear();
-        return result;
+        return Engine::Fail(error_);
     }
     U8(static_cast<std::uint8_t>(NrbfRecord::MessageEnd));
-    result.bytes = std::move(out_);
+    std::vector<std::uint8_t> bytes = std::move(out_);
     out_ = {};
     queue_.clear();
     strings_.Clear();
     shared_.Clear();
-    return result;
+    return bytes;
 }
 
 void NrbfStreamWriter::Text(std::string_view s)

@@ -47,7 +47,7 @@ public:
     void Begin(std::size_t expectedBytes);
     // Writes the deferred objects in order (each may defer more), then the end record, and hands the
     // bytes over; the writer is ready for Begin again.
-    NrbfWriteResult Finish(void* context);
+    Result<std::vector<std::uint8_t>> Finish(void* context);
 
     // A new object id, and the object queued for writing under it.
     std::int32_t Defer(const void* object, WriteFn write)

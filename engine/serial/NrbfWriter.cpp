@@ -17,16 +17,12 @@ class Writer {
 public:
     explicit Writer(const NrbfGraph& graph) : graph_(graph) {}
 
-    NrbfWriteResult Run()
+    Result<std::vector<std::uint8_t>> Run()
     {
-        NrbfWriteResult result;
         out_.reserve(4096 + graph_.ObjectCount() * 24);
         ids_.reserve(graph_.ObjectCount());
         const NrbfValue& root = graph_.Root();
-        if (!root.IsObject() && !root.IsString()) {
-            result.error = "the root of a graph must be an object or a string";
-            return result;
-        }
+        if (!root.IsObject() && !root.IsString()) return Engine::Fail("the root of a graph must be an object or a string");
         Byte(NrbfRecord::SerializedStreamHeader);
         Int32(1);
         Int32(-1);
@@ -36,8 +32,7 @@ public:
             StringRecord(root);
         } else {
             if (root.AsClass() && root.AsClass()->Layout().valueType) {
-                result.error = "the root of a graph cannot be a value type";
-                return result;
+                return Engine::Fail("the root of a graph cannot be a value type");
             }
             IdOf(root.AsObject());
             while (!queue_.empty() && error_.empty()) {
@@ -46,13 +41,9 @@ public:
                 ObjectRecord(next, 0);
             }
         }
-        if (!error_.empty()) {
-            result.error = error_;
-            return result;
-        }
+        if (!error_.empty()) return Engine::Fail(error_);
         Byte(NrbfRecord::MessageEnd);
-        result.bytes = std::move(out_);
-        return result;
+        return std::move(out_);
     }
 
 private:
@@ -349,7 +340,7 @@ private:
 
 } // namespace
 
-NrbfWriteResult NrbfWriter::Write(const NrbfGraph& graph)
+Result<std::vector<std::uint8_t>> NrbfWriter::Write(const NrbfGraph& graph)
 {
     return Writer(graph).Run();
 }

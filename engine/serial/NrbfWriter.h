@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Result.h"
 #include "engine/serial/NrbfGraph.h"
 
 #include <cstdint>
@@ -8,20 +9,13 @@
 
 namespace Engine {
 
-struct NrbfWriteResult {
-    std::vector<std::uint8_t> bytes;
-    std::string error; // empty on success
-
-    bool Ok() const { return error.empty(); }
-};
-
 // Writes a graph as .NET Framework's BinaryFormatter would: a header, each class's metadata once
 // (later objects of the class refer to it), value types inline, shared objects written once and
 // referenced, strings inline on first use, then the end record. A value that does not fit its
 // declared member type is an error, and nothing is returned.
 class NrbfWriter {
 public:
-    static NrbfWriteResult Write(const NrbfGraph& graph);
+    static Result<std::vector<std::uint8_t>> Write(const NrbfGraph& graph);
 };
 
 } // namespace Engine

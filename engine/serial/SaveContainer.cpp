@@ -29,39 +29,38 @@ void Inflate(SaveContainerDecode& result, std::span<const std::uint8_t> payload,
         result.payload.assign(payload.begin(), payload.end());
         return;
     }
-    GzipResult inflated = Gzip::Decompress(payload, maxGraphBytes);
-    if (!inflated.Ok()) {
-        result.error = inflated.error;
+    Result<std::vector<std::uint8_t>> inflated = Gzip::Decompress(payload, maxGraphBytes);
+    if (!inflated.ok()) {
+        result.error = inflated.error();
         return;
     }
-    result.payload = std::move(inflated.bytes);
+    result.payload = std::move(inflated).value();
 }
 
 } // namespace
 
-GzipResult SaveContainer::Encode(std::int32_t mainVersion, std::int32_t subVersion, std::span<const std::uint8_t> graph,
-                                 int gzipLevel)
+Result<std::vector<std::uint8_t>> SaveContainer::Encode(std::int32_t mainVersion, std::int32_t subVersion,
+                                                        std::span<const std::uint8_t> graph, int gzipLevel)
 {
     return Encode(kSignature, mainVersion, subVersion, graph, gzipLevel);
 }
 
-GzipResult SaveContainer::Encode(std::int32_t signature, std::int32_t mainVersion, std::int32_t subVersion,
-                                 std::span<const std::uint8_t> graph, int gzipLevel)
+Result<std::vector<std::uint8_t>> SaveContainer::Encode(std::int32_t signature, std::int32_t mainVersion,
+                                                        std::int32_t subVersion, std::span<const std::uint8_t> graph,
+                                                        int gzipLevel)
 {
-    GzipResult compressed = Gzip::Compress(graph, gzipLevel);
-    if (!compressed.Ok()) return compressed;
-    GzipResult result;
-    if (compressed.bytes.size() > 0x7FFFFFFF) {
-        result.error = "the save is too large for its header";
-        return result;
-    }
-    result.bytes.reserve(kHeaderBytes + compressed.bytes.size());
-    PutInt32(result.bytes, signature);
-    PutInt32(result.bytes, mainVersion);
-    PutInt32(result.bytes, subVersion);
-    PutInt32(result.bytes, static_cast<std::int32_t>(compressed.bytes.size()));
-    result.bytes.insert(result.bytes.end(), compressed.bytes.begin(), compressed.bytes.end());
-    return result;
+    Result<std::vector<std::uint8_t>> compressed = Gzip::Compress(graph, gzipLevel);
+    if (!compressed.ok()) return compressed;
+    const std::vector<std::uint8_t>& body = compressed.value();
+    if (body.size() > 0x7FFFFFFF) return Fail("the save is too large for its header");
+    std::vector<std::uint8_t> file;
+    file.reserve(kHeaderBytes + body.size());
+    PutInt32(file, signature);
+    PutInt32(file, mainVersion);
+    PutInt32(file, subVersion);
+    PutInt32(file, static_cast<std::int32_t>(body.size()));
+    file.insert(file.end(), body.begin(), body.end());
+    return file;
 }
 
 SaveContainerDecode SaveContainer::DecodeHeader(std::span<const std::uint8_t> file)

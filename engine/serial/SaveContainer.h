@@ -36,12 +36,13 @@ public:
     // buys only a few percent on these graphs for four times the time.
     static constexpr int kGzipLevel = 1;
 
-    // Header plus the gzip of `graph`; the error is set only when compression fails.
-    static GzipResult Encode(std::int32_t mainVersion, std::int32_t subVersion, std::span<const std::uint8_t> graph,
-                             int gzipLevel = kGzipLevel);
+    // Header plus the gzip of `graph`; fails only when compression does.
+    static Result<std::vector<std::uint8_t>> Encode(std::int32_t mainVersion, std::int32_t subVersion,
+                                                    std::span<const std::uint8_t> graph, int gzipLevel = kGzipLevel);
     // The same under another signature (the save service's is set on its scene object).
-    static GzipResult Encode(std::int32_t signature, std::int32_t mainVersion, std::int32_t subVersion,
-                             std::span<const std::uint8_t> graph, int gzipLevel = kGzipLevel);
+    static Result<std::vector<std::uint8_t>> Encode(std::int32_t signature, std::int32_t mainVersion,
+                                                    std::int32_t subVersion, std::span<const std::uint8_t> graph,
+                                                    int gzipLevel = kGzipLevel);
     // A wrong signature is reported in signatureOk (against kSignature; compare `signature` with another), not as an error: the file is still read.
     static SaveContainerDecode Decode(std::span<const std::uint8_t> file, std::size_t maxGraphBytes = kMaxGraphBytes);
     // Only the header, for probing a file's versions.

@@ -40,7 +40,7 @@ protected:
         Engine::Log::SetStderrEnabled(true);
         std::filesystem::remove_all(dir_);
     }
-    void Write(const std::string& file, const std::string& text) { ASSERT_TRUE(Engine::AtomicFile::Write(dir_ / file, text).Ok()); }
+    void Write(const std::string& file, const std::string& text) { ASSERT_TRUE(Engine::AtomicFile::Write(dir_ / file, text).ok()); }
 
     std::filesystem::path dir_;
     Engine::LogCapture log_;

@@ -37,7 +37,8 @@ private:
 std::string Slurp(const std::filesystem::path& p)
 {
     auto r = AtomicFile::Read(p, 1 << 20);
-    return std::string(r.bytes.begin(), r.bytes.end());
+    if (!r.ok()) return {};
+    return std::string(r.value().begin(), r.value().end());
 }
 
 } // namespace
@@ -46,8 +47,8 @@ TEST(AtomicFile, WritesReplacesAndLeavesNoTemporaryFiles)
 {
     TempDir dir;
     const auto file = dir.Path() / "Save" / "Player";
-    ASSERT_TRUE(AtomicFile::Write(file, "a long first version").Ok());
-    ASSERT_TRUE(AtomicFile::Write(file, "short").Ok());
+    ASSERT_TRUE(AtomicFile::Write(file, "a long first version").ok());
+    ASSERT_TRUE(AtomicFile::Write(file, "short").ok());
     EXPECT_EQ(Slurp(file), "short");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path() / "Save"), {}), 1);
 }
@@ -56,19 +57,19 @@ TEST(AtomicFile, AFailedWriteLeavesTheOldFileAndReportsWhy)
 {
     TempDir dir;
     const auto file = dir.Path() / "prefs.json";
-    ASSERT_TRUE(AtomicFile::Write(file, "old").Ok());
+    ASSERT_TRUE(AtomicFile::Write(file, "old").ok());
 
     // A folder where the file should be: the rename fails after the data was written.
     const auto blocked = dir.Path() / "blocked";
     std::filesystem::create_directories(blocked / "inside");
     const auto overFolder = AtomicFile::Write(blocked, "new");
-    EXPECT_FALSE(overFolder.Ok());
-    EXPECT_NE(overFolder.error.find("cannot replace"), std::string::npos) << overFolder.error;
+    EXPECT_FALSE(overFolder.ok());
+    EXPECT_NE(overFolder.error().find("cannot replace"), std::string::npos) << overFolder.error();
     EXPECT_TRUE(std::filesystem::is_directory(blocked / "inside"));
 
     // A file where a folder should be.
     const auto underFile = AtomicFile::Write(file / "child", "new");
-    EXPECT_FALSE(underFile.Ok());
+    EXPECT_FALSE(underFile.ok());
     EXPECT_EQ(Slurp(file), "old");
     EXPECT_EQ(dir.Entries(), 2u); // prefs.json and blocked: no temporary file left behind
 }
@@ -77,18 +78,18 @@ TEST(AtomicFile, ReadTellsAMissingFileFromAnUnreadableOne)
 {
     TempDir dir;
     const auto missing = AtomicFile::Read(dir.Path() / "nothing", 100);
-    EXPECT_FALSE(missing.Ok());
-    EXPECT_TRUE(missing.missing);
+    EXPECT_FALSE(missing.ok());
+    EXPECT_TRUE(missing.error().missing);
 
-    ASSERT_TRUE(AtomicFile::Write(dir.Path() / "big", std::string(200, 'x')).Ok());
+    ASSERT_TRUE(AtomicFile::Write(dir.Path() / "big", std::string(200, 'x')).ok());
     const auto tooBig = AtomicFile::Read(dir.Path() / "big", 100);
-    EXPECT_FALSE(tooBig.Ok());
-    EXPECT_FALSE(tooBig.missing);
-    EXPECT_NE(tooBig.error.find("larger than 100 bytes"), std::string::npos);
+    EXPECT_FALSE(tooBig.ok());
+    EXPECT_FALSE(tooBig.error().missing);
+    EXPECT_NE(tooBig.error().message.find("larger than 100 bytes"), std::string::npos);
 
     const auto folder = AtomicFile::Read(dir.Path(), 100);
-    EXPECT_FALSE(folder.Ok());
-    EXPECT_FALSE(folder.missing);
+    EXPECT_FALSE(folder.ok());
+    EXPECT_FALSE(folder.error().missing);
 }
 
 // One policy for every kept copy: the first under <name><suffix>, the next ones numbered, an earlier copy
@@ -99,7 +100,7 @@ TEST(AtomicFile, KeptCopiesAreNumberedAndNeverReplaced)
     const auto file = dir.Path() / "GeneralInfo";
     std::filesystem::path aside;
     for (const char* damage : {"first damage", "second damage", "third damage"}) {
-        ASSERT_TRUE(AtomicFile::Write(file, damage).Ok());
+        ASSERT_TRUE(AtomicFile::Write(file, damage).ok());
         EXPECT_TRUE(AtomicFile::KeepAside(file, ".damaged", &aside));
         EXPECT_FALSE(std::filesystem::exists(file));
     }
@@ -108,14 +109,14 @@ TEST(AtomicFile, KeptCopiesAreNumberedAndNeverReplaced)
     EXPECT_EQ(Slurp(dir.Path() / "GeneralInfo.damaged.2"), "second damage");
     EXPECT_EQ(Slurp(dir.Path() / "GeneralInfo.damaged.3"), "third damage");
     // The same damage again: out of the way, and no fourth copy.
-    ASSERT_TRUE(AtomicFile::Write(file, "second damage").Ok());
+    ASSERT_TRUE(AtomicFile::Write(file, "second damage").ok());
     EXPECT_TRUE(AtomicFile::KeepAside(file, ".damaged", &aside));
     EXPECT_EQ(aside, dir.Path() / "GeneralInfo.damaged.2");
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_FALSE(AtomicFile::KeepAside(file));
 
     // A copy leaves the file in place; the same bytes are not copied twice.
-    ASSERT_TRUE(AtomicFile::Write(file, "old version").Ok());
+    ASSERT_TRUE(AtomicFile::Write(file, "old version").ok());
     const std::string bytes = "old version";
     const std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     EXPECT_TRUE(AtomicFile::KeepCopy(file, span, ".old", &aside));
@@ -135,13 +136,13 @@ TEST(AtomicFile, AFifoIsRefusedWithoutBlockingAndCanBeMovedAside)
     const auto fifo = dir.Path() / "Player";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const auto read = AtomicFile::Read(fifo, 1 << 20); // would hang forever in a blocking open
-    EXPECT_FALSE(read.Ok());
-    EXPECT_FALSE(read.missing);
-    EXPECT_NE(read.error.find("not a regular file"), std::string::npos);
+    EXPECT_FALSE(read.ok());
+    EXPECT_FALSE(read.error().missing);
+    EXPECT_NE(read.error().message.find("not a regular file"), std::string::npos);
     std::filesystem::path aside;
     EXPECT_TRUE(AtomicFile::KeepAside(fifo, ".damaged", &aside));
     EXPECT_TRUE(std::filesystem::is_fifo(aside));
-    EXPECT_TRUE(AtomicFile::Write(fifo, "a save").Ok());
+    EXPECT_TRUE(AtomicFile::Write(fifo, "a save").ok());
     EXPECT_EQ(Slurp(fifo), "a save");
 }
 
@@ -159,7 +160,7 @@ TEST(AtomicFile, StaleTemporariesOfCutWritesAreRemoved)
     const std::string oldAlive = ".GeneralInfo.tmp-" + std::to_string(::getpid()) + "-10";
     for (const std::string& name : {dead, alive, oldAlive, std::string(".tmp-1-2"), std::string("Player.tmp-1-1"),
                                     std::string("Player")}) {
-        ASSERT_TRUE(AtomicFile::Write(dir.Path() / name, "x").Ok());
+        ASSERT_TRUE(AtomicFile::Write(dir.Path() / name, "x").ok());
     }
     std::filesystem::last_write_time(dir.Path() / oldAlive,
                                      std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));

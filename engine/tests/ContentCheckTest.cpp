@@ -23,7 +23,7 @@ std::filesystem::path Folder(const char* name)
 
 void Write(const std::filesystem::path& file, const std::string& text)
 {
-    ASSERT_TRUE(Engine::AtomicFile::Write(file, text).Ok());
+    ASSERT_TRUE(Engine::AtomicFile::Write(file, text).ok());
 }
 
 } // namespace

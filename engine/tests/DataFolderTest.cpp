@@ -26,10 +26,10 @@ TEST(DataFolder, PrepareCreatesAPrivateFolderFromTheLaunchOptions)
     options.dataDir = std::filesystem::temp_directory_path() / ("halvek-data-" + std::to_string(::getpid())) / "inner";
     std::filesystem::remove_all(options.dataDir->parent_path());
     const DataFolder data = DataFolder::FromLaunchOptions(options);
-    ASSERT_TRUE(data.Prepare().Ok());
+    ASSERT_TRUE(data.Prepare().ok());
     struct stat info {};
     ASSERT_EQ(::stat(data.Root().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
-    EXPECT_TRUE(data.Prepare().Ok());
+    EXPECT_TRUE(data.Prepare().ok());
     std::filesystem::remove_all(options.dataDir->parent_path());
 }

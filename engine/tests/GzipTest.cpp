@@ -19,16 +19,16 @@ TEST(Gzip, RoundTripsAndMarksItsOutputAsGzip)
 {
     const auto input = Text(std::string(10000, 'a') + "取经之路，自此向西");
     const auto packed = Gzip::Compress(input);
-    ASSERT_TRUE(packed.Ok());
-    EXPECT_TRUE(Gzip::IsGzipHeader(packed.bytes));
-    EXPECT_LT(packed.bytes.size(), input.size() / 10);
-    const auto unpacked = Gzip::Decompress(packed.bytes);
-    ASSERT_TRUE(unpacked.Ok()) << unpacked.error;
-    EXPECT_EQ(unpacked.bytes, input);
+    ASSERT_TRUE(packed.ok());
+    EXPECT_TRUE(Gzip::IsGzipHeader(packed.value()));
+    EXPECT_LT(packed.value().size(), input.size() / 10);
+    const auto unpacked = Gzip::Decompress(packed.value());
+    ASSERT_TRUE(unpacked.ok()) << unpacked.error();
+    EXPECT_EQ(unpacked.value(), input);
 
-    const auto none = Gzip::Decompress(Gzip::Compress({}).bytes);
-    ASSERT_TRUE(none.Ok());
-    EXPECT_TRUE(none.bytes.empty());
+    const auto none = Gzip::Decompress(Gzip::Compress({}).value());
+    ASSERT_TRUE(none.ok());
+    EXPECT_TRUE(none.value().empty());
 }
 
 TEST(Gzip, TheHeaderNeedsBothMagicBytes)
@@ -40,7 +40,7 @@ TEST(Gzip, TheHeaderNeedsBothMagicBytes)
 
 TEST(Gzip, BadStreamsGiveErrors)
 {
-    const auto packed = Gzip::Compress(Text(std::string(5000, 'x') + "tail")).bytes;
+    const auto packed = Gzip::Compress(Text(std::string(5000, 'x') + "tail")).value();
     auto cut = packed;
     cut.resize(packed.size() / 2);
     auto damaged = packed;
@@ -60,28 +60,27 @@ TEST(Gzip, BadStreamsGiveErrors)
     };
     for (const Case& c : cases) {
         const auto result = Gzip::Decompress(c.bytes);
-        EXPECT_FALSE(result.Ok()) << c.name;
-        EXPECT_NE(result.error.find(c.error), std::string::npos) << c.name << ": " << result.error;
-        EXPECT_TRUE(result.bytes.empty()) << c.name;
+        EXPECT_FALSE(result.ok()) << c.name;
+        EXPECT_NE(result.error().find(c.error), std::string::npos) << c.name << ": " << result.error();
     }
 }
 
 TEST(Gzip, StopsAtTheCapInsteadOfInflatingABomb)
 {
-    const auto bomb = Gzip::Compress(std::vector<std::uint8_t>(8u << 20, 0)).bytes;
+    const auto bomb = Gzip::Compress(std::vector<std::uint8_t>(8u << 20, 0)).value();
     ASSERT_LT(bomb.size(), 64u * 1024);
     const auto result = Gzip::Decompress(bomb, 1u << 20);
-    EXPECT_FALSE(result.Ok());
-    EXPECT_NE(result.error.find("beyond the limit"), std::string::npos);
-    EXPECT_TRUE(Gzip::Decompress(bomb, 8u << 20).Ok());
+    EXPECT_FALSE(result.ok());
+    EXPECT_NE(result.error().find("beyond the limit"), std::string::npos);
+    EXPECT_TRUE(Gzip::Decompress(bomb, 8u << 20).ok());
 }
 
 TEST(Gzip, ReadsConcatenatedMembers)
 {
-    auto both = Gzip::Compress(Text("first ")).bytes;
-    const auto second = Gzip::Compress(Text("second")).bytes;
+    auto both = Gzip::Compress(Text("first ")).value();
+    const auto second = Gzip::Compress(Text("second")).value();
     both.insert(both.end(), second.begin(), second.end());
     const auto result = Gzip::Decompress(both);
-    ASSERT_TRUE(result.Ok()) << result.error;
-    EXPECT_EQ(std::string(result.bytes.begin(), result.bytes.end()), "first second");
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(std::string(result.value().begin(), result.value().end()), "first second");
 }

@@ -23,8 +23,9 @@ const std::filesystem::path kData = std::filesystem::path(HALVEK_TEST_DATA_DIR) 
 std::vector<std::uint8_t> Bytes(const std::filesystem::path& path)
 {
     auto file = Engine::AtomicFile::Read(path, 1 << 20);
-    EXPECT_TRUE(file.Ok()) << file.error;
-    return file.bytes;
+    EXPECT_TRUE(file.ok()) << file.error().message;
+    if (!file.ok()) return {};
+    return file.value();
 }
 
 std::string TextFile(const std::filesystem::path& path)
@@ -71,8 +72,8 @@ struct Stream {
 TEST(NrbfReader, ReadsTheSampleMonoWroteIntoTheFixture)
 {
     const auto result = NrbfReader::Read(Bytes(kData / "mono_sample.bin"));
-    ASSERT_TRUE(result.Ok()) << result.error;
-    EXPECT_EQ(NrbfSample::Describe(result.graph->Root()), TextFile(kData / "mono_sample.txt"));
+    ASSERT_TRUE(result.ok()) << result.error().message;
+    EXPECT_EQ(NrbfSample::Describe(result.value()->Root()), TextFile(kData / "mono_sample.txt"));
 }
 
 TEST(NrbfReader, ReadsWhatMonoWritesNow)
@@ -84,8 +85,8 @@ TEST(NrbfReader, ReadsWhatMonoWritesNow)
     const auto expected = peer->Execute({"describe"});
     const auto result = NrbfReader::Read(Bytes(file));
     std::filesystem::remove(file);
-    ASSERT_TRUE(result.Ok()) << result.error;
-    EXPECT_EQ(NrbfSample::Describe(result.graph->Root()), expected.out);
+    ASSERT_TRUE(result.ok()) << result.error().message;
+    EXPECT_EQ(NrbfSample::Describe(result.value()->Root()), expected.out);
 }
 
 TEST(NrbfReader, EveryCutOfARealStreamIsAnErrorNotACrash)
@@ -94,7 +95,7 @@ TEST(NrbfReader, EveryCutOfARealStreamIsAnErrorNotACrash)
     // Every cut in the header and first records, then a sample of the rest (the fuzz target does all).
     for (std::size_t n = 0; n < bytes.size(); n += n < 600 ? 1 : 7) {
         const auto result = NrbfReader::Read(std::span(bytes.data(), n));
-        ASSERT_FALSE(result.Ok()) << "a prefix of " << n << " bytes was accepted";
+        ASSERT_FALSE(result.ok()) << "a prefix of " << n << " bytes was accepted";
     }
 }
 
@@ -106,8 +107,8 @@ TEST(NrbfReader, FlippedBytesNeverCrash)
         const std::uint8_t flip = (i / 9) % 2 ? 0x01 : 0xFF;
         bytes[i] ^= flip;
         const auto result = NrbfReader::Read(bytes);
-        if (result.Ok()) {
-            EXPECT_NE(result.graph, nullptr);
+        if (result.ok()) {
+            EXPECT_NE(result.value(), nullptr);
         }
         bytes[i] ^= flip;
     }
@@ -150,9 +151,8 @@ TEST(NrbfReader, RefusesHostileStreamsWithAClearError)
     };
     for (const Case& c : cases) {
         const auto result = NrbfReader::Read(c.stream.bytes);
-        EXPECT_FALSE(result.Ok()) << c.name;
-        EXPECT_NE(result.error.find(c.error), std::string::npos) << c.name << ": " << result.error;
-        EXPECT_EQ(result.graph, nullptr) << c.name;
+        EXPECT_FALSE(result.ok()) << c.name;
+        EXPECT_NE(result.error().message.find(c.error), std::string::npos) << c.name << ": " << result.error().message;
     }
 }
 
@@ -164,7 +164,7 @@ TEST(NrbfReader, CapsTheValuesAShortStreamCanClaim)
     Stream s;
     s.Header().U8(16).I32(1).I32(600).U8(14).I32(600).U8(16).I32(2).I32(600).U8(14).I32(600).End();
     const auto result = NrbfReader::Read(s.bytes, limits);
-    EXPECT_NE(result.error.find("more values than the limit"), std::string::npos) << result.error;
+    EXPECT_NE(result.error().message.find("more values than the limit"), std::string::npos) << result.error().message;
 }
 
 TEST(NrbfReader, ResolvesForwardReferencesAndCycles)
@@ -181,8 +181,8 @@ TEST(NrbfReader, ResolvesForwardReferencesAndCycles)
         .U8(9).I32(4)
         .End();
     const auto result = NrbfReader::Read(s.bytes);
-    ASSERT_TRUE(result.Ok()) << result.error;
-    const Engine::NrbfClass* first = result.graph->Root().AsClass();
+    ASSERT_TRUE(result.ok()) << result.error().message;
+    const Engine::NrbfClass* first = result.value()->Root().AsClass();
     ASSERT_NE(first, nullptr);
     const Engine::NrbfClass* second = first->Member("next")->AsClass();
     ASSERT_NE(second, nullptr);
@@ -215,13 +215,13 @@ TEST(NrbfReaderIds, AnyIdIsFoundAndNoIdIsTakenTwice)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto result = NrbfReader::Read(Stream{}.Header().Strings(1, c.ids).End().bytes);
-        EXPECT_EQ(result.Ok(), c.ok) << result.error;
+        EXPECT_EQ(result.ok(), c.ok) << result.error().message;
         if (!c.ok) {
-            EXPECT_NE(result.error.find("appears twice"), std::string::npos) << result.error;
+            EXPECT_NE(result.error().message.find("appears twice"), std::string::npos) << result.error().message;
             continue;
         }
-        if (!result.Ok()) continue;
-        const auto* root = result.graph->Root().AsArray();
+        if (!result.ok()) continue;
+        const auto* root = result.value()->Root().AsArray();
         ASSERT_NE(root, nullptr);
         // Each reference at the end found its string.
         for (std::size_t i = 0; i < c.ids.size(); ++i) {
@@ -242,15 +242,15 @@ TEST(NrbfReaderIds, IdsThatRunAheadCostNoMoreThanTheirRecords)
     }
     ASSERT_GT(ids.size(), 15u);
     const auto result = NrbfReader::Read(Stream{}.Header().Strings(1, ids).End().bytes);
-    ASSERT_TRUE(result.Ok()) << result.error;
-    EXPECT_EQ(*result.graph->Root().AsArray()->Items().back().AsString(), "s" + std::to_string(ids.back()));
+    ASSERT_TRUE(result.ok()) << result.error().message;
+    EXPECT_EQ(*result.value()->Root().AsArray()->Items().back().AsString(), "s" + std::to_string(ids.back()));
 }
 
 TEST(NrbfReaderIds, AReadAfterAFailedOneStartsClean)
 {
     // The reader keeps its tables between reads: a refused stream leaves nothing behind.
     const auto bad = NrbfReader::Read(Stream{}.Header().Strings(1, {2, 2}).End().bytes);
-    EXPECT_FALSE(bad.Ok());
+    EXPECT_FALSE(bad.ok());
     const auto good = NrbfReader::Read(Stream{}.Header().Strings(1, {2, 3}).End().bytes);
-    EXPECT_TRUE(good.Ok()) << good.error;
+    EXPECT_TRUE(good.ok()) << good.error().message;
 }

@@ -170,12 +170,12 @@ std::vector<std::uint8_t> ByGraph(const Node& root)
     NrbfGraph g;
     GraphBuilder b{g, {}};
     g.SetRoot(b.Put(&root));
-    const Engine::NrbfWriteResult written = Engine::NrbfWriter::Write(g);
-    EXPECT_TRUE(written.Ok()) << written.error;
-    return written.bytes;
+    const Engine::Result<std::vector<std::uint8_t>> written = Engine::NrbfWriter::Write(g);
+    EXPECT_TRUE(written.ok()) << written.error();
+    return written.value();
 }
 
-Engine::NrbfWriteResult Streamed(NrbfStreamWriter& out, const Node& root)
+Engine::Result<std::vector<std::uint8_t>> Streamed(NrbfStreamWriter& out, const Node& root)
 {
     Streamer s{out, {}};
     out.Begin(0);
@@ -201,12 +201,12 @@ TEST(NrbfStreamWriter, WritesWhatNrbfWriterWritesForTheSameObjects)
     for (int pass = 0; pass < 2; ++pass) {
         // The second pass reuses the writer: its tables start clean.
         SCOPED_TRACE(pass);
-        const Engine::NrbfWriteResult streamed = Streamed(out, root);
-        ASSERT_TRUE(streamed.Ok()) << streamed.error;
-        EXPECT_EQ(streamed.bytes, expected);
-        const Engine::NrbfReadResult read = Engine::NrbfReader::Read(streamed.bytes);
-        ASSERT_TRUE(read.Ok()) << read.error;
-        EXPECT_EQ(read.graph->Root().AsClass()->Name(), "Test.Node");
+        const Engine::Result<std::vector<std::uint8_t>> streamed = Streamed(out, root);
+        ASSERT_TRUE(streamed.ok()) << streamed.error();
+        EXPECT_EQ(streamed.value(), expected);
+        const auto read = Engine::NrbfReader::Read(streamed.value());
+        ASSERT_TRUE(read.ok()) << read.error().message;
+        EXPECT_EQ(read.value()->Root().AsClass()->Name(), "Test.Node");
     }
 }
 
@@ -214,7 +214,6 @@ TEST(NrbfStreamWriter, AStreamWithoutARootIsAnError)
 {
     NrbfStreamWriter out;
     out.Begin(0);
-    const Engine::NrbfWriteResult result = out.Finish(nullptr);
-    EXPECT_FALSE(result.Ok());
-    EXPECT_TRUE(result.bytes.empty());
+    const Engine::Result<std::vector<std::uint8_t>> result = out.Finish(nullptr);
+    EXPECT_FALSE(result.ok());
 }

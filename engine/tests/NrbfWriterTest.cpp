@@ -47,19 +47,19 @@ TEST(NrbfWriter, TheSampleRoundTripsThroughOurReader)
 {
     const auto graph = NrbfSample::Build();
     const auto written = NrbfWriter::Write(*graph);
-    ASSERT_TRUE(written.Ok()) << written.error;
-    const auto read = NrbfReader::Read(written.bytes);
-    ASSERT_TRUE(read.Ok()) << read.error;
-    EXPECT_EQ(NrbfSample::Describe(read.graph->Root()), Expected());
+    ASSERT_TRUE(written.ok()) << written.error();
+    const auto read = NrbfReader::Read(written.value());
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    EXPECT_EQ(NrbfSample::Describe(read.value()->Root()), Expected());
 }
 
 TEST(NrbfWriter, MonoReadsWhatWeWrite)
 {
     HALVEK_MONO_PEER_OR_SKIP(peer);
     const auto written = NrbfWriter::Write(*NrbfSample::Build());
-    ASSERT_TRUE(written.Ok()) << written.error;
+    ASSERT_TRUE(written.ok()) << written.error();
     const std::filesystem::path file = std::filesystem::temp_directory_path() / ("halvek-nrbf-ours-" + std::to_string(::getpid()));
-    ASSERT_TRUE(Engine::AtomicFile::Write(file, written.bytes).Ok());
+    ASSERT_TRUE(Engine::AtomicFile::Write(file, written.value()).ok());
     const auto checked = peer->Execute({"check", file.string()});
     std::filesystem::remove(file);
     ASSERT_EQ(checked.exitCode, 0) << checked.error;
@@ -69,16 +69,16 @@ TEST(NrbfWriter, MonoReadsWhatWeWrite)
 TEST(NrbfWriter, SendsEachClassAndLibraryOnceAndSharedObjectsOnce)
 {
     const auto written = NrbfWriter::Write(*NrbfSample::Build());
-    ASSERT_TRUE(written.Ok());
+    ASSERT_TRUE(written.ok());
     // The reader makes one layout per full class record; later objects of the class share it.
-    const auto read = NrbfReader::Read(written.bytes);
-    ASSERT_TRUE(read.Ok());
-    const auto equips = *Engine::NrbfShapes::ListItems(*read.graph->Root().AsClass()->Member("equips"));
+    const auto read = NrbfReader::Read(written.value());
+    ASSERT_TRUE(read.ok());
+    const auto equips = *Engine::NrbfShapes::ListItems(*read.value()->Root().AsClass()->Member("equips"));
     ASSERT_EQ(equips.size(), 2u);
     EXPECT_EQ(&equips[0].AsClass()->Layout(), &equips[1].AsClass()->Layout());
     // The library record: its name behind its length (61 bytes, '=').
-    EXPECT_EQ(Occurrences(written.bytes, std::string("=").append(Engine::kNrbfGameLibrary)), 1u);
-    EXPECT_EQ(Occurrences(written.bytes, "葫芦"), 1u);
+    EXPECT_EQ(Occurrences(written.value(), std::string("=").append(Engine::kNrbfGameLibrary)), 1u);
+    EXPECT_EQ(Occurrences(written.value(), "葫芦"), 1u);
 }
 
 TEST(NrbfWriter, WritesCyclesWithoutLooping)
@@ -91,10 +91,10 @@ TEST(NrbfWriter, WritesCyclesWithoutLooping)
     b->Set("next", NrbfValue::Object(a));
     g.SetRoot(NrbfValue::Object(a));
     const auto written = NrbfWriter::Write(g);
-    ASSERT_TRUE(written.Ok()) << written.error;
-    const auto read = NrbfReader::Read(written.bytes);
-    ASSERT_TRUE(read.Ok()) << read.error;
-    const Engine::NrbfClass* ra = read.graph->Root().AsClass();
+    ASSERT_TRUE(written.ok()) << written.error();
+    const auto read = NrbfReader::Read(written.value());
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    const Engine::NrbfClass* ra = read.value()->Root().AsClass();
     EXPECT_EQ(ra->Member("next")->AsClass()->Member("next")->AsClass(), ra);
 }
 
@@ -120,12 +120,11 @@ TEST(NrbfWriter, RefusesValuesThatDoNotFitTheirMembers)
         root->At(0) = c.value;
         g.SetRoot(NrbfValue::Object(root));
         const auto written = NrbfWriter::Write(g);
-        EXPECT_FALSE(written.Ok()) << c.name;
-        EXPECT_NE(written.error.find(c.error), std::string::npos) << c.name << ": " << written.error;
-        EXPECT_TRUE(written.bytes.empty()) << c.name;
+        EXPECT_FALSE(written.ok()) << c.name;
+        EXPECT_NE(written.error().find(c.error), std::string::npos) << c.name << ": " << written.error();
     }
     NrbfGraph empty;
-    EXPECT_FALSE(NrbfWriter::Write(empty).Ok());
+    EXPECT_FALSE(NrbfWriter::Write(empty).ok());
 }
 
 TEST(NrbfWriter, DictionaryBucketsFollowTheFrameworksGrowth)
@@ -151,11 +150,11 @@ TEST(NrbfWriter, LongReferenceChainsNeitherRecurseNorOverflow)
     }
     g.SetRoot(next);
     const auto written = NrbfWriter::Write(g);
-    ASSERT_TRUE(written.Ok()) << written.error;
-    const auto read = NrbfReader::Read(written.bytes);
-    ASSERT_TRUE(read.Ok()) << read.error;
-    EXPECT_EQ(read.graph->ObjectCount(), 200000u);
-    EXPECT_NE(Engine::NrbfToText(read.graph->Root()).find("..."), std::string::npos);
+    ASSERT_TRUE(written.ok()) << written.error();
+    const auto read = NrbfReader::Read(written.value());
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    EXPECT_EQ(read.value()->ObjectCount(), 200000u);
+    EXPECT_NE(Engine::NrbfToText(read.value()->Root()).find("..."), std::string::npos);
 }
 
 TEST(NrbfWriter, InheritedPrivateMembersAreFoundUnderTheirBaseName)

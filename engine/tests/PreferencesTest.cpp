@@ -64,7 +64,7 @@ TEST(Preferences, ADamagedFileIsKeptAsideNotOverwritten)
 {
     const auto dir = Fresh("damaged");
     const auto file = dir / Preferences::kFileName;
-    ASSERT_TRUE(Engine::AtomicFile::Write(file, "{ \"a\": 1, broken").Ok());
+    ASSERT_TRUE(Engine::AtomicFile::Write(file, "{ \"a\": 1, broken").ok());
     Engine::Log::SetStderrEnabled(false);
     Engine::LogCapture capture;
     Preferences prefs(file);
@@ -73,8 +73,8 @@ TEST(Preferences, ADamagedFileIsKeptAsideNotOverwritten)
     EXPECT_FALSE(prefs.HasKey("a"));
     prefs.SetInt("b", 2);
     const auto aside = Engine::AtomicFile::Read(dir / "prefs.json.damaged", 1000);
-    ASSERT_TRUE(aside.Ok());
-    EXPECT_EQ(std::string(aside.bytes.begin(), aside.bytes.end()), "{ \"a\": 1, broken");
+    ASSERT_TRUE(aside.ok());
+    EXPECT_EQ(std::string(aside.value().begin(), aside.value().end()), "{ \"a\": 1, broken");
     EXPECT_EQ(Preferences(file).GetInt("b"), 2);
     std::filesystem::remove_all(dir);
 }
@@ -82,7 +82,7 @@ TEST(Preferences, ADamagedFileIsKeptAsideNotOverwritten)
 TEST(Preferences, AFailedWriteIsLoggedAndTheValueStaysInMemory)
 {
     const auto dir = Fresh("fail");
-    ASSERT_TRUE(Engine::AtomicFile::Write(dir / "data", "a file where the data folder should be").Ok());
+    ASSERT_TRUE(Engine::AtomicFile::Write(dir / "data", "a file where the data folder should be").ok());
     Engine::Log::SetStderrEnabled(false);
     Engine::LogCapture capture;
     Preferences prefs(dir / "data" / "prefs.json");

@@ -45,13 +45,13 @@ std::string Expected()
 TEST(SaveContainer, WritesTheHeaderThenTheGzipPayload)
 {
     const auto file = SaveContainer::Encode(3, 4, Graph());
-    ASSERT_TRUE(file.Ok());
-    ASSERT_GT(file.bytes.size(), 18u);
-    EXPECT_EQ(std::vector<std::uint8_t>(file.bytes.begin(), file.bytes.begin() + 4), (std::vector<std::uint8_t>{0x0F, 0x56, 0x30, 0x2C}));
-    EXPECT_EQ(file.bytes[16], 0x1F);
-    EXPECT_EQ(file.bytes[17], 0x8B);
+    ASSERT_TRUE(file.ok());
+    ASSERT_GT(file.value().size(), 18u);
+    EXPECT_EQ(std::vector<std::uint8_t>(file.value().begin(), file.value().begin() + 4), (std::vector<std::uint8_t>{0x0F, 0x56, 0x30, 0x2C}));
+    EXPECT_EQ(file.value()[16], 0x1F);
+    EXPECT_EQ(file.value()[17], 0x8B);
 
-    const auto decoded = SaveContainer::Decode(file.bytes);
+    const auto decoded = SaveContainer::Decode(file.value());
     ASSERT_TRUE(decoded.Ok()) << decoded.error;
     EXPECT_TRUE(decoded.signatureOk);
     EXPECT_EQ(decoded.mainVersion, 3);
@@ -60,10 +60,10 @@ TEST(SaveContainer, WritesTheHeaderThenTheGzipPayload)
 
     // The same layout under a service's own signature, read back as that signature.
     const auto other = SaveContainer::Encode(0x01020304, 3, 4, Graph());
-    ASSERT_TRUE(other.Ok());
-    EXPECT_EQ(std::vector<std::uint8_t>(other.bytes.begin() + 4, other.bytes.end()),
-              std::vector<std::uint8_t>(file.bytes.begin() + 4, file.bytes.end()));
-    const auto read = SaveContainer::Decode(other.bytes);
+    ASSERT_TRUE(other.ok());
+    EXPECT_EQ(std::vector<std::uint8_t>(other.value().begin() + 4, other.value().end()),
+              std::vector<std::uint8_t>(file.value().begin() + 4, file.value().end()));
+    const auto read = SaveContainer::Decode(other.value());
     EXPECT_FALSE(read.signatureOk);
     EXPECT_EQ(read.signature, 0x01020304);
 }
@@ -82,7 +82,7 @@ TEST(SaveContainer, ReadsRawPayloadsIgnoresStaleTailsAndFlagsAWrongSignature)
 
 TEST(SaveContainer, DamagedFilesGiveErrors)
 {
-    const auto good = SaveContainer::Encode(1, 4, Graph()).bytes;
+    const auto good = SaveContainer::Encode(1, 4, Graph()).value();
     auto cut = good;
     cut.resize(good.size() - 5);
     auto negative = Header(SaveContainer::kSignature, 1, 4, -1);
@@ -106,25 +106,25 @@ TEST(SaveContainer, DamagedFilesGiveErrors)
 TEST(SaveContainer, ReadsTheGzipPayloadMonoWroteIntoTheFixture)
 {
     const auto file = Engine::AtomicFile::Read(std::filesystem::path(HALVEK_TEST_DATA_DIR) / "nrbf/mono_sample.gz", 1 << 20);
-    ASSERT_TRUE(file.Ok());
-    auto save = Header(SaveContainer::kSignature, 1, 4, static_cast<std::int32_t>(file.bytes.size()));
-    save.insert(save.end(), file.bytes.begin(), file.bytes.end());
+    ASSERT_TRUE(file.ok());
+    auto save = Header(SaveContainer::kSignature, 1, 4, static_cast<std::int32_t>(file.value().size()));
+    save.insert(save.end(), file.value().begin(), file.value().end());
     const auto decoded = SaveContainer::Decode(save);
     ASSERT_TRUE(decoded.Ok()) << decoded.error;
     const auto graph = Engine::NrbfReader::Read(decoded.payload);
-    ASSERT_TRUE(graph.Ok()) << graph.error;
-    EXPECT_EQ(NrbfSample::Describe(graph.graph->Root()), Expected());
+    ASSERT_TRUE(graph.ok()) << graph.error().message;
+    EXPECT_EQ(NrbfSample::Describe(graph.value()->Root()), Expected());
 }
 
 TEST(SaveContainer, MonoReadsOurPayloadThroughGZipStream)
 {
     HALVEK_MONO_PEER_OR_SKIP(peer);
     const auto graph = Engine::NrbfWriter::Write(*NrbfSample::Build());
-    ASSERT_TRUE(graph.Ok());
-    const auto save = SaveContainer::Encode(1, 4, graph.bytes);
-    ASSERT_TRUE(save.Ok());
+    ASSERT_TRUE(graph.ok());
+    const auto save = SaveContainer::Encode(1, 4, graph.value());
+    ASSERT_TRUE(save.ok());
     const std::filesystem::path payload = std::filesystem::temp_directory_path() / ("halvek-payload-" + std::to_string(::getpid()));
-    ASSERT_TRUE(Engine::AtomicFile::Write(payload, std::span(save.bytes).subspan(SaveContainer::kHeaderBytes)).Ok());
+    ASSERT_TRUE(Engine::AtomicFile::Write(payload, std::span(save.value()).subspan(SaveContainer::kHeaderBytes)).ok());
     const auto checked = peer->Execute({"checkgz", payload.string()});
     std::filesystem::remove(payload);
     ASSERT_EQ(checked.exitCode, 0) << checked.error;

@@ -70,8 +70,8 @@ TEST(SmtpClient, AMessageWithTwoAttachmentsArrivesIntact)
 
     MailMessage message = f.Report();
     message.attachments = {f.dir / "Player", f.dir / "GeneralInfo"};
-    SmtpResult result = SmtpClient::SendNow(f.Account(), message);
-    ASSERT_TRUE(result.ok) << result.error;
+    Result<void> result = SmtpClient::SendNow(f.Account(), message);
+    ASSERT_TRUE(result.ok()) << result.error();
 
     const auto commands = f.server.Commands();
     ASSERT_TRUE(Has(commands, "STARTTLS"));
@@ -114,9 +114,9 @@ TEST(SmtpClient, NoCredentialsLeaveWithoutAVerifiedStartTls)
         ASSERT_TRUE(f.server.Start(f.dir.Path(), c.mode, "reports@halvek.test", f.password)) << c.name;
         SmtpAccount account = f.Account();
         if (c.trustOtherCa) account.caFile = f.dir / "other-ca.pem";
-        SmtpResult result = SmtpClient::SendNow(account, f.Report());
-        EXPECT_FALSE(result.ok) << c.name;
-        EXPECT_EQ(result.error.find(f.password), std::string::npos);
+        Result<void> result = SmtpClient::SendNow(account, f.Report());
+        EXPECT_FALSE(result.ok()) << c.name;
+        EXPECT_EQ(result.error().find(f.password), std::string::npos);
         const auto commands = f.server.Commands();
         EXPECT_FALSE(Has(commands, "AUTH")) << c.name;
         EXPECT_FALSE(Has(commands, "MAIL")) << c.name;
@@ -130,16 +130,16 @@ TEST(SmtpClient, AWrongPasswordOrAMissingAttachmentFailsAndSendsNothing)
     ASSERT_TRUE(f.server.Start(f.dir.Path(), SmtpTestServer::Mode::Normal, "reports@halvek.test", f.password));
     SmtpAccount wrong = f.Account();
     wrong.password = "not-the-password";
-    SmtpResult denied = SmtpClient::SendNow(wrong, f.Report());
-    EXPECT_FALSE(denied.ok);
-    EXPECT_NE(denied.error.find("refused the login"), std::string::npos) << denied.error;
+    Result<void> denied = SmtpClient::SendNow(wrong, f.Report());
+    EXPECT_FALSE(denied.ok());
+    EXPECT_NE(denied.error().find("refused the login"), std::string::npos) << denied.error();
     EXPECT_TRUE(Has(f.server.Commands(), "AUTH-FAIL"));
 
     MailMessage missing = f.Report();
     missing.attachments = {f.dir / "RouletteInfo"};
-    SmtpResult notFound = SmtpClient::SendNow(f.Account(), missing);
-    EXPECT_FALSE(notFound.ok);
-    EXPECT_EQ(notFound.error, "attachment not found: RouletteInfo");
+    Result<void> notFound = SmtpClient::SendNow(f.Account(), missing);
+    EXPECT_FALSE(notFound.ok());
+    EXPECT_EQ(notFound.error(), "attachment not found: RouletteInfo");
     EXPECT_TRUE(f.server.Messages().empty());
 }
 
@@ -154,10 +154,10 @@ TEST(SmtpClient, AddressesThatCouldInjectCommandsAreRefused)
         MailMessage m;
         m.from = "ok@halvek.test";
         m.to = {bad};
-        EXPECT_FALSE(SmtpClient::SendNow(account, m).ok) << bad;
+        EXPECT_FALSE(SmtpClient::SendNow(account, m).ok()) << bad;
         m.to = {"ok@halvek.test"};
         m.from = bad;
-        EXPECT_FALSE(SmtpClient::SendNow(account, m).ok) << bad;
+        EXPECT_FALSE(SmtpClient::SendNow(account, m).ok()) << bad;
     }
 }
 
@@ -168,13 +168,13 @@ TEST(SmtpClient, SendCallsBackOnTheMainThreadAndSettingsTurnTheFeatureOff)
     MainThreadQueue queue;
     WorkerPool workers(queue, 1);
     SmtpClient client(workers);
-    std::optional<SmtpResult> result;
-    client.Send(f.Account(), f.Report(), [&](SmtpResult r) { result = r; });
+    std::optional<Result<void>> result;
+    client.Send(f.Account(), f.Report(), [&](Result<void> r) { result = r; });
     workers.WaitIdle();
     EXPECT_FALSE(result);
     queue.Drain();
     ASSERT_TRUE(result);
-    EXPECT_TRUE(result->ok) << result->error;
+    EXPECT_TRUE(result->ok()) << result->error();
 
     LogCapture log;
     Log::SetStderrEnabled(false);

@@ -29,7 +29,8 @@ std::shared_ptr<const std::vector<std::uint8_t>> Bytes(const std::string& text)
 std::string Slurp(const std::filesystem::path& path)
 {
     const auto read = Engine::AtomicFile::Read(path, 1 << 20);
-    return {read.bytes.begin(), read.bytes.end()};
+    if (!read.ok()) return {};
+    return {read.value().begin(), read.value().end()};
 }
 
 } // namespace
@@ -54,10 +55,10 @@ TEST(WriteQueue, SavesOfOneFileLandInSubmissionOrder)
                 // The first save of each pair is slow to encode: a later one must still wait for it.
                 job.encode = [slow = i % 2 == 0](std::span<const std::uint8_t> bytes) {
                     if (slow) ::usleep(500);
-                    return Engine::GzipResult{{bytes.begin(), bytes.end()}, {}};
+                    return Engine::Result<std::vector<std::uint8_t>>(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
                 };
-                job.done = [&, tag](const Engine::FileResult& result) {
-                    EXPECT_TRUE(result.Ok()) << result.error;
+                job.done = [&, tag](const Engine::Result<void>& result) {
+                    EXPECT_TRUE(result.ok()) << result.error();
                     std::lock_guard lock(mutex);
                     landed.push_back(tag);
                 };
@@ -93,14 +94,14 @@ TEST(WriteQueue, RemovesInOrderReportsFailuresAndWritesInlineAfterShutdown)
     jobs[1].remove = true;
     jobs[2].path = dir / "Bad";
     jobs[2].bytes = Bytes("x");
-    Engine::FileResult failed;
-    jobs[2].encode = [](std::span<const std::uint8_t>) { return Engine::GzipResult{{}, "cannot compress"}; };
-    jobs[2].done = [&](const Engine::FileResult& r) { failed = r; };
+    Engine::Result<void> failed;
+    jobs[2].encode = [](std::span<const std::uint8_t>) -> Engine::Result<std::vector<std::uint8_t>> { return Engine::Fail("cannot compress"); };
+    jobs[2].done = [&](const Engine::Result<void>& r) { failed = r; };
     queue.Flush(); // nothing yet: returns at once
     queue.Wait(queue.Submit(std::move(jobs)));
     EXPECT_FALSE(std::filesystem::exists(dir / "Player"));
     EXPECT_FALSE(std::filesystem::exists(dir / "Bad"));
-    EXPECT_EQ(failed.error, "cannot compress");
+    EXPECT_EQ(failed.error(), "cannot compress");
 
     queue.Shutdown();
     std::vector<WriteQueue::Job> late(1);

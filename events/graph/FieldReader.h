@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/config/EnumJson.h"
 #include "data/config/EnumTraits.h"
 #include "engine/io/JsonFile.h"
 #include "events/graph/Blackboard.h"
@@ -43,20 +44,11 @@ public:
         if (it == object_.end()) {
             return;
         }
-        if (it->is_string()) {
-            if (!Config::TryParseEnum(it->template get<std::string>(), out)) {
-                Error(key, "unknown " + std::string(Config::EnumTraits<E>::typeName) + " \"" +
-                               it->template get<std::string>() + "\"");
-            }
-        } else if (it->is_number_integer()) {
-            const int v = it->template get<int>();
-            if (v < 0 || v >= Config::EnumCount<E>()) {
-                Error(key, "value out of range");
-            } else {
-                out = static_cast<E>(v);
-            }
+        const Engine::Result<E> read = Config::ReadEnum<E>(*it);
+        if (read) {
+            out = read.value();
         } else {
-            Error(key, "expected an enumeration name");
+            Error(key, read.error());
         }
     }
 

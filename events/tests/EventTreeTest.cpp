@@ -108,6 +108,19 @@ TEST_F(EventTest, AGraphWithoutGuidIsRefused)
     EXPECT_EQ(errors[0].location, "/guid");
 }
 
+TEST_F(EventTest, AnEnumerationNumberPastIntIsRefusedNotWrappedOntoAMember)
+{
+    // 2^32 read as an int would be 0, Equal: the graph would compare otherwise than its file says.
+    std::vector<Engine::DataError> errors;
+    auto tree = Event::EventGraphLoader::Parse(R"({"guid": "g-wide", "prime": "s", "nodes": [
+        {"id": "s", "kind": "StateConditionNode",
+         "Condition": {"type": "PartnerCount", "NeedCount": 1, "CompareType": 4294967296}}]})",
+                                               "wide.json", errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].message, "no CompareType has the value 4294967296");
+    EXPECT_NE(errors[0].location.find("CompareType"), std::string::npos) << errors[0].location;
+}
+
 TEST_F(EventTest, ASelfDrivenCycleIsStoppedAtRunTime)
 {
     auto tree = Graph(R"({"guid": "g-loop", "prime": "a", "nodes": [

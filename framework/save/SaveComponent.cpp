@@ -88,8 +88,8 @@ void SaveComponent::KeepDamaged(std::string_view fileName, std::string_view why)
 
 // --- the file format
 
-Engine::GzipResult SaveComponent::EncodeFile(std::int32_t signature, std::int32_t mainVersion, std::int32_t subVersion,
-                                             std::span<const std::uint8_t> graph)
+Engine::Result<std::vector<std::uint8_t>> SaveComponent::EncodeFile(std::int32_t signature, std::int32_t mainVersion,
+                                                                     std::int32_t subVersion, std::span<const std::uint8_t> graph)
 {
     return Engine::SaveContainer::Encode(signature, mainVersion, subVersion, graph);
 }
@@ -128,15 +128,14 @@ SaveFileVerdict SaveComponent::Judge(std::span<const std::uint8_t> file, std::in
 
 SaveComponent::Serialized SaveComponent::SerializeGraph(std::string_view fileName, const Engine::NrbfGraph& graph) const
 {
-    Engine::NrbfWriteResult written = Engine::NrbfWriter::Write(graph);
-    Serialized result{std::move(written.bytes), std::move(written.error)};
-    if (!result.error.empty()) Engine::Log::Error(Engine::Format("存档{0}无法序列化: {1}", fileName, result.error));
-    return result;
+    Serialized written = Engine::NrbfWriter::Write(graph);
+    if (!written.ok()) Engine::Log::Error(Engine::Format("存档{0}无法序列化: {1}", fileName, written.error()));
+    return written;
 }
 
 std::uint64_t SaveComponent::Submit(std::vector<PendingSave> saves) { return Submit(std::move(saves), nullptr); }
 
-std::uint64_t SaveComponent::Submit(std::vector<PendingSave> saves, std::shared_ptr<Engine::FileResult> outcome)
+std::uint64_t SaveComponent::Submit(std::vector<PendingSave> saves, std::shared_ptr<Engine::Result<void>> outcome)
 {
     std::vector<Engine::WriteQueue::Job> jobs;
     jobs.reserve(saves.size());
@@ -158,14 +157,14 @@ std::uint64_t SaveComponent::Submit(std::vector<PendingSave> saves, std::shared_
         job.bytes = graph;
         job.encode = [signature = SaveFileSignature, main = SaveFileMainVersion,
                       sub = SaveFileSubVersion](std::span<const std::uint8_t> bytes) {
-            Engine::GzipResult file = EncodeFile(signature, main, sub, bytes);
-            if (file.Ok()) Engine::Log::Info(Engine::Format("存档长度:{0}", file.bytes.size() - Engine::SaveContainer::kHeaderBytes));
+            Engine::Result<std::vector<std::uint8_t>> file = EncodeFile(signature, main, sub, bytes);
+            if (file.ok()) Engine::Log::Info(Engine::Format("存档长度:{0}", file.value().size() - Engine::SaveContainer::kHeaderBytes));
             return file;
         };
-        job.done = [writer = m_Writer.writer.get(), name = save.fileName, graph, outcome](const Engine::FileResult& result) {
-            if (outcome && outcome->Ok()) *outcome = result;
-            if (result.Ok()) return;
-            Engine::Log::Error(Engine::Format("存档{0}写入失败: {1}", name, result.error));
+        job.done = [writer = m_Writer.writer.get(), name = save.fileName, graph, outcome](const Engine::Result<void>& result) {
+            if (outcome && outcome->ok()) *outcome = result;
+            if (result.ok()) return;
+            Engine::Log::Error(Engine::Format("存档{0}写入失败: {1}", name, result.error()));
             // The file does not hold these bytes: the next save of the same record writes again.
             std::lock_guard lock(writer->lastMutex);
             auto it = writer->last.find(name);
@@ -188,39 +187,39 @@ void SaveComponent::Delete(std::string_view fileName)
     Engine::WriteQueue::Job job;
     job.path = *path;
     job.remove = true;
-    job.done = [name = std::string(fileName)](const Engine::FileResult& result) {
-        if (!result.Ok()) Engine::Log::Error(Engine::Format("无法删除存档{0}: {1}", name, result.error));
+    job.done = [name = std::string(fileName)](const Engine::Result<void>& result) {
+        if (!result.ok()) Engine::Log::Error(Engine::Format("无法删除存档{0}: {1}", name, result.error()));
     };
     std::vector<Engine::WriteQueue::Job> jobs;
     jobs.push_back(std::move(job));
     m_Writer.writer->queue.Submit(std::move(jobs));
 }
 
-Engine::FileResult SaveComponent::SaveBytes(std::string_view fileName, std::vector<std::uint8_t> graph)
+Engine::Result<void> SaveComponent::SaveBytes(std::string_view fileName, std::vector<std::uint8_t> graph)
 {
-    if (!PathOf(fileName)) return {"bad save name"};
-    auto outcome = std::make_shared<Engine::FileResult>();
+    if (!PathOf(fileName)) return Engine::Fail("bad save name");
+    auto outcome = std::make_shared<Engine::Result<void>>();
     std::vector<PendingSave> saves;
     saves.push_back({std::string(fileName), std::move(graph)});
     Wait(Submit(std::move(saves), outcome));
     return *outcome;
 }
 
-Engine::FileResult SaveComponent::SaveGraph(std::string_view fileName, const Engine::NrbfGraph& graph)
+Engine::Result<void> SaveComponent::SaveGraph(std::string_view fileName, const Engine::NrbfGraph& graph)
 {
-    if (!PathOf(fileName)) return {"bad save name"};
+    if (!PathOf(fileName)) return Engine::Fail("bad save name");
     Serialized serialized = SerializeGraph(fileName, graph);
-    if (!serialized.error.empty()) return {serialized.error};
-    return SaveBytes(fileName, std::move(serialized.bytes));
+    if (!serialized.ok()) return Engine::Fail(serialized.error());
+    return SaveBytes(fileName, std::move(serialized).value());
 }
 
-Engine::Task<Engine::FileResult> SaveComponent::SaveGraphAsync(std::string fileName, Serialized serialized)
+Engine::Task<Engine::Result<void>> SaveComponent::SaveGraphAsync(std::string fileName, Serialized serialized)
 {
-    if (!PathOf(fileName)) co_return Engine::FileResult{"bad save name"};
-    if (!serialized.error.empty()) co_return Engine::FileResult{serialized.error};
-    auto outcome = std::make_shared<Engine::FileResult>();
+    if (!PathOf(fileName)) co_return Engine::Fail("bad save name");
+    if (!serialized.ok()) co_return Engine::Fail(serialized.error());
+    auto outcome = std::make_shared<Engine::Result<void>>();
     std::vector<PendingSave> saves;
-    saves.push_back({fileName, std::move(serialized.bytes)});
+    saves.push_back({fileName, std::move(serialized).value()});
     if (Submit(std::move(saves), outcome) != 0) {
         // The frame goes on while the worker writes.
         // Named, not a temporary inside the co_await: the compiler destroys those twice.
@@ -240,14 +239,14 @@ SaveComponent::FileRead SaveComponent::ReadFile(std::string_view fileName)
     const std::optional<std::filesystem::path> path = PathOf(fileName);
     if (!path) return read;
     m_Writer.writer->queue.WaitFor(*path);
-    Engine::FileReadResult file = Engine::AtomicFile::Read(*path, Engine::SaveContainer::kMaxFileBytes);
-    if (file.missing) return read;
+    auto file = Engine::AtomicFile::Read(*path, Engine::SaveContainer::kMaxFileBytes);
+    if (!file.ok() && file.error().missing) return read;
     read.exists = true;
-    if (!file.Ok()) {
-        KeepDamagedFile(*path, file.error);
+    if (!file.ok()) {
+        KeepDamagedFile(*path, file.error().message);
         return read;
     }
-    read.bytes = std::move(file.bytes);
+    read.bytes = std::move(file).value();
     return read;
 }
 
@@ -276,12 +275,12 @@ SaveComponent::GraphLoad SaveComponent::LoadGraph(std::string_view fileName)
     if (!read.bytes) return load;
     const SaveFileVerdict verdict = Judge(*read.bytes);
     if (!Apply(fileName, *read.bytes, verdict)) return load;
-    Engine::NrbfReadResult graph = Engine::NrbfReader::Read(verdict.graph);
-    if (!graph.Ok()) {
-        KeepDamaged(fileName, Engine::Format("{0} (offset {1})", graph.error, graph.offset));
+    auto graph = Engine::NrbfReader::Read(verdict.graph);
+    if (!graph.ok()) {
+        KeepDamaged(fileName, Engine::Format("{0} (offset {1})", graph.error().message, graph.error().offset));
         return load;
     }
-    load.graph = std::move(graph.graph);
+    load.graph = std::move(graph).value();
     load.subVersion = verdict.subVersion;
     return load;
 }
@@ -291,12 +290,12 @@ std::int32_t SaveComponent::GetBinarySaveSubVersion(std::string_view fileName)
     const std::optional<std::filesystem::path> path = PathOf(fileName);
     if (!path) return -1;
     m_Writer.writer->queue.WaitFor(*path);
-    Engine::FileReadResult read = Engine::AtomicFile::Read(*path, Engine::SaveContainer::kMaxFileBytes);
-    if (!read.Ok()) {
-        if (!read.missing) Engine::Log::Warning("无法读取存档版本: " + read.error);
+    const auto read = Engine::AtomicFile::Read(*path, Engine::SaveContainer::kMaxFileBytes);
+    if (!read.ok()) {
+        if (!read.error().missing) Engine::Log::Warning("无法读取存档版本: " + read.error().message);
         return -1;
     }
-    const Engine::SaveContainerDecode header = Engine::SaveContainer::DecodeHeader(read.bytes);
+    const Engine::SaveContainerDecode header = Engine::SaveContainer::DecodeHeader(read.value());
     if (!header.Ok()) {
         Engine::Log::Warning(Engine::Format("无法读取存档版本: {0}: {1}", fileName, header.error));
         return -1;
@@ -307,19 +306,19 @@ std::int32_t SaveComponent::GetBinarySaveSubVersion(std::string_view fileName)
 
 // --- JSON variant
 
-Engine::FileResult SaveComponent::SaveJsonText(std::string_view fileName, const std::string& text)
+Engine::Result<void> SaveComponent::SaveJsonText(std::string_view fileName, const std::string& text)
 {
-    if (!PathOf(fileName)) return {"bad save name"};
+    if (!PathOf(fileName)) return Engine::Fail("bad save name");
     // Through the writer, so that it lands in order with the saves before it.
-    auto result = std::make_shared<Engine::FileResult>();
+    auto result = std::make_shared<Engine::Result<void>>();
     Engine::WriteQueue::Job job;
     job.path = JsonPath(fileName);
     job.bytes = std::make_shared<const std::vector<std::uint8_t>>(text.begin(), text.end());
-    job.done = [result](const Engine::FileResult& r) { *result = r; };
+    job.done = [result](const Engine::Result<void>& r) { *result = r; };
     std::vector<Engine::WriteQueue::Job> jobs;
     jobs.push_back(std::move(job));
     Wait(m_Writer.writer->queue.Submit(std::move(jobs)));
-    if (!result->Ok()) Engine::Log::Error(Engine::Format("存档{0}写入失败: {1}", fileName, result->error));
+    if (!result->ok()) Engine::Log::Error(Engine::Format("存档{0}写入失败: {1}", fileName, result->error()));
     return *result;
 }
 
@@ -328,14 +327,14 @@ std::optional<nlohmann::json> SaveComponent::LoadJsonText(std::string_view fileN
     if (!PathOf(fileName)) return std::nullopt;
     const std::filesystem::path path = JsonPath(fileName);
     m_Writer.writer->queue.WaitFor(path);
-    Engine::FileReadResult read = Engine::AtomicFile::Read(path, Engine::SaveContainer::kMaxFileBytes);
-    if (read.missing) return std::nullopt;
-    if (!read.Ok()) {
-        KeepDamagedFile(path, read.error);
+    const auto read = Engine::AtomicFile::Read(path, Engine::SaveContainer::kMaxFileBytes);
+    if (!read.ok() && read.error().missing) return std::nullopt;
+    if (!read.ok()) {
+        KeepDamagedFile(path, read.error().message);
         return std::nullopt;
     }
     try {
-        return nlohmann::json::parse(read.bytes.begin(), read.bytes.end());
+        return nlohmann::json::parse(read.value().begin(), read.value().end());
     } catch (const std::exception& e) {
         KeepDamagedFile(path, e.what());
         return std::nullopt;

@@ -106,8 +106,8 @@ public:
         return Judge(file, SaveFileSignature, SaveFileMainVersion);
     }
     // The whole file the game writes for a graph: header and gzip.
-    static Engine::GzipResult EncodeFile(std::int32_t signature, std::int32_t mainVersion, std::int32_t subVersion,
-                                         std::span<const std::uint8_t> graph);
+    static Engine::Result<std::vector<std::uint8_t>> EncodeFile(std::int32_t signature, std::int32_t mainVersion,
+                                                                std::int32_t subVersion, std::span<const std::uint8_t> graph);
 
     // Points the save folder at <privateDir>/Save/ and removes the temporary files of writes cut short
     // there. Awake does it from the private files path; tests and the launcher may call it again (pending
@@ -119,7 +119,7 @@ public:
     Engine::Task<> Launcher() override;
 
     template <class T>
-    Engine::FileResult BinarySave(std::string_view fileName, const T& saveObject)
+    Engine::Result<void> BinarySave(std::string_view fileName, const T& saveObject)
     {
         Engine::NrbfGraph graph;
         graph.SetRoot(NrbfSerializer<T>::Write(saveObject, graph));
@@ -142,7 +142,7 @@ public:
     // The same file as BinarySave. The graph is serialized before the call returns, so the caller may change
     // the object at once; the task ends once the file is on the disk.
     template <class T>
-    Engine::Task<Engine::FileResult> BinarySaveAsync(std::string fileName, const T& saveObject)
+    Engine::Task<Engine::Result<void>> BinarySaveAsync(std::string fileName, const T& saveObject)
     {
         Engine::NrbfGraph graph;
         graph.SetRoot(NrbfSerializer<T>::Write(saveObject, graph));
@@ -176,13 +176,13 @@ public:
     void KeepDamaged(std::string_view fileName, std::string_view why);
 
     // Synchronous forms: the write is waited for and its error returned.
-    Engine::FileResult SaveGraph(std::string_view fileName, const Engine::NrbfGraph& graph);
-    Engine::FileResult SaveBytes(std::string_view fileName, std::vector<std::uint8_t> graph);
+    Engine::Result<void> SaveGraph(std::string_view fileName, const Engine::NrbfGraph& graph);
+    Engine::Result<void> SaveBytes(std::string_view fileName, std::vector<std::uint8_t> graph);
     GraphLoad LoadGraph(std::string_view fileName);
 
     // --- JSON variant: <DirPath><fileName>.json, any type nlohmann converts
     template <class T>
-    Engine::FileResult JsonSave(std::string_view fileName, const T& saveObject)
+    Engine::Result<void> JsonSave(std::string_view fileName, const T& saveObject)
     {
         return SaveJsonText(fileName, nlohmann::json(saveObject).dump());
     }
@@ -213,10 +213,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    struct Serialized {
-        std::vector<std::uint8_t> bytes;
-        std::string error;
-    };
+    // A graph's bytes, serialized on the main thread before the write is handed over.
+    using Serialized = Engine::Result<std::vector<std::uint8_t>>;
     // The last bytes handed over for a file, with the header values they were written under.
     struct LastWrite {
         std::shared_ptr<const std::vector<std::uint8_t>> graph;
@@ -226,10 +224,10 @@ private:
     };
 
     Serialized SerializeGraph(std::string_view fileName, const Engine::NrbfGraph& graph) const;
-    Engine::Task<Engine::FileResult> SaveGraphAsync(std::string fileName, Serialized serialized);
+    Engine::Task<Engine::Result<void>> SaveGraphAsync(std::string fileName, Serialized serialized);
     // outcome, when given, takes the first error of the batch's writes.
-    std::uint64_t Submit(std::vector<PendingSave> saves, std::shared_ptr<Engine::FileResult> outcome);
-    Engine::FileResult SaveJsonText(std::string_view fileName, const std::string& text);
+    std::uint64_t Submit(std::vector<PendingSave> saves, std::shared_ptr<Engine::Result<void>> outcome);
+    Engine::Result<void> SaveJsonText(std::string_view fileName, const std::string& text);
     std::optional<nlohmann::json> LoadJsonText(std::string_view fileName);
     void Forget(const std::string& fileName);
 

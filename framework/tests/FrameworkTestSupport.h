@@ -55,7 +55,7 @@ inline std::vector<std::uint8_t> GraphBytes(const Note& note)
 {
     Engine::NrbfGraph graph;
     graph.SetRoot(note.ToNrbf(graph));
-    return Engine::NrbfWriter::Write(graph).bytes;
+    return Engine::NrbfWriter::Write(graph).value();
 }
 
 // A fresh folder under the system's temporary folder, removed with the object.

@@ -167,13 +167,13 @@ TEST(RuntimeUtilitiesZip, RoundTripHeaderAndCaps)
     EXPECT_FALSE(RU::Zip::IsGZipHeader(one));
     const std::vector<std::uint8_t> data(10000, 'z');
     const auto packed = RU::Zip::Compress(data);
-    ASSERT_TRUE(packed.Ok());
-    EXPECT_TRUE(RU::Zip::IsGZipHeader(packed.bytes));
-    EXPECT_EQ(RU::Zip::Decompress(packed.bytes).bytes, data);
-    EXPECT_FALSE(RU::Zip::Decompress(packed.bytes, 100).Ok());
-    auto damaged = packed.bytes;
+    ASSERT_TRUE(packed.ok());
+    EXPECT_TRUE(RU::Zip::IsGZipHeader(packed.value()));
+    EXPECT_EQ(RU::Zip::Decompress(packed.value()).value(), data);
+    EXPECT_FALSE(RU::Zip::Decompress(packed.value(), 100).ok());
+    auto damaged = packed.value();
     damaged.resize(damaged.size() / 2);
-    EXPECT_FALSE(RU::Zip::Decompress(damaged).Ok());
+    EXPECT_FALSE(RU::Zip::Decompress(damaged).ok());
 }
 
 TEST(RuntimeUtilitiesJson, RoundTripAndBadText)

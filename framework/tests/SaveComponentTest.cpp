@@ -41,7 +41,14 @@ std::vector<std::uint8_t> Concat(std::vector<std::uint8_t> a, const std::vector<
     return a;
 }
 
-std::vector<std::uint8_t> Gz(const std::vector<std::uint8_t>& bytes) { return Engine::Gzip::Compress(bytes).bytes; }
+std::vector<std::uint8_t> Gz(const std::vector<std::uint8_t>& bytes) { return Engine::Gzip::Compress(bytes).value(); }
+
+// A file's bytes, or none when it cannot be read (the comparison then fails).
+std::vector<std::uint8_t> ReadBack(const std::filesystem::path& path, std::size_t maxBytes)
+{
+    auto read = Engine::AtomicFile::Read(path, maxBytes);
+    return read.ok() ? std::move(read).value() : std::vector<std::uint8_t>{};
+}
 
 // A file of the given versions around the gzip (or the raw graph) of a note.
 std::vector<std::uint8_t> SaveFile(std::int32_t signature, std::int32_t main, std::int32_t sub, const Note& note,
@@ -85,8 +92,8 @@ struct Entry {
 
 TEST_F(SaveComponentFixture, SavesTheLayoutByteForByteAndLoadsItBack)
 {
-    ASSERT_TRUE(save.BinarySave("Player", Note{"西行", 7}).Ok());
-    const auto bytes = Engine::AtomicFile::Read(File("Player"), 1 << 20).bytes;
+    ASSERT_TRUE(save.BinarySave("Player", Note{"西行", 7}).ok());
+    const auto bytes = ReadBack(File("Player"), 1 << 20);
     ASSERT_GT(bytes.size(), 18u);
     EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 16),
               Header(kSig, 2, 5, static_cast<std::int32_t>(bytes.size() - 16)));
@@ -173,10 +180,10 @@ TEST_F(SaveComponentFixture, LoadCasesOverCraftedFiles)
         // A damaged file is out of the way; a refused or readable one stays where it was.
         EXPECT_EQ(fs::exists(File("Player")), c.file.has_value() && !c.damaged);
         if (c.damaged) {
-            EXPECT_EQ(Engine::AtomicFile::Read(File("Player.damaged"), 1 << 20).bytes, *c.file);
+            EXPECT_EQ(ReadBack(File("Player.damaged"), 1 << 20), *c.file);
         }
         if (c.keptOld) {
-            EXPECT_EQ(Engine::AtomicFile::Read(File("Player.old"), 1 << 20).bytes, *c.file);
+            EXPECT_EQ(ReadBack(File("Player.old"), 1 << 20), *c.file);
         }
     }
 }
@@ -198,9 +205,9 @@ TEST_F(SaveComponentFixture, AnotherTypeGivesNullAndStillRunsTheUpgradeWithNull)
 
 TEST_F(SaveComponentFixture, SavingSmallOverLargeLeavesNoStaleTail)
 {
-    ASSERT_TRUE(save.BinarySave("Player", Note{std::string(5000, 'x'), 1}).Ok());
-    ASSERT_TRUE(save.BinarySave("Player", Note{"s", 2}).Ok());
-    const auto bytes = Engine::AtomicFile::Read(File("Player"), 1 << 20).bytes;
+    ASSERT_TRUE(save.BinarySave("Player", Note{std::string(5000, 'x'), 1}).ok());
+    ASSERT_TRUE(save.BinarySave("Player", Note{"s", 2}).ok());
+    const auto bytes = ReadBack(File("Player"), 1 << 20);
     const auto length = static_cast<std::size_t>(bytes[12] | bytes[13] << 8 | bytes[14] << 16 | bytes[15] << 24);
     EXPECT_EQ(bytes.size(), 16 + length);
     EXPECT_EQ(save.BinaryLoad<Note>("Player")->text, "s");
@@ -210,9 +217,9 @@ TEST_F(SaveComponentFixture, ADamagedSaveIsKeptAsideAndTheNextSaveStartsFresh)
 {
     WriteRaw(File("RouletteInfo"), {1, 2, 3});
     EXPECT_FALSE(save.BinaryLoad<Note>("RouletteInfo"));
-    ASSERT_TRUE(save.BinarySave("RouletteInfo", Note{"new", 1}).Ok());
+    ASSERT_TRUE(save.BinarySave("RouletteInfo", Note{"new", 1}).ok());
     EXPECT_EQ(save.BinaryLoad<Note>("RouletteInfo")->text, "new");
-    EXPECT_EQ(Engine::AtomicFile::Read(File("RouletteInfo.damaged"), 64).bytes, (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(ReadBack(File("RouletteInfo.damaged"), 64), (std::vector<std::uint8_t>{1, 2, 3}));
 }
 
 // A rewrite renames a new file over the old one: the file's inode tells whether it was written again.
@@ -222,17 +229,17 @@ TEST_F(SaveComponentFixture, AnUnchangedRecordIsNotWrittenAgain)
         struct stat info {};
         return ::stat(File("Player").c_str(), &info) == 0 ? static_cast<unsigned long>(info.st_ino) : 0ul;
     };
-    ASSERT_TRUE(save.BinarySave("Player", Note{"same", 1}).Ok());
+    ASSERT_TRUE(save.BinarySave("Player", Note{"same", 1}).ok());
     const unsigned long first = inode();
-    ASSERT_TRUE(save.BinarySave("Player", Note{"same", 1}).Ok());
+    ASSERT_TRUE(save.BinarySave("Player", Note{"same", 1}).ok());
     EXPECT_EQ(inode(), first);
     EXPECT_EQ(log.Count(Engine::LogLevel::Info), 1u); // one "存档长度" line: one write
 
-    ASSERT_TRUE(save.BinarySave("Player", Note{"changed", 1}).Ok());
+    ASSERT_TRUE(save.BinarySave("Player", Note{"changed", 1}).ok());
     const unsigned long second = inode();
     EXPECT_NE(second, first);
     save.SaveFileSubVersion = 6; // the same record under a new version is a new file
-    ASSERT_TRUE(save.BinarySave("Player", Note{"changed", 1}).Ok());
+    ASSERT_TRUE(save.BinarySave("Player", Note{"changed", 1}).ok());
     EXPECT_NE(inode(), second);
     EXPECT_EQ(save.GetBinarySaveSubVersion("Player"), 6);
 
@@ -241,12 +248,12 @@ TEST_F(SaveComponentFixture, AnUnchangedRecordIsNotWrittenAgain)
     const auto writes = [&] { return log.Count(Engine::LogLevel::Info); };
     const std::size_t before = writes();
     save.Delete("Player");
-    ASSERT_TRUE(save.BinarySave("Player", Note{"changed", 1}).Ok());
+    ASSERT_TRUE(save.BinarySave("Player", Note{"changed", 1}).ok());
     EXPECT_TRUE(fs::exists(File("Player")));
     EXPECT_EQ(writes(), before + 1);
     WriteRaw(File("Player"), {7});
     EXPECT_FALSE(save.BinaryLoad<Note>("Player"));
-    ASSERT_TRUE(save.BinarySave("Player", Note{"changed", 1}).Ok());
+    ASSERT_TRUE(save.BinarySave("Player", Note{"changed", 1}).ok());
     EXPECT_EQ(writes(), before + 2);
     EXPECT_EQ(save.BinaryLoad<Note>("Player")->text, "changed");
 }
@@ -278,15 +285,15 @@ TEST_F(SaveComponentFixture, HostileAndUnluckyFilesInTheSaveFolder)
     EXPECT_FALSE(save.BinaryLoad<Note>("Player"));
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "存档已损坏"));
     EXPECT_TRUE(fs::is_fifo(File("Player.damaged")));
-    ASSERT_TRUE(save.BinarySave("Player", Note{"fresh", 1}).Ok());
+    ASSERT_TRUE(save.BinarySave("Player", Note{"fresh", 1}).ok());
     EXPECT_EQ(save.BinaryLoad<Note>("Player")->text, "fresh");
 
     for (std::uint8_t junk : {1, 2}) {
         WriteRaw(File("GeneralInfo"), {junk, junk, junk});
         EXPECT_FALSE(save.BinaryLoad<Note>("GeneralInfo"));
     }
-    EXPECT_EQ(Engine::AtomicFile::Read(File("GeneralInfo.damaged"), 64).bytes, (std::vector<std::uint8_t>{1, 1, 1}));
-    EXPECT_EQ(Engine::AtomicFile::Read(File("GeneralInfo.damaged.2"), 64).bytes, (std::vector<std::uint8_t>{2, 2, 2}));
+    EXPECT_EQ(ReadBack(File("GeneralInfo.damaged"), 64), (std::vector<std::uint8_t>{1, 1, 1}));
+    EXPECT_EQ(ReadBack(File("GeneralInfo.damaged.2"), 64), (std::vector<std::uint8_t>{2, 2, 2}));
 
     // A process that has ended left two temporary files; the next start removes them and nothing else.
     const pid_t gone = fork();
@@ -315,11 +322,11 @@ TEST_F(SaveComponentFixture, SubVersionProbe)
 
 TEST_F(SaveComponentFixture, SaveNamesMayNameASubFolderButNeverLeaveTheSaveFolder)
 {
-    EXPECT_TRUE(save.BinarySave("Slot/Player", Note{"a", 1}).Ok());
+    EXPECT_TRUE(save.BinarySave("Slot/Player", Note{"a", 1}).ok());
     EXPECT_EQ(save.BinaryLoad<Note>("Slot/Player")->text, "a");
     for (const char* bad : {"../Player", "/tmp/Player", "a/../../b", ""}) {
         SCOPED_TRACE(bad);
-        EXPECT_FALSE(save.BinarySave(bad, Note{}).Ok());
+        EXPECT_FALSE(save.BinarySave(bad, Note{}).ok());
         EXPECT_FALSE(save.BinaryLoad<Note>(bad));
     }
     EXPECT_FALSE(fs::exists(dir.Path() / "Player"));
@@ -328,7 +335,7 @@ TEST_F(SaveComponentFixture, SaveNamesMayNameASubFolderButNeverLeaveTheSaveFolde
 TEST_F(SaveComponentFixture, JsonVariant)
 {
     EXPECT_FALSE(save.JsonLoad<Entry>("Mail"));
-    ASSERT_TRUE(save.JsonSave("Mail", Entry{"信", 2}).Ok());
+    ASSERT_TRUE(save.JsonSave("Mail", Entry{"信", 2}).ok());
     EXPECT_TRUE(fs::exists(File("Mail.json")));
     auto loaded = save.JsonLoad<Entry>("Mail");
     ASSERT_TRUE(loaded);
@@ -344,7 +351,7 @@ TEST_F(SaveComponentFixture, JsonVariant)
 // one whole save, the previous one or the new one.
 TEST_F(SaveComponentFixture, AProcessKilledWhileSavingLeavesTheFileReadable)
 {
-    ASSERT_TRUE(save.BinarySave("Player", Note{std::string(200000, 'a'), 0}).Ok());
+    ASSERT_TRUE(save.BinarySave("Player", Note{std::string(200000, 'a'), 0}).ok());
     for (int round = 0; round < 3; ++round) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -377,7 +384,7 @@ TEST_F(SaveComponentFixture, AsyncSaveWritesTheSameFile)
         if (!task.IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_TRUE(task.IsDone());
-    EXPECT_TRUE(task.Result().Ok());
+    EXPECT_TRUE(task.Result().ok());
     EXPECT_EQ(save.BinaryLoad<Note>("Player")->count, 4);
 }
 

@@ -191,17 +191,17 @@ const std::regex& Text::regex_15()
 
 bool Zip::IsGZipHeader(std::span<const std::uint8_t> arr) { return Engine::Gzip::IsGzipHeader(arr); }
 
-Engine::GzipResult Zip::Compress(std::span<const std::uint8_t> uncompressed)
+Engine::Result<std::vector<std::uint8_t>> Zip::Compress(std::span<const std::uint8_t> uncompressed)
 {
     return Engine::Gzip::Compress(uncompressed, 1);
 }
 
-Engine::Task<Engine::GzipResult> Zip::CompressAsync(std::vector<std::uint8_t> uncompressed)
+Engine::Task<Engine::Result<std::vector<std::uint8_t>>> Zip::CompressAsync(std::vector<std::uint8_t> uncompressed)
 {
     co_return Compress(uncompressed);
 }
 
-Engine::GzipResult Zip::Decompress(std::span<const std::uint8_t> compressed, std::size_t maxOutput)
+Engine::Result<std::vector<std::uint8_t>> Zip::Decompress(std::span<const std::uint8_t> compressed, std::size_t maxOutput)
 {
     return Engine::Gzip::Decompress(compressed, maxOutput);
 }

@@ -150,11 +150,11 @@ struct Zip {
     static constexpr std::size_t kMaxDecompressedBytes = 64u << 20;
 
     static bool IsGZipHeader(std::span<const std::uint8_t> arr);
-    static Engine::GzipResult Compress(std::span<const std::uint8_t> uncompressed);
-    static Engine::Task<Engine::GzipResult> CompressAsync(std::vector<std::uint8_t> uncompressed);
+    static Engine::Result<std::vector<std::uint8_t>> Compress(std::span<const std::uint8_t> uncompressed);
+    static Engine::Task<Engine::Result<std::vector<std::uint8_t>>> CompressAsync(std::vector<std::uint8_t> uncompressed);
     // A damaged stream comes back as an error, never as a crash.
-    static Engine::GzipResult Decompress(std::span<const std::uint8_t> compressed,
-                                         std::size_t maxOutput = kMaxDecompressedBytes);
+    static Engine::Result<std::vector<std::uint8_t>> Decompress(std::span<const std::uint8_t> compressed,
+                                                                std::size_t maxOutput = kMaxDecompressedBytes);
 };
 
 } // namespace RuntimeUtilities

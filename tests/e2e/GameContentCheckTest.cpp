@@ -27,7 +27,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    void Write(const std::string& name, const std::string& text) { ASSERT_TRUE(Engine::AtomicFile::Write(dir / name, text).Ok()); }
+    void Write(const std::string& name, const std::string& text) { ASSERT_TRUE(Engine::AtomicFile::Write(dir / name, text).ok()); }
     std::string Check()
     {
         std::ostringstream out;

@@ -18,9 +18,9 @@ void Exercise(std::span<const std::uint8_t> bytes)
     Engine::NrbfLimits limits;
     limits.maxValues = 200'000;
     limits.maxArrayLength = 100'000;
-    const Engine::NrbfReadResult read = Engine::NrbfReader::Read(bytes, limits);
-    if (!read.Ok()) return;
-    const Engine::NrbfValue& root = read.graph->Root();
+    const auto read = Engine::NrbfReader::Read(bytes, limits);
+    if (!read.ok()) return;
+    const Engine::NrbfValue& root = read.value()->Root();
     (void)Engine::NrbfShapes::ListItems(root);
     (void)Engine::NrbfShapes::DictionaryPairs(root);
     (void)Engine::NrbfShapes::TupleItems(root);

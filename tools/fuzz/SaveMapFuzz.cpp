@@ -25,12 +25,12 @@ void MapAndBack(std::span<const std::uint8_t> bytes)
     std::string error;
     const std::shared_ptr<C> record = Halvek::Save::Decode<C>(bytes, &error);
     if (!record) return;
-    const Engine::NrbfWriteResult written = Halvek::Save::Encode(*record);
-    if (!written.Ok()) {
-        std::fprintf(stderr, "a record read from a save cannot be written: %s\n", written.error.c_str());
+    const Engine::Result<std::vector<std::uint8_t>> written = Halvek::Save::Encode(*record);
+    if (!written.ok()) {
+        std::fprintf(stderr, "a record read from a save cannot be written: %s\n", written.error().c_str());
         std::abort();
     }
-    if (!Halvek::Save::Decode<C>(written.bytes, &error)) {
+    if (!Halvek::Save::Decode<C>(written.value(), &error)) {
         std::fprintf(stderr, "a record written by the game cannot be read: %s\n", error.c_str());
         std::abort();
     }

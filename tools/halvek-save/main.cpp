@@ -31,23 +31,24 @@ int main(int argc, char** argv)
     if (!known) return Usage();
     try {
         // Never blocks: a FIFO or a device named like a save is refused.
-        const Engine::FileReadResult file = Engine::AtomicFile::Read(argv[2], Engine::SaveContainer::kMaxFileBytes);
-        if (!file.Ok()) {
-            std::fprintf(stderr, "halvek-save: %s: %s\n", argv[2], file.missing ? "no such file" : file.error.c_str());
+        const auto file = Engine::AtomicFile::Read(argv[2], Engine::SaveContainer::kMaxFileBytes);
+        if (!file.ok()) {
+            std::fprintf(stderr, "halvek-save: %s: %s\n", argv[2],
+                         file.error().missing ? "no such file" : file.error().message.c_str());
             return 1;
         }
         Halvek::Save::InspectResult result;
-        if (action == "dump") result = Halvek::Save::SaveInspector::Dump(file.bytes);
-        else if (action == "check") result = Halvek::Save::SaveInspector::Check(argv[2], file.bytes);
-        else result = Halvek::Save::SaveInspector::Copy(argv[2], file.bytes);
+        if (action == "dump") result = Halvek::Save::SaveInspector::Dump(file.value());
+        else if (action == "check") result = Halvek::Save::SaveInspector::Check(argv[2], file.value());
+        else result = Halvek::Save::SaveInspector::Copy(argv[2], file.value());
         if (!result.ok) {
             std::fprintf(stderr, "halvek-save: %s: %s\n", argv[2], result.error.c_str());
             return 1;
         }
         if (action == "copy") {
-            const Engine::FileResult written = Engine::AtomicFile::Write(argv[3], result.bytes);
-            if (!written.Ok()) {
-                std::fprintf(stderr, "halvek-save: %s\n", written.error.c_str());
+            const Engine::Result<void> written = Engine::AtomicFile::Write(argv[3], result.bytes);
+            if (!written.ok()) {
+                std::fprintf(stderr, "halvek-save: %s\n", written.error().c_str());
                 return 1;
             }
         }

@@ -14,12 +14,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: nrbfdump FILE\n");
         return 2;
     }
-    const Engine::FileReadResult file = Engine::AtomicFile::Read(argv[1], Engine::SaveContainer::kMaxFileBytes);
-    if (!file.Ok()) {
-        std::fprintf(stderr, "nrbfdump: %s\n", file.error.c_str());
+    const auto file = Engine::AtomicFile::Read(argv[1], Engine::SaveContainer::kMaxFileBytes);
+    if (!file.ok()) {
+        std::fprintf(stderr, "nrbfdump: %s\n", file.error().message.c_str());
         return 1;
     }
-    const Engine::SaveContainerDecode decoded = Engine::SaveContainer::DecodeAny(file.bytes);
+    const Engine::SaveContainerDecode decoded = Engine::SaveContainer::DecodeAny(file.value());
     if (!decoded.Ok()) {
         std::fprintf(stderr, "nrbfdump: %s\n", decoded.error.c_str());
         return 1;
@@ -28,11 +28,11 @@ int main(int argc, char** argv)
         std::printf("signature %s, main version %d, sub version %d\n", decoded.signatureOk ? "ok" : "WRONG",
                     decoded.mainVersion, decoded.subVersion);
     }
-    const Engine::NrbfReadResult graph = Engine::NrbfReader::Read(decoded.payload);
-    if (!graph.Ok()) {
-        std::fprintf(stderr, "nrbfdump: %s\n", graph.error.c_str());
+    const auto graph = Engine::NrbfReader::Read(decoded.payload);
+    if (!graph.ok()) {
+        std::fprintf(stderr, "nrbfdump: %s\n", graph.error().message.c_str());
         return 1;
     }
-    std::printf("%s\n", Engine::NrbfToText(graph.graph->Root()).c_str());
+    std::printf("%s\n", Engine::NrbfToText(graph.value()->Root()).c_str());
     return 0;
 }
