@@ -114,9 +114,9 @@ std::optional<AesCipher> CorvaleFramework::GetEncryptSetting(const Engine::Setti
     return cipher;
 }
 
-Engine::FileResult CorvaleFramework::ClearCacheData(const std::filesystem::path& persistentDataDir)
+Engine::Result<void> CorvaleFramework::ClearCacheData(const std::filesystem::path& persistentDataDir)
 {
-    Engine::FileResult result;
+    Engine::Result<void> result;
     for (const std::string_view name : kAssetCacheFolders) {
         const std::filesystem::path folder = persistentDataDir / name;
         std::error_code ec;
@@ -125,13 +125,13 @@ Engine::FileResult CorvaleFramework::ClearCacheData(const std::filesystem::path&
         if (ec) {
             const std::string error = "cannot remove the cache folder " + folder.string() + ": " + ec.message();
             Engine::Log::Error(error);
-            if (result.Ok()) result.error = error;
+            if (result.ok()) result = Engine::Fail(error);
         }
     }
     return result;
 }
 
-Engine::FileResult CorvaleFramework::ClearCacheData()
+Engine::Result<void> CorvaleFramework::ClearCacheData()
 {
     return ClearCacheData(RuntimeUtilities::Path::GetProtectPath());
 }

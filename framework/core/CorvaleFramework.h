@@ -72,9 +72,9 @@ public:
     static constexpr std::array<std::string_view, 2> kAssetCacheFolders{"AssetCache", "AssetCatalogCache"};
     // Deletes each cache folder, with everything in it, when it exists. A folder that could not be
     // removed comes back as the error (logged); the other one is still tried.
-    static Engine::FileResult ClearCacheData(const std::filesystem::path& persistentDataDir);
+    static Engine::Result<void> ClearCacheData(const std::filesystem::path& persistentDataDir);
     // The same under the app's private files folder.
-    static Engine::FileResult ClearCacheData();
+    static Engine::Result<void> ClearCacheData();
 
 protected:
     void Awake() override;

@@ -233,22 +233,22 @@ std::vector<DllInfo> Launcher::CheckDllUpdate()
     return differing;
 }
 
-Engine::FileResult Launcher::SaveDllInfoFile()
+Engine::Result<void> Launcher::SaveDllInfoFile()
 {
     _hotFixVersion.CurrentBuildVersionUpdateTips.clear();
     _hotFixVersion.IsInWhiteList = false;
     _hotFixVersion.IsNormalUpdate = false;
     const std::filesystem::path path = RuntimeUtilities::Path::GetProtectPath().string() + HotFixVersionInfo::VersionInfoFileName;
-    Engine::FileResult result = Engine::AtomicFile::Write(path, _hotFixVersion.ToJson());
-    if (!result.Ok()) Engine::Log::Error(result.error);
+    Engine::Result<void> result = Engine::AtomicFile::Write(path, _hotFixVersion.ToJson());
+    if (!result.ok()) Engine::Log::Error(result.error());
     return result;
 }
 
 std::optional<std::vector<std::uint8_t>> Launcher::BytesReader(const std::filesystem::path& path)
 {
-    Engine::FileReadResult read = Engine::AtomicFile::Read(path, kMaxReaderBytes);
-    if (read.Ok()) return std::move(read.bytes);
-    if (!read.missing) Engine::Log::Warning("Reader error: " + read.error);
+    auto read = Engine::AtomicFile::Read(path, kMaxReaderBytes);
+    if (read.ok()) return std::move(read).value();
+    if (!read.error().missing) Engine::Log::Warning("Reader error: " + read.error().message);
     return std::nullopt;
 }
 

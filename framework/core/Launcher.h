@@ -99,7 +99,7 @@ public:
     std::vector<DllInfo> CheckDllUpdate();
     // Writes the last reply, without its tips, white-list and normal-update flags, as the version file
     // of the private files folder (creating its folder). The error comes back, and is logged.
-    Engine::FileResult SaveDllInfoFile();
+    Engine::Result<void> SaveDllInfoFile();
     // A whole file, or nothing: a missing file quietly, any other failure logged as "Reader error: ".
     static std::optional<std::vector<std::uint8_t>> BytesReader(const std::filesystem::path& path);
     static std::optional<std::string> TextReader(const std::filesystem::path& path);

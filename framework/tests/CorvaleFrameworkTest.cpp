@@ -77,14 +77,14 @@ TEST(CorvaleFramework, ClearingTheCacheRemovesTheAssetCacheFoldersOnly)
 {
     Engine::Testing::TempDir dir;
     for (std::string_view name : CorvaleFramework::kAssetCacheFolders) {
-        ASSERT_TRUE(Engine::AtomicFile::Write(dir / std::string(name) / "packs" / "ui.bundle", "x").Ok());
+        ASSERT_TRUE(Engine::AtomicFile::Write(dir / std::string(name) / "packs" / "ui.bundle", "x").ok());
     }
-    ASSERT_TRUE(Engine::AtomicFile::Write(dir / "Save" / "Player", "save").Ok());
+    ASSERT_TRUE(Engine::AtomicFile::Write(dir / "Save" / "Player", "save").ok());
 
-    EXPECT_TRUE(CorvaleFramework::ClearCacheData(dir.Path()).Ok());
+    EXPECT_TRUE(CorvaleFramework::ClearCacheData(dir.Path()).ok());
     for (std::string_view name : CorvaleFramework::kAssetCacheFolders) {
         EXPECT_FALSE(std::filesystem::exists(dir / std::string(name))) << name;
     }
     EXPECT_TRUE(std::filesystem::exists(dir / "Save" / "Player"));
-    EXPECT_TRUE(CorvaleFramework::ClearCacheData(dir.Path()).Ok()) << "nothing to remove is no failure";
+    EXPECT_TRUE(CorvaleFramework::ClearCacheData(dir.Path()).ok()) << "nothing to remove is no failure";
 }

@@ -190,8 +190,8 @@ TEST_F(LauncherUpdates, TheUpdateCheckPostsTheFormAndKeepsAVersionRecordReply)
 TEST_F(LauncherUpdates, TheLibraryComparisonListsWhatNeitherRecordHasTheSame)
 {
     const HotFixVersionInfo shipped = Record({Dll("A.dll", 1, "a"), Dll("B.dll", 2, "b")});
-    ASSERT_TRUE(Engine::AtomicFile::Write(ShippedRecord(), shipped.ToJson()).Ok());
-    ASSERT_TRUE(Engine::AtomicFile::Write(KeptRecord(), Record({Dll("C.dll", 3, "c"), Dll("B.dll", 2, "old")}).ToJson()).Ok());
+    ASSERT_TRUE(Engine::AtomicFile::Write(ShippedRecord(), shipped.ToJson()).ok());
+    ASSERT_TRUE(Engine::AtomicFile::Write(KeptRecord(), Record({Dll("C.dll", 3, "c"), Dll("B.dll", 2, "old")}).ToJson()).ok());
     launcher._hotFixVersion =
         Record({Dll("C.dll", 3, "c2"), Dll("A.dll", 1, "a"), Dll("D.dll", 4, "d"), Dll("B.dll", 2, "b"), Dll("E.dll", 9, "c")});
 
@@ -200,12 +200,12 @@ TEST_F(LauncherUpdates, TheLibraryComparisonListsWhatNeitherRecordHasTheSame)
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "localDllFile:" + shipped.ToJson()));
 
     // A kept record that lists a library the same way is enough.
-    ASSERT_TRUE(Engine::AtomicFile::Write(KeptRecord(), Record({Dll("C.dll", 3, "c2"), Dll("D.dll", 5, "d")}).ToJson()).Ok());
+    ASSERT_TRUE(Engine::AtomicFile::Write(KeptRecord(), Record({Dll("C.dll", 3, "c2"), Dll("D.dll", 5, "d")}).ToJson()).ok());
     EXPECT_EQ(Names(launcher.CheckDllUpdate()), (std::vector<std::string>{"D.dll", "E.dll"}));
 
     // Without records every library differs; a damaged record is named in the log and lists nothing.
     std::filesystem::remove(ShippedRecord());
-    ASSERT_TRUE(Engine::AtomicFile::Write(KeptRecord(), "{broken").Ok());
+    ASSERT_TRUE(Engine::AtomicFile::Write(KeptRecord(), "{broken").ok());
     Engine::LogCapture damaged;
     EXPECT_EQ(Names(launcher.CheckDllUpdate()), (std::vector<std::string>{"C.dll", "A.dll", "D.dll", "B.dll", "E.dll"}));
     EXPECT_TRUE(damaged.Contains(Engine::LogLevel::Info, "localDllFile:"));
@@ -220,7 +220,7 @@ TEST_F(LauncherUpdates, TheVersionFileIsTheReplyWithoutItsTipsAndFlags)
     launcher._hotFixVersion.CurrentBuildVersionUpdateTips = "请更新";
     launcher._hotFixVersion.SumSize = 7;
 
-    ASSERT_TRUE(launcher.SaveDllInfoFile().Ok());
+    ASSERT_TRUE(launcher.SaveDllInfoFile().ok());
     const std::optional<std::string> text = Launcher::TextReader(KeptRecord());
     ASSERT_TRUE(text);
     const auto written = HotFixVersionInfo::FromJson(*text);
@@ -233,15 +233,15 @@ TEST_F(LauncherUpdates, TheVersionFileIsTheReplyWithoutItsTipsAndFlags)
 
     // A file where the folder belongs: the write fails, and says so.
     std::filesystem::remove_all(harness.DataDir() / "Dll");
-    ASSERT_TRUE(Engine::AtomicFile::Write(harness.DataDir() / "Dll", "not a folder").Ok());
+    ASSERT_TRUE(Engine::AtomicFile::Write(harness.DataDir() / "Dll", "not a folder").ok());
     Engine::LogCapture log;
-    EXPECT_FALSE(launcher.SaveDllInfoFile().Ok());
+    EXPECT_FALSE(launcher.SaveDllInfoFile().ok());
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1u);
 }
 
 TEST_F(LauncherUpdates, TheFileReadersGiveWholeFilesOrNothing)
 {
-    ASSERT_TRUE(Engine::AtomicFile::Write(content / "Dll" / "a.bin", std::string("\x01\x00\x02", 3)).Ok());
+    ASSERT_TRUE(Engine::AtomicFile::Write(content / "Dll" / "a.bin", std::string("\x01\x00\x02", 3)).ok());
     Engine::LogCapture log;
     EXPECT_EQ(Launcher::BytesReader(content / "Dll" / "a.bin"), (std::vector<std::uint8_t>{1, 0, 2}));
     EXPECT_EQ(Launcher::TextReader(content / "Dll" / "a.bin"), std::string("\x01\x00\x02", 3));

@@ -18,7 +18,7 @@ std::filesystem::path Folder(const char* name)
     return dir;
 }
 
-void Write(const std::filesystem::path& file, const std::string& text) { ASSERT_TRUE(Engine::AtomicFile::Write(file, text).Ok()); }
+void Write(const std::filesystem::path& file, const std::string& text) { ASSERT_TRUE(Engine::AtomicFile::Write(file, text).ok()); }
 
 std::string RunCheck(const std::filesystem::path& dir, int& count)
 {
