@@ -107,6 +107,18 @@ TEST_F(GameContentCheck, APanelBindingAChildOrComponentItsTemplateLacksIsNamedWi
     EXPECT_EQ(missionLines, 2u) << text;
 }
 
+TEST_F(GameContentCheck, AGraphThatReachesAPotEscapeNodeWithItsFormClosedIsNamedByFileAndNode)
+{
+    Write("Events/x.json", R"({"guid": "x", "prime": "s", "nodes": [
+        {"id": "s", "kind": "StatementNode"},
+        {"id": "pot", "kind": "CookEndMulNode", "conditions": [null]},
+        {"id": "t", "kind": "StatementNode"}],
+        "connections": [{"from": "s", "to": "pot"}, {"from": "pot", "to": "t"}]})");
+    const std::string text = Check();
+    EXPECT_NE(text.find("Events/x.json: /nodes/1: CookEndMulNode \"pot\" waits for the pot escape's end"), std::string::npos)
+        << text;
+}
+
 TEST_F(GameContentCheck, EveryPanelTheGameOpensByNameIsBoundToItsTemplate)
 {
     using Corvale::Framework::Runtime::HotFix::UI::TemplateNameOf;
