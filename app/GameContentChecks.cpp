@@ -1,7 +1,7 @@
 #include "app/GameContentChecks.h"
 
-#include "challenges/DicePanel.h"
-#include "challenges/FightPanel.h"
+#include "app/GamePanels.h"
+
 #include "data/mgr/ConfigChecker.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/content/ContentFormats.h"
@@ -9,13 +9,7 @@
 #include "engine/ui/UiTemplate.h"
 #include "events/dialogue/DialogueGraphValidator.h"
 #include "events/graph/EventGraphValidator.h"
-#include "events/ui/ConfirmPanel.h"
 #include "events/ui/DialogPanel.h"
-#include "events/ui/GuidePanel.h"
-#include "events/ui/MissionPanel.h"
-#include "events/ui/ProcessPanel.h"
-#include "events/ui/RewardPanel.h"
-#include "events/ui/TipPanel.h"
 #include "framework/audio/AudioTemplates.h"
 #include "framework/build/FrameworkContentChecks.h"
 #include "framework/core/Launcher.h"
@@ -26,21 +20,7 @@
 #include "framework/ui/UIConfig.h"
 #include "framework/ui/UIFormSettingAsset.h"
 #include "framework/ui/widgets/WidgetTemplates.h"
-#include "hub/BeginPage.h"
-#include "hub/BeginSecondPage.h"
-#include "hub/LoadingPanel.h"
-#include "hub/RouletteEquipInfo.h"
-#include "hub/RoulettePanel.h"
-#include "hub/RouletteWheelPanel.h"
-#include "hub/ScreenStandIns.h"
-#include "hub/TalentPanel.h"
-#include "journey/EndInfoPanel.h"
-#include "journey/JourneyStandIns.h"
-#include "journey/NodeStandIns.h"
-#include "journey/MainPanel.h"
-#include "journey/StageSumPanel.h"
 #include "journey/TextFadeHelp.h"
-#include "journey/TravelPanel.h"
 #include "services/AdContentCheck.h"
 
 #include <nlohmann/json.hpp>
@@ -134,34 +114,10 @@ void RegisterGameContentChecks()
     Engine::ContentCheck::Register("panel bindings", [](const Engine::ContentContext& context,
                                                         std::vector<Engine::DataError>& errors) {
         RegisterTemplateComponents();
-        // The panels the game opens (GameUIChannel's and the framework's own).
-        CheckPanelBindings<ConfirmPanel>(context, errors);
-        CheckPanelBindings<DialogPanel>(context, errors);
-        CheckPanelBindings<GuidePanel>(context, errors);
-        CheckPanelBindings<MissionPanel>(context, errors);
-        CheckPanelBindings<ProcessPanel>(context, errors);
-        CheckPanelBindings<RewardPanel>(context, errors);
-        CheckPanelBindings<TipPanel>(context, errors);
-        CheckPanelBindings<LoadingPanel>(context, errors);
-        CheckPanelBindings<MainPanel>(context, errors);
-        CheckPanelBindings<FightPanel>(context, errors);
-        CheckPanelBindings<DicePanel>(context, errors);
-        CheckPanelBindings<EndInfoPanel>(context, errors);
-        CheckPanelBindings<StageSumPanel>(context, errors);
-        CheckPanelBindings<TravelPanel>(context, errors);
-        CheckPanelBindings<EscapeStandInPanel>(context, errors);
+        // Every panel the game opens by name, and the framework's own.
+        ForEachGamePanel([&]<class Panel>(const char*) { CheckPanelBindings<Panel>(context, errors); });
         CheckPanelBindings<TransitionPanel>(context, errors);
         CheckPanelBindings<Corvale::Framework::Runtime::HotFix::UI::MaskUIForm>(context, errors);
-        CheckPanelBindings<BeginPage>(context, errors);
-        CheckPanelBindings<BeginSecondPage>(context, errors);
-        CheckPanelBindings<TalentPanel>(context, errors);
-        CheckPanelBindings<RouletteWheelPanel>(context, errors);
-        CheckPanelBindings<RouletteEquipInfo>(context, errors);
-        CheckPanelBindings<RoulettePanel>(context, errors);
-        CheckPanelBindings<ManualStandInPanel>(context, errors);
-        CheckPanelBindings<BagStandInPanel>(context, errors);
-        CheckPanelBindings<GiveNameStandInPanel>(context, errors);
-        CheckPanelBindings<PartnerInfoStandInPanel>(context, errors);
     });
     Engine::ContentCheck::Register("build configuration", Corvale::Framework::Runtime::CheckBuildConfiguration);
     Engine::ContentCheck::Register("ad runtime", CheckAdRuntimeSettings);

@@ -69,7 +69,12 @@ void OutcomeStandInPanel::OnOpen(const std::any& userData)
         CloseSelf();
         return;
     }
-    para_ = ParaFor(userData);
+    Show(ParaFor(userData));
+}
+
+void OutcomeStandInPanel::Show(OutcomePara para)
+{
+    para_ = std::move(para);
     answered_ = false;
     SetText(m_TitleText, para_.title + "（占位）");
     SetText(m_NoticeText, para_.notice + kLater);

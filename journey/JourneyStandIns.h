@@ -48,6 +48,8 @@ protected:
     // Why the panel cannot be opened with this bag; such an open is logged and closes at once.
     virtual std::optional<std::string> PayloadFault(const std::any&) const { return std::nullopt; }
     virtual void CloseSelf() = 0;
+    // Shows `para` in place of what the panel offers now, as a new open would.
+    void Show(OutcomePara para);
 
 private:
     void OnOptionClick(std::size_t index);

@@ -81,6 +81,28 @@ void OpenBehindTransition(const std::string& name, std::any payload = {})
     ui->Open<TransitionPanel>(OpenMode::Cover, UI::TransPara().SetMidAc([name, payload] { OpenForm(name, payload); }));
 }
 
+// A replay that ends on a card of the pot escape finds the form closed, for the replayed steps open
+// none: once the replay is over (`cb`), the form comes back at the step that card waits for.
+std::function<void()> ReopenPotEscape(const Event::ETNode* node, std::function<void()> cb)
+{
+    const bool choice = Is<Event::CookMulNode>(node);
+    return [cb = std::move(cb), choice] {
+        if (cb) cb();
+        if (!choice) {
+            // The pot, as the cooking action opens it.
+            OpenForm("EscapePanel");
+            Logic::LogicContext::Send("EscapePanelDropPlayerToPotAni");
+            return;
+        }
+        // The choice. The graph may have gone back onto the pot-escape node in front of the card (its
+        // replay does so): the form's action then moves it past that node again before the choice.
+        OpenForm("EscapePanel", std::function<void()>([] {
+                     Event::EventTree* tree = Event::EventTree::currentEvent;
+                     if (tree != nullptr && Is<Event::CookNode>(tree->currentNode)) Logic::LogicContext::Send("MainPanelContinueEvent", 0);
+                 }));
+    };
+}
+
 // The apprentice placeholders of a graph, as the player binds them to partners.
 std::vector<Logic::BlackboardVariable> Placeholders(const Event::EventTree& tree)
 {
@@ -610,6 +632,7 @@ Engine::Task<> MainPanel::DispatchCor(Event::EventTree* tree, Event::ETNode* nod
         co_return;
     }
     if (aimInfo == nullptr) {
+        if (isRevertLast && (Is<CookMulNode>(node) || Is<CookEndMulNode>(node))) cb = ReopenPotEscape(node, std::move(cb));
         InstantiateInfoUI(node, false, canClick, isRevertEvent, isRevertLast, optionIndex, std::move(cb),
                           std::move(tmpPara));
         co_return;

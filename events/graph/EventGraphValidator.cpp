@@ -3,7 +3,10 @@
 #include "engine/io/JsonFile.h"
 #include "events/graph/EventDataBase.h"
 #include "events/graph/EventGraphLoader.h"
+#include "events/actions/Actions.h"
 #include "events/graph/EventTree.h"
+#include "events/nodes/FlowNodes.h"
+#include "events/nodes/MiniGameNodes.h"
 #include "events/nodes/TextNodes.h"
 
 #include <algorithm>
@@ -64,6 +67,60 @@ void CollectGraphRecords(const nlohmann::ordered_json& root, std::vector<std::tu
         std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(firstChild), pending.end());
     }
 }
+// What a node does to the pot escape's form: opens it at the choice (the pot-escape node), opens it at
+// the pot (the cooking action's ToPot), closes it (its Escape), or nothing.
+enum class PotStep { None, OpenChoice, OpenPot, Close };
+
+PotStep PotStepOf(const ETNode* node)
+{
+    if (dynamic_cast<const CookNode*>(node) != nullptr) return PotStep::OpenChoice;
+    const auto* actionNode = dynamic_cast<const ActionNode*>(node);
+    const auto* cook = actionNode != nullptr ? dynamic_cast<const EventEditor::Action::ChangeCookState*>(actionNode->action().get()) : nullptr;
+    if (cook == nullptr) return PotStep::None;
+    if (cook->AniState == EventEditor::Action::PotAniState::ToPot) return PotStep::OpenPot;
+    return cook->AniState == EventEditor::Action::PotAniState::Escape ? PotStep::Close : PotStep::None;
+}
+
+// The pot escape's choice and its pot end come from its form alone: their cards take no tap. A road from
+// the start that reaches such a node without the form open at that step would stand there for ever.
+void CheckPotEscapeRoads(const EventTree& tree, const std::string& file, std::vector<Engine::DataError>& errors)
+{
+    ETNode* start = tree.primeNode();
+    if (start == nullptr) return;
+    enum : int { kChoice = 1, kPot = 2 };
+    // Each node is visited once per state of the form (open at the choice, at the pot, both, or closed).
+    std::set<std::pair<ETNode*, int>> seen;
+    std::vector<std::pair<ETNode*, int>> pending{{start, 0}};
+    std::set<const ETNode*> reported;
+    while (!pending.empty()) {
+        auto [node, open] = pending.back();
+        pending.pop_back();
+        if (node == nullptr || !seen.insert({node, open}).second) continue;
+        const bool choice = dynamic_cast<const CookMulNode*>(node) != nullptr;
+        const bool end = dynamic_cast<const CookEndMulNode*>(node) != nullptr;
+        if ((choice && (open & kChoice) == 0) || (end && (open & kPot) == 0)) {
+            if (reported.insert(node).second) {
+                errors.push_back({file, NodePointer(tree, node),
+                                  std::string(node->KindName()) + " \"" + node->id + "\" waits for the pot escape's " +
+                                      (choice ? "choice" : "end") + ", but a road from the start reaches it with no " +
+                                      (choice ? "CookNode" : "ChangeCookState ToPot action") +
+                                      " before it to open that form: its card would stand for ever"});
+            }
+            continue;
+        }
+        switch (PotStepOf(node)) {
+        case PotStep::OpenChoice: open |= kChoice; break;
+        case PotStep::OpenPot: open |= kPot; break;
+        case PotStep::Close: open = 0; break;
+        case PotStep::None: break;
+        }
+        // The form offers one choice each time it opens, and reports the pot's end once.
+        if (choice) open &= ~kChoice;
+        if (end) open &= ~kPot;
+        for (ETNode* next : SelfDrivenNext(node)) pending.push_back({next, open});
+    }
+}
+
 } // namespace
 
 void EventGraphValidator::CheckGraph(EventTree& tree, const std::string& file, std::vector<Engine::DataError>& errors)
@@ -86,6 +143,7 @@ void EventGraphValidator::CheckGraph(EventTree& tree, const std::string& file, s
             errors.push_back({file, pointer + "/target", "a jumper needs an existing target node"});
         }
     }
+    CheckPotEscapeRoads(tree, file, errors);
     // Cycles through nodes that move on by themselves would loop without a player's step.
     // A depth-first walk with its own stack, so that a long chain of nodes cannot exhaust the call stack.
     std::map<ETNode*, int> state; // 0 unvisited, 1 on the path, 2 done

@@ -3,6 +3,8 @@
 #include "events/graph/EventGraphValidator.h"
 #include "events/nodes/FlowNodes.h"
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <fstream>
 
@@ -57,6 +59,54 @@ TEST_F(EventTest, ValidatorWalksALongCycleOfSelfDrivenNodesWithoutRunningOutOfSt
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].location, "/nodes/0");
     EXPECT_NE(errors[0].message.find("\"j0\" is on a cycle"), std::string::npos) << errors[0].message;
+}
+
+TEST_F(EventTest, ValidatorNamesANodeOfThePotEscapeThatARoadReachesWithItsFormClosed)
+{
+    // Nodes by id: s (start), c (CookNode), m (CookMulNode), e (CookEndMulNode), p and x (the cooking
+    // action's ToPot and Escape), t (a statement), q (a branch); the connections make the roads, and the
+    // kinds with a condition per out-connection get as many empty ones.
+    const nlohmann::json nodes = nlohmann::json::parse(R"([
+        {"id": "s", "kind": "StatementNode"}, {"id": "c", "kind": "CookNode"},
+        {"id": "m", "kind": "CookMulNode", "conditions": []},
+        {"id": "e", "kind": "CookEndMulNode", "conditions": []},
+        {"id": "p", "kind": "ActionNode", "action": {"type": "ChangeCookState", "AniState": "ToPot"}},
+        {"id": "x", "kind": "ActionNode", "action": {"type": "ChangeCookState", "AniState": "Escape"}},
+        {"id": "t", "kind": "StatementNode"},
+        {"id": "q", "kind": "MultipleConditionNode", "conditions": []}])");
+    struct Case {
+        const char* roads;
+        const char* fault; // the node named, or empty
+    };
+    const Case cases[] = {
+        {R"([["s","c"],["c","m"],["m","t"],["t","p"],["p","e"]])", ""},
+        {R"([["s","p"],["p","e"],["e","x"]])", ""},
+        {R"([["s","e"]])", "/nodes/3: CookEndMulNode \"e\" waits for the pot escape's end"},
+        {R"([["s","m"]])", "/nodes/2: CookMulNode \"m\" waits for the pot escape's choice"},
+        // The pot-escape node opens the choice, not the pot.
+        {R"([["s","c"],["c","e"]])", "/nodes/3: CookEndMulNode \"e\""},
+        {R"([["s","p"],["p","x"],["x","e"]])", "/nodes/3: CookEndMulNode \"e\""},
+        // One road of two passes the cooking action.
+        {R"([["s","q"],["q","p"],["q","t"],["p","e"],["t","e"]])", "/nodes/3: CookEndMulNode \"e\""},
+        // A node that is never reached waits for nothing.
+        {R"([["s","t"],["m","e"]])", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.roads);
+        nlohmann::json graph = {{"guid", "g"}, {"prime", "s"}, {"nodes", nodes}, {"connections", nlohmann::json::array()}};
+        for (const auto& road : nlohmann::json::parse(c.roads)) {
+            graph["connections"].push_back({{"from", road[0]}, {"to", road[1]}});
+            for (auto& node : graph["nodes"])
+                if (node["id"] == road[0] && node.contains("conditions")) node["conditions"].push_back(nullptr);
+        }
+        const auto problems = Problems(*this, graph.dump());
+        if (std::string(c.fault).empty()) {
+            EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+        EXPECT_EQ(problems[0].rfind(c.fault, 0), 0u) << problems[0];
+    }
 }
 
 TEST_F(EventTest, FolderCheckFindsDuplicateGuidsAndRecordsThatDoNotMatch)

@@ -11,6 +11,7 @@
 #include "data/mgr/ProfileMgr.h"
 #include "engine/core/Log.h"
 #include "events/ui/OptionInfo.h"
+#include "journey/NodeStandIns.h"
 
 namespace Halvek::Testing {
 namespace {
@@ -227,6 +228,45 @@ TEST_F(EventRunnerTest, AResumedEventReplaysItsStepsToTheSameCardWithoutApplying
     // The player goes on from there, to the end of the event and the next leg.
     ASSERT_TRUE(TapNewestCard());
     EXPECT_TRUE(harness->StepUntil([panel] { return panel->IsTravel(); }, 300, "the next leg"));
+}
+
+TEST_F(EventRunnerTest, ThePotEscapeStandInLeadsEachCardOfTheCookingEventOnAlsoAfterARestart)
+{
+    constexpr const char* kPot = "EscapeStandInPanel(OutcomeStandInPanel)/Rim/Options/Option";
+    auto potOffers = [this](const std::string& label) {
+        return harness->StepUntil(
+            [&] { return Text(std::string(kPot) + "0/Text") == label && driver->CenterOf("/UIRoot/Root/" + std::string(kPot) + "0"); },
+            300, "the pot escape offering " + label);
+    };
+    ASSERT_NE(OpenWithEvent("s-pot"), nullptr);
+    ASSERT_TRUE(TapNewestCard());
+    ASSERT_EQ(Node(), "escape");
+    ASSERT_FALSE(channel.opened.empty());
+    ASSERT_EQ(channel.opened.back(), "EscapePanel");
+    // The recording channel opens nothing: the stand-in opens with what the journey gave.
+    ASSERT_NE(OpenPanel<EscapeStandInPanel>(channel.paras.back()), nullptr);
+    ASSERT_TRUE(potOffers("逃跑"));
+    ASSERT_TRUE(Tap(std::string(kPot) + "1"));
+    ASSERT_TRUE(StepUntilNode("called"));
+    EXPECT_EQ(Player().curEventNodeOptions.back()->OptionIndex, 1);
+    // The text after the choice is the stand-in's to tap, and leads to the pot.
+    ASSERT_TRUE(potOffers("继续"));
+    ASSERT_TRUE(Tap(std::string(kPot) + "0"));
+    ASSERT_TRUE(StepUntilNode("pot"));
+    ASSERT_TRUE(potOffers("爬出了锅"));
+
+    // The game starts again on the pot (the app quit, its forms went with it): the replay ends on its
+    // card, and the pot comes back.
+    UI().Close<EscapeStandInPanel>();
+    Step(2);
+    ASSERT_NE(RestartOnTheSaves(), nullptr);
+    ASSERT_TRUE(harness->StepUntil([] { return MainPanel::RevertEventOver(); }, 600, "the replay"));
+    EXPECT_EQ(Node(), "pot");
+    ASSERT_TRUE(potOffers("爬出了锅"));
+    ASSERT_TRUE(Tap(std::string(kPot) + "1"));
+    ASSERT_TRUE(StepUntilNode("cooked"));
+    ASSERT_TRUE(TapNewestCard());
+    EXPECT_TRUE(harness->StepUntil([this] { return Panel()->IsTravel(); }, 300, "the next leg"));
 }
 
 TEST_F(EventRunnerTest, AReplayedEventNamesThePartnersItNamedBefore)

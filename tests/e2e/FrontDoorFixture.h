@@ -33,6 +33,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
 namespace Halvek::Testing {
 
@@ -86,7 +87,8 @@ protected:
     void Restart()
     {
         namespace fs = std::filesystem;
-        const fs::path kept = fs::path(::testing::TempDir()) / "halvek-restart-data";
+        // One folder per test process: the test programs run side by side.
+        const fs::path kept = fs::path(::testing::TempDir()) / ("halvek-restart-data-" + std::to_string(::getpid()));
         fs::remove_all(kept);
         Mgr::ProfileMgr::Get().Flush();
         root.reset();

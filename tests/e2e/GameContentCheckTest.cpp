@@ -1,6 +1,8 @@
 // The game's whole content check (every registered validator) on small broken packs.
 
 #include "app/GameContentChecks.h"
+#include "app/GamePanels.h"
+#include "app/GameUIChannel.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/io/AtomicFile.h"
 
@@ -103,4 +105,29 @@ TEST_F(GameContentCheck, APanelBindingAChildOrComponentItsTemplateLacksIsNamedWi
     for (std::size_t at = text.find("UI/MissionPanel.json: "); at != std::string::npos; at = text.find("UI/MissionPanel.json: ", at + 1))
         ++missionLines;
     EXPECT_EQ(missionLines, 2u) << text;
+}
+
+TEST_F(GameContentCheck, AGraphThatReachesAPotEscapeNodeWithItsFormClosedIsNamedByFileAndNode)
+{
+    Write("Events/x.json", R"({"guid": "x", "prime": "s", "nodes": [
+        {"id": "s", "kind": "StatementNode"},
+        {"id": "pot", "kind": "CookEndMulNode", "conditions": [null]},
+        {"id": "t", "kind": "StatementNode"}],
+        "connections": [{"from": "s", "to": "pot"}, {"from": "pot", "to": "t"}]})");
+    const std::string text = Check();
+    EXPECT_NE(text.find("Events/x.json: /nodes/1: CookEndMulNode \"pot\" waits for the pot escape's end"), std::string::npos)
+        << text;
+}
+
+TEST_F(GameContentCheck, EveryPanelTheGameOpensByNameIsBoundToItsTemplate)
+{
+    using Corvale::Framework::Runtime::HotFix::UI::TemplateNameOf;
+    const std::string text = Check();
+    const Halvek::GameUIChannel channel;
+    Halvek::ForEachGamePanel([&]<class Panel>(const char* name) {
+        EXPECT_TRUE(channel.Knows(name)) << name;
+        const std::string templateName = TemplateNameOf<Panel>();
+        EXPECT_NE(text.find("missing: the template of the panel " + templateName + "\n"), std::string::npos)
+            << name << " (" << templateName << ") is not binding-checked";
+    });
 }

@@ -13,10 +13,16 @@
 
 #include "FrontDoorFixture.h"
 
+#include "data/config/TravelRecords.h"
 #include "data/logic/GeneralInfo.h"
 #include "data/logic/PlayerLogic.h"
 #include "data/logic/RouletteInfo.h"
+#include "data/mgr/ConfigDataMgr.h"
 #include "data/mgr/RandomSource.h"
+#include "events/graph/EventTree.h"
+#include "framework/ui/TransitionPanel.h"
+#include "hub/LoadingPanel.h"
+#include "journey/MainPanel.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -132,12 +138,17 @@ protected:
         }
         Picture("hub-again");
     }
-    // From the hub: role 0, three talents, and the journey to its first card.
-    void NewLife(const std::string& name)
+    // From the hub: the role (an unlocked one), three talents, and the journey to its first card.
+    void NewLife(const std::string& name, int role = 0)
     {
         ASSERT_TRUE(Tap(kHubStart)) << driver->LastFailure();
         ASSERT_TRUE(WaitFor(kTalent + "BottomPart/Start", 20.f, "the talent choice"));
         harness->StepSeconds(1.f);
+        if (role != 0) {
+            const char* const professions[] = {"ProDaMie", "ProBiaoShi", "ProZhanXingShi", "ProJGShuShi"};
+            ASSERT_TRUE(Tap(kTalent + "UpPart/ProGroup/" + professions[role])) << driver->LastFailure();
+            harness->StepSeconds(0.5f);
+        }
         for (const char* card : {"Talent0", "Talent1", "Talent3"}) {
             ASSERT_TRUE(Tap(kTalent + "DownPart/Scroll View/Viewport/TalentContent/" + card)) << driver->LastFailure();
             harness->StepSeconds(0.5f);
@@ -152,7 +163,7 @@ protected:
         Picture(name + "-first-card");
         auto saved = SavedLife();
         ASSERT_NE(saved, nullptr) << "a new life is saved as it starts";
-        EXPECT_EQ(saved->Id(), 0);
+        EXPECT_EQ(saved->Id(), role);
         EXPECT_FALSE(saved->IsDead());
     }
 
@@ -167,6 +178,8 @@ protected:
         for (int i = 0; i < static_cast<int>(seconds * 4.f); ++i) {
             if (done()) return true;
             harness->StepSeconds(0.25f);
+            // What came in during the step is looked at before anything is tapped.
+            if (done()) return true;
             if (!seen.travel && Shown(kJourney + "MonthBkg") && !Shown(kCard)) {
                 seen.travel = true;
                 Picture("travel");
@@ -403,4 +416,109 @@ TEST_F(WholeLife, ALifeLostInAFightIsRevivedThenSummedUpAndAWonLifeIsCanonizedBe
     saved = SavedLife();
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->willRebornByAdCount, 2);
+}
+
+namespace {
+
+const std::string kPot = kRoot + "EscapeStandInPanel(OutcomeStandInPanel)/";
+
+// A life of a role other than the first that gives up its novice at the fork, then meets the temple whose
+// keeper puts the pilgrim into the pot: the pot escape's stand-in offers the pot's ends, also when the
+// game starts again on that step, and the road goes on after it.
+class PotRoad : public WholeLife {
+protected:
+    MainPanel* Journey() { return CoreHotFix::UI() ? UI().Get<MainPanel>() : nullptr; }
+    bool Walking() { return Event::EventTree::currentEvent == nullptr && Journey() != nullptr && Journey()->IsTravel(); }
+    std::string Node()
+    {
+        const Event::EventTree* tree = Event::EventTree::currentEvent;
+        return tree != nullptr && tree->currentNode != nullptr ? tree->currentNode->id : std::string();
+    }
+    // What the road's branch does once the pilgrim reaches it, with its event at `index`.
+    void Branch(int index)
+    {
+        const Config::TravelEveData* branch = Mgr::ConfigDataMgr::Instance().GetTravelEveData(1);
+        ASSERT_NE(branch, nullptr);
+        ASSERT_EQ(branch->TravelItemType, Config::TravelItemType::Branch);
+        branch->TakeEffect({}, index);
+    }
+    // Taps the cards that take a tap, and nothing else, until `done` holds.
+    bool TapCardsUntil(const std::function<bool()>& done, float seconds)
+    {
+        return harness->StepUntil(
+            [&] {
+                if (done()) return true;
+                if (Shown(kCard + "/ClickTip")) Tap(kCard);
+                return false;
+            },
+            static_cast<int>(seconds * 60.f), "the cards to lead on");
+    }
+};
+
+} // namespace
+
+TEST_F(PotRoad, ARoleOneLifeThatLosesItsNoviceAtTheForkGetsPastTheTemplesPotAfterARestart)
+{
+    Start();
+    Mgr::GameRandom::SeedStandIns(kSeed);
+    ToHub();
+    if (HasFatalFailure()) return;
+    Logic::GeneralInfo::Instance().UnlockedProfessionsList().push_back(1);
+    NewLife("role1", 1);
+    if (HasFatalFailure()) return;
+    Seen seen;
+    ASSERT_TRUE(PlayUntil([this] { return Walking(); }, Pick::First, seen, 600.f)) << "the first events never ended";
+
+    // The fork: its third choice.
+    Branch(0);
+    if (HasFatalFailure()) return;
+    const std::string third = kCard + "/ChoosePart/Option2";
+    ASSERT_TRUE(TapCardsUntil([&] { return Shown(third); }, 60.f)) << "the fork's choices";
+    harness->StepSeconds(1.f);
+    const Logic::PlayerLogic* player = Mgr::GameMgr::Instance().Player();
+    ASSERT_NE(player, nullptr);
+    const bool noviceBefore = player->JudgeHasAimPartner(70);
+    ASSERT_TRUE(Tap(third)) << driver->LastFailure();
+    ASSERT_TRUE(PlayUntil([this] { return Walking(); }, Pick::First, seen, 120.f)) << "the fork never ended";
+    EXPECT_TRUE(noviceBefore);
+    EXPECT_FALSE(player->JudgeHasAimPartner(70)) << "the novice is lost at the fork";
+
+    // The temple: its keeper's pot waits for its end from the pot escape's form.
+    Branch(1);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(PlayUntil([this] { return Shown(kPot + "Rim/Options/Option1"); }, Pick::First, seen, 120.f))
+        << "the temple's pot never offered its ends; the graph stands on \"" << Node() << "\"";
+    EXPECT_EQ(Node(), "cookEnd");
+    EXPECT_EQ(Read(kPot + "Rim/Options/Option0/Text"), "爬出了锅");
+    EXPECT_EQ(Read(kPot + "Rim/Options/Option1/Text"), "被煮熟了");
+    Picture("pot");
+
+    // The game starts again on this step: the replay ends on the same card, and the pot comes back.
+    Restart();
+    ASSERT_TRUE(harness->StepUntil([this] { return Page() && Page()->IsReady(); }, 900, "the begin page to be ready"));
+    if (!Toggle()->IsOn()) {
+        ASSERT_TRUE(Tap(kToggle)) << driver->LastFailure();
+    }
+    ASSERT_TRUE(Tap(kStart)) << driver->LastFailure();
+    ASSERT_TRUE(WaitFor(kHubStart, 20.f, "the hub"));
+    harness->StepSeconds(1.f);
+    ASSERT_TRUE(Tap(kHubStart)) << driver->LastFailure();
+    ASSERT_TRUE(StepUntilDialog(BeginSecondPage::kContinueAsk));
+    Answer(kConfirm);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(harness->StepUntil([this] { return Journey() != nullptr && !UI().Get<TransitionPanel>(); }, 600, "the journey"));
+    ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<LoadingPanel>() == nullptr; }, 600, "the loading cover to go"));
+    ASSERT_TRUE(WaitFor(kPot + "Rim/Options/Option0", 60.f, "the pot after the restart"));
+    EXPECT_EQ(Node(), "cookEnd");
+    harness->StepSeconds(0.5f);
+    Picture("pot-after-restart");
+    ASSERT_TRUE(Tap(kPot + "Rim/Options/Option0")) << driver->LastFailure();
+    Seen after;
+    ASSERT_TRUE(PlayUntil([this] { return Walking(); }, Pick::First, after, 120.f))
+        << "the temple never ended; the graph stands on \"" << Node() << "\"";
+    auto saved = SavedLife();
+    ASSERT_NE(saved, nullptr);
+    EXPECT_FALSE(saved->IsDead());
+    EXPECT_TRUE(saved->curEventGuid.empty());
+    EXPECT_FALSE(Shown(kPot + "Rim/Options/Option0"));
 }

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "challenges/DicePanel.h"
+#include "challenges/FightPanel.h"
+#include "events/ui/ConfirmPanel.h"
+#include "events/ui/DialogPanel.h"
+#include "events/ui/GuidePanel.h"
+#include "events/ui/MissionPanel.h"
+#include "events/ui/ProcessPanel.h"
+#include "events/ui/RewardPanel.h"
+#include "events/ui/TipPanel.h"
+#include "hub/BeginPage.h"
+#include "hub/BeginSecondPage.h"
+#include "hub/LoadingPanel.h"
+#include "hub/RouletteEquipInfo.h"
+#include "hub/RoulettePanel.h"
+#include "hub/RouletteWheelPanel.h"
+#include "hub/ScreenStandIns.h"
+#include "hub/TalentPanel.h"
+#include "journey/BuddhaPanel.h"
+#include "journey/EndInfoPanel.h"
+#include "journey/EndPartPanel.h"
+#include "journey/JourneyStandIns.h"
+#include "journey/MainPanel.h"
+#include "journey/NodeStandIns.h"
+#include "journey/StageSumPanel.h"
+#include "journey/TravelPanel.h"
+
+namespace Halvek {
+
+// The panels the game opens by name, each once: the UI channel registers every one under its name and
+// the content check binds every one to its template. A screen of a later subsystem joins here.
+// `visit` is called as visit.template operator()<Panel>(name).
+template <class Visit>
+void ForEachGamePanel(Visit&& visit)
+{
+    // The panels of the narrative UI.
+    visit.template operator()<ConfirmPanel>("ConfirmPanel");
+    visit.template operator()<DialogPanel>("DialogPanel");
+    visit.template operator()<GuidePanel>("GuidePanel");
+    visit.template operator()<MissionPanel>("MissionPanel");
+    visit.template operator()<ProcessPanel>("ProcessPanel");
+    visit.template operator()<RewardPanel>("RewardPanel");
+    visit.template operator()<TipPanel>("TipPanel");
+    visit.template operator()<BeginPage>("BeginPage");
+    visit.template operator()<BeginSecondPage>("BeginSecondPage");
+    visit.template operator()<TalentPanel>("TalentPanel");
+    visit.template operator()<LoadingPanel>("LoadingPanel");
+    visit.template operator()<RouletteWheelPanel>("RouletteWheelPanel");
+    visit.template operator()<RouletteEquipInfo>("RouletteEquipInfo");
+    // The earlier single wheel screen: nothing in play opens it.
+    visit.template operator()<RoulettePanel>("RoulettePanel");
+    // The hub's achievements and collection come later; until then stand-ins answer to their names.
+    visit.template operator()<AchieveStandInPanel>("AchievePanel");
+    visit.template operator()<ManualStandInPanel>("ManualPanel");
+    visit.template operator()<MainPanel>("MainPanel");
+    visit.template operator()<FightPanel>("FightPanel");
+    visit.template operator()<DicePanel>("DicePanel");
+    // The end of a life: the summary, the canonization, the chronicle of a won life; and two screens of
+    // the journey that only the developer keys open.
+    visit.template operator()<EndPartPanel>("EndPartPanel");
+    visit.template operator()<BuddhaPanel>("BuddhaPanel");
+    visit.template operator()<EndInfoPanel>("EndInfoPanel");
+    visit.template operator()<StageSumPanel>("StageSumPanel");
+    visit.template operator()<TravelPanel>("TravelPanel");
+    // The journey's character sheet, settings and bag come later; until then stand-ins answer to their
+    // names.
+    visit.template operator()<PlayerInfoStandInPanel>("PlayerInfoPanel");
+    visit.template operator()<SettingStandInPanel>("SettingPanel");
+    visit.template operator()<BagStandInPanel>("BagPanel");
+    // The naming of a partner who joined and the partner sheet come later too.
+    visit.template operator()<GiveNameStandInPanel>("GiveNamePanel");
+    visit.template operator()<PartnerInfoStandInPanel>("PartnerInfo");
+    visit.template operator()<PartnerUpgradeStandInPanel>("PartnerUpgradeInfo");
+    // The other forms that event nodes open come later: story challenges, mini-games, town forms.
+    visit.template operator()<EscapeStandInPanel>("EscapePanel");
+    visit.template operator()<SpellStandInPanel>("SpellPanel");
+    visit.template operator()<StoneFallStandInPanel>("StoneFallPanel");
+    visit.template operator()<ApprenticeStandInPanel>("ApprenticePanel");
+    visit.template operator()<ReasoningStandInPanel>("ReasoningPanel");
+    visit.template operator()<BottleSpaceStandInPanel>("BottleSpacePanel");
+    visit.template operator()<PlankStandInPanel>("PlankPanel");
+    visit.template operator()<FootlogStandInPanel>("FootlogPanel");
+    visit.template operator()<HitDragonStandInPanel>("HitDragonPanel");
+    visit.template operator()<PharmacyStandInPanel>("PharmacyPanel");
+    visit.template operator()<WorkshopStandInPanel>("WorkshopPanel");
+    visit.template operator()<AstrologyStandInPanel>("AstrologyPanel");
+}
+
+} // namespace Halvek
