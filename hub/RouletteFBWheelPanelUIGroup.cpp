@@ -1,5 +1,6 @@
 #include "hub/RouletteFBWheelPanelUIGroup.h"
 
+#include "framework/ui/TemplateInstance.h"
 #include "hub/RouletteWheelPanel.h"
 #include "hub/SoulEquipUI.h"
 #include "hub/WheelSlotUI.h"
@@ -22,11 +23,12 @@
 #include "engine/ui/Toggle.h"
 #include "events/ui/PanelFades.h"
 #include "framework/ui/UIFormRoot.h"
-#include "journey/InfoUI.h"
 
 #include <algorithm>
 
 namespace Halvek {
+
+using Corvale::Framework::Runtime::HotFix::UI::InstantiateTemplate;
 
 namespace {
 
@@ -137,7 +139,7 @@ Engine::Task<> RouletteFBWheelPanelUIGroup::BuildEquips()
             equip = std::make_shared<Logic::RouletteEquip>();
             equip->Init(*record);
         }
-        Engine::GameObject* go = co_await InfoUI::InstantiateTemplate(SoulEquipUI::kTemplate, parent);
+        Engine::GameObject* go = (co_await InstantiateTemplate(SoulEquipUI::kTemplate, parent)).Get();
         if (go == nullptr) continue;
         go->SetName("SoulEquip" + std::to_string(record->ID));
         auto* card = Varnholt::UIFormRoot::GetOrAddComponect<SoulEquipUI>(go);

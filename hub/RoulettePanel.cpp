@@ -1,5 +1,6 @@
 #include "hub/RoulettePanel.h"
 
+#include "framework/ui/TemplateInstance.h"
 #include "hub/SoulEquipUI.h"
 #include "hub/SoulSlotUI.h"
 #include "hub/WheelSlotUI.h"
@@ -23,11 +24,12 @@
 #include "events/ui/PanelFades.h"
 #include "framework/core/CoreHotFix.h"
 #include "framework/ui/UIComponent.h"
-#include "journey/InfoUI.h"
 
 #include <algorithm>
 
 namespace Halvek {
+
+using Corvale::Framework::Runtime::HotFix::UI::InstantiateTemplate;
 
 namespace {
 
@@ -162,7 +164,7 @@ void RoulettePanel::DestroySoulSlots()
 Engine::Task<SoulSlotUI*> RoulettePanel::CreateSoulSlot(int pos, std::shared_ptr<Logic::RouletteEquip> equip, int serial)
 {
     Engine::GameObject* parent = m_SoulPartSVContentRect ? m_SoulPartSVContentRect->GetGameObject() : nullptr;
-    Engine::GameObject* go = co_await InfoUI::InstantiateTemplate(SoulSlotUI::kTemplate, parent);
+    Engine::GameObject* go = (co_await InstantiateTemplate(SoulSlotUI::kTemplate, parent)).Get();
     if (go == nullptr) co_return nullptr;
     if (serial != soulSlotSerial_) {
         Engine::GameObject::Destroy(go);

@@ -1,5 +1,6 @@
 #include "journey/StageSumPanel.h"
 
+#include "framework/ui/TemplateInstance.h"
 #include "journey/InfoUI.h"
 
 #include "data/logic/PartnerLogic.h"
@@ -23,6 +24,8 @@
 #include <algorithm>
 
 namespace Halvek {
+
+using Corvale::Framework::Runtime::HotFix::UI::InstantiateTemplate;
 
 namespace {
 using Corvale::Framework::Runtime::HotFix::CoreHotFix;
@@ -155,7 +158,7 @@ Engine::Task<> StageSumPanel::RefreshPartnerInfo()
             if (PartnerSum* card = _curPartnerSums[i].Get()) card->RefreshInfo(partners[i]);
             continue;
         }
-        Engine::GameObject* go = co_await InfoUI::InstantiateTemplate(PartnerSum::kTemplate, m_PartnerArea);
+        Engine::GameObject* go = (co_await InstantiateTemplate(PartnerSum::kTemplate, m_PartnerArea)).Get();
         if (serial != refreshSerial_ || IsDestroyed()) {
             if (go != nullptr) Engine::GameObject::Destroy(go);
             co_return;
