@@ -46,7 +46,7 @@ std::shared_ptr<Logic::RouletteEquip> EquipIn(const std::any& payload)
 
 } // namespace
 
-RouletteFBWheelPanelUIGroup::~RouletteFBWheelPanelUIGroup() { Unsubscribe(); }
+RouletteFBWheelPanelUIGroup::~RouletteFBWheelPanelUIGroup() = default;
 
 void RouletteFBWheelPanelUIGroup::OnRelease()
 {
@@ -162,9 +162,9 @@ void RouletteFBWheelPanelUIGroup::OnOpen(const std::any& userData)
     RefreshEquips();
 
     std::shared_ptr<Logic::RouletteInfo> wheel = Logic::RouletteInfo::InstancePtr();
-    if (soulScoreListener_ >= 0 && soulScoreSource_.lock() != wheel) Unsubscribe();
-    if (soulScoreListener_ < 0 && wheel) {
-        soulScoreListener_ = wheel->OnSoulScore.AddListener([this](float count) { OnJPCount(count); });
+    if (soulScoreSubscription_ && soulScoreSource_.lock() != wheel) Unsubscribe();
+    if (!soulScoreSubscription_ && wheel) {
+        soulScoreSubscription_ = wheel->OnSoulScore.Subscribe([this](float count) { OnJPCount(count); });
         soulScoreSource_ = wheel;
     }
     if (wheel) wheel->OnSoulScore.Invoke(wheel->SoulScore());
@@ -183,9 +183,7 @@ void RouletteFBWheelPanelUIGroup::OnClose(const std::any& userData)
 
 void RouletteFBWheelPanelUIGroup::Unsubscribe()
 {
-    if (soulScoreListener_ < 0) return;
-    if (std::shared_ptr<Logic::RouletteInfo> source = soulScoreSource_.lock()) source->OnSoulScore.RemoveListener(soulScoreListener_);
-    soulScoreListener_ = -1;
+    soulScoreSubscription_.Reset();
     soulScoreSource_.reset();
 }
 

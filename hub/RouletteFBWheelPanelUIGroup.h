@@ -104,7 +104,7 @@ private:
     SoulEquipUI* firstSlotSoulEquipUI = nullptr;
     // The record whose soul score the tab listens to, and the listener's id there (-1: none).
     std::weak_ptr<Logic::RouletteInfo> soulScoreSource_;
-    int soulScoreListener_ = -1;
+    Engine::Subscription soulScoreSubscription_;
     bool slotsBuilt_ = false;
     bool cardsBuilt_ = false;
 };

@@ -39,10 +39,7 @@ int PointsTotal()
 
 } // namespace
 
-RouletteJPWheelPanelUIGroup::~RouletteJPWheelPanelUIGroup()
-{
-    UnsubscribeAttrPoint();
-}
+RouletteJPWheelPanelUIGroup::~RouletteJPWheelPanelUIGroup() = default;
 
 std::int64_t RouletteJPWheelPanelUIGroup::ResetRefund(std::int64_t points)
 {
@@ -226,16 +223,12 @@ void RouletteJPWheelPanelUIGroup::SubscribeAttrPoint()
     UnsubscribeAttrPoint();
     std::shared_ptr<Logic::RouletteInfo> wheel = Logic::RouletteInfo::InstancePtr();
     if (!wheel) return;
-    attrPointListener_ = wheel->OnSoulAttrPoint.AddListener([this](int value) { OnAttrPointChanged(value); });
-    attrPointSource_ = wheel;
+    attrPointSubscription_ = wheel->OnSoulAttrPoint.Subscribe([this](int value) { OnAttrPointChanged(value); });
 }
 
 void RouletteJPWheelPanelUIGroup::UnsubscribeAttrPoint()
 {
-    if (attrPointListener_ == 0) return;
-    if (std::shared_ptr<Logic::RouletteInfo> wheel = attrPointSource_.lock()) wheel->OnSoulAttrPoint.RemoveListener(attrPointListener_);
-    attrPointListener_ = 0;
-    attrPointSource_.reset();
+    attrPointSubscription_.Reset();
 }
 
 } // namespace Halvek

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/logic/LogicEnums.h"
+#include "engine/core/Subscription.h"
 #include "engine/tween/Tween.h"
 #include "framework/ui/UIGroupBase.h"
 
@@ -97,8 +98,7 @@ private:
     std::vector<WheelAttr*> attrList;
 
     // The record whose soul-attribute-point event this tab listens to, while it is open.
-    std::weak_ptr<Logic::RouletteInfo> attrPointSource_;
-    int attrPointListener_ = 0;
+    Engine::Subscription attrPointSubscription_;
     Engine::Tween showFade_;
     Engine::Tween hideFade_;
 };

@@ -45,7 +45,7 @@ std::shared_ptr<Logic::RouletteEquip> EquipIn(const std::any& payload)
 
 } // namespace
 
-RoulettePanel::~RoulettePanel() { Unsubscribe(); }
+RoulettePanel::~RoulettePanel() = default;
 
 void RoulettePanel::InstallField()
 {
@@ -124,9 +124,9 @@ void RoulettePanel::OnOpen(const std::any& userData)
     RefreshAttrPoint();
 
     std::shared_ptr<Logic::RouletteInfo> record = Logic::RouletteInfo::InstancePtr();
-    if (attrPointListener_ >= 0 && attrPointSource_.lock() != record) Unsubscribe();
-    if (attrPointListener_ < 0 && record) {
-        attrPointListener_ = record->OnSoulAttrPoint.AddListener([this](int point) { OnSoulAttrPointChange(point); });
+    if (attrPointSubscription_ && attrPointSource_.lock() != record) Unsubscribe();
+    if (!attrPointSubscription_ && record) {
+        attrPointSubscription_ = record->OnSoulAttrPoint.Subscribe([this](int point) { OnSoulAttrPointChange(point); });
         attrPointSource_ = record;
     }
     if (record) record->OnSoulAttrPoint.Invoke(record->SoulAttrPoint());
@@ -144,9 +144,7 @@ void RoulettePanel::OnClose(const std::any& userData, const std::function<void()
 
 void RoulettePanel::Unsubscribe()
 {
-    if (attrPointListener_ < 0) return;
-    if (std::shared_ptr<Logic::RouletteInfo> source = attrPointSource_.lock()) source->OnSoulAttrPoint.RemoveListener(attrPointListener_);
-    attrPointListener_ = -1;
+    attrPointSubscription_.Reset();
     attrPointSource_.reset();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Subscription.h"
 #include "framework/ui/UIFormRoot.h"
 #include "framework/ui/UIGroupBase.h"
 #include "framework/ui/UIRoot.h"
@@ -102,7 +103,7 @@ private:
     std::map<Engine::Text*, Logic::AttrType> attrPointDic;
     std::vector<SoulEquipUI*> soulEquips;
     std::weak_ptr<Logic::RouletteInfo> attrPointSource_;
-    int attrPointListener_ = -1;
+    Engine::Subscription attrPointSubscription_;
     int soulSlotSerial_ = 0;
     bool slotsBuilt_ = false;
     bool soulSlotsBuilt_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Subscription.h"
 #include "framework/ui/UIBase.h"
 
 #include <functional>
@@ -35,7 +36,7 @@ protected:
     UIBase* m_Parent = nullptr;
 
 private:
-    int updateId_ = 0;
+    Engine::Subscription updateSubscription_;
     int destroyedListener_ = 0;
 };
 
