@@ -64,14 +64,7 @@ void RouletteFBWheelPanelUIGroup::InstallField()
     m_FightToggleToggle = BindField<Engine::Toggle>("EquipPart/Rim/TypeToggleGroup/FightToggle");
     m_EventToggleToggle = BindField<Engine::Toggle>("EquipPart/Rim/TypeToggleGroup/EventToggle");
     m_EquipContentRect = BindField<Engine::RectTransform>("EquipPart/Rim/EquipSView/Viewport/EquipContent");
-    if (Engine::GameObject* root = SceneObject())
-        m_RouletteFBWheelPanelCanvasGroup = Varnholt::UIFormRoot::GetOrAddComponect<Engine::CanvasGroup>(root);
-}
-
-void RouletteFBWheelPanelUIGroup::BindParent(RouletteWheelPanel* parent)
-{
-    UIGroupBase::BindParent(parent);
-    m_Parent = parent;
+    m_RouletteFBWheelPanelCanvasGroup = OwnCanvasGroup();
 }
 
 void RouletteFBWheelPanelUIGroup::OnInit(const std::any& userData)

@@ -60,18 +60,11 @@ void RouletteJPWheelPanelUIGroup::InstallField()
     m_LeftAttrWheelAttr = widget(kLeftAttr);
     m_RightAttrWheelAttr = widget(kRightAttr);
     m_ResetAttrButton = BindField<Engine::Button>("ResetAttr");
-    if (Engine::GameObject* root = SceneObject())
-        m_RouletteJPWheelPanelCanvasGroup = Varnholt::UIFormRoot::GetOrAddComponect<Engine::CanvasGroup>(root);
+    m_RouletteJPWheelPanelCanvasGroup = OwnCanvasGroup();
     m_UpGradeTipRect = BindField<Engine::RectTransform>("UpGradeTip");
     m_UpGradeNeedCountInfoText = BindField<Engine::Text>("UpGradeTip/UpGradeNeedCount/UpGradeNeedCountInfo");
     m_AllSoulScoreCountInfoText = BindField<Engine::Text>("UpGradeTip/AllSoulScoreCount/AllSoulScoreCountInfo");
     m_UpGradeNeedCountRect = BindField<Engine::RectTransform>("UpGradeTip/UpGradeNeedCount");
-}
-
-void RouletteJPWheelPanelUIGroup::BindParent(RouletteWheelPanel* parent)
-{
-    UIGroupBase::BindParent(parent);
-    m_Parent = parent;
 }
 
 void RouletteJPWheelPanelUIGroup::OnInit(const std::any& userData)

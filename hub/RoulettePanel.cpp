@@ -62,7 +62,7 @@ void RoulettePanel::InstallField()
     m_DownAttrPointInfoText = BindField<Engine::Text>(std::string(kAttrInfo) + "DownAttrPointInfo");
     m_RightAttrPointInfoText = BindField<Engine::Text>(std::string(kAttrInfo) + "RightAttrPointInfo");
     m_UpAttrPointInfoText = BindField<Engine::Text>(std::string(kAttrInfo) + "UpAttrPointInfo");
-    if (Engine::GameObject* root = SceneObject()) m_RoulettePanelCanvasGroup = GetOrAddComponect<Engine::CanvasGroup>(root);
+    m_RoulettePanelCanvasGroup = OwnCanvasGroup();
 }
 
 void RoulettePanel::OnInit(const std::any& userData)
@@ -329,14 +329,7 @@ void EquipInfoUIGroup::InstallField()
     m_EquipIconImage = BindField<Engine::Image>("Rim/Mask/EquipIcon");
     m_UnlockConditionText = BindField<Engine::Text>("UnlockCondition");
     m_UnlockConditionRect = BindField<Engine::RectTransform>("UnlockCondition");
-    if (Engine::GameObject* root = SceneObject())
-        m_EquipInfoCanvasGroup = Varnholt::UIFormRoot::GetOrAddComponect<Engine::CanvasGroup>(root);
-}
-
-void EquipInfoUIGroup::BindParent(RoulettePanel* parent)
-{
-    UIGroupBase::BindParent(parent);
-    m_Parent = parent;
+    m_EquipInfoCanvasGroup = OwnCanvasGroup();
 }
 
 void EquipInfoUIGroup::OnInit(const std::any& userData)
@@ -420,7 +413,7 @@ void RouletteFBWheelPanel::InstallField()
     m_TogJPToggle = BindField<Engine::Toggle>("BottomPart/TogJP");
     m_TogFBToggle = BindField<Engine::Toggle>("BottomPart/TogFB");
     m_FirstEquipSlotPosRect = BindField<Engine::RectTransform>("FirstEquipSlotPos");
-    if (Engine::GameObject* root = SceneObject()) m_RouletteFBWheelPanelCanvasGroup = GetOrAddComponect<Engine::CanvasGroup>(root);
+    m_RouletteFBWheelPanelCanvasGroup = OwnCanvasGroup();
 }
 
 } // namespace Halvek

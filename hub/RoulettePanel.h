@@ -2,7 +2,7 @@
 
 #include "engine/core/Subscription.h"
 #include "framework/ui/UIFormRoot.h"
-#include "framework/ui/UIGroupBase.h"
+#include "framework/ui/UIGroupOf.h"
 #include "framework/ui/UIRoot.h"
 
 #include "data/logic/LimitValue.h"
@@ -111,7 +111,7 @@ private:
 
 // An earlier treasure detail meant for RoulettePanel, which never creates it: name, description and icon
 // of a card's treasure, an upgrade for 100 soul score and a use button that is not open yet.
-class EquipInfoUIGroup final : public Corvale::Framework::Runtime::HotFix::UI::UIGroupBase {
+class EquipInfoUIGroup final : public Corvale::Framework::Runtime::HotFix::UI::UIGroupOf<RoulettePanel> {
 public:
     static constexpr float kFadeDura = 0.2f;
     static constexpr float kUpgradePrice = 100.f;
@@ -120,8 +120,6 @@ public:
     void InstallField() override;
     void OnInit(const std::any& userData) override;
     void Open(const std::any& userData) override;
-    using UIGroupBase::BindParent;
-    void BindParent(RoulettePanel* parent);
     void ShowAni();
     void UseEquip() {}
     void Upgrade();
@@ -130,7 +128,6 @@ public:
 private:
     void HideAni();
 
-    RoulettePanel* m_Parent = nullptr;
     Engine::CanvasGroup* m_EquipInfoCanvasGroup = nullptr;
     Engine::Text* m_EquipNameText = nullptr;
     Engine::Text* m_EquipTypeText = nullptr;

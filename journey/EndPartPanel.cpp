@@ -63,7 +63,7 @@ void EndPartPanel::InstallField()
 {
     m_ConfirmButton = BindField<Engine::Button>("EndTip/Confirm");
     m_ConfirmInfoText = BindField<Engine::Text>("EndTip/Confirm/ConfirmInfo");
-    if (Engine::GameObject* root = SceneObject()) m_CanvasGroup = GetOrAddComponect<Engine::CanvasGroup>(root);
+    m_CanvasGroup = OwnCanvasGroup();
     m_EndTip = BindField<Engine::RectTransform>("EndTip");
     m_EndDescText = BindField<Engine::Text>("EndTip/Scroll View/Viewport/Content/EndDesc");
     m_TitleText = BindField<Engine::Text>("EndTip/TitleRim/Title");

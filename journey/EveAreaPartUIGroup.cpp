@@ -97,10 +97,7 @@ const char* TemplateOf(Config::TerrainType type)
 
 void EveAreaPartUIGroup::InstallField()
 {
-    if (Engine::GameObject* root = SceneObject()) {
-        m_CanvasGroup = root->GetComponent<Engine::CanvasGroup>();
-        if (m_CanvasGroup == nullptr) m_CanvasGroup = root->AddComponent<Engine::CanvasGroup>();
-    }
+    m_CanvasGroup = OwnCanvasGroup();
     if (Engine::GameObject* clock = BindChild("Clock")) {
         m_ClockClock = clock->GetComponent<Clock>();
         if (m_ClockClock == nullptr) m_ClockClock = clock->AddComponent<Clock>();
@@ -109,12 +106,6 @@ void EveAreaPartUIGroup::InstallField()
     m_Leave = BindChild("Leave");
     m_LeaveButton = BindField<Engine::Button>("Leave");
     m_BuildingArea = BindField<Engine::RectTransform>("BuildingArea");
-}
-
-void EveAreaPartUIGroup::BindParent(MainPanel* parent)
-{
-    UIGroupBase::BindParent(parent);
-    m_Parent = parent;
 }
 
 void EveAreaPartUIGroup::InitSubUIGroup(const std::any& userData) { UIGroupBase::InitSubUIGroup(userData); }

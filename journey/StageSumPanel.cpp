@@ -102,7 +102,7 @@ void PartnerSum::DestroySelf()
 void StageSumPanel::InstallField()
 {
     m_ProcessSlider = BindField<Engine::Slider>("Rim/Process");
-    if (Engine::GameObject* root = SceneObject()) m_CanvasGroup = GetOrAddComponect<Engine::CanvasGroup>(root);
+    m_CanvasGroup = OwnCanvasGroup();
     m_ConfirmButton = BindField<Engine::Button>("Rim/Confirm");
     m_TitleInfoText = BindField<Engine::TextGraphic>("TitleIcon/TitleInfo");
     m_RewardTipText = BindField<Engine::TextGraphic>("Rim/RewardTip");

@@ -55,7 +55,7 @@ void UIGroupBase::RegisterUpdateEvent()
 
 void UIGroupBase::BindParent(UIBase* parent)
 {
-    m_Parent = parent;
+    parent_ = parent;
     if (parent) Utility::BindParent(parent, this);
 }
 

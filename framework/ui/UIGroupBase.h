@@ -28,14 +28,12 @@ public:
     // at run time by Utility::AddHotFixComponent).
     void RegisterUpdateEvent();
 
-    // The owning element, recorded in Utility's bind relationships.
-    UIBase* Parent() const { return m_Parent; }
-    void BindParent(UIBase* parent);
-
-protected:
-    UIBase* m_Parent = nullptr;
+    // The owning element, recorded in Utility's bind relationships. UIGroupOf keeps it typed too.
+    UIBase* Parent() const { return parent_; }
+    virtual void BindParent(UIBase* parent);
 
 private:
+    UIBase* parent_ = nullptr;
     Engine::Subscription updateSubscription_;
     int destroyedListener_ = 0;
 };
