@@ -5,7 +5,6 @@
 #include "framework/core/FrameworkAssets.h"
 #include "framework/ui/TemplateInstance.h"
 
-#include <optional>
 
 using namespace FrameworkTest;
 using Corvale::Framework::Runtime::HotFix::UI::InstantiateTemplate;
