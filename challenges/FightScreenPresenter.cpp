@@ -16,9 +16,7 @@
 #include "framework/audio/AudioComponent.h"
 #include "framework/core/CorvaleFrameworkComponent.h"
 #include "framework/setting/SettingComponent.h"
-#include "engine/assets/Assets.h"
-#include "engine/ui/UiTemplate.h"
-#include "framework/core/FrameworkAssets.h"
+#include "framework/ui/TemplateInstance.h"
 
 namespace Halvek {
 
@@ -27,25 +25,7 @@ namespace {
 using Corvale::Framework::Runtime::AudioComponent;
 using Corvale::Framework::Runtime::CorvaleFrameworkComponent;
 using Corvale::Framework::Runtime::SettingComponent;
-
-// Made outside the coroutine below: GCC frees the handle early when a lambda in a coroutine copies it.
-std::function<bool()> Arrived(Engine::AssetHandle<Engine::UiTemplate> load)
-{
-    return [load] { return load.IsDone() || !load.IsValid(); };
-}
-
-Engine::Task<Engine::GameObject*> Instantiate(Engine::Ref<Engine::GameObject> parent)
-{
-    Engine::Assets* assets = Corvale::Framework::Runtime::FrameworkAssets();
-    if (assets == nullptr) co_return nullptr;
-    Engine::AssetHandle<Engine::UiTemplate> load = assets->Load<Engine::UiTemplate>(HitCharacterFigure::kTemplate);
-    // A named awaiter: g++ 12 destroys a co_await operand's temporaries twice.
-    auto arrived = Engine::WaitUntil(Arrived(load));
-    co_await arrived;
-    std::shared_ptr<const Engine::UiTemplate> tpl = load.Result();
-    if (!tpl || parent.Get() == nullptr) co_return nullptr;
-    co_return tpl->Instantiate(parent.Get());
-}
+using Corvale::Framework::Runtime::HotFix::UI::InstantiateTemplate;
 
 } // namespace
 
@@ -81,7 +61,8 @@ void FightScreenPresenter::CreateFigure(Fight::HitCharacter& fighter, std::funct
         auto nextFrame = Engine::DelayFrame(1);
         co_await nextFrame;
         if (serial.expired()) co_return;
-        Engine::GameObject* go = co_await Instantiate(parent);
+        Engine::GameObject* go = nullptr;
+        if (parent.Get() != nullptr) go = (co_await InstantiateTemplate(HitCharacterFigure::kTemplate, parent.Get())).Get();
         if (serial.expired()) {
             // The fight that asked for it is over: the late figure goes away unseen.
             if (go != nullptr) Engine::GameObject::Destroy(go);

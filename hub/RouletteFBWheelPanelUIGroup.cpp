@@ -1,5 +1,6 @@
 #include "hub/RouletteFBWheelPanelUIGroup.h"
 
+#include "framework/ui/TemplateInstance.h"
 #include "hub/RouletteWheelPanel.h"
 #include "hub/SoulEquipUI.h"
 #include "hub/WheelSlotUI.h"
@@ -22,11 +23,12 @@
 #include "engine/ui/Toggle.h"
 #include "events/ui/PanelFades.h"
 #include "framework/ui/UIFormRoot.h"
-#include "journey/InfoUI.h"
 
 #include <algorithm>
 
 namespace Halvek {
+
+using Corvale::Framework::Runtime::HotFix::UI::InstantiateTemplate;
 
 namespace {
 
@@ -44,7 +46,7 @@ std::shared_ptr<Logic::RouletteEquip> EquipIn(const std::any& payload)
 
 } // namespace
 
-RouletteFBWheelPanelUIGroup::~RouletteFBWheelPanelUIGroup() { Unsubscribe(); }
+RouletteFBWheelPanelUIGroup::~RouletteFBWheelPanelUIGroup() = default;
 
 void RouletteFBWheelPanelUIGroup::OnRelease()
 {
@@ -62,14 +64,7 @@ void RouletteFBWheelPanelUIGroup::InstallField()
     m_FightToggleToggle = BindField<Engine::Toggle>("EquipPart/Rim/TypeToggleGroup/FightToggle");
     m_EventToggleToggle = BindField<Engine::Toggle>("EquipPart/Rim/TypeToggleGroup/EventToggle");
     m_EquipContentRect = BindField<Engine::RectTransform>("EquipPart/Rim/EquipSView/Viewport/EquipContent");
-    if (Engine::GameObject* root = SceneObject())
-        m_RouletteFBWheelPanelCanvasGroup = Varnholt::UIFormRoot::GetOrAddComponect<Engine::CanvasGroup>(root);
-}
-
-void RouletteFBWheelPanelUIGroup::BindParent(RouletteWheelPanel* parent)
-{
-    UIGroupBase::BindParent(parent);
-    m_Parent = parent;
+    m_RouletteFBWheelPanelCanvasGroup = OwnCanvasGroup();
 }
 
 void RouletteFBWheelPanelUIGroup::OnInit(const std::any& userData)
@@ -137,7 +132,7 @@ Engine::Task<> RouletteFBWheelPanelUIGroup::BuildEquips()
             equip = std::make_shared<Logic::RouletteEquip>();
             equip->Init(*record);
         }
-        Engine::GameObject* go = co_await InfoUI::InstantiateTemplate(SoulEquipUI::kTemplate, parent);
+        Engine::GameObject* go = (co_await InstantiateTemplate(SoulEquipUI::kTemplate, parent)).Get();
         if (go == nullptr) continue;
         go->SetName("SoulEquip" + std::to_string(record->ID));
         auto* card = Varnholt::UIFormRoot::GetOrAddComponect<SoulEquipUI>(go);
@@ -160,9 +155,9 @@ void RouletteFBWheelPanelUIGroup::OnOpen(const std::any& userData)
     RefreshEquips();
 
     std::shared_ptr<Logic::RouletteInfo> wheel = Logic::RouletteInfo::InstancePtr();
-    if (soulScoreListener_ >= 0 && soulScoreSource_.lock() != wheel) Unsubscribe();
-    if (soulScoreListener_ < 0 && wheel) {
-        soulScoreListener_ = wheel->OnSoulScore.AddListener([this](float count) { OnJPCount(count); });
+    if (soulScoreSubscription_ && soulScoreSource_.lock() != wheel) Unsubscribe();
+    if (!soulScoreSubscription_ && wheel) {
+        soulScoreSubscription_ = wheel->OnSoulScore.Subscribe([this](float count) { OnJPCount(count); });
         soulScoreSource_ = wheel;
     }
     if (wheel) wheel->OnSoulScore.Invoke(wheel->SoulScore());
@@ -181,9 +176,7 @@ void RouletteFBWheelPanelUIGroup::OnClose(const std::any& userData)
 
 void RouletteFBWheelPanelUIGroup::Unsubscribe()
 {
-    if (soulScoreListener_ < 0) return;
-    if (std::shared_ptr<Logic::RouletteInfo> source = soulScoreSource_.lock()) source->OnSoulScore.RemoveListener(soulScoreListener_);
-    soulScoreListener_ = -1;
+    soulScoreSubscription_.Reset();
     soulScoreSource_.reset();
 }
 

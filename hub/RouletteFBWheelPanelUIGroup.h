@@ -1,6 +1,7 @@
 #pragma once
 
-#include "framework/ui/UIGroupBase.h"
+#include "engine/core/Subscription.h"
+#include "framework/ui/UIGroupOf.h"
 #include "hub/RouletteEquipInfo.h"
 
 #include "data/config/ConfigEnums.h"
@@ -36,7 +37,7 @@ class WheelSlotUI;
 // time; each opening brings the cards, the locks and the slots in line with the wheel record. Putting a
 // treasure on or taking it off is the wheel record's business (RouletteInfo::TakeOnEquip/TakeOffEquip,
 // done by the treasure detail before it sends "RouletteFBWheelPanelTakeOnEquip"); the tab shows it.
-class RouletteFBWheelPanelUIGroup final : public Corvale::Framework::Runtime::HotFix::UI::UIGroupBase {
+class RouletteFBWheelPanelUIGroup final : public Corvale::Framework::Runtime::HotFix::UI::UIGroupOf<RouletteWheelPanel> {
 public:
     static constexpr int kFirstEquipId = 17;
     static constexpr float kShowDura = 0.2f;
@@ -49,8 +50,6 @@ public:
     void OnOpen(const std::any& userData) override;
     void OnClose(const std::any& userData) override;
     void OnRelease() override;
-    using UIGroupBase::BindParent;
-    void BindParent(RouletteWheelPanel* parent);
 
     // The message handlers, callable directly.
     void TakeOnEquip(const Logic::ShowSoulEquipInfoPara& tmpPara);
@@ -87,7 +86,6 @@ private:
     Engine::Task<> BuildWheelSlots();
     Engine::Task<> BuildEquips();
 
-    RouletteWheelPanel* m_Parent = nullptr;
     Engine::RectTransform* m_WheelContentRect = nullptr;
     Engine::Text* m_JPCountInfoText = nullptr;
     Engine::Toggle* m_UnlockToggleToggle = nullptr;
@@ -104,7 +102,7 @@ private:
     SoulEquipUI* firstSlotSoulEquipUI = nullptr;
     // The record whose soul score the tab listens to, and the listener's id there (-1: none).
     std::weak_ptr<Logic::RouletteInfo> soulScoreSource_;
-    int soulScoreListener_ = -1;
+    Engine::Subscription soulScoreSubscription_;
     bool slotsBuilt_ = false;
     bool cardsBuilt_ = false;
 };

@@ -39,10 +39,7 @@ int PointsTotal()
 
 } // namespace
 
-RouletteJPWheelPanelUIGroup::~RouletteJPWheelPanelUIGroup()
-{
-    UnsubscribeAttrPoint();
-}
+RouletteJPWheelPanelUIGroup::~RouletteJPWheelPanelUIGroup() = default;
 
 std::int64_t RouletteJPWheelPanelUIGroup::ResetRefund(std::int64_t points)
 {
@@ -63,18 +60,11 @@ void RouletteJPWheelPanelUIGroup::InstallField()
     m_LeftAttrWheelAttr = widget(kLeftAttr);
     m_RightAttrWheelAttr = widget(kRightAttr);
     m_ResetAttrButton = BindField<Engine::Button>("ResetAttr");
-    if (Engine::GameObject* root = SceneObject())
-        m_RouletteJPWheelPanelCanvasGroup = Varnholt::UIFormRoot::GetOrAddComponect<Engine::CanvasGroup>(root);
+    m_RouletteJPWheelPanelCanvasGroup = OwnCanvasGroup();
     m_UpGradeTipRect = BindField<Engine::RectTransform>("UpGradeTip");
     m_UpGradeNeedCountInfoText = BindField<Engine::Text>("UpGradeTip/UpGradeNeedCount/UpGradeNeedCountInfo");
     m_AllSoulScoreCountInfoText = BindField<Engine::Text>("UpGradeTip/AllSoulScoreCount/AllSoulScoreCountInfo");
     m_UpGradeNeedCountRect = BindField<Engine::RectTransform>("UpGradeTip/UpGradeNeedCount");
-}
-
-void RouletteJPWheelPanelUIGroup::BindParent(RouletteWheelPanel* parent)
-{
-    UIGroupBase::BindParent(parent);
-    m_Parent = parent;
 }
 
 void RouletteJPWheelPanelUIGroup::OnInit(const std::any& userData)
@@ -226,16 +216,12 @@ void RouletteJPWheelPanelUIGroup::SubscribeAttrPoint()
     UnsubscribeAttrPoint();
     std::shared_ptr<Logic::RouletteInfo> wheel = Logic::RouletteInfo::InstancePtr();
     if (!wheel) return;
-    attrPointListener_ = wheel->OnSoulAttrPoint.AddListener([this](int value) { OnAttrPointChanged(value); });
-    attrPointSource_ = wheel;
+    attrPointSubscription_ = wheel->OnSoulAttrPoint.Subscribe([this](int value) { OnAttrPointChanged(value); });
 }
 
 void RouletteJPWheelPanelUIGroup::UnsubscribeAttrPoint()
 {
-    if (attrPointListener_ == 0) return;
-    if (std::shared_ptr<Logic::RouletteInfo> wheel = attrPointSource_.lock()) wheel->OnSoulAttrPoint.RemoveListener(attrPointListener_);
-    attrPointListener_ = 0;
-    attrPointSource_.reset();
+    attrPointSubscription_.Reset();
 }
 
 } // namespace Halvek

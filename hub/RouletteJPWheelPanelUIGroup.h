@@ -1,8 +1,9 @@
 #pragma once
 
 #include "data/logic/LogicEnums.h"
+#include "engine/core/Subscription.h"
 #include "engine/tween/Tween.h"
-#include "framework/ui/UIGroupBase.h"
+#include "framework/ui/UIGroupOf.h"
 
 #include <any>
 #include <cstdint>
@@ -31,7 +32,7 @@ class WheelAttr;
 // 5n + 15 for n points held; the reset gives back everything paid, n(5n + 25) / 2. A point bought and a
 // reset are saved with the wheel record at once. Closing the tab deselects the attribute, fades the tab
 // out and then closes the wheel panel.
-class RouletteJPWheelPanelUIGroup final : public Corvale::Framework::Runtime::HotFix::UI::UIGroupBase {
+class RouletteJPWheelPanelUIGroup final : public Corvale::Framework::Runtime::HotFix::UI::UIGroupOf<RouletteWheelPanel> {
 public:
     static constexpr const char* kRefreshSoulCountKey = "RouletteJPWheelPanelUIGroupRefreshSoulCount";
     static constexpr const char* kSetChooseAttrtypeKey = "RouletteJPWheelPanelUIGroupSetChooseAttrtype";
@@ -51,8 +52,6 @@ public:
     void OnOpen(const std::any& userData) override;
     void OnClose(const std::any& userData) override;
     void OnRelease() override;
-    using UIGroupBase::BindParent;
-    void BindParent(RouletteWheelPanel* parent);
 
     // Deselects the attribute selected so far, then records `tmpType` (None: nothing selected).
     void SetChooseAttrtype(Logic::AttrType tmpType);
@@ -82,7 +81,6 @@ private:
     void SubscribeAttrPoint();
     void UnsubscribeAttrPoint();
 
-    RouletteWheelPanel* m_Parent = nullptr;
     WheelAttr* m_UpAttrWheelAttr = nullptr;
     WheelAttr* m_DownAttrWheelAttr = nullptr;
     WheelAttr* m_LeftAttrWheelAttr = nullptr;
@@ -97,8 +95,7 @@ private:
     std::vector<WheelAttr*> attrList;
 
     // The record whose soul-attribute-point event this tab listens to, while it is open.
-    std::weak_ptr<Logic::RouletteInfo> attrPointSource_;
-    int attrPointListener_ = 0;
+    Engine::Subscription attrPointSubscription_;
     Engine::Tween showFade_;
     Engine::Tween hideFade_;
 };

@@ -1,5 +1,6 @@
 #include "hub/RoulettePanel.h"
 
+#include "framework/ui/TemplateInstance.h"
 #include "hub/SoulEquipUI.h"
 #include "hub/SoulSlotUI.h"
 #include "hub/WheelSlotUI.h"
@@ -23,11 +24,12 @@
 #include "events/ui/PanelFades.h"
 #include "framework/core/CoreHotFix.h"
 #include "framework/ui/UIComponent.h"
-#include "journey/InfoUI.h"
 
 #include <algorithm>
 
 namespace Halvek {
+
+using Corvale::Framework::Runtime::HotFix::UI::InstantiateTemplate;
 
 namespace {
 
@@ -43,7 +45,7 @@ std::shared_ptr<Logic::RouletteEquip> EquipIn(const std::any& payload)
 
 } // namespace
 
-RoulettePanel::~RoulettePanel() { Unsubscribe(); }
+RoulettePanel::~RoulettePanel() = default;
 
 void RoulettePanel::InstallField()
 {
@@ -60,7 +62,7 @@ void RoulettePanel::InstallField()
     m_DownAttrPointInfoText = BindField<Engine::Text>(std::string(kAttrInfo) + "DownAttrPointInfo");
     m_RightAttrPointInfoText = BindField<Engine::Text>(std::string(kAttrInfo) + "RightAttrPointInfo");
     m_UpAttrPointInfoText = BindField<Engine::Text>(std::string(kAttrInfo) + "UpAttrPointInfo");
-    if (Engine::GameObject* root = SceneObject()) m_RoulettePanelCanvasGroup = GetOrAddComponect<Engine::CanvasGroup>(root);
+    m_RoulettePanelCanvasGroup = OwnCanvasGroup();
 }
 
 void RoulettePanel::OnInit(const std::any& userData)
@@ -122,9 +124,9 @@ void RoulettePanel::OnOpen(const std::any& userData)
     RefreshAttrPoint();
 
     std::shared_ptr<Logic::RouletteInfo> record = Logic::RouletteInfo::InstancePtr();
-    if (attrPointListener_ >= 0 && attrPointSource_.lock() != record) Unsubscribe();
-    if (attrPointListener_ < 0 && record) {
-        attrPointListener_ = record->OnSoulAttrPoint.AddListener([this](int point) { OnSoulAttrPointChange(point); });
+    if (attrPointSubscription_ && attrPointSource_.lock() != record) Unsubscribe();
+    if (!attrPointSubscription_ && record) {
+        attrPointSubscription_ = record->OnSoulAttrPoint.Subscribe([this](int point) { OnSoulAttrPointChange(point); });
         attrPointSource_ = record;
     }
     if (record) record->OnSoulAttrPoint.Invoke(record->SoulAttrPoint());
@@ -142,9 +144,7 @@ void RoulettePanel::OnClose(const std::any& userData, const std::function<void()
 
 void RoulettePanel::Unsubscribe()
 {
-    if (attrPointListener_ < 0) return;
-    if (std::shared_ptr<Logic::RouletteInfo> source = attrPointSource_.lock()) source->OnSoulAttrPoint.RemoveListener(attrPointListener_);
-    attrPointListener_ = -1;
+    attrPointSubscription_.Reset();
     attrPointSource_.reset();
 }
 
@@ -162,7 +162,7 @@ void RoulettePanel::DestroySoulSlots()
 Engine::Task<SoulSlotUI*> RoulettePanel::CreateSoulSlot(int pos, std::shared_ptr<Logic::RouletteEquip> equip, int serial)
 {
     Engine::GameObject* parent = m_SoulPartSVContentRect ? m_SoulPartSVContentRect->GetGameObject() : nullptr;
-    Engine::GameObject* go = co_await InfoUI::InstantiateTemplate(SoulSlotUI::kTemplate, parent);
+    Engine::GameObject* go = (co_await InstantiateTemplate(SoulSlotUI::kTemplate, parent)).Get();
     if (go == nullptr) co_return nullptr;
     if (serial != soulSlotSerial_) {
         Engine::GameObject::Destroy(go);
@@ -329,14 +329,7 @@ void EquipInfoUIGroup::InstallField()
     m_EquipIconImage = BindField<Engine::Image>("Rim/Mask/EquipIcon");
     m_UnlockConditionText = BindField<Engine::Text>("UnlockCondition");
     m_UnlockConditionRect = BindField<Engine::RectTransform>("UnlockCondition");
-    if (Engine::GameObject* root = SceneObject())
-        m_EquipInfoCanvasGroup = Varnholt::UIFormRoot::GetOrAddComponect<Engine::CanvasGroup>(root);
-}
-
-void EquipInfoUIGroup::BindParent(RoulettePanel* parent)
-{
-    UIGroupBase::BindParent(parent);
-    m_Parent = parent;
+    m_EquipInfoCanvasGroup = OwnCanvasGroup();
 }
 
 void EquipInfoUIGroup::OnInit(const std::any& userData)
@@ -420,7 +413,7 @@ void RouletteFBWheelPanel::InstallField()
     m_TogJPToggle = BindField<Engine::Toggle>("BottomPart/TogJP");
     m_TogFBToggle = BindField<Engine::Toggle>("BottomPart/TogFB");
     m_FirstEquipSlotPosRect = BindField<Engine::RectTransform>("FirstEquipSlotPos");
-    if (Engine::GameObject* root = SceneObject()) m_RouletteFBWheelPanelCanvasGroup = GetOrAddComponect<Engine::CanvasGroup>(root);
+    m_RouletteFBWheelPanelCanvasGroup = OwnCanvasGroup();
 }
 
 } // namespace Halvek

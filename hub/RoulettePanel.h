@@ -1,7 +1,8 @@
 #pragma once
 
+#include "engine/core/Subscription.h"
 #include "framework/ui/UIFormRoot.h"
-#include "framework/ui/UIGroupBase.h"
+#include "framework/ui/UIGroupOf.h"
 #include "framework/ui/UIRoot.h"
 
 #include "data/logic/LimitValue.h"
@@ -102,7 +103,7 @@ private:
     std::map<Engine::Text*, Logic::AttrType> attrPointDic;
     std::vector<SoulEquipUI*> soulEquips;
     std::weak_ptr<Logic::RouletteInfo> attrPointSource_;
-    int attrPointListener_ = -1;
+    Engine::Subscription attrPointSubscription_;
     int soulSlotSerial_ = 0;
     bool slotsBuilt_ = false;
     bool soulSlotsBuilt_ = false;
@@ -110,7 +111,7 @@ private:
 
 // An earlier treasure detail meant for RoulettePanel, which never creates it: name, description and icon
 // of a card's treasure, an upgrade for 100 soul score and a use button that is not open yet.
-class EquipInfoUIGroup final : public Corvale::Framework::Runtime::HotFix::UI::UIGroupBase {
+class EquipInfoUIGroup final : public Corvale::Framework::Runtime::HotFix::UI::UIGroupOf<RoulettePanel> {
 public:
     static constexpr float kFadeDura = 0.2f;
     static constexpr float kUpgradePrice = 100.f;
@@ -119,8 +120,6 @@ public:
     void InstallField() override;
     void OnInit(const std::any& userData) override;
     void Open(const std::any& userData) override;
-    using UIGroupBase::BindParent;
-    void BindParent(RoulettePanel* parent);
     void ShowAni();
     void UseEquip() {}
     void Upgrade();
@@ -129,7 +128,6 @@ public:
 private:
     void HideAni();
 
-    RoulettePanel* m_Parent = nullptr;
     Engine::CanvasGroup* m_EquipInfoCanvasGroup = nullptr;
     Engine::Text* m_EquipNameText = nullptr;
     Engine::Text* m_EquipTypeText = nullptr;

@@ -26,9 +26,7 @@ using Corvale::Framework::Runtime::UI::UIGroupPlaceholder;
 void RouletteWheelPanel::InstallField()
 {
     m_RouletteJPWheelPanelUIGroup = BindSubUIGroup<RouletteJPWheelPanelUIGroup>("RouletteJPWheelPanel");
-    if (m_RouletteJPWheelPanelUIGroup) m_RouletteJPWheelPanelUIGroup->BindParent(this);
     m_RouletteFBWheelPanelUIGroup = BindSubUIGroup<RouletteFBWheelPanelUIGroup>("RouletteFBWheelPanel");
-    if (m_RouletteFBWheelPanelUIGroup) m_RouletteFBWheelPanelUIGroup->BindParent(this);
     m_RouletteJPWheelPanelUIGroupPlaceholder = BindField<UIGroupPlaceholder>("RouletteJPWheelPanel");
     m_RouletteFBWheelPanelUIGroupPlaceholder = BindField<UIGroupPlaceholder>("RouletteFBWheelPanel");
     m_RouletteJPWheelPanelCanvasGroup = BindField<Engine::CanvasGroup>("RouletteJPWheelPanel");
@@ -40,7 +38,7 @@ void RouletteWheelPanel::InstallField()
     m_TogFBRect = BindField<Engine::RectTransform>("BottomPart/TogFB");
     m_TitleInfoText = BindField<Engine::Text>("TitleBkg/Tilte/TitleInfo");
     m_ReturnButton = BindField<Engine::Button>("TitleBkg/Return");
-    if (Engine::GameObject* root = SceneObject()) m_RouletteWheelPanelCanvasGroup = GetOrAddComponect<Engine::CanvasGroup>(root);
+    m_RouletteWheelPanelCanvasGroup = OwnCanvasGroup();
 }
 
 void RouletteWheelPanel::InitSubUIGroup(const std::any& userData)

@@ -23,8 +23,8 @@
 #include "engine/ui/UiTemplate.h"
 #include "events/ui/ConfirmPanel.h"
 #include "events/ui/PanelFades.h"
+#include "framework/ui/TemplateInstance.h"
 #include "framework/ui/UIFormRoot.h"
-#include "journey/InfoUI.h"
 #include "services/ADMgr.h"
 
 #include <algorithm>
@@ -32,6 +32,8 @@
 #include <string>
 
 namespace Halvek {
+
+using Corvale::Framework::Runtime::HotFix::UI::InstantiateTemplate;
 
 namespace {
 
@@ -77,7 +79,7 @@ Engine::Task<> WheelSlotUI::BuildWheel(Engine::GameObject* parent, WheelSlotType
         if (e && e->IsEquiped()) equipped.push_back(e);
     }
     for (int i = 0; i < Logic::RouletteInfo::kWheelSlotCount; ++i) {
-        Engine::GameObject* go = co_await InfoUI::InstantiateTemplate(kTemplate, parent);
+        Engine::GameObject* go = (co_await InstantiateTemplate(kTemplate, parent)).Get();
         if (go == nullptr) continue;
         go->SetName("WheelSlot" + std::to_string(i));
         auto* slot = Varnholt::UIFormRoot::GetOrAddComponect<WheelSlotUI>(go);

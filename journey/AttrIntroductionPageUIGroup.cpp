@@ -28,12 +28,6 @@ void AttrIntroductionPageUIGroup::InstallField()
     m_Rim = BindField<Engine::RectTransform>("Rim");
 }
 
-void AttrIntroductionPageUIGroup::BindParent(Corvale::Framework::Runtime::HotFix::UI::UIBase* parent)
-{
-    UIGroupBase::BindParent(parent);
-    parentPanel_ = dynamic_cast<MainPanel*>(parent);
-}
-
 void AttrIntroductionPageUIGroup::OnInit(const std::any& userData)
 {
     UIGroupBase::OnInit(userData);

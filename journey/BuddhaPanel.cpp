@@ -43,7 +43,7 @@ std::string PortraitOf(const Logic::CharacterLogic* c)
 void BuddhaPanel::InstallField()
 {
     if (Engine::GameObject* root = SceneObject()) {
-        _canvasGroup = GetOrAddComponect<Engine::CanvasGroup>(root);
+        _canvasGroup = OwnCanvasGroup();
         _animator = root->GetComponent<Engine::Animator>();
     }
     if (_animator == nullptr) Engine::Log::Error("BuddhaPanel: the template has no Animator on its root");

@@ -1,5 +1,6 @@
 #include "journey/EndPartPanel.h"
 
+#include "framework/ui/TemplateInstance.h"
 #include "journey/BuddhaPanel.h"
 #include "journey/CharacterUI.h"
 #include "journey/InfoUI.h"
@@ -42,6 +43,8 @@
 
 namespace Halvek {
 
+using Corvale::Framework::Runtime::HotFix::UI::InstantiateTemplate;
+
 namespace {
 
 using Corvale::Framework::Runtime::HotFix::CoreHotFix;
@@ -60,7 +63,7 @@ void EndPartPanel::InstallField()
 {
     m_ConfirmButton = BindField<Engine::Button>("EndTip/Confirm");
     m_ConfirmInfoText = BindField<Engine::Text>("EndTip/Confirm/ConfirmInfo");
-    if (Engine::GameObject* root = SceneObject()) m_CanvasGroup = GetOrAddComponect<Engine::CanvasGroup>(root);
+    m_CanvasGroup = OwnCanvasGroup();
     m_EndTip = BindField<Engine::RectTransform>("EndTip");
     m_EndDescText = BindField<Engine::Text>("EndTip/Scroll View/Viewport/Content/EndDesc");
     m_TitleText = BindField<Engine::Text>("EndTip/TitleRim/Title");
@@ -231,7 +234,7 @@ Engine::Task<> EndPartPanel::CreateRewardSlots(int soul, std::vector<std::shared
         return slot;
     };
     if (soul >= 0) {
-        Engine::GameObject* go = co_await InfoUI::InstantiateTemplate(RewardSlot::kTemplate, RewardContent());
+        Engine::GameObject* go = (co_await InstantiateTemplate(RewardSlot::kTemplate, RewardContent())).Get();
         if (life.Get() == nullptr) co_return;
         if (serial != openSerial_) {
             if (go != nullptr) Engine::GameObject::Destroy(go);
@@ -245,7 +248,7 @@ Engine::Task<> EndPartPanel::CreateRewardSlots(int soul, std::vector<std::shared
     }
     for (const std::shared_ptr<Logic::RouletteEquip>& treasure : treasures) {
         if (treasure == nullptr) continue;
-        Engine::GameObject* go = co_await InfoUI::InstantiateTemplate(RewardSlot::kTemplate, RewardContent());
+        Engine::GameObject* go = (co_await InstantiateTemplate(RewardSlot::kTemplate, RewardContent())).Get();
         if (life.Get() == nullptr) co_return;
         if (serial != openSerial_) {
             if (go != nullptr) Engine::GameObject::Destroy(go);
@@ -311,7 +314,7 @@ Engine::Task<> EndPartPanel::CreateParter(bool isSuc)
     }
     const std::vector<Engine::Vector2> positions = GetPartnerPos(static_cast<int>(partners.size()));
     for (std::size_t i = 0; i < partners.size(); ++i) {
-        Engine::GameObject* go = co_await InfoUI::InstantiateTemplate(CharacterUI::kTemplate, m_PartnerPart);
+        Engine::GameObject* go = (co_await InstantiateTemplate(CharacterUI::kTemplate, m_PartnerPart)).Get();
         if (life.Get() == nullptr) co_return;
         if (serial != openSerial_) {
             if (go != nullptr) Engine::GameObject::Destroy(go);
@@ -340,7 +343,7 @@ Engine::Task<> EndPartPanel::CreateParter(bool isSuc)
 Engine::Task<> EndPartPanel::CreatePlayerFigure(bool isSuc, int serial)
 {
     const Engine::Ref<Engine::Object> life(Lifetime());
-    Engine::GameObject* go = co_await InfoUI::InstantiateTemplate(CharacterUI::kTemplate, m_PartnerPart);
+    Engine::GameObject* go = (co_await InstantiateTemplate(CharacterUI::kTemplate, m_PartnerPart)).Get();
     if (life.Get() == nullptr) co_return;
     Logic::PlayerLogic* player = CurPlayer();
     if (serial != openSerial_ || player == nullptr) {

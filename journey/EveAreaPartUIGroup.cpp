@@ -14,16 +14,14 @@
 #include "data/mgr/ProfileMgr.h"
 #include "data/mgr/RandomSource.h"
 #include "data/ui/TipParas.h"
-#include "engine/assets/Assets.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/UiTemplate.h"
 #include "events/ui/PanelFades.h"
-#include "framework/core/FrameworkAssets.h"
+#include "framework/ui/TemplateInstance.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +29,9 @@
 namespace Halvek {
 
 namespace {
+
+using Corvale::Framework::Runtime::HotFix::UI::InstantiateTemplate;
+using Corvale::Framework::Runtime::HotFix::UI::TemplateInstance;
 
 Logic::PlayerLogic* CurPlayer()
 {
@@ -96,10 +97,7 @@ const char* TemplateOf(Config::TerrainType type)
 
 void EveAreaPartUIGroup::InstallField()
 {
-    if (Engine::GameObject* root = SceneObject()) {
-        m_CanvasGroup = root->GetComponent<Engine::CanvasGroup>();
-        if (m_CanvasGroup == nullptr) m_CanvasGroup = root->AddComponent<Engine::CanvasGroup>();
-    }
+    m_CanvasGroup = OwnCanvasGroup();
     if (Engine::GameObject* clock = BindChild("Clock")) {
         m_ClockClock = clock->GetComponent<Clock>();
         if (m_ClockClock == nullptr) m_ClockClock = clock->AddComponent<Clock>();
@@ -108,12 +106,6 @@ void EveAreaPartUIGroup::InstallField()
     m_Leave = BindChild("Leave");
     m_LeaveButton = BindField<Engine::Button>("Leave");
     m_BuildingArea = BindField<Engine::RectTransform>("BuildingArea");
-}
-
-void EveAreaPartUIGroup::BindParent(MainPanel* parent)
-{
-    UIGroupBase::BindParent(parent);
-    m_Parent = parent;
 }
 
 void EveAreaPartUIGroup::InitSubUIGroup(const std::any& userData) { UIGroupBase::InitSubUIGroup(userData); }
@@ -365,23 +357,17 @@ Engine::Task<> EveAreaPartUIGroup::CreateBuildingCor(std::vector<int> buildings,
                                                      std::function<void()> extraAc, int serial)
 {
     const char* name = TemplateOf(type);
-    Engine::Assets* assets = Corvale::Framework::Runtime::FrameworkAssets();
-    if (assets == nullptr || m_BuildingArea == nullptr) {
+    if (m_BuildingArea == nullptr) {
         Engine::Log::Error(std::string("EveAreaPart: no way to build the set ") + name);
         co_return;
     }
-    Engine::AssetHandle<Engine::UiTemplate> load = assets->Load<Engine::UiTemplate>(name);
-    // A named awaiter: g++ 12 destroys a co_await operand's temporaries twice.
-    auto arrived = Engine::WaitUntil([&load] { return load.IsDone() || !load.IsValid(); });
-    co_await arrived;
+    const TemplateInstance made = co_await InstantiateTemplate(name, m_BuildingArea->GetGameObject());
+    Engine::GameObject* instance = made.Get();
     // A newer request (another area in the meantime) has the scene now.
-    if (serial != buildSerial_) co_return;
-    std::shared_ptr<const Engine::UiTemplate> loaded = load.Result();
-    if (!loaded) {
-        Engine::Log::Error(std::string("EveAreaPart: the building set ") + name + " could not be loaded");
+    if (serial != buildSerial_) {
+        if (instance != nullptr) Engine::GameObject::Destroy(instance);
         co_return;
     }
-    Engine::GameObject* instance = loaded->Instantiate(m_BuildingArea->GetGameObject());
     if (instance == nullptr) co_return;
     BaseBuilding* set = AddSet(instance, type);
     set->InitComponent();

@@ -3,7 +3,7 @@
 #include "data/config/ConfigEnums.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
-#include "framework/ui/UIGroupBase.h"
+#include "framework/ui/UIGroupOf.h"
 
 #include <any>
 #include <functional>
@@ -37,7 +37,7 @@ struct EvePara;
 // builds its buildings, then draws the area's event group and main event, queues the group's other
 // events, saves, and announces the area; the main event starts when the announcement is closed. It also
 // opens on a single event record (the first and the last event of a life) and on a continent.
-class EveAreaPartUIGroup final : public Corvale::Framework::Runtime::HotFix::UI::UIGroupBase {
+class EveAreaPartUIGroup final : public Corvale::Framework::Runtime::HotFix::UI::UIGroupOf<MainPanel> {
 public:
     static constexpr float kOpenTime = 6.f;
     static constexpr float kFadeDura = 0.2f;
@@ -56,8 +56,6 @@ public:
     // `const Config::TerrainData*` into the configuration; anything else only resets the clock and fades in.
     void OnOpen(const std::any& userData) override;
     void OnClose(const std::any& userData) override;
-    using UIGroupBase::BindParent;
-    void BindParent(MainPanel* parent);
 
     // --- opening on an area
     // A terrain of the continent whose main event has already been met in this life.
@@ -123,8 +121,6 @@ private:
     Engine::Task<> CreateBuildingCor(std::vector<int> buildings, Config::TerrainType type, std::function<void()> extraAc,
                                      int serial);
 
-    // The journey screen (hides the base's untyped parent).
-    MainPanel* m_Parent = nullptr;
 
     Engine::CanvasGroup* m_CanvasGroup = nullptr;
     Clock* m_ClockClock = nullptr;

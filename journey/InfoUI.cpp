@@ -31,10 +31,13 @@
 #include "events/ui/OptionInfo.h"
 #include "events/ui/PanelFades.h"
 #include "framework/core/FrameworkAssets.h"
+#include "framework/ui/TemplateInstance.h"
 
 #include <algorithm>
 
 namespace Halvek {
+
+using Corvale::Framework::Runtime::HotFix::UI::InstantiateTemplate;
 
 namespace {
 
@@ -57,27 +60,6 @@ int ActorValue(const Node& node)
 }
 
 } // namespace
-
-Engine::Task<Engine::GameObject*> InfoUI::InstantiateTemplate(std::string address, Engine::GameObject* parent)
-{
-    Engine::Assets* assets = Corvale::Framework::Runtime::FrameworkAssets();
-    if (assets == nullptr) {
-        Engine::Log::Error("卡片模板加载失败（没有资源系统）: " + address);
-        co_return nullptr;
-    }
-    const Engine::Ref<Engine::GameObject> parentRef(parent);
-    Engine::AssetHandle<Engine::UiTemplate> load = assets->Load<Engine::UiTemplate>(address);
-    // A named awaiter: g++ 12 destroys a co_await operand's temporaries twice.
-    auto arrived = Engine::WaitUntil([&load] { return load.IsDone() || !load.IsValid(); });
-    co_await arrived;
-    std::shared_ptr<const Engine::UiTemplate> tpl = load.Result();
-    if (!tpl) {
-        Engine::Log::Error("卡片模板加载失败: " + address);
-        co_return nullptr;
-    }
-    if (parent != nullptr && parentRef.Get() == nullptr) co_return nullptr;
-    co_return tpl->Instantiate(parentRef.Get());
-}
 
 void InfoUI::InitComponent()
 {
@@ -261,7 +243,7 @@ Engine::Task<> InfoUI::CreateChoice(std::vector<Event::MultipleChoiceNode::Choic
     InitComponent();
     const int count = static_cast<int>(choices.size());
     for (int i = 0; i < count; ++i) {
-        Engine::GameObject* go = co_await InstantiateTemplate(kOptionTemplate, _choosePart);
+        Engine::GameObject* go = (co_await InstantiateTemplate(kOptionTemplate, _choosePart)).Get();
         if (go == nullptr) continue;
         // Named by position, so that each choice can be told apart ("ChoosePart/Option1").
         go->SetName("Option" + std::to_string(i));

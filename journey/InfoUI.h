@@ -111,10 +111,6 @@ public:
     Engine::GameObject* ConditionGo() const { return _conditionGo; }
     Engine::GameObject* FinishStateGo() const { return _finishStateGo; }
 
-    // Instantiates the template at `address` under `parent` once it has loaded; null when it does not
-    // load or the parent went meanwhile.
-    static Engine::Task<Engine::GameObject*> InstantiateTemplate(std::string address, Engine::GameObject* parent);
-
     std::string TypeName() const override { return "InfoUI"; }
 
 private:

@@ -136,7 +136,6 @@ MainPanel::~MainPanel() = default;
 void MainPanel::InstallField()
 {
     m_EveAreaPartUIGroup = BindSubUIGroup<EveAreaPartUIGroup>("EveAreaPart");
-    if (m_EveAreaPartUIGroup) m_EveAreaPartUIGroup->BindParent(this);
     m_GroundUIGroup = BindSubUIGroup<GroundUIGroup>("Ground");
     m_AttrIntroductionPageUIGroup = BindSubUIGroup<AttrIntroductionPageUIGroup>("AttrIntroductionPage");
     if (Engine::GameObject* page = BindChild("AttrIntroductionPage")) m_AttrIntroductionPageCanvas = GetOrAddComponect<Engine::Canvas>(page);
@@ -195,7 +194,7 @@ void MainPanel::InstallField()
     m_AreaNameText = BindField<Engine::Text>("MiniParts/AreaPart/AreaRim/AreaName");
     m_TitlePart = BindChild("MiniParts/TitlePart");
     m_PlayerTitleInfoText = BindField<Engine::Text>("MiniParts/TitlePart/PlayerTitleRim/PlayerTitleInfo");
-    if (Engine::GameObject* root = SceneObject()) m_CanvasGroup = GetOrAddComponect<Engine::CanvasGroup>(root);
+    m_CanvasGroup = OwnCanvasGroup();
 }
 
 void MainPanel::InitSubUIGroup(const std::any& userData)

@@ -1,5 +1,6 @@
 #include "journey/MainPanel.h"
 
+#include "framework/ui/TemplateInstance.h"
 #include "journey/InfoTitleUI.h"
 #include "journey/InfoUI.h"
 #include "journey/JourneyParas.h"
@@ -21,6 +22,8 @@
 #include <algorithm>
 
 namespace Halvek {
+
+using Corvale::Framework::Runtime::HotFix::UI::InstantiateTemplate;
 
 // The event cards of the journey screen: the title card, the cards of the nodes, their layout, the
 // linking of a chosen card and the task notices.
@@ -54,7 +57,7 @@ Engine::Task<> MainPanel::InstantiateInfoUICor(Event::ETNode* curNode, bool isPr
 {
     const int serial = cardSerial_;
     Engine::GameObject* content = m_InfoSViewContent != nullptr ? m_InfoSViewContent->GetGameObject() : nullptr;
-    Engine::GameObject* go = co_await InfoUI::InstantiateTemplate(InfoUI::kTemplate, content);
+    Engine::GameObject* go = (co_await InstantiateTemplate(InfoUI::kTemplate, content)).Get();
     if (go == nullptr) co_return;
     if (serial != cardSerial_) {
         // The cards were cleared while this one loaded: its event is over.
@@ -108,7 +111,7 @@ Engine::Task<> MainPanel::InstantiateInfoTitleCor(std::function<void()> ac, int 
 {
     const int cards = cardSerial_;
     Engine::GameObject* content = m_InfoSViewContent != nullptr ? m_InfoSViewContent->GetGameObject() : nullptr;
-    Engine::GameObject* go = co_await InfoUI::InstantiateTemplate(InfoTitleUI::kTemplate, content);
+    Engine::GameObject* go = (co_await InstantiateTemplate(InfoTitleUI::kTemplate, content)).Get();
     if (go == nullptr) co_return;
     if (serial != titleSerial_ || cards != cardSerial_) {
         // A later title or a clear replaced this one while it loaded.

@@ -3,6 +3,7 @@
 
 #include "journey/MainPanel.h"
 
+#include "framework/ui/TemplateInstance.h"
 #include "journey/AttrInfo.h"
 #include "journey/CharacterUI.h"
 #include "journey/InfoUI.h"
@@ -28,6 +29,8 @@
 #include <cmath>
 
 namespace Halvek {
+
+using Corvale::Framework::Runtime::HotFix::UI::InstantiateTemplate;
 
 namespace {
 
@@ -140,7 +143,7 @@ Engine::Task<bool> MainPanel::CreateExtraCharacterCor(int count, int serial)
     const Engine::Ref<Engine::Object> life(Lifetime());
     for (int i = 0; i < missing; ++i) {
         Engine::GameObject* row = m_PartnerPart != nullptr ? m_PartnerPart->GetGameObject() : nullptr;
-        Engine::GameObject* go = co_await InfoUI::InstantiateTemplate(CharacterUI::kTemplate, row);
+        Engine::GameObject* go = (co_await InstantiateTemplate(CharacterUI::kTemplate, row)).Get();
         if (life.Get() == nullptr) co_return false;
         if (serial != characterSerial_) {
             // A later rebuild took over while this figure loaded: it makes its own.

@@ -3,6 +3,7 @@
 
 #include "journey/MainPanel.h"
 
+#include "framework/ui/TemplateInstance.h"
 #include "journey/InfoUI.h"
 #include "journey/TravelItem.h"
 
@@ -20,6 +21,8 @@
 #include <vector>
 
 namespace Halvek {
+
+using Corvale::Framework::Runtime::HotFix::UI::InstantiateTemplate;
 
 namespace {
 
@@ -57,7 +60,7 @@ void MainPanel::CreateTravelArea(float offset, std::function<void()> finishAc)
 Engine::Task<Engine::GameObject*> MainPanel::InstantiateRoadWidget(const char* address, int leg)
 {
     Engine::GameObject* part = m_TravelItemPart != nullptr ? m_TravelItemPart->GetGameObject() : nullptr;
-    Engine::GameObject* go = co_await InfoUI::InstantiateTemplate(address, part);
+    Engine::GameObject* go = (co_await InstantiateTemplate(address, part)).Get();
     if (go == nullptr) co_return nullptr;
     if (leg != legSerial_) {
         // Asked for by a leg that is over: it would act on the next one.

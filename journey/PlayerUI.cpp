@@ -1,6 +1,7 @@
 #include "journey/PlayerUI.h"
 
 #include "challenges/HpBlock.h"
+#include "framework/ui/TemplateInstance.h"
 #include "journey/InfoUI.h"
 
 #include "data/logic/BabelItemLogic.h"
@@ -21,6 +22,8 @@
 #include <algorithm>
 
 namespace Halvek {
+
+using Corvale::Framework::Runtime::HotFix::UI::InstantiateTemplate;
 
 void PlayerUI::Init(int tmpId, bool canClick)
 {
@@ -76,7 +79,7 @@ void PlayerUI::SpawnHpBlock(int count)
     if (hpPartTrans == nullptr || count <= 0) return;
     [](PlayerUI* self, int blocks, int serial) -> Engine::Task<> {
         for (int i = 0; i < blocks; ++i) {
-            Engine::GameObject* go = co_await InfoUI::InstantiateTemplate(HpBlock::kTemplate, self->hpPartTrans->GetGameObject());
+            Engine::GameObject* go = (co_await InstantiateTemplate(HpBlock::kTemplate, self->hpPartTrans->GetGameObject())).Get();
             if (go == nullptr) continue;
             if (serial != self->hpSerial_) {
                 // The row was emptied while this block loaded.

@@ -1,5 +1,6 @@
 #include "journey/StageSumPanel.h"
 
+#include "framework/ui/TemplateInstance.h"
 #include "journey/InfoUI.h"
 
 #include "data/logic/PartnerLogic.h"
@@ -23,6 +24,8 @@
 #include <algorithm>
 
 namespace Halvek {
+
+using Corvale::Framework::Runtime::HotFix::UI::InstantiateTemplate;
 
 namespace {
 using Corvale::Framework::Runtime::HotFix::CoreHotFix;
@@ -99,7 +102,7 @@ void PartnerSum::DestroySelf()
 void StageSumPanel::InstallField()
 {
     m_ProcessSlider = BindField<Engine::Slider>("Rim/Process");
-    if (Engine::GameObject* root = SceneObject()) m_CanvasGroup = GetOrAddComponect<Engine::CanvasGroup>(root);
+    m_CanvasGroup = OwnCanvasGroup();
     m_ConfirmButton = BindField<Engine::Button>("Rim/Confirm");
     m_TitleInfoText = BindField<Engine::TextGraphic>("TitleIcon/TitleInfo");
     m_RewardTipText = BindField<Engine::TextGraphic>("Rim/RewardTip");
@@ -155,7 +158,7 @@ Engine::Task<> StageSumPanel::RefreshPartnerInfo()
             if (PartnerSum* card = _curPartnerSums[i].Get()) card->RefreshInfo(partners[i]);
             continue;
         }
-        Engine::GameObject* go = co_await InfoUI::InstantiateTemplate(PartnerSum::kTemplate, m_PartnerArea);
+        Engine::GameObject* go = (co_await InstantiateTemplate(PartnerSum::kTemplate, m_PartnerArea)).Get();
         if (serial != refreshSerial_ || IsDestroyed()) {
             if (go != nullptr) Engine::GameObject::Destroy(go);
             co_return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Subscription.h"
+
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -26,6 +28,13 @@ public:
         const int id = nextId_++;
         entries_.push_back({id, std::make_shared<Listener>(std::move(listener))});
         return id;
+    }
+    // A listener that stays only while the returned subscription does: for a listener that may go
+    // before the event (a panel listening to a record), where AddListener suits one that lives as long.
+    Subscription Subscribe(Listener listener)
+    {
+        const int id = AddListener(std::move(listener));
+        return anchor_.Make([this, id] { RemoveListener(id); });
     }
     void RemoveListener(int id)
     {
@@ -71,6 +80,7 @@ private:
     std::vector<Entry> entries_;
     int nextId_ = 1;
     int depth_ = 0;
+    SubscriptionAnchor anchor_;
 };
 
 } // namespace Engine

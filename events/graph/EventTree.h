@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Subscription.h"
 #include "events/graph/Blackboard.h"
 #include "events/graph/ETNode.h"
 #include "events/graph/Statement.h"
@@ -12,7 +13,8 @@
 
 namespace Halvek::Event {
 
-// A static event: handlers in subscription order, removed by the id Add returned.
+// A static event: handlers in subscription order, removed by the id Add returned or with the
+// subscription Subscribe returned.
 template <class Arg>
 class EventSignal {
 public:
@@ -24,6 +26,12 @@ public:
     void Remove(int handlerId)
     {
         std::erase_if(handlers_, [handlerId](const auto& h) { return h.first == handlerId; });
+    }
+    // The handler stays while the returned subscription does.
+    Engine::Subscription Subscribe(std::function<void(Arg&)> handler)
+    {
+        const int id = Add(std::move(handler));
+        return anchor_.Make([this, id] { Remove(id); });
     }
     void Clear() { handlers_.clear(); }
     bool Empty() const { return handlers_.empty(); }
@@ -38,6 +46,7 @@ public:
 private:
     std::vector<std::pair<int, std::function<void(Arg&)>>> handlers_;
     int lastId_ = 0;
+    Engine::SubscriptionAnchor anchor_;
 };
 
 struct SubtitlesRequestInfo {

@@ -74,10 +74,7 @@ DialoguePresenter::DialoguePresenter(const DialoguePresenter& other)
 {
 }
 
-DialoguePresenter::~DialoguePresenter()
-{
-    Unsubscribe();
-}
+DialoguePresenter::~DialoguePresenter() = default;
 
 void DialoguePresenter::RemapReferences(const Engine::CloneMap& map)
 {
@@ -131,22 +128,18 @@ void DialoguePresenter::LateUpdate(float)
 
 void DialoguePresenter::Subscribe()
 {
-    subscriptions_[0] = DialogueTree::OnDialogueStarted.Add([this](DialogueTree& t) { OnDialogueStarted(t); });
-    subscriptions_[1] = DialogueTree::OnDialoguePaused.Add([this](DialogueTree& t) { OnDialoguePaused(t); });
-    subscriptions_[2] = DialogueTree::OnDialogueFinished.Add([this](DialogueTree& t) { OnDialogueFinished(t); });
-    subscriptions_[3] = DialogueTree::OnSubtitlesRequest.Add([this](Dialogue::SubtitlesRequestInfo& i) { OnSubtitlesRequest(i); });
-    subscriptions_[4] =
-        DialogueTree::OnMultipleChoiceRequest.Add([this](Dialogue::MultipleChoiceRequestInfo& i) { OnMultipleChoiceRequest(i); });
+    subscriptions_.push_back(DialogueTree::OnDialogueStarted.Subscribe([this](DialogueTree& t) { OnDialogueStarted(t); }));
+    subscriptions_.push_back(DialogueTree::OnDialoguePaused.Subscribe([this](DialogueTree& t) { OnDialoguePaused(t); }));
+    subscriptions_.push_back(DialogueTree::OnDialogueFinished.Subscribe([this](DialogueTree& t) { OnDialogueFinished(t); }));
+    subscriptions_.push_back(
+        DialogueTree::OnSubtitlesRequest.Subscribe([this](Dialogue::SubtitlesRequestInfo& i) { OnSubtitlesRequest(i); }));
+    subscriptions_.push_back(DialogueTree::OnMultipleChoiceRequest.Subscribe(
+        [this](Dialogue::MultipleChoiceRequestInfo& i) { OnMultipleChoiceRequest(i); }));
 }
 
 void DialoguePresenter::Unsubscribe()
 {
-    if (subscriptions_[0]) DialogueTree::OnDialogueStarted.Remove(subscriptions_[0]);
-    if (subscriptions_[1]) DialogueTree::OnDialoguePaused.Remove(subscriptions_[1]);
-    if (subscriptions_[2]) DialogueTree::OnDialogueFinished.Remove(subscriptions_[2]);
-    if (subscriptions_[3]) DialogueTree::OnSubtitlesRequest.Remove(subscriptions_[3]);
-    if (subscriptions_[4]) DialogueTree::OnMultipleChoiceRequest.Remove(subscriptions_[4]);
-    std::fill(std::begin(subscriptions_), std::end(subscriptions_), 0);
+    subscriptions_.clear();
 }
 
 void DialoguePresenter::OnDialogueStarted(DialogueTree&)

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Subscription.h"
 #include "engine/core/Task.h"
 #include "events/dialogue/DialogueTree.h"
 
@@ -119,7 +120,7 @@ private:
     std::vector<std::string> characters_;
     int visibleCharacters_ = 0;
     int countdownSerial_ = 0;
-    int subscriptions_[5] = {0, 0, 0, 0, 0};
+    std::vector<Engine::Subscription> subscriptions_;
 };
 
 } // namespace Halvek::UI

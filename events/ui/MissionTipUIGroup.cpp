@@ -1,15 +1,17 @@
 #include "events/ui/MissionTipUIGroup.h"
 
-#include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "events/ui/RewardInfo.h"
 #include "events/ui/PanelFades.h"
-#include "framework/core/FrameworkAssets.h"
+#include "framework/ui/TemplateInstance.h"
 
 namespace Halvek::TipPanelNS {
+
+using Corvale::Framework::Runtime::HotFix::UI::InstantiateTemplate;
+using Corvale::Framework::Runtime::HotFix::UI::TemplateInstance;
 
 void MissionTipUIGroup::InstallField()
 {
@@ -63,22 +65,15 @@ Engine::Task<> MissionTipUIGroup::RefreshRewardInfos(std::vector<UI::RewardPara>
 {
     const int serial = shownSerial_;
     for (const UI::RewardPara& para : paras) {
-        if (!rewardInfoTemplate_.IsValid()) {
-            Engine::Assets* assets = Corvale::Framework::Runtime::FrameworkAssets();
-            if (assets == nullptr) co_return;
-            rewardInfoTemplate_ = assets->Load<Engine::UiTemplate>(UI::RewardInfo::kTemplate);
-        }
-        // A named awaiter: g++ 12 destroys a co_await operand's temporaries twice.
-        auto arrived = Engine::WaitUntil([this] { return rewardInfoTemplate_.IsDone() || !rewardInfoTemplate_.IsValid(); });
-        co_await arrived;
-        if (serial != shownSerial_) co_return;
-        std::shared_ptr<const Engine::UiTemplate> loaded = rewardInfoTemplate_.Result();
         Engine::RectTransform* content = m_RewardViewScrollRect != nullptr ? m_RewardViewScrollRect->Content() : nullptr;
-        if (!loaded || content == nullptr) {
-            rewardInfoTemplate_.Release();
-            continue;
+        if (content == nullptr) continue;
+        const TemplateInstance made = co_await InstantiateTemplate(UI::RewardInfo::kTemplate, content->GetGameObject());
+        Engine::GameObject* instance = made.Get();
+        if (serial != shownSerial_) {
+            // The tip closed or showed again while this icon loaded: the icon belongs to no list.
+            if (instance != nullptr) Engine::GameObject::Destroy(instance);
+            co_return;
         }
-        Engine::GameObject* instance = loaded->Instantiate(content->GetGameObject());
         if (instance == nullptr) continue;
         UI::RewardInfo* info = instance->GetComponent<UI::RewardInfo>();
         if (info == nullptr) info = instance->AddComponent<UI::RewardInfo>();

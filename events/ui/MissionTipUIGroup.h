@@ -1,9 +1,7 @@
 #pragma once
 
 #include "data/ui/TipParas.h"
-#include "engine/assets/AssetHandle.h"
 #include "engine/core/Task.h"
-#include "engine/ui/UiTemplate.h"
 #include "framework/ui/UIGroupBase.h"
 
 #include <vector>
@@ -45,7 +43,6 @@ private:
     Engine::Task<> RefreshRewardInfos(std::vector<UI::RewardPara> paras);
 
     std::vector<UI::RewardInfo*> _rewardInfos;
-    Engine::AssetHandle<Engine::UiTemplate> rewardInfoTemplate_;
     // Counts the closings, so that a fill still waiting for the template when the card closes adds
     // nothing to the next showing.
     int shownSerial_ = 0;

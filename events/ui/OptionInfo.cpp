@@ -12,6 +12,13 @@
 
 namespace Halvek::UI {
 
+OptionInfo::OptionInfo(const OptionInfo& other)
+    : Engine::ComponentOf<OptionInfo>(other), _txtInfo(other._txtInfo), _chosenAction(other._chosenAction),
+      _canClick(other._canClick), _chosenIconGo(other._chosenIconGo), _imgTipIcon(other._imgTipIcon),
+      _curChoice(other._curChoice)
+{
+}
+
 void OptionInfo::Init(Event::MultipleChoiceNode::Choice* choice, std::function<void()> action)
 {
     Engine::GameObject* go = GetGameObject();
@@ -45,8 +52,8 @@ void OptionInfo::Init(Event::MultipleChoiceNode::Choice* choice, std::function<v
     if (_imgTipIcon != nullptr && !choice->statement.icon().empty()) {
         _imgTipIcon->SetSprite(choice->statement.icon());
     }
-    if (auto* button = go->GetComponent<Engine::Button>(); button != nullptr && clickListener_ < 0) {
-        clickListener_ = button->OnClick().AddListener([this] { Chosen(false); });
+    if (auto* button = go->GetComponent<Engine::Button>(); button != nullptr && !clickSubscription_) {
+        clickSubscription_ = button->OnClick().Subscribe([this] { Chosen(false); });
     }
     const Logic::PlayerLogic* player = Logic::LogicContext::Player();
     if (player != nullptr && _txtInfo != nullptr && player->JudgeChoiceIsOver(choice->Guid())) {

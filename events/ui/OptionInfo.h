@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Subscription.h"
 #include "events/nodes/TextNodes.h"
 
 #include <functional>
@@ -17,6 +18,10 @@ namespace Halvek::UI {
 // action once when tapped.
 class OptionInfo final : public Engine::ComponentOf<OptionInfo> {
 public:
+    OptionInfo() = default;
+    // A copy (a clone of the template) starts unconnected: its own button is connected by its Init.
+    OptionInfo(const OptionInfo& other);
+
     // Binds "Info", "Info/ChosenIcon" and "Info/TipIcon" and shows the choice.
     void Init(Event::MultipleChoiceNode::Choice* choice, std::function<void()> action);
     // Marks the option as taken; runs the card's action unless replaying (and only while clickable).
@@ -33,7 +38,7 @@ private:
     Engine::GameObject* _chosenIconGo = nullptr;
     Engine::Image* _imgTipIcon = nullptr;
     Event::MultipleChoiceNode::Choice* _curChoice = nullptr;
-    int clickListener_ = -1;
+    Engine::Subscription clickSubscription_;
 };
 
 } // namespace Halvek::UI

@@ -2,16 +2,14 @@
 
 #include "events/ui/PanelFades.h"
 
-#include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextGraphic.h"
-#include "engine/ui/UiTemplate.h"
 #include "framework/core/CoreHotFix.h"
-#include "framework/core/FrameworkAssets.h"
+#include "framework/ui/TemplateInstance.h"
 #include "framework/ui/UIComponent.h"
 
 namespace Halvek {
@@ -135,18 +133,16 @@ Engine::Task<> ProcessPanel::ShowChess(int left, int right, bool win)
 
 Engine::Task<> ProcessPanel::CreateChess(int count, bool isLeft)
 {
-    Engine::Assets* assets = Corvale::Framework::Runtime::FrameworkAssets();
-    if (!assets) co_return;
+    Engine::GameObject* stage = m_StageRectTransform ? m_StageRectTransform->GetGameObject() : nullptr;
+    if (!stage) {
+        Engine::Log::Error("ProcessPanel: no stage for the pieces");
+        co_return;
+    }
     for (const Engine::Vector2 pos : GetCreatePos(count, isLeft)) {
-        Engine::AssetHandle<Engine::UiTemplate> load = assets->Load<Engine::UiTemplate>(kChessTemplate);
-        co_await Engine::WaitUntil([&load] { return load.IsDone(); });
-        std::shared_ptr<const Engine::UiTemplate> tpl = load.Result();
-        Engine::GameObject* stage = m_StageRectTransform ? m_StageRectTransform->GetGameObject() : nullptr;
-        if (!tpl || !stage) {
-            Engine::Log::Error(std::string("ProcessPanel: no piece template ") + kChessTemplate);
-            co_return;
-        }
-        Engine::GameObject* go = tpl->Instantiate(stage);
+        const Corvale::Framework::Runtime::HotFix::UI::TemplateInstance made =
+            co_await Corvale::Framework::Runtime::HotFix::UI::InstantiateTemplate(kChessTemplate, stage);
+        Engine::GameObject* go = made.Get();
+        if (go == nullptr) co_return;
         // The template may leave the widget out: it then joins the piece here.
         auto* chess = GetOrAddComponect<UI::Chess>(go);
         chess->Init(isLeft, pos);

@@ -26,15 +26,11 @@ Registry& TheRegistry()
 
 CorvaleFrameworkHotFixComponent::CorvaleFrameworkHotFixComponent()
 {
-    updateId_ = CorvaleFramework::OnUpdate().Subscribe([this] { Update(); });
-    destroyId_ = CorvaleFramework::OnFrameworkDestroy().Subscribe([this] { OnDestroy(); });
+    updateSubscription_ = CorvaleFramework::OnUpdate().Subscribe([this] { Update(); });
+    destroySubscription_ = CorvaleFramework::OnFrameworkDestroy().Subscribe([this] { OnDestroy(); });
 }
 
-CorvaleFrameworkHotFixComponent::~CorvaleFrameworkHotFixComponent()
-{
-    CorvaleFramework::OnUpdate().Unsubscribe(updateId_);
-    CorvaleFramework::OnFrameworkDestroy().Unsubscribe(destroyId_);
-}
+CorvaleFrameworkHotFixComponent::~CorvaleFrameworkHotFixComponent() = default;
 
 void CorvaleFrameworkHotFixComponent::RegisterComponent(std::unique_ptr<CorvaleFrameworkHotFixComponent> component)
 {

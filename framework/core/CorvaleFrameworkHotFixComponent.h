@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Subscription.h"
+
 #include <memory>
 #include <typeindex>
 #include <vector>
@@ -46,8 +48,8 @@ public:
     static void ClearRegistry();
 
 private:
-    int updateId_ = 0;
-    int destroyId_ = 0;
+    Engine::Subscription updateSubscription_;
+    Engine::Subscription destroySubscription_;
 };
 
 } // namespace Corvale::Framework::Runtime

@@ -4,11 +4,11 @@
 
 namespace Corvale::Framework::Runtime {
 
-int FrameEvent::Subscribe(Callback callback)
+Engine::Subscription FrameEvent::Subscribe(Callback callback)
 {
     const int id = nextId_++;
     entries_.push_back({id, std::move(callback)});
-    return id;
+    return anchor_.Make([this, id] { Unsubscribe(id); });
 }
 
 void FrameEvent::Unsubscribe(int id)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Subscription.h"
+
 #include <functional>
 #include <vector>
 
@@ -12,14 +14,16 @@ class FrameEvent {
 public:
     using Callback = std::function<void()>;
 
-    int Subscribe(Callback callback);
-    void Unsubscribe(int id);
+    // The callback stays subscribed while the returned subscription does.
+    Engine::Subscription Subscribe(Callback callback);
     bool HasSubscribers() const;
     std::size_t Count() const;
     void Raise();
     void Clear();
 
 private:
+    void Unsubscribe(int id);
+
     struct Entry {
         int id;
         Callback callback;
@@ -28,6 +32,8 @@ private:
     std::vector<Entry> entries_;
     int nextId_ = 1;
     int raising_ = 0;
+    // The events are static: a subscription may outlive its event at exit.
+    Engine::SubscriptionAnchor anchor_;
 };
 
 } // namespace Corvale::Framework::Runtime

@@ -1,6 +1,7 @@
 #include "framework/ui/UIBase.h"
 
 #include "engine/core/Log.h"
+#include "engine/ui/CanvasGroup.h"
 #include "framework/core/CoreHotFix.h"
 #include "framework/ui/HotFixUtility.h"
 #include "framework/ui/UIComponent.h"
@@ -91,6 +92,14 @@ void UIBase::RemoveAllUIMessageReceiver()
         for (const MessageReceiver& receiver : receivers) ui->RemoveUIMessageReceiver(key, receiver);
     }
     m_RegisteredUIMessageReceivers.clear();
+}
+
+Engine::CanvasGroup* UIBase::OwnCanvasGroup()
+{
+    Engine::GameObject* root = SceneObject();
+    if (!root) return nullptr;
+    if (auto* group = root->GetComponent<Engine::CanvasGroup>()) return group;
+    return root->AddComponent<Engine::CanvasGroup>();
 }
 
 Engine::GameObject* UIBase::BindChild(std::string_view path)

@@ -13,6 +13,10 @@
 #include <string_view>
 #include <vector>
 
+namespace Engine {
+class CanvasGroup;
+}
+
 namespace Corvale::Framework::Runtime::HotFix::UI {
 
 // Base of every UI element with code behind it (panels, sub-panels): a plain object bound to one
@@ -92,6 +96,9 @@ protected:
         if (!found) bindingOk_ = false;
         return found;
     }
+    // The canvas group on the element's own object, added when the template has none (the fades of
+    // panels and sub-panels run on it); null before the element is bound.
+    Engine::CanvasGroup* OwnCanvasGroup();
     // A sub-panel on the child at `path`, created, bound and tied to this element; owned by it.
     template <class T>
     T* BindSubUIGroup(std::string_view path);

@@ -7,7 +7,6 @@ namespace Corvale::Framework::Runtime::HotFix::UI {
 
 UIGroupBase::~UIGroupBase()
 {
-    if (updateId_ != 0) CorvaleFramework::OnUpdate().Unsubscribe(updateId_);
     if (destroyedListener_ != 0) {
         if (Engine::GameObject* o = SceneObject()) o->RemoveDestroyedListener(destroyedListener_);
     }
@@ -46,18 +45,17 @@ void UIGroupBase::Close(const std::any& userData, const std::function<void()>& c
 void UIGroupBase::RegisterUpdateEvent()
 {
     Engine::GameObject* o = SceneObject();
-    if (!o || updateId_ != 0) return;
-    updateId_ = CorvaleFramework::OnUpdate().Subscribe([this] { OnUpdate(); });
+    if (!o || updateSubscription_) return;
+    updateSubscription_ = CorvaleFramework::OnUpdate().Subscribe([this] { OnUpdate(); });
     destroyedListener_ = o->AddDestroyedListener([this](Engine::GameObject&) {
-        CorvaleFramework::OnUpdate().Unsubscribe(updateId_);
-        updateId_ = 0;
+        updateSubscription_.Reset();
         destroyedListener_ = 0;
     });
 }
 
 void UIGroupBase::BindParent(UIBase* parent)
 {
-    m_Parent = parent;
+    parent_ = parent;
     if (parent) Utility::BindParent(parent, this);
 }
 

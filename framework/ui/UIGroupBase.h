@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Subscription.h"
 #include "framework/ui/UIBase.h"
 
 #include <functional>
@@ -27,15 +28,13 @@ public:
     // at run time by Utility::AddHotFixComponent).
     void RegisterUpdateEvent();
 
-    // The owning element, recorded in Utility's bind relationships.
-    UIBase* Parent() const { return m_Parent; }
-    void BindParent(UIBase* parent);
-
-protected:
-    UIBase* m_Parent = nullptr;
+    // The owning element, recorded in Utility's bind relationships. UIGroupOf keeps it typed too.
+    UIBase* Parent() const { return parent_; }
+    virtual void BindParent(UIBase* parent);
 
 private:
-    int updateId_ = 0;
+    UIBase* parent_ = nullptr;
+    Engine::Subscription updateSubscription_;
     int destroyedListener_ = 0;
 };
 
