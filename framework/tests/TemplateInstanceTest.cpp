@@ -32,10 +32,9 @@ TEST_F(TemplateInstanceTest, ALoadedTemplateIsInstantiatedUnderTheParentOnALater
     Engine::Task<TemplateInstance> task = InstantiateTemplate(kTemplate, parent);
     EXPECT_FALSE(task.IsDone());
     const TemplateInstance made = Run(task);
-    ASSERT_TRUE(made.Ok()) << made.Error();
+    ASSERT_TRUE(made.ok()) << made.error();
     EXPECT_EQ(made.Get()->Parent(), parent);
     EXPECT_EQ(parent->ChildCount(), 1u);
-    EXPECT_TRUE(made.Error().empty());
 }
 
 TEST_F(TemplateInstanceTest, AMissingTemplateLogsAnErrorNamingItAndComesBackAsAFailure)
@@ -45,7 +44,7 @@ TEST_F(TemplateInstanceTest, AMissingTemplateLogsAnErrorNamingItAndComesBackAsAF
     const TemplateInstance made = Run(task);
     EXPECT_FALSE(made);
     EXPECT_EQ(made.Get(), nullptr);
-    EXPECT_FALSE(made.Error().empty());
+    EXPECT_FALSE(made.error().empty());
     EXPECT_TRUE(harness->Log().Contains(Engine::LogLevel::Error, "界面模板加载失败: UI/NoSuchPanel.json"));
     EXPECT_EQ(parent->ChildCount(), 0u);
 }
@@ -56,7 +55,7 @@ TEST_F(TemplateInstanceTest, AFailingLoadLogsAnErrorNamingTheTemplate)
     Engine::Task<TemplateInstance> task = InstantiateTemplate(kTemplate, nullptr);
     const TemplateInstance made = Run(task);
     Assets().ClearTestModes();
-    EXPECT_FALSE(made.Ok());
+    EXPECT_FALSE(made.ok());
     EXPECT_TRUE(harness->Log().Contains(Engine::LogLevel::Error, std::string("界面模板加载失败: ") + kTemplate));
 }
 
@@ -73,8 +72,8 @@ TEST_F(TemplateInstanceTest, AParentDestroyedWhileTheTemplateLoadsGetsNothingAnd
     Assets().ReleaseHeld();
     const TemplateInstance made = Run(task);
     Assets().ClearTestModes();
-    EXPECT_FALSE(made.Ok());
-    EXPECT_FALSE(made.Error().empty());
+    EXPECT_FALSE(made.ok());
+    EXPECT_FALSE(made.error().empty());
     // Nothing was made at the root in the parent's stead.
     EXPECT_EQ(scene->RootCount(), roots);
     EXPECT_EQ(harness->Log().Count(Engine::LogLevel::Error), errors);

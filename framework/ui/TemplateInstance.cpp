@@ -10,27 +10,12 @@
 
 namespace Corvale::Framework::Runtime::HotFix::UI {
 
-TemplateInstance TemplateInstance::Made(Engine::GameObject* instance)
-{
-    TemplateInstance made;
-    made.instance_ = instance;
-    if (instance == nullptr) made.error_ = "the template made no object";
-    return made;
-}
-
-TemplateInstance TemplateInstance::Failed(std::string error)
-{
-    TemplateInstance failed;
-    failed.error_ = std::move(error);
-    return failed;
-}
-
 Engine::Task<TemplateInstance> InstantiateTemplate(std::string address, Engine::GameObject* parent)
 {
     Engine::Assets* assets = Runtime::FrameworkAssets();
     if (assets == nullptr) {
         Engine::Log::Error("界面模板加载失败（没有资源系统）: " + address);
-        co_return TemplateInstance::Failed("no asset system");
+        co_return Engine::Fail("no asset system");
     }
     const bool hasParent = parent != nullptr;
     const Engine::Ref<Engine::GameObject> parentRef(parent);
@@ -42,10 +27,12 @@ Engine::Task<TemplateInstance> InstantiateTemplate(std::string address, Engine::
     if (!tpl) {
         // The asset system has logged why; this names the template for the screen that wanted it.
         Engine::Log::Error("界面模板加载失败: " + address);
-        co_return TemplateInstance::Failed(load.Error().empty() ? std::string("the load was released") : load.Error());
+        co_return Engine::Fail(load.Error().empty() ? std::string("the load was released") : load.Error());
     }
-    if (hasParent && parentRef.Get() == nullptr) co_return TemplateInstance::Failed("the parent went");
-    co_return TemplateInstance::Made(tpl->Instantiate(parentRef.Get()));
+    if (hasParent && parentRef.Get() == nullptr) co_return Engine::Fail("the parent went");
+    Engine::GameObject* instance = tpl->Instantiate(parentRef.Get());
+    if (instance == nullptr) co_return Engine::Fail("the template made no object");
+    co_return instance;
 }
 
 } // namespace Corvale::Framework::Runtime::HotFix::UI

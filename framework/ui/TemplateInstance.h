@@ -1,28 +1,21 @@
 #pragma once
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Result.h"
 #include "engine/core/Task.h"
 
 #include <string>
 
 namespace Corvale::Framework::Runtime::HotFix::UI {
 
-// What instantiating a template gave: the instance, or why there is none. A failure the caller must
-// look at: a template that did not load, or a parent that went while the template was on its way.
-class [[nodiscard]] TemplateInstance {
+// What instantiating a template gave: the instance, or why there is none (a template that did not
+// load, or a parent that went while the template was on its way). `Get()` is the instance or null, for
+// the many callers that only go on when there is one.
+class [[nodiscard]] TemplateInstance : public Engine::Result<Engine::GameObject*> {
 public:
-    static TemplateInstance Made(Engine::GameObject* instance);
-    static TemplateInstance Failed(std::string error);
+    using Engine::Result<Engine::GameObject*>::Result;
 
-    bool Ok() const { return instance_ != nullptr; }
-    explicit operator bool() const { return Ok(); }
-    // The instance; null on failure.
-    Engine::GameObject* Get() const { return instance_; }
-    const std::string& Error() const { return error_; }
-
-private:
-    Engine::GameObject* instance_ = nullptr;
-    std::string error_;
+    Engine::GameObject* Get() const { return ok() ? value() : nullptr; }
 };
 
 // Loads the UI template at `address` through the framework's asset system, waits for it and
