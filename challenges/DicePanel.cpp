@@ -51,7 +51,7 @@ private:
 
 } // namespace
 
-DicePanel::DicePanel() : _testRandom(std::make_unique<OwnRandomSource>()) {}
+DicePanel::DicePanel() : testRandom_(std::make_unique<OwnRandomSource>()) {}
 
 DicePanel::~DicePanel() = default;
 
@@ -98,10 +98,10 @@ void DicePanel::OnUpdate()
 void DicePanel::OnOpen(const std::any& userData)
 {
     UIFormRoot::OnOpen(userData);
-    _isOpen = true;
+    isOpen_ = true;
     const auto* para = std::any_cast<Event::DicePara>(&userData);
     if (para == nullptr) return;
-    ++_openSerial;
+    ++openSerial_;
     _canClick = true;
     _reRollCount = kAdGrantsPerOpen;
     _extraWinRate = 0.f;
@@ -139,7 +139,7 @@ void DicePanel::OnClose(const std::any& userData, const std::function<void()>& c
     // A later open without a bag must not answer this open's opener.
     _finishAc = nullptr;
     _finishValueAc = nullptr;
-    _isOpen = false;
+    isOpen_ = false;
     _isRollAni = false;
 }
 
@@ -202,9 +202,9 @@ void DicePanel::OnReRollClick()
 
 void DicePanel::ResetPara()
 {
-    _countUp.Kill();
-    _verdictScale.Kill();
-    _verdictFade.Kill();
+    countUp_.Kill();
+    verdictScale_.Kill();
+    verdictFade_.Kill();
     SetAlpha(_resultText, 0.f);
     SetActive(_confirmBtn, false);
     SetActive(_reRollBtn, false);
@@ -285,14 +285,14 @@ void DicePanel::PlayRollAni()
 
 void DicePanel::AddExtraValueAni()
 {
-    if (!_isOpen || !_isRollAni || _diceInfoText == nullptr) return;
-    _countUp.Kill();
+    if (!isOpen_ || !_isRollAni || _diceInfoText == nullptr) return;
+    countUp_.Kill();
     // The bar follows the count: the die's part first, the bonus growing beyond it.
     if (_processImg) _processImg->SetFillAmount(static_cast<float>(_diceValue) / static_cast<float>(MaxValue));
     ShowCurValue(static_cast<float>(_diceValue));
     Engine::Text* text = _diceInfoText;
-    _countUp = Engine::Tween::Create(text);
-    _countUp
+    countUp_ = Engine::Tween::Create(text);
+    countUp_
         .FromTo(
             [this](const float& v) {
                 SetText(_diceInfoText, Engine::FormatNumber(v, "0"));
@@ -313,7 +313,7 @@ void DicePanel::ShowCurValue(float value)
 void DicePanel::ShowOverTip()
 {
     // An event of a roll already judged (or of a closed panel) would count its achievements twice.
-    if (!_isOpen || !_isRollAni) return;
+    if (!isOpen_ || !_isRollAni) return;
     _isRollAni = false;
     const bool success = Total() >= _judgeAim;
     if (_resultText) {
@@ -327,15 +327,15 @@ void DicePanel::ShowOverTip()
     SetText(_resultText, success ? kSuccessText : kFailureText);
     const Engine::Ref<Engine::Object> life(Lifetime());
     if (_resultRect) {
-        _verdictScale = Engine::Tween::Create(_resultRect);
-        _verdictScale.To(&Engine::RectTransform::LocalScale, &Engine::RectTransform::SetLocalScale, Engine::Vector2{1.f, 1.f}, kVerdictDura)
+        verdictScale_ = Engine::Tween::Create(_resultRect);
+        verdictScale_.To(&Engine::RectTransform::LocalScale, &Engine::RectTransform::SetLocalScale, Engine::Vector2{1.f, 1.f}, kVerdictDura)
             .BindTo(life);
     }
-    _verdictFade = UI::FadeGraphic(_resultText, 1.f, kVerdictDura, Lifetime(), [this] {
+    verdictFade_ = UI::FadeGraphic(_resultText, 1.f, kVerdictDura, Lifetime(), [this] {
         SetActive(_confirmBtn, true);
         SetActive(_reRollBtn, true);
     });
-    if (!_verdictFade.IsValid()) {
+    if (!verdictFade_.IsValid()) {
         SetActive(_confirmBtn, true);
         SetActive(_reRollBtn, true);
     }
@@ -360,7 +360,7 @@ void DicePanel::JudgeDiceRelativeAchieve()
 
 void DicePanel::RollOver()
 {
-    if (!_isOpen) return;
+    if (!isOpen_) return;
     const int total = Total();
     const bool passed = total >= _judgeAim;
     std::function<void(bool)> finishAc = std::move(_finishAc);
@@ -377,7 +377,7 @@ void DicePanel::RollOver()
 void DicePanel::AskForAd()
 {
     const Engine::Ref<Engine::Object> life(Lifetime());
-    const int serial = _openSerial;
+    const int serial = openSerial_;
     ConfirmPanel::Show(UI::ConfirmPara().SetDesc(Logic::FormatText(kAdAsk, {_reRollCount})).SetConfirmAction([this, life, serial] {
         if (life.Get() == nullptr) return;
         Mgr::ADMgr::WatchRewardedAd({Logic::AdType::Dice}, [this, life, serial] {
@@ -390,7 +390,7 @@ void DicePanel::GetAdReward(int openSerial)
 {
     // One grant per open: a second reward (two offers taken at once) or one for an earlier open is
     // not paid.
-    if (!_isOpen || openSerial != _openSerial || _reRollCount <= 0) return;
+    if (!isOpen_ || openSerial != openSerial_ || _reRollCount <= 0) return;
     Logic::PlayerLogic* player = Logic::LogicContext::Player();
     if (player == nullptr) return;
     _reRollCount -= 1;
@@ -400,7 +400,7 @@ void DicePanel::GetAdReward(int openSerial)
 
 void DicePanel::TestDiceValue() const
 {
-    const auto counts = DiceRules::Distribution(RollInputFor(0), *_testRandom, kTestRollCount);
+    const auto counts = DiceRules::Distribution(RollInputFor(0), *testRandom_, kTestRollCount);
     for (int key = 0; key < DiceRules::kMaxValue; ++key) {
         std::string line = Engine::Format(kTestLineFormat, key, counts[static_cast<std::size_t>(key)]);
         if (!line.empty() && line.back() == '\n') line.pop_back();

@@ -145,13 +145,13 @@ private:
     int _judgeAim = DiceRules::kMinAim;
 
     // Counts the opens with a bag: an ad reward that arrives for an earlier open is not paid into this one.
-    int _openSerial = 0;
-    bool _isOpen = false;
-    Engine::Tween _countUp;
-    Engine::Tween _verdictScale;
-    Engine::Tween _verdictFade;
+    int openSerial_ = 0;
+    bool isOpen_ = false;
+    Engine::Tween countUp_;
+    Engine::Tween verdictScale_;
+    Engine::Tween verdictFade_;
     // The P key's rolls draw from a source of their own, so that they never shift the game's sequence.
-    std::unique_ptr<Mgr::RandomSource> _testRandom;
+    std::unique_ptr<Mgr::RandomSource> testRandom_;
 };
 
 } // namespace Halvek

@@ -72,11 +72,11 @@ void EndInfoPanel::OnOpen(const std::any& userData)
     if (story == nullptr) {
         // Nothing was won here: the form goes without booking a win or ending the life.
         Engine::Log::Error("EndInfoPanel: opened without the story text; it closes");
-        _openedWithStory = false;
+        openedWithStory_ = false;
         CloseChronicle();
         return;
     }
-    _openedWithStory = true;
+    openedWithStory_ = true;
     SetActive(m_BkgClickTip, true);
     SetActive(m_ClickTipInfo, true);
     if (m_TitleRimCanvasGroup) m_TitleRimCanvasGroup->SetAlpha(0.f);
@@ -90,8 +90,8 @@ void EndInfoPanel::OnClose(const std::any& userData, const std::function<void()>
 {
     UIFormRoot::OnClose(userData, closeComplete);
     StopAnimations();
-    if (!_openedWithStory) return;
-    _openedWithStory = false;
+    if (!openedWithStory_) return;
+    openedWithStory_ = false;
     BookTheWin();
 }
 

@@ -66,7 +66,7 @@ private:
     std::string _curWords;
     bool _isShowTitleAni = false;
     // Set by an opening with the story; the close books the win only then, and once.
-    bool _openedWithStory = false;
+    bool openedWithStory_ = false;
     Engine::Tween titleTween_;
     Engine::Tween frameTween_;
     int openSerial_ = 0;

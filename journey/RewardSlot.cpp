@@ -28,7 +28,7 @@ void RewardSlot::InitComponent()
 void RewardSlot::RefreshInfo(std::shared_ptr<Logic::RouletteEquip> treasure)
 {
     _curLogic = std::move(treasure);
-    _showsCurrency = false;
+    showsCurrency_ = false;
     if (_curLogic == nullptr || _imgIcon == nullptr) return;
     const Config::RouletteEquipData* record = Mgr::ConfigDataMgr::Instance().GetAimRouletteEquipDataById(_curLogic->Id());
     Mgr::ResMgr::Instance().SetSpriteHelp(_imgIcon, record);
@@ -38,7 +38,7 @@ void RewardSlot::RefreshInfo(ConsumablesType type, int count)
 {
     _curConsumablesType = type;
     _count = count;
-    _showsCurrency = true;
+    showsCurrency_ = true;
     if (_txtCount != nullptr) {
         _txtCount->SetText(std::to_string(count));
         _txtCount->GetGameObject()->SetActive(true);
@@ -50,7 +50,7 @@ void RewardSlot::RefreshInfo(ConsumablesType type, int count)
 void RewardSlot::OnClick()
 {
     Logic::ShowSoulEquipInfoPara para;
-    if (_showsCurrency && _curConsumablesType == ConsumablesType::Soul) {
+    if (showsCurrency_ && _curConsumablesType == ConsumablesType::Soul) {
         para.SetSoulScoreCount(_count);
     } else if (_curLogic != nullptr) {
         para.SetSoulEquipLogic(_curLogic);

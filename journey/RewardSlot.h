@@ -37,7 +37,7 @@ public:
 
     ConsumablesType CurType() const { return _curConsumablesType; }
     int Count() const { return _count; }
-    bool ShowsCurrency() const { return _showsCurrency; }
+    bool ShowsCurrency() const { return showsCurrency_; }
     const std::shared_ptr<Logic::RouletteEquip>& CurLogic() const { return _curLogic; }
     std::string TypeName() const override { return "RewardSlot"; }
 
@@ -50,7 +50,7 @@ private:
     std::shared_ptr<Logic::RouletteEquip> _curLogic;
     ConsumablesType _curConsumablesType = ConsumablesType::Money;
     int _count = 0;
-    bool _showsCurrency = false;
+    bool showsCurrency_ = false;
 };
 
 } // namespace Halvek

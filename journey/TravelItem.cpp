@@ -31,14 +31,14 @@ void BaseTravelItem::InitComponent()
 
 void BaseTravelItem::DestroySelf()
 {
-    if (IsDestroy() || _destroyAni.IsValid()) return;
+    if (IsDestroy() || destroyAni_.IsValid()) return;
     if (_curTrans == nullptr) {
         UIRoot::DestroySelf();
         return;
     }
     // Bound to the widget: it dies with it, and the widget goes once the shrinking is over.
-    _destroyAni = Engine::Tween::Create(_curTrans);
-    _destroyAni
+    destroyAni_ = Engine::Tween::Create(_curTrans);
+    destroyAni_
         .To(&Engine::RectTransform::LocalScale, &Engine::RectTransform::SetLocalScale, Engine::Vector2{kGrowScale, kGrowScale}, kGrowDura)
         .SetEase(Engine::Ease::Linear)
         .To(&Engine::RectTransform::LocalScale, &Engine::RectTransform::SetLocalScale, Engine::Vector2{0.f, 0.f}, kShrinkDura)

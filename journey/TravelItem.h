@@ -41,7 +41,7 @@ public:
 
     bool IsTri() const { return _isTri; }
     // Removed from the road and shrinking away.
-    bool IsShrinking() const { return _destroyAni.IsValid(); }
+    bool IsShrinking() const { return destroyAni_.IsValid(); }
     // The leg the item was made for: an item of an earlier leg never acts on a later one.
     int Leg() const { return leg_; }
     void SetLeg(int leg) { leg_ = leg; }
@@ -54,7 +54,7 @@ protected:
     Engine::Image* _imgIcon = nullptr;
     Engine::RectTransform* _curTrans = nullptr;
     std::function<void()> _finishAc;
-    Engine::Tween _destroyAni;
+    Engine::Tween destroyAni_;
     int leg_ = 0;
 };
 
