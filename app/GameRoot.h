@@ -63,6 +63,8 @@ public:
     Engine::PublisherSdk& Publisher() { return *publisher_; }
     // The desktop's ad networks: scripted by tests, drawn over the game while an ad plays.
     Engine::AdSimulator& Ads() { return *ads_; }
+    // The workers of the HTTP requests and the ad networks: a test waits for them, not for frames.
+    Engine::WorkerPool& Workers() { return *workers_; }
 
 private:
     void InstallAds(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir);

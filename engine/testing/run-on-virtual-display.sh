@@ -7,6 +7,9 @@
 # next number is tried. When the command fails, the display's own log is printed after it, so that a
 # window that could not be opened says why. Exits 125 when no display could be started.
 #
+# The server runs with -noreset: by default Xvfb resets itself when its last client goes, and a command
+# that lets go of the display after one window and opens the next would then find no display.
+#
 #   run-on-virtual-display.sh [-s WxHxD] command [args...]
 set -uo pipefail
 
@@ -49,7 +52,7 @@ for number in $(seq 99 199); do
   xauth -f "$auth" add ":$number" . "$cookie" >/dev/null 2>&1
   : >"$dir/ready"
   echo "--- Xvfb :$number" >>"$log"
-  Xvfb ":$number" -screen 0 "$screen" -nolisten tcp -auth "$auth" -displayfd 3 3>"$dir/ready" >>"$log" 2>&1 &
+  Xvfb ":$number" -screen 0 "$screen" -nolisten tcp -noreset -auth "$auth" -displayfd 3 3>"$dir/ready" >>"$log" 2>&1 &
   server=$!
   # The server writes its number once it listens; it stops at once when the number is taken.
   for _ in $(seq 1 300); do

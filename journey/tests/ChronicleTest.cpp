@@ -5,6 +5,7 @@
 
 #include "data/config/MetaRecords.h"
 #include "data/mgr/ConfigDataMgr.h"
+#include "engine/core/BuildFlavor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/CanvasGroup.h"
@@ -258,8 +259,10 @@ TEST_F(TextFadeTest, EachCharacterFadesItsAlphaFromItsStartOrItsWholeColourWhenA
     EXPECT_EQ(text->CharacterColor(2)->g, 0.f);
 }
 
+// A developer build's key, for reading a story again; the shipped game has no such key.
 TEST_F(TextFadeTest, TheDeveloperKeyBWritesTheTextAgainAndTheWaitingFinishStillRunsOnce)
 {
+    if (!Engine::Build::IsDeveloper()) GTEST_SKIP() << "the B key exists in developer builds only";
     text->SetText("一二三");
     int finished = 0;
     fade->FadeInAni([&finished] { ++finished; });

@@ -109,6 +109,12 @@ protected:
         StepSeconds(seconds);
     }
     std::filesystem::path PlayerSave() const { return harness->DataDir() / "Save" / Mgr::ProfileMgr::kPlayerFile; }
+    // A save still on its way would land after the removal and pass for a new one.
+    void RemovePlayerSave()
+    {
+        Mgr::ProfileMgr::Get().Flush();
+        std::filesystem::remove(PlayerSave());
+    }
     bool SaveWritten()
     {
         Mgr::ProfileMgr::Get().Flush();
@@ -168,7 +174,7 @@ TEST_F(EveAreaPartTest, TheKeysTakeTheirPayloadsAndIgnoreOthers)
     UI().SendUIMessage("EveAreaPartCreateAimContinentEve", std::string("0_1"));
     EXPECT_TRUE(harness->Log().Contains(Engine::LogLevel::Warning, "EveAreaPartCreateAimContinentEve 的参数类型不对"));
     const auto occured = Player().occuredEvent;
-    std::filesystem::remove(PlayerSave());
+    RemovePlayerSave();
     UI().SendUIMessage("EveAreaPartCreateAimContinentEve", EvePara().SetContinentId(0).SetTerrainId(1));
     StepSeconds(2.5f);
     ASSERT_NE(payloads.Last<std::string>("MainPanelRefreshAreaNameInfo"), nullptr);
@@ -281,7 +287,7 @@ TEST_F(EveAreaPartTest, ANewAreaIsNamedQueuedAnnouncedAndSaved)
     const Config::TerrainData terrain = Terrain(8, "流沙河", TerrainType::Village, {"evt-main"}, {"evt-a", "evt-b", "evt-a"});
     Player().AddUnlockEvent(std::string("evt-old"));
     Player().month = 3;
-    std::filesystem::remove(PlayerSave());
+    RemovePlayerSave();
     OpenOn(terrain, 1.5f);
     EXPECT_EQ(payloads.Count("TipPanelShowAreaTip"), 0) << "a new village set waits 2 s before the story";
     StepSeconds(0.6f);
@@ -458,7 +464,7 @@ TEST_F(EveAreaPartTest, AnAreaWithoutAMainEventToStartLetsTheJourneyGoOn)
     Player().occuredEvent.clear();
     panel->ChangeTravelPauseState(true);
     payloads.sent.clear();
-    std::filesystem::remove(PlayerSave());
+    RemovePlayerSave();
     OpenOn(met);
     EXPECT_TRUE(panel->IsPauseTravel());
     EXPECT_EQ(payloads.Count("TipPanelShowAreaTip"), 0);
@@ -473,7 +479,7 @@ TEST_F(EveAreaPartTest, TheResumeRebuildsOnlyTheNameTheBuildingsAndTheClock)
     Player().AddUnlockEvent(std::string("evt-old"));
     const auto occured = Player().occuredEvent;
     const int index = Player().MainEveIndex;
-    std::filesystem::remove(PlayerSave());
+    RemovePlayerSave();
     payloads.sent.clear();
     area->OpenTerrain(forest);
     StepSeconds(2.5f);

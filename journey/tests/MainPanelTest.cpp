@@ -115,6 +115,7 @@ TEST_F(MainPanelTest, TheContinueKeyWaitsForTheReplayThenSavesAndAnOccurredEvent
     MainPanel* panel = OpenWalking();
     ASSERT_NE(panel, nullptr);
     const std::filesystem::path save = harness->DataDir() / "Save" / Mgr::ProfileMgr::kPlayerFile;
+    Mgr::ProfileMgr::Get().Flush(); // the opening's own save lands first, not after the removal
     std::filesystem::remove(save);
     MainPanel::SetRevertEventOver(false);
     Send("MainPanelContinueEvent", 2);

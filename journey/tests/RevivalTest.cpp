@@ -3,11 +3,14 @@
 
 #include "StoryFixture.h"
 
+#include "hub/tests/AdRig.h"
+
 #include "data/logic/GeneralInfo.h"
 #include "engine/ui/Button.h"
 #include "events/ui/ConfirmPanel.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace Halvek::Testing {
 
@@ -24,10 +27,17 @@ bool Has(const std::vector<std::string>& list, const std::string& key)
 
 class RevivalTest : public StoryFixture {
 protected:
+    // The videos play on the simulated ad network, as in the shipped game: the developer's free-ad
+    // switch would leave a release build without a revival to test.
     void SetUp() override
     {
         StoryFixture::SetUp();
-        Logic::GeneralInfo::Instance().HasFreeAd = true; // the video pays at once
+        ads.emplace(*harness);
+    }
+    void TearDown() override
+    {
+        ads.reset();
+        StoryFixture::TearDown();
     }
     // A walking leg, held still, in the middle of area 0_1.
     MainPanel* Walking()
@@ -50,13 +60,21 @@ protected:
         Step(1);
         return Player().IsDead();
     }
-    // Taps the revival (or recovery) button and confirms; the free video pays at once.
+    // Lets the video that was asked for play until it pays: the pilgrim lives again.
+    bool WatchUntilRevived()
+    {
+        for (int tick = 0; tick < 100 && Player().IsDead(); ++tick) ads->Settle(0.1f);
+        return !Player().IsDead();
+    }
+    // Taps the revival (or recovery) button, confirms and watches the video.
     bool Revive(const char* button)
     {
         if (!Tap(button)) return false;
         if (DialogText().empty()) return false;
-        return Answer(kConfirm);
+        return Answer(kConfirm) && WatchUntilRevived();
     }
+
+    std::optional<AdRig> ads;
 };
 
 // --- the rollback -----------------------------------------------------------------------------------------
@@ -119,7 +137,7 @@ TEST_F(RevivalTest, ARevivalClearsTheDeathThenRestartsTheLatestEventAfterTheCard
     ASSERT_TRUE(Tap(kReEvent));
     EXPECT_EQ(DialogText(), MainPanel::kReEventAsk);
     ASSERT_TRUE(Answer(kConfirm));
-    EXPECT_FALSE(Player().IsDead());
+    ASSERT_TRUE(WatchUntilRevived());
     EXPECT_FALSE(Player().isTriggerEndEvent);
     EXPECT_FALSE(Player().isTriDeadEvent);
     EXPECT_EQ(Player().willRebornByAdCount, 1);
@@ -128,7 +146,8 @@ TEST_F(RevivalTest, ARevivalClearsTheDeathThenRestartsTheLatestEventAfterTheCard
     EXPECT_FALSE(Active(kReEvent));
     EXPECT_EQ(Text("TipPanel/Tip/Info"), MainPanel::kRebornTip);
     const int* watched = Logic::GeneralInfo::Instance().AdRecord.Find(Logic::AdType::RestartCurEve);
-    EXPECT_EQ(watched, nullptr) << "a free video is not counted";
+    ASSERT_NE(watched, nullptr) << "the paid video is counted";
+    EXPECT_EQ(*watched, 1);
 
     // The old cards go first; then the event starts again from its first card, and the new leg waits.
     StepSeconds(MainPanel::kHistoryFadeDura + 0.05f);
@@ -187,10 +206,10 @@ TEST_F(RevivalTest, TwoVideosPaidForOneDeathReviveOnce)
     button->OnClick().Invoke();
     ASSERT_EQ(DialogText(), MainPanel::kReEventAsk);
     ASSERT_TRUE(Tap(kConfirm));
-    StepSeconds(0.5f);
+    ASSERT_TRUE(WatchUntilRevived());
     ASSERT_EQ(DialogText(), MainPanel::kReEventAsk);
     ASSERT_TRUE(Answer(kConfirm));
-    StepSeconds(MainPanel::kHistoryFadeDura + 0.05f);
+    ads->Settle(3.f); // the second video pays too
     EXPECT_EQ(Player().willRebornByAdCount, 1);
     EXPECT_FALSE(Player().IsDead());
 }
@@ -228,7 +247,7 @@ TEST_F(RevivalTest, ADeathInARestEventOffersTheRecoveryWhichAddsFatigueAndEndsTh
     ASSERT_TRUE(Tap(kOverRest));
     EXPECT_EQ(DialogText(), MainPanel::kOverRestEveAsk);
     ASSERT_TRUE(Answer(kConfirm));
-    EXPECT_FALSE(Player().IsDead());
+    ASSERT_TRUE(WatchUntilRevived());
     EXPECT_EQ(Player().willRebornByAdCount, 1);
     EXPECT_EQ(Player().GetAttr(Logic::AttrType::Fatigue), MainPanel::kRestRecoverFatigue);
     EXPECT_EQ(Text("TipPanel/Tip/Info"), MainPanel::kRestRecoverTip);

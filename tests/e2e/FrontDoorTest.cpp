@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/AdSimulator.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/thread/WorkerPool.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/ui/TransitionPanel.h"
@@ -181,7 +182,13 @@ TEST_F(FrontDoor, ANewerPublishedVersionAsksToUpdateThroughTheStore)
     // The clock counts as online, so the check runs at its first step.
     NetworkTime::GetInstance().SetHasInternet(true);
     ASSERT_TRUE(harness->StepUntil([this] { return Page() && Page()->IsReady(); }, 900, "the begin page"));
-    ASSERT_TRUE(harness->StepUntil([this] { return Dialog() == std::string(BeginPage::kNewVersion); }, 1200, "the update dialog"));
+    // The request runs on a worker and its answer comes back through the main-thread queue.
+    ASSERT_TRUE(harness->StepUntil(
+        [this] {
+            root->Workers().WaitIdle();
+            return Dialog() == std::string(BeginPage::kNewVersion);
+        },
+        1200, "the update dialog"));
     harness->StepSeconds(ConfirmPanel::kAniDura + 0.05f);
     EXPECT_TRUE(Mgr::GameMgr::Instance().CheckeVersionOver());
     Answer(kConfirm);
