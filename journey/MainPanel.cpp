@@ -430,14 +430,16 @@ void MainPanel::SetOrderHelp(int order)
 void MainPanel::OnContinueEventMessage(const std::any& payload)
 {
     if (!RevertEventOver()) return;
-    if (auto* index = As<int>(payload)) {
-        ContinueEvent(*index);
-    } else if (auto* para = As<ContinueEvePara>(payload)) {
-        ContinueEvent(*para);
-    } else {
-        ContinueEvent(0);
-    }
-    Mgr::ProfileMgr::Get().Save();
+    // One step: the record, the continue, the cards and the end of the event are saved once, together.
+    Event::EventReplay::Instance().RunStep([&] {
+        if (auto* index = As<int>(payload)) {
+            ContinueEvent(*index);
+        } else if (auto* para = As<ContinueEvePara>(payload)) {
+            ContinueEvent(*para);
+        } else {
+            ContinueEvent(0);
+        }
+    });
 }
 
 void MainPanel::InitTravelItem()

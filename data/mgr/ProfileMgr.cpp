@@ -15,6 +15,24 @@ namespace Halvek::Mgr {
 
 using Corvale::Framework::Runtime::SaveComponent;
 
+namespace {
+
+// The saves asked for under the holds that live now (main thread only).
+struct Held {
+    int depth = 0;
+    bool player = false;
+    bool roulette = false;
+    bool general = false;
+};
+
+Held& TheHeld()
+{
+    static Held held;
+    return held;
+}
+
+} // namespace
+
 ProfileMgr::ProfileMgr() = default;
 
 ProfileMgr& ProfileMgr::Get()
@@ -109,31 +127,45 @@ std::shared_ptr<T> ProfileMgr::Load(const char* fileName, int& subVersion)
     return verdict.record;
 }
 
-void ProfileMgr::Save()
+void ProfileMgr::Save() { SaveFiles(true, true, true); }
+
+void ProfileMgr::SaveRouletteInfo() { SaveFiles(false, true, false); }
+
+void ProfileMgr::SaveGeneralInfo() { SaveFiles(false, false, true); }
+
+void ProfileMgr::SaveFiles(bool player, bool roulette, bool general)
 {
-    if (!JudgeCanSave() || !HasSaveService(kPlayerFile)) return;
-    // One batch: the worker writes the three files and syncs the folder once.
+    Held& held = TheHeld();
+    if (held.depth > 0) {
+        held.player = held.player || player;
+        held.roulette = held.roulette || roulette;
+        held.general = held.general || general;
+        return;
+    }
+    Write(player, roulette, general);
+}
+
+void ProfileMgr::Write(bool player, bool roulette, bool general)
+{
+    if (!JudgeCanSave() || !HasSaveService(player ? kPlayerFile : roulette ? kRouletteInfoFile : kGeneralInfoFile)) return;
+    // One batch: the worker writes the files and syncs the folder once.
     std::vector<SaveComponent::PendingSave> batch;
-    if (std::shared_ptr<Logic::PlayerLogic> player = Logic::LogicContext::PlayerPtr()) Add(batch, kPlayerFile, *player);
-    Add(batch, kRouletteInfoFile, Logic::RouletteInfo::Instance());
-    Add(batch, kGeneralInfoFile, Logic::GeneralInfo::Instance());
+    if (player) {
+        if (std::shared_ptr<Logic::PlayerLogic> current = Logic::LogicContext::PlayerPtr()) Add(batch, kPlayerFile, *current);
+    }
+    if (roulette) Add(batch, kRouletteInfoFile, Logic::RouletteInfo::Instance());
+    if (general) Add(batch, kGeneralInfoFile, Logic::GeneralInfo::Instance());
     Submit(std::move(batch));
 }
 
-void ProfileMgr::SaveRouletteInfo()
-{
-    if (!JudgeCanSave() || !HasSaveService(kRouletteInfoFile)) return;
-    std::vector<SaveComponent::PendingSave> batch;
-    Add(batch, kRouletteInfoFile, Logic::RouletteInfo::Instance());
-    Submit(std::move(batch));
-}
+ProfileMgr::SaveHold::SaveHold() { ++TheHeld().depth; }
 
-void ProfileMgr::SaveGeneralInfo()
+ProfileMgr::SaveHold::~SaveHold()
 {
-    if (!JudgeCanSave() || !HasSaveService(kGeneralInfoFile)) return;
-    std::vector<SaveComponent::PendingSave> batch;
-    Add(batch, kGeneralInfoFile, Logic::GeneralInfo::Instance());
-    Submit(std::move(batch));
+    Held& held = TheHeld();
+    if (--held.depth > 0) return;
+    const Held asked = std::exchange(held, Held{});
+    if (asked.player || asked.roulette || asked.general) Get().Write(asked.player, asked.roulette, asked.general);
 }
 
 void ProfileMgr::Flush() const

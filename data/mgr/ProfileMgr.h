@@ -50,6 +50,18 @@ public:
     void Save();
     void SaveRouletteInfo();
     void SaveGeneralInfo();
+
+    // While a hold lives, the saves asked for are gathered instead of written, and the last hold to go
+    // hands them over as one batch, encoded then and passed through the save gate then: a step of play
+    // that several parts save from writes each file once, with everything the step changed.
+    class SaveHold {
+    public:
+        SaveHold();
+        ~SaveHold();
+        SaveHold(const SaveHold&) = delete;
+        SaveHold& operator=(const SaveHold&) = delete;
+    };
+
     bool JudgeCanSave() const;
     // Blocks until every save handed over so far is on the disk (tools, tests, the end of a session).
     void Flush() const;
@@ -81,6 +93,9 @@ private:
     void Add(std::vector<Corvale::Framework::Runtime::SaveComponent::PendingSave>& batch, const char* fileName,
              const T& object);
     bool HasSaveService(const char* fileName) const;
+    // A save of the named files: gathered while a hold lives, else encoded and handed over now.
+    void SaveFiles(bool player, bool roulette, bool general);
+    void Write(bool player, bool roulette, bool general);
     void Submit(std::vector<Corvale::Framework::Runtime::SaveComponent::PendingSave> batch);
     void KeepAside(const char* fileName, const std::string& why);
 

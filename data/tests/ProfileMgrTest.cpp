@@ -268,6 +268,45 @@ TEST_F(ProfileMgrTest, SavesOfOneStepLandInOrderAndUnchangedRecordsAreNotWritten
     EXPECT_FALSE(Exists("Player"));
 }
 
+TEST_F(ProfileMgrTest, SavesAskedForUnderAHoldAreOneBatchOfTheirFilesMadeWhenTheLastHoldGoes)
+{
+    // Every batch about to be encoded asks the gate once.
+    int batches = 0;
+    bool guide = false;
+    ProfileMgr::Hooks().IsInGuide = [&] {
+        ++batches;
+        return guide;
+    };
+    {
+        const ProfileMgr::SaveHold outer;
+        {
+            const ProfileMgr::SaveHold inner;
+            profile.SaveGeneralInfo();
+            profile.SaveRouletteInfo();
+            profile.SaveGeneralInfo();
+        }
+        EXPECT_EQ(batches, 0) << "an inner hold leaves the saves to the outer one";
+        EXPECT_FALSE(Exists("GeneralInfo") || Exists("RouletteInfo"));
+        info().totalPlayTime = 9; // after the requests: what the step changed later goes with them
+    }
+    EXPECT_EQ(batches, 1);
+    EXPECT_TRUE(Exists("GeneralInfo") && Exists("RouletteInfo"));
+    EXPECT_FALSE(Exists("Player")) << "only the files asked for";
+    GeneralInfo::SetInstance(nullptr);
+    const auto stored = profile.LoadGeneralInfo();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->totalPlayTime, 9);
+
+    // The gate is asked when the batch is made: a tutorial that starts inside the step keeps it unwritten.
+    {
+        const ProfileMgr::SaveHold hold;
+        profile.Save();
+        guide = true;
+    }
+    EXPECT_EQ(batches, 2);
+    EXPECT_FALSE(Exists("Player"));
+}
+
 TEST_F(ProfileMgrTest, TravelledDistanceIsStoredWithTheStepsNextSave)
 {
     info().achieveProcessDic.Set(Config::AchieveActionType::CharacterType_TravelDis, 0);

@@ -145,25 +145,16 @@ void EventReplay::ContinueEvent(EventTree& tree, int index, bool withExtraInfo)
 
 void EventReplay::RunStep(const std::function<void()>& step)
 {
-    struct Depth {
-        int& depth;
-        explicit Depth(int& d) : depth(d) { ++depth; }
-        ~Depth() { --depth; }
-        Depth(const Depth&) = delete;
-        Depth& operator=(const Depth&) = delete;
-    };
-    {
-        const Depth inside(stepDepth_);
-        step();
-    }
-    Save();
+    // Every save asked for inside, by the nodes, the cards or the journey screen, waits for the end of
+    // the step and goes with this one.
+    const Mgr::ProfileMgr::SaveHold hold;
+    step();
+    Mgr::ProfileMgr::Get().Save();
 }
 
 void EventReplay::Save() const
 {
-    if (stepDepth_ == 0) {
-        Mgr::ProfileMgr::Get().Save();
-    }
+    Mgr::ProfileMgr::Get().Save();
 }
 
 void EventReplay::ContinueStep(EventTree& tree, int index, const std::shared_ptr<Event::EventNodeRecordPara>& entry,

@@ -56,8 +56,9 @@ public:
     void ContinueEvent(EventTree& tree, int index, bool withExtraInfo = true);
 
     // Runs one step of the player's (a tap, the end of a roll or of a panel) and then saves all files once:
-    // what the nodes it enters record on the way is saved with what they change, not before it. A step
-    // run inside another saves with the outer one.
+    // what the nodes it enters record on the way is saved with what they change, not before it, and any
+    // other save asked for during the step is that one save. A step run inside another saves with the
+    // outer one.
     void RunStep(const std::function<void()>& step);
 
     // Takes the player's log, starts the graph through `startGraph` (the owner's start, or a plain start
@@ -89,14 +90,13 @@ public:
 private:
     void ContinueStep(EventTree& tree, int index, const std::shared_ptr<Event::EventNodeRecordPara>& entry,
                       bool isReplay);
-    // Saves all files, or leaves it to the end of the step that runs.
+    // Saves all files; inside a step, with the step.
     void Save() const;
 
     std::vector<std::shared_ptr<Event::EventNodeRecordPara>> log_;
     std::size_t cursor_ = 0;
     bool active_ = false;
     bool markedLog_ = false;
-    int stepDepth_ = 0;
 };
 
 } // namespace Halvek::Event

@@ -64,6 +64,13 @@ void OptionInfo::Init(Event::MultipleChoiceNode::Choice* choice, std::function<v
 void OptionInfo::Chosen(bool isRevertEvent)
 {
     if (_canClick) {
+        // Marked before the action runs the step, so the step's save holds the mark (and the end of the
+        // event, should the step reach it, clears it with the others).
+        if (!isRevertEvent && _curChoice != nullptr) {
+            if (Logic::PlayerLogic* player = Logic::LogicContext::Player()) {
+                player->AddChoice(_curChoice->Guid());
+            }
+        }
         if (!isRevertEvent && _chosenAction) {
             auto action = std::move(_chosenAction);
             _chosenAction = nullptr;
@@ -75,11 +82,6 @@ void OptionInfo::Chosen(bool isRevertEvent)
     _chosenAction = nullptr;
     if (_chosenIconGo != nullptr) {
         _chosenIconGo->SetActive(true);
-    }
-    if (!isRevertEvent && _curChoice != nullptr) {
-        if (Logic::PlayerLogic* player = Logic::LogicContext::Player()) {
-            player->AddChoice(_curChoice->Guid());
-        }
     }
     if (Engine::GameObject* go = GetGameObject()) {
         if (auto* image = go->GetComponent<Engine::Image>()) {

@@ -160,12 +160,8 @@ void FrameworkHost::WireServices()
     SettingComponent* setting = CorvaleFrameworkComponent::GetFrameworkComponent<SettingComponent>();
     if (auto* audio = CorvaleFrameworkComponent::GetFrameworkComponent<AudioComponent>()) audio->SetSettingService(setting);
     if (auto* loc = CorvaleFrameworkComponent::GetFrameworkComponent<LocalizationComponent>()) loc->SetSettingService(setting);
-    // No ad runtime ships with the desktop build: a market without an ad configuration (None, the
-    // desktop's) is logged by the lookup, and the facade refuses requests until it is given a platform.
-    if (CorvaleFrameworkComponent::GetFrameworkComponent<AdsComponent>() &&
-        AdConfig::Instance(CorvaleBuild::Runtime::BuildConfiguration::Instance().MarketPlatform)) {
-        Engine::Log::Warning("an ad configuration is set, but this build has no ad runtime: ads stay off");
-    }
+    // The ads facade is never given a platform: the game shows its ads through its own runtime, whose
+    // start-up is what looks up (and logs) the market's ad configuration.
 }
 
 void FrameworkHost::BuildScene(const std::string& setupResource)

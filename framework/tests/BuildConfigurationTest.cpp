@@ -177,6 +177,19 @@ TEST_F(ResourceFixture, MarketsWithoutAdConfigLogAndGiveNull)
     }
 }
 
+TEST_F(ResourceFixture, TheShippedPackCarriesTheAdConfigurationOfItsMarket)
+{
+    Engine::Assets content(HALVEK_CONTENT_DIR);
+    ResourceSource::Use(&content);
+    const MarketPlatform market = BuildConfiguration::Instance().MarketPlatform;
+    const AdConfig* config = AdConfig::Instance(market);
+    ASSERT_TRUE(config) << CorvaleBuild::Runtime::MarketPlatformName(market);
+    EXPECT_EQ("Config/Ad/" + config->Name, AdConfig::ResourcePath(market).value_or(""));
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0u);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0u);
+    ResourceSource::Use(assets.get());
+}
+
 TEST(AdConfigTable, ResourcePaths)
 {
     const std::pair<MarketPlatform, const char*> cases[] = {

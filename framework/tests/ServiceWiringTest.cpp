@@ -105,10 +105,12 @@ TEST_F(ServiceWiring, TheSceneServicesRegisterLaunchAndFillTheAccessors)
     EXPECT_EQ(CoreMain::Audio->AssetSystem(), &host->GetAssets());
     EXPECT_EQ(CoreMain::Audio->SoundHelpers().size(), 10u);
 
-    // Saves go under the data folder; the desktop has no ad configuration, so the facade stays refused.
+    // Saves go under the data folder. The ads facade is never given a platform and stays refused; the
+    // market's ad configuration is the game's ad start-up's to look up, not the framework's.
     EXPECT_EQ(CoreMain::Save->DirPath(), harness->DataDir().string() + "/Save/");
-    EXPECT_TRUE(harness->Log().Contains("没找到广告配置"));
     EXPECT_EQ(CoreMain::Ads->AdsPlatform(), nullptr);
+    EXPECT_FALSE(harness->Log().Contains("没找到广告配置"));
+    EXPECT_FALSE(harness->Log().Contains("Current AdConfig.Name is :"));
     // The splash played its timed animation; nothing asked it to hide.
     EXPECT_TRUE(CoreMain::Splash->IsAnimationComplete());
     EXPECT_FALSE(CoreMain::Splash->IsHide);

@@ -18,6 +18,11 @@ namespace {
 
 class EventRunnerTest : public StoryFixture {
 protected:
+    void TearDown() override
+    {
+        Mgr::ProfileMgr::Hooks().IsInCreatePlayer = nullptr;
+        StoryFixture::TearDown();
+    }
     // The journey screen of a life resumed inside the event `guid`, on its first card.
     MainPanel* OpenWithEvent(const std::string& guid)
     {
@@ -126,6 +131,45 @@ TEST_F(EventRunnerTest, EachContinueIsRecordedAsItsPayloadSaysAndMovesTheGraph)
     EXPECT_TRUE(LastStep().ExtralInfo.empty());
     EXPECT_EQ(Event::EventTree::currentEvent, nullptr);
     EXPECT_TRUE(std::string(Player().curEventGuid).empty());
+}
+
+TEST_F(EventRunnerTest, ATapIsOneSaveThatHoldsEverythingItsStepChanged)
+{
+    ASSERT_NE(OpenWithEvent("s-a-main"), nullptr);
+    ASSERT_TRUE(TapNewestCard());
+    ASSERT_TRUE(StepUntilCards(2));
+    ASSERT_TRUE(harness->StepUntil([this] { return NewestCardReady(true); }, 240, "the choices"));
+    // Every save about to be made asks the gate once.
+    int saves = 0;
+    Mgr::ProfileMgr::Hooks().IsInCreatePlayer = [&saves] {
+        ++saves;
+        return false;
+    };
+    auto saved = [] {
+        Mgr::ProfileMgr::Get().Flush();
+        Mgr::ProfileMgr reader;
+        reader.LoadAllPlayerLogic();
+        return reader.PlayerSave();
+    };
+
+    // The choice, the condition after it recording its own branch, and the next card.
+    ASSERT_TRUE(Tap(std::string(kCards) + "InfoUI/ChoosePart/Option0"));
+    EXPECT_EQ(saves, 1);
+    ASSERT_EQ(Node(), "alone");
+    std::shared_ptr<Logic::PlayerLogic> stored = saved();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_TRUE(stored->JudgeChoiceIsOver("left")) << "the mark is in the step's own save";
+    EXPECT_EQ(stored->curEventNodeOptions.size(), Player().curEventNodeOptions.size());
+
+    // The step that ends the event saves once too, with the event over.
+    saves = 0;
+    Logic::LogicContext::Send("MainPanelContinueEvent", std::any());
+    ASSERT_EQ(Event::EventTree::currentEvent, nullptr);
+    EXPECT_EQ(saves, 1);
+    stored = saved();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(std::string(stored->curEventGuid), std::string(Player().curEventGuid));
+    EXPECT_FALSE(stored->JudgeChoiceIsOver("left")) << "the marks go with the event";
 }
 
 TEST_F(EventRunnerTest, TheEndOfAnEventLeadsToDeathToTheRestartButtonOrOnToTheNextLeg)

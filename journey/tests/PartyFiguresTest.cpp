@@ -354,19 +354,22 @@ TEST_F(PartyFiguresTest, AnAnimationTheSkeletonLacksIsLoggedAndTheFigurePlaysOn)
     for (const CharacterUI* c : panel->Characters) ASSERT_EQ(c->Skeleton()->CurrentAnimation(), "Walk");
 
     Engine::LogCapture log;
-    UI().SendUIMessage("MainPanelChangePlayerAni", std::string("Sad"));
+    UI().SendUIMessage("MainPanelChangePlayerAni", std::string("Dance"));
     EXPECT_EQ(pilgrim->CurrentAnimation(), "Walk");
     for (const CharacterUI* c : panel->Characters) EXPECT_EQ(c->Skeleton()->CurrentAnimation(), "Walk");
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 3u);
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Partner_5"));
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Player_0"));
 
-    // A name the pilgrim has and the partners lack: only the partners keep their walk.
+    // The shipped figures have every clip the journey plays: the pilgrim's second idle turns the
+    // partners too, and their own sad look plays.
     log.Clear();
     panel->ChangePlayerAni("Idle_2");
     EXPECT_EQ(pilgrim->CurrentAnimation(), "Idle_2");
-    for (const CharacterUI* c : panel->Characters) EXPECT_EQ(c->Skeleton()->CurrentAnimation(), "Walk");
-    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 2u);
+    for (const CharacterUI* c : panel->Characters) EXPECT_EQ(c->Skeleton()->CurrentAnimation(), "Idle_2");
+    panel->ChangePartnerAni("Sad");
+    for (const CharacterUI* c : panel->Characters) EXPECT_EQ(c->Skeleton()->CurrentAnimation(), "Sad");
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0u);
 
     panel->ChangePlayerAni("Idle_1");
     for (const CharacterUI* c : panel->Characters) {

@@ -98,11 +98,9 @@ TEST_F(GameRootTest, ACleanStartReachesNoStandInAndAReachedOneIsNamedOnce)
 {
     harness->StepSeconds(3.f); // past the entry's load-over wait
     EXPECT_EQ(StandInWarnings(), std::vector<std::string>{});
-    // The only complaint of a clean desktop start: the desktop build has no ad configuration.
+    // A clean start complains of nothing: the pack carries the ad configuration of its market.
     for (const auto& line : harness->Log().Lines()) {
-        if (line.level != Engine::LogLevel::Info) {
-            EXPECT_EQ(line.text, "没找到广告配置");
-        }
+        EXPECT_EQ(line.level, Engine::LogLevel::Info) << line.text;
     }
 
     // The fight screens are installed: asked outside a fight they answer as closed, silently.

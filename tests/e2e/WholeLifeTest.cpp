@@ -13,6 +13,7 @@
 
 #include "FrontDoorFixture.h"
 
+#include "engine/core/Log.h"
 #include "data/config/TravelRecords.h"
 #include "data/logic/GeneralInfo.h"
 #include "data/logic/PlayerLogic.h"
@@ -27,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,16 @@ const std::string kChronicle = kRoot + "EndInfoPanel/";
 const char* const kStandIns[] = {"GiveName", "PartnerUpgrade", "PartnerInfo", "Escape",   "Spell",     "StoneFall",
                                  "Apprentice", "Reasoning",    "BottleSpace", "Plank",    "Footlog",   "HitDragon",
                                  "Pharmacy",   "Workshop",     "Astrology",   "Bag",      "PlayerInfo", "Setting"};
+
+// What a sound run may log as a warning or an error (each line starts so), as the README lists it.
+const char* const kDocumentedComplaints[] = {
+    "network clock: no time server answered",          // the tests' clock asks a closed port
+    "服务器地址未配置，将使用本地广告配置的比例", // no ads.host: the local ad weights
+    "没有可去的新地界，改从本难度的全部地界中抽取", // a long life has walked every area of a difficulty
+    "界面已经被打开",                               // a panel asked for while it is open
+};
+// Logged with an area's name first.
+const char* const kDocumentedAreaComplaint = " 已经发生过，旅途继续"; // that area walked again
 
 enum class Pick { First, Last };
 
@@ -236,6 +248,21 @@ protected:
         return done();
     }
 
+    // Fails on each warning or error logged so far (once per text) that the README does not list as what
+    // a sound run may log. The UI driver's own lines are the test's probes of widgets not shown yet.
+    void ExpectOnlyDocumentedComplaints(const std::string& when) const
+    {
+        std::set<std::string> seen;
+        for (const Engine::LogLine& line : harness->Log().Lines()) {
+            if (line.level == Engine::LogLevel::Info || line.text.rfind("UI driver: ", 0) == 0) continue;
+            bool documented = false;
+            for (const char* allowed : kDocumentedComplaints) documented = documented || line.text.rfind(allowed, 0) == 0;
+            documented = documented || (line.level == Engine::LogLevel::Warning && line.text.ends_with(kDocumentedAreaComplaint));
+            if (!documented && seen.insert(line.text).second)
+                ADD_FAILURE() << when << " logged " << Engine::LogLevelName(line.level) << ": " << line.text;
+        }
+    }
+
     fs::path artifacts_;
     int pictures_ = 0;
 };
@@ -249,6 +276,8 @@ TEST_F(WholeLife, ALifeLostInAFightIsRevivedThenSummedUpAndAWonLifeIsCanonizedBe
     ToHub();
     if (HasFatalFailure()) return;
     EXPECT_EQ(SavedLife(), nullptr);
+    ExpectOnlyDocumentedComplaints("a clean start");
+    EXPECT_TRUE(harness->Log().Contains(Engine::LogLevel::Info, "Current AdConfig.Name is :ATSDK_AndroidForeign"));
 
     // --- life one: the riskiest answers --------------------------------------------------------------
     NewLife("life1");
@@ -416,6 +445,7 @@ TEST_F(WholeLife, ALifeLostInAFightIsRevivedThenSummedUpAndAWonLifeIsCanonizedBe
     saved = SavedLife();
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->willRebornByAdCount, 2);
+    ExpectOnlyDocumentedComplaints("three lives");
 }
 
 namespace {
