@@ -87,32 +87,33 @@ void CheckPanelBindings(const Engine::ContentContext& context, std::vector<Engin
 
 void RegisterGameContentChecks()
 {
-    Engine::ContentCheck::Register("configuration", [](const Engine::ContentContext& context,
-                                                       std::vector<Engine::DataError>& errors) {
+    Engine::ContentCheck::Register("configuration",
+                                   [](const Engine::ContentContext& context, std::vector<Engine::DataError>& errors) {
         for (Engine::DataError& e : Mgr::ConfigChecker::CheckContent(context)) {
             errors.push_back(std::move(e));
         }
     });
-    Engine::ContentCheck::Register("event graphs", [](const Engine::ContentContext& context,
-                                                      std::vector<Engine::DataError>& errors) {
+    Engine::ContentCheck::Register("event graphs",
+                                   [](const Engine::ContentContext& context, std::vector<Engine::DataError>& errors) {
         for (Engine::DataError& e : Event::EventGraphValidator::CheckFolder(context.contentDir)) {
             errors.push_back(std::move(e));
         }
     });
-    Engine::ContentCheck::Register("dialogue graphs", [](const Engine::ContentContext& context,
-                                                         std::vector<Engine::DataError>& errors) {
+    Engine::ContentCheck::Register("dialogue graphs",
+                                   [](const Engine::ContentContext& context, std::vector<Engine::DataError>& errors) {
         for (Engine::DataError& e : Dialogue::DialogueGraphValidator::CheckFolder(context.contentDir)) {
             errors.push_back(std::move(e));
         }
     });
-    Engine::ContentCheck::Register("ui templates", [](const Engine::ContentContext& context,
-                                                      std::vector<Engine::DataError>& errors) {
+    Engine::ContentCheck::Register("ui templates",
+                                   [](const Engine::ContentContext& context, std::vector<Engine::DataError>& errors) {
         RegisterTemplateComponents();
         const Engine::AssetEntry* setting = context.catalog.Find(Varnholt::UIFormSettingAsset::kAddress);
-        Engine::CheckUiTemplates(context, errors, [setting](const std::string& name) { return !setting || name != setting->file; });
+        Engine::CheckUiTemplates(context, errors,
+                                 [setting](const std::string& name) { return !setting || name != setting->file; });
     });
-    Engine::ContentCheck::Register("panel bindings", [](const Engine::ContentContext& context,
-                                                        std::vector<Engine::DataError>& errors) {
+    Engine::ContentCheck::Register("panel bindings",
+                                   [](const Engine::ContentContext& context, std::vector<Engine::DataError>& errors) {
         RegisterTemplateComponents();
         // Every panel the game opens by name, and the framework's own.
         ForEachGamePanel([&]<class Panel>(const char*) { CheckPanelBindings<Panel>(context, errors); });
@@ -124,7 +125,8 @@ void RegisterGameContentChecks()
     Engine::ContentCheck::Register("audio library", Corvale::Framework::Runtime::CheckAudioLibrary);
     Engine::ContentCheck::Register("localization", Corvale::Framework::Runtime::CheckLocalization);
     // The panel sort table and the built-in bundle record.
-    Engine::ContentCheck::Register("framework", [](const Engine::ContentContext& context, std::vector<Engine::DataError>& errors) {
+    Engine::ContentCheck::Register("framework",
+                                   [](const Engine::ContentContext& context, std::vector<Engine::DataError>& errors) {
         auto read = [](const std::filesystem::path& path) {
             std::ifstream in(path, std::ios::binary);
             std::ostringstream text;

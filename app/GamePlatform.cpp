@@ -7,8 +7,7 @@
 
 namespace Halvek {
 
-GamePlatform::GamePlatform(Engine::Preferences& preferences, Engine::QuitRequest& quit)
-    : preferences_(preferences), quit_(quit)
+GamePlatform::GamePlatform(Engine::Preferences& preferences, Engine::QuitRequest& quit) : preferences_(preferences), quit_(quit)
 {
 }
 

@@ -3,13 +3,12 @@
 #include "app/GamePlatform.h"
 #include "app/GameUIChannel.h"
 #include "challenges/ChallengeScreens.h"
-#include "journey/JourneyEvents.h"
 #include "data/logic/GeneralInfo.h"
 #include "data/logic/LogicContext.h"
 #include "data/logic/RouletteInfo.h"
 #include "data/logic/StandIn.h"
-#include "data/mgr/GameMgr.h"
 #include "data/mgr/CorvaleVersionRuntime.h"
+#include "data/mgr/GameMgr.h"
 #include "data/mgr/ProfileMgr.h"
 #include "data/mgr/TapAnalytics.h"
 #include "engine/core/App.h"
@@ -36,6 +35,7 @@
 #include "hub/NetworkTime.h"
 #include "hub/TalentPanel.h"
 #include "hub/WheelGuideScreens.h"
+#include "journey/JourneyEvents.h"
 #include "services/AdPlatforms.h"
 #include "services/CorvaleMultiAdRuntime.h"
 
@@ -103,7 +103,8 @@ GameRoot::GameRoot(Engine::App& app, const std::filesystem::path& contentDir, co
     // The front door. Web pages open in the browser, or are only recorded without a window. The
     // publisher SDK answers on the main thread; its stand-in account is this installation's id.
     urls_ = std::make_unique<Engine::UrlOpener>(headless ? Engine::UrlOpener::Mode::Record : Engine::UrlOpener::Mode::System);
-    publisher_ = std::make_unique<Engine::PublisherSdk>(app.MainQueue(), settings_, *urls_, Engine::DeviceId::LoadOrCreate(dataDir));
+    publisher_ =
+        std::make_unique<Engine::PublisherSdk>(app.MainQueue(), settings_, *urls_, Engine::DeviceId::LoadOrCreate(dataDir));
     CorvaleMultiAdRuntime::SetPublisherSdk(publisher_.get());
     CorvaleMultiAdRuntime::SetCredentials(settings_.Get("publisher.clientId"), settings_.Get("publisher.clientToken"));
 
@@ -113,7 +114,8 @@ GameRoot::GameRoot(Engine::App& app, const std::filesystem::path& contentDir, co
     workers_ = std::make_unique<Engine::WorkerPool>(app.MainQueue(), 2);
     http_ = std::make_unique<Engine::HttpClient>(*workers_);
     version_ = std::make_unique<Config::CorvaleVersionRuntime>(*http_, build.VersionCode());
-    version_->RemoteUrl = Config::CorvaleVersionRuntime::MakeRemoteUrl(settings_.Get(Config::CorvaleVersionRuntime::kHostSetting));
+    version_->RemoteUrl =
+        Config::CorvaleVersionRuntime::MakeRemoteUrl(settings_.Get(Config::CorvaleVersionRuntime::kHostSetting));
     NetworkTime::GetInstance().Configure(NetworkTime::OptionsFrom(settings_), build.MarketPlatform);
 
     InstallAds(contentDir, dataDir);
@@ -200,7 +202,8 @@ void GameRoot::InstallAds(const std::filesystem::path& contentDir, const std::fi
     // takes the input.
     ads_ = std::make_unique<Engine::AdSimulator>(*workers_);
     SimulatedAdsPlatform::InstallSimulator(ads_.get());
-    adsHook_ = app_.AddHook(Engine::FramePhase::Update, [ads = ads_.get(), app = &app_](float) { ads->Update(app->UnscaledDeltaTime()); });
+    adsHook_ = app_.AddHook(Engine::FramePhase::Update,
+                            [ads = ads_.get(), app = &app_](float) { ads->Update(app->UnscaledDeltaTime()); });
     if (Engine::UiSystem* ui = Engine::UiSystem::Current()) {
         adsOverlay_ = ui->AddOverlay([ads = ads_.get()](Engine::Renderer& renderer) { ads->DrawOverlay(renderer); });
         ui->Events().SetInputHold([ads = ads_.get()](const Engine::InputEvent& event) { return ads->HoldInput(event); });

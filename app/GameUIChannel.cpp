@@ -18,13 +18,12 @@ GameUIChannel::GameUIChannel()
 template <class T>
 void GameUIChannel::Know(const std::string& formClass)
 {
-    panels_[formClass] = Panel{
-        [](const std::any& para) {
-            if (auto* ui = CoreHotFix::UI()) ui->Open<T>(OpenMode::Cover, para);
-        },
-        [] {
-            if (auto* ui = CoreHotFix::UI()) ui->Close<T>();
-        }};
+    panels_[formClass] = Panel{[](const std::any& para) {
+        if (auto* ui = CoreHotFix::UI()) ui->Open<T>(OpenMode::Cover, para);
+                               },
+                               [] {
+        if (auto* ui = CoreHotFix::UI()) ui->Close<T>();
+    }};
 }
 
 void GameUIChannel::Send(const std::string& key, std::any payload)

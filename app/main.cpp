@@ -31,8 +31,8 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -46,7 +46,10 @@ constexpr double kFixedDt = 1.0 / 60.0;
 
 std::atomic<bool> g_quitRequested{false};
 
-void OnSignal(int) { g_quitRequested = true; }
+void OnSignal(int)
+{
+    g_quitRequested = true;
+}
 
 int Fail(const std::string& message)
 {
@@ -114,10 +117,9 @@ int main(int argc, char** argv)
     fs::create_directories(dataDir, ec);
     if (!fs::is_directory(dataDir, ec)) return Fail("cannot create the data folder " + dataDir.string());
     // The previous run's log is kept as log.prev.txt; the first line says what runs on which files.
-    if (!Engine::Log::OpenFile(dataDir / "log.txt"))
-        Engine::Log::Warning("cannot write the log file in " + dataDir.string());
-    Engine::Log::Info("Halvek " + PackVersion(contentDir) + ", data folder " + fs::absolute(dataDir, ec).string() +
-                      ", content " + contentDir.string());
+    if (!Engine::Log::OpenFile(dataDir / "log.txt")) Engine::Log::Warning("cannot write the log file in " + dataDir.string());
+    Engine::Log::Info("Halvek " + PackVersion(contentDir) + ", data folder " + fs::absolute(dataDir, ec).string() + ", content " +
+                      contentDir.string());
 
     // What the reader logs goes to the file only; a refusal is said once below.
     Engine::Log::SetStderrEnabled(false);
@@ -129,8 +131,8 @@ int main(int argc, char** argv)
         return 2;
     }
     if (settings.settings.Loaded())
-        Engine::Log::Info("local settings read from " + settings.file.string() + " (" +
-                          std::to_string(settings.settings.Size()) + " keys)");
+        Engine::Log::Info("local settings read from " + settings.file.string() + " (" + std::to_string(settings.settings.Size()) +
+                          " keys)");
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -177,7 +179,8 @@ int main(int argc, char** argv)
                     root->OnApplicationFocus(true);
                 else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && root)
                     root->OnApplicationFocus(false);
-                else if (Engine::EventSystem* events = Engine::EventSystem::Current()) Engine::FeedSdlEvent(event, *events, screen->Sdl());
+                else if (Engine::EventSystem* events = Engine::EventSystem::Current())
+                    Engine::FeedSdlEvent(event, *events, screen->Sdl());
             }
         });
     }
@@ -194,7 +197,8 @@ int main(int argc, char** argv)
             Report(script.Describe(run.failure));
             exitCode = 3;
         } else {
-            Engine::Log::Info(run.outcome == Engine::Testing::UiScriptRun::Outcome::Done ? "script done" : "script stopped by a quit request");
+            Engine::Log::Info(run.outcome == Engine::Testing::UiScriptRun::Outcome::Done ? "script done"
+                                                                                         : "script stopped by a quit request");
         }
     }
 

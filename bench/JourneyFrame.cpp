@@ -41,7 +41,8 @@ struct Journey {
         Engine::Log::SetStderrEnabled(false);
         screen = std::make_unique<Engine::Testing::HeadlessScreen>();
         Engine::Testing::Harness& harness = screen->GetHarness();
-        host = std::make_unique<Corvale::Framework::Runtime::FrameworkHost>(harness.GetApp(), harness.ContentDir(), harness.DataDir());
+        host = std::make_unique<Corvale::Framework::Runtime::FrameworkHost>(harness.GetApp(), harness.ContentDir(),
+                                                                            harness.DataDir());
         host->BuildScene();
         harness.StepUntil([] { return CoreHotFix::UI() != nullptr; }, 60);
         harness.StepFrames(2);

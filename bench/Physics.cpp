@@ -34,7 +34,8 @@ void PhysicsStep(benchmark::State& state)
             App app;
             GameObject* walls = GameObject::Create("Walls");
             walls->Transform()->SetPosition({540.f, 0.f});
-            walls->AddComponent<EdgeCollider2D>()->SetPoints({{-500.f, 1900.f}, {-500.f, 100.f}, {500.f, 100.f}, {500.f, 1900.f}});
+            walls->AddComponent<EdgeCollider2D>()->SetPoints(
+                {{-500.f, 1900.f}, {-500.f, 100.f}, {500.f, 100.f}, {500.f, 1900.f}});
             for (int i = 0; i < kBodies; ++i) {
                 GameObject* o = GameObject::Create("Body");
                 o->Transform()->SetSizeDelta({40.f, 40.f});
@@ -55,9 +56,9 @@ void PhysicsStep(benchmark::State& state)
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kSteps);
-    state.counters["step_us"] = benchmark::Counter(static_cast<double>(state.iterations() * kSteps),
-                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-                                                  benchmark::Counter::kIs1000);
+    state.counters["step_us"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * kSteps),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
 BENCHMARK(PhysicsStep)->Unit(benchmark::kMillisecond)->Iterations(3);
 

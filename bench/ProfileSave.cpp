@@ -60,7 +60,8 @@ void ProfileSave(benchmark::State& state)
         state.ResumeTiming();
     }
     std::uintmax_t bytes = 0;
-    for (const char* name : {"Player", "GeneralInfo", "RouletteInfo"}) bytes += std::filesystem::file_size(folder.path / "Save" / name);
+    for (const char* name : {"Player", "GeneralInfo", "RouletteInfo"})
+        bytes += std::filesystem::file_size(folder.path / "Save" / name);
     state.counters["file_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(ProfileSave)->Unit(benchmark::kMicrosecond);

@@ -98,7 +98,7 @@ PackedLife Pack(const LateGame& s)
 bool ReadLife(const PackedLife& p)
 {
     return GunzipDecode<Logic::PlayerLogic>(p.player) && GunzipDecode<Logic::GeneralInfo>(p.general) &&
-           GunzipDecode<Logic::RouletteInfo>(p.wheel);
+        GunzipDecode<Logic::RouletteInfo>(p.wheel);
 }
 
 template <class C>
@@ -232,8 +232,7 @@ bool RunToEnd(const std::vector<std::string>& argv)
     pid_t pid = 0;
     if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -308,7 +307,8 @@ private:
                 buffer_.erase(0, end + 1);
                 return line;
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
             if (left <= 0) return {};
             pollfd fd{out_, POLLIN, 0};
             if (::poll(&fd, 1, static_cast<int>(left)) < 0 && errno != EINTR) return {};
@@ -382,9 +382,9 @@ void CompareWithMono()
     // Each side's share of a run lasts a good part of a second, so that a burst of the machine's other
     // work weighs alike on both; times are per round.
     constexpr int kRuns = 11;
-    constexpr int kRounds = 20;       // Mono's
-    constexpr int kOurRounds = 200;   // ours, about ten times faster
-    constexpr int kGraphRounds = 60;  // the graph path, for comparison
+    constexpr int kRounds = 20;      // Mono's
+    constexpr int kOurRounds = 200;  // ours, about ten times faster
+    constexpr int kGraphRounds = 60; // the graph path, for comparison
     double monoWrite = 0;
     double monoRead = 0;
     // Warm-up on both sides: JIT, caches, the writer's tables.
@@ -394,8 +394,8 @@ void CompareWithMono()
     }
     MicrosecondsPerRound(kRounds, [&] { benchmark::DoNotOptimize(WriteLife(saves)); });
     MicrosecondsPerRound(kRounds, [&] { benchmark::DoNotOptimize(ReadLife(packed)); });
-    std::printf("  %d runs, each of %d rounds of ours and %d of Mono's, back to back; us per round of the three files\n",
-                kRuns, kOurRounds, kRounds);
+    std::printf("  %d runs, each of %d rounds of ours and %d of Mono's, back to back; us per round of the three files\n", kRuns,
+                kOurRounds, kRounds);
     std::printf("  run   write: ours    Mono   ratio (graph path  ratio)    read: ours    Mono   ratio\n");
     std::vector<double> writeRatios;
     std::vector<double> graphRatios;

@@ -20,11 +20,12 @@ struct Roster {
 
     Engine::NrbfValue ToNrbf(Engine::NrbfGraph& graph) const
     {
-        auto entry = graph.GameLayout("Halvek.BenchEntry", {{"name", Engine::NrbfType::String()},
-                                                           {"id", Engine::NrbfType::Int32()},
-                                                           {"hp", Engine::NrbfType::Single()},
-                                                           {"level", Engine::NrbfType::Int32()},
-                                                           {"alive", Engine::NrbfType::Boolean()}});
+        auto entry = graph.GameLayout("Halvek.BenchEntry",
+                                      {{"name", Engine::NrbfType::String()},
+                                       {"id", Engine::NrbfType::Int32()},
+                                       {"hp", Engine::NrbfType::Single()},
+                                       {"level", Engine::NrbfType::Int32()},
+                                       {"alive", Engine::NrbfType::Boolean()}});
         std::vector<Engine::NrbfValue> items;
         for (int i = 0; i < entries; ++i) {
             Engine::NrbfClass* e = graph.NewClass(entry);

@@ -25,11 +25,11 @@
 
 namespace {
 
-using Halvek::Bench::FindProgram;
-using Halvek::Bench::MicrosecondsPerRound;
 using Engine::NrbfGraph;
 using Engine::NrbfType;
 using Engine::NrbfValue;
+using Halvek::Bench::FindProgram;
+using Halvek::Bench::MicrosecondsPerRound;
 
 constexpr int kObjects = 5000;
 
@@ -39,12 +39,13 @@ std::unique_ptr<NrbfGraph> BuildGraph(int count)
     auto g = std::make_unique<NrbfGraph>();
     const NrbfType node = NrbfType::Class("Halvek.Test.Peer+BenchNode");
     const NrbfType kind = NrbfType::Enum("Halvek.Test.AttrType");
-    auto layout = g->GameLayout("Halvek.Test.Peer+BenchNode", {{"id", NrbfType::Int32()},
-                                                               {"name", NrbfType::String()},
-                                                               {"value", NrbfType::Single()},
-                                                               {"tags", NrbfType::ListOf(NrbfType::Int32())},
-                                                               {"next", node},
-                                                               {"kind", kind}});
+    auto layout = g->GameLayout("Halvek.Test.Peer+BenchNode",
+                                {{"id", NrbfType::Int32()},
+                                 {"name", NrbfType::String()},
+                                 {"value", NrbfType::Single()},
+                                 {"tags", NrbfType::ListOf(NrbfType::Int32())},
+                                 {"next", node},
+                                 {"kind", kind}});
     const int nodes = std::max(1, count / 3);
     std::vector<NrbfValue> all;
     std::vector<std::pair<NrbfValue, NrbfValue>> byId;
@@ -59,8 +60,9 @@ std::unique_ptr<NrbfGraph> BuildGraph(int count)
         all.push_back(NrbfValue::Object(n));
         if (i % 4 == 0) byId.emplace_back(NrbfValue::Int32(i), all.back());
     }
-    auto rootLayout = g->GameLayout("Halvek.Test.Peer+BenchRoot", {{"nodes", NrbfType::ListOf(node)},
-                                                                   {"byId", NrbfType::DictionaryOf(NrbfType::Int32(), node)}});
+    auto rootLayout =
+        g->GameLayout("Halvek.Test.Peer+BenchRoot",
+                      {{"nodes", NrbfType::ListOf(node)}, {"byId", NrbfType::DictionaryOf(NrbfType::Int32(), node)}});
     Engine::NrbfClass* root = g->NewClass(rootLayout);
     root->At(0) = g->List(node, std::move(all));
     root->At(1) = g->Dictionary(NrbfType::Int32(), node, std::move(byId));
@@ -125,7 +127,8 @@ void CompareWithMono()
         std::printf("mono or mcs not installed: no comparison with BinaryFormatter\n");
         return;
     }
-    const std::filesystem::path source = std::filesystem::path(__FILE__).parent_path().parent_path() / "engine/tests/mono/NrbfPeer.cs";
+    const std::filesystem::path source =
+        std::filesystem::path(__FILE__).parent_path().parent_path() / "engine/tests/mono/NrbfPeer.cs";
     char folderTemplate[] = "/tmp/halvek-bench-XXXXXX";
     if (!::mkdtemp(folderTemplate)) return;
     const std::filesystem::path folder = folderTemplate;
@@ -150,7 +153,8 @@ void CompareWithMono()
     std::printf("\n%d objects, per save:\n", kObjects);
     std::printf("  build + serialize + gzip:  Halvek %8.0f us   Mono %8.0f us   %5.1fx faster (budget: 5x)\n", write, monoWrite,
                 monoWrite / write);
-    std::printf("  gunzip + deserialize:      Halvek %8.0f us   Mono %8.0f us   %5.1fx faster\n", read, monoRead, monoRead / read);
+    std::printf("  gunzip + deserialize:      Halvek %8.0f us   Mono %8.0f us   %5.1fx faster\n", read, monoRead,
+                monoRead / read);
 }
 
 } // namespace

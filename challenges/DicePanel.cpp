@@ -276,11 +276,13 @@ void DicePanel::PlayRollAni()
     // never be confirmed: both steps run at once instead.
     Engine::Log::Error("DicePanel: no \"Roll\" state to play; the result is shown at once");
     const Engine::Ref<Engine::Object> life(Lifetime());
-    Engine::Tween::Create().Callback([this, life] {
-        if (life.Get() == nullptr) return;
-        AddExtraValueAni();
-        ShowOverTip();
-    }).BindTo(life);
+    Engine::Tween::Create()
+        .Callback([this, life] {
+            if (life.Get() == nullptr) return;
+            AddExtraValueAni();
+            ShowOverTip();
+        })
+        .BindTo(life);
 }
 
 void DicePanel::AddExtraValueAni()
@@ -295,8 +297,8 @@ void DicePanel::AddExtraValueAni()
     countUp_
         .FromTo(
             [this](const float& v) {
-                SetText(_diceInfoText, Engine::FormatNumber(v, "0"));
-                ShowCurValue(v);
+        SetText(_diceInfoText, Engine::FormatNumber(v, "0"));
+        ShowCurValue(v);
             },
             static_cast<float>(_diceValue), static_cast<float>(Total()), kCountUpDura)
         .BindTo(Engine::Ref<Engine::Object>(Lifetime()));
@@ -328,7 +330,9 @@ void DicePanel::ShowOverTip()
     const Engine::Ref<Engine::Object> life(Lifetime());
     if (_resultRect) {
         verdictScale_ = Engine::Tween::Create(_resultRect);
-        verdictScale_.To(&Engine::RectTransform::LocalScale, &Engine::RectTransform::SetLocalScale, Engine::Vector2{1.f, 1.f}, kVerdictDura)
+        verdictScale_
+            .To(&Engine::RectTransform::LocalScale, &Engine::RectTransform::SetLocalScale, Engine::Vector2{1.f, 1.f},
+                kVerdictDura)
             .BindTo(life);
     }
     verdictFade_ = UI::FadeGraphic(_resultText, 1.f, kVerdictDura, Lifetime(), [this] {
@@ -352,7 +356,8 @@ void DicePanel::JudgeDiceRelativeAchieve()
         info.achieveProcessDic.Set(AchieveActionType::CharacterType_DiceOutGreater, t);
         info.CheckAimTypeAchieve(AchieveActionType::CharacterType_DiceOutGreater);
     }
-    const auto records = Mgr::ConfigDataMgr::Instance().GetAimAchieveItemDataByType(AchieveActionType::CharacterType_DiceOutSuccess);
+    const auto records =
+        Mgr::ConfigDataMgr::Instance().GetAimAchieveItemDataByType(AchieveActionType::CharacterType_DiceOutSuccess);
     if (!records.empty() && records.front() != nullptr && t > records.front()->ActionCount) {
         info.AddAchieveCountByType(AchieveActionType::CharacterType_DiceOutSuccess, 1);
     }
@@ -378,12 +383,13 @@ void DicePanel::AskForAd()
 {
     const Engine::Ref<Engine::Object> life(Lifetime());
     const int serial = openSerial_;
-    ConfirmPanel::Show(UI::ConfirmPara().SetDesc(Logic::FormatText(kAdAsk, {_reRollCount})).SetConfirmAction([this, life, serial] {
-        if (life.Get() == nullptr) return;
-        Mgr::ADMgr::WatchRewardedAd({Logic::AdType::Dice}, [this, life, serial] {
-            if (life.Get() != nullptr) GetAdReward(serial);
-        });
-    }));
+    ConfirmPanel::Show(
+        UI::ConfirmPara().SetDesc(Logic::FormatText(kAdAsk, {_reRollCount})).SetConfirmAction([this, life, serial] {
+            if (life.Get() == nullptr) return;
+            Mgr::ADMgr::WatchRewardedAd({Logic::AdType::Dice}, [this, life, serial] {
+                if (life.Get() != nullptr) GetAdReward(serial);
+            });
+        }));
 }
 
 void DicePanel::GetAdReward(int openSerial)
@@ -395,7 +401,8 @@ void DicePanel::GetAdReward(int openSerial)
     if (player == nullptr) return;
     _reRollCount -= 1;
     player->SetAttr(AttrType::Wish, kAdWish, true);
-    Logic::LogicContext::Send("TipPanelShowGetAttrTip", UI::GetAttrPara().SetInfo(kAdRewardInfo).SetAttrType(AttrType::Wish).SetIsAdd(true));
+    Logic::LogicContext::Send("TipPanelShowGetAttrTip",
+                              UI::GetAttrPara().SetInfo(kAdRewardInfo).SetAttrType(AttrType::Wish).SetIsAdd(true));
 }
 
 void DicePanel::TestDiceValue() const

@@ -36,18 +36,18 @@ bool IsHard(int e, float v);
 
 // What one roll starts from.
 struct RollInput {
-    int aimValue = kMinAim;       // the clamped aim
-    int rollIndex = 0;            // rolls made before this one in the same check
-    int reRollCount = 1;          // ad grants still on offer
-    int talentExtraWinRate = 0;   // the player's talent chance (percent) of a lucky roll
+    int aimValue = kMinAim;     // the clamped aim
+    int rollIndex = 0;          // rolls made before this one in the same check
+    int reRollCount = 1;        // ad grants still on offer
+    int talentExtraWinRate = 0; // the player's talent chance (percent) of a lucky roll
     int finishedEveCount = 0;
-    int diceOutChance = 0;        // the dice-out talent: chance (percent) ...
-    int diceOutAtLeast = 0;       // ... of a die of at least this
+    int diceOutChance = 0;  // the dice-out talent: chance (percent) ...
+    int diceOutAtLeast = 0; // ... of a die of at least this
 };
 
 struct RollResult {
-    int landed = 1;     // the face the die shows as it lands
-    int dice = 1;       // the die that counts (the dice-out talent may raise it)
+    int landed = 1; // the face the die shows as it lands
+    int dice = 1;   // the die that counts (the dice-out talent may raise it)
     int pity = 0;
     bool lucky = false;
     bool hard = false;

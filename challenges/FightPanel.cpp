@@ -7,11 +7,11 @@
 #include "data/logic/UIChannel.h"
 #include "data/mgr/GameMgr.h"
 #include "data/mgr/ProfileMgr.h"
+#include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Task.h"
-#include "engine/core/App.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -172,8 +172,8 @@ void FightPanel::OnClose(const std::any& userData, const std::function<void()>& 
         if (life.expired()) co_return;
         Logic::LogicContext::Send(kContinueKey);
     }(LifeToken())
-        .BindTo(Engine::Ref<Engine::Object>(Lifetime()))
-        .Forget();
+                                              .BindTo(Engine::Ref<Engine::Object>(Lifetime()))
+                                              .Forget();
 }
 
 // --- the speed -----------------------------------------------------------------------------------------

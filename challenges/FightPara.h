@@ -24,12 +24,36 @@ public:
     std::function<void(FightEndState)> endAction;
     std::function<void()> CloseAction;
 
-    FightPara& SetLeft(Side left) { leftCharacter = std::move(left); return *this; }
-    FightPara& SetRight(Wave wave) { rightCharacters = std::move(wave); return *this; }
-    FightPara& SetSecondRoundEnemies(Wave wave) { SecondEnemies = std::move(wave); return *this; }
-    FightPara& SetThirdRoundEnemies(Wave wave) { ThirdEnemies = std::move(wave); return *this; }
-    FightPara& SetEndAction(std::function<void(FightEndState)> ac) { endAction = std::move(ac); return *this; }
-    FightPara& SetCloseAction(std::function<void()> ac) { CloseAction = std::move(ac); return *this; }
+    FightPara& SetLeft(Side left)
+    {
+        leftCharacter = std::move(left);
+        return *this;
+    }
+    FightPara& SetRight(Wave wave)
+    {
+        rightCharacters = std::move(wave);
+        return *this;
+    }
+    FightPara& SetSecondRoundEnemies(Wave wave)
+    {
+        SecondEnemies = std::move(wave);
+        return *this;
+    }
+    FightPara& SetThirdRoundEnemies(Wave wave)
+    {
+        ThirdEnemies = std::move(wave);
+        return *this;
+    }
+    FightPara& SetEndAction(std::function<void(FightEndState)> ac)
+    {
+        endAction = std::move(ac);
+        return *this;
+    }
+    FightPara& SetCloseAction(std::function<void()> ac)
+    {
+        CloseAction = std::move(ac);
+        return *this;
+    }
 
     Side& LeftCharacter() { return leftCharacter; }
     const Side& LeftCharacter() const { return leftCharacter; }

@@ -50,8 +50,8 @@ void CountProgress(Config::RUnlockConditionType type, int x, Config::MonsterType
     if (!Logic::GeneralInfo::HasInstance()) {
         return;
     }
-    Logic::GeneralInfo::Instance().AddREquipConditionProcess(type, x, 0, Logic::AttrType::None, FightAttrType::None,
-                                                             w, Config::ItemType::RestDrop, WeatherType::Normal, q, "");
+    Logic::GeneralInfo::Instance().AddREquipConditionProcess(type, x, 0, Logic::AttrType::None, FightAttrType::None, w,
+                                                             Config::ItemType::RestDrop, WeatherType::Normal, q, "");
 }
 
 std::string TreasureName(int id)
@@ -121,8 +121,8 @@ void HitCharacter::InitBar()
         return;
     }
     const float b = curCharacter->JudgeHasSpecialAttr(SpecialFightAttr::AtkToDef)
-                        ? 1.f
-                        : static_cast<float>(curCharacter->GetFightAttr(FightAttrType::AtkSpeed)) / 100.f;
+        ? 1.f
+        : static_cast<float>(curCharacter->GetFightAttr(FightAttrType::AtkSpeed)) / 100.f;
     if (b > 0) {
         atkSpeed = b;
     }
@@ -182,8 +182,7 @@ std::vector<int> HitCharacter::GetEnemiesIndex() const
     }
     for (std::size_t i = 0; i < aimCharacters->size(); ++i) {
         const int index = static_cast<int>(i);
-        if ((*aimCharacters)[i]->IsAlive() &&
-            std::find(_atkIndexes.begin(), _atkIndexes.end(), index) == _atkIndexes.end()) {
+        if ((*aimCharacters)[i]->IsAlive() && std::find(_atkIndexes.begin(), _atkIndexes.end(), index) == _atkIndexes.end()) {
             result.push_back(index);
         }
     }
@@ -260,9 +259,9 @@ void HitCharacter::AtkAni(HitCharacter* aim)
     view->AtkAni(
         to,
         [alive = alive_, this](const std::string& name) {
-            if (*alive) {
-                AtkEvent(name);
-            }
+        if (*alive) {
+            AtkEvent(name);
+        }
         },
         Guard([this]() { MoveBack(); }));
 }
@@ -306,8 +305,7 @@ void HitCharacter::AtkEvent(const std::string& eventName)
     }
     auto* attackerPartner = AsPartner(curCharacter);
     if (auto* tp = AsPartner(target); tp != nullptr && attackerPartner != nullptr &&
-                                      (tp->MonsterType() == Config::MonsterType::Primary ||
-                                       tp->MonsterType() == Config::MonsterType::High)) {
+        (tp->MonsterType() == Config::MonsterType::Primary || tp->MonsterType() == Config::MonsterType::High)) {
         damage += attackerPartner->GetLimitMonsTypeDamage();
     }
     aim->Hurt(damage, this);
@@ -690,10 +688,10 @@ void FightField::RandPartnerAddFAttrs()
                 continue;
             }
             gains.push_back(element);
-            Logic::LogicContext::ShowTip(Logic::FormatText(
-                "{0}生效：{1}{2}增加{3}点", {TreasureName(entry.key), target->Name(),
-                                             PlayerLogic::GetFightAttrTypeName(std::get<1>(element)),
-                                             std::get<2>(element)}));
+            Logic::LogicContext::ShowTip(
+                Logic::FormatText("{0}生效：{1}{2}增加{3}点",
+                                  {TreasureName(entry.key), target->Name(),
+                                   PlayerLogic::GetFightAttrTypeName(std::get<1>(element)), std::get<2>(element)}));
         }
         if (!gains.empty()) {
             target->CharacterLogic::r_RandPartnerAddFAttrs.Set(entry.key, gains);
@@ -865,8 +863,7 @@ void FightField::FightOver(FightEndState state)
     }
     round += 1;
     fightEndState = state;
-    if (state == FightEndState::Win && round < playerFightRound &&
-        round < static_cast<int>(enemyWaveCharacters.size()) &&
+    if (state == FightEndState::Win && round < playerFightRound && round < static_cast<int>(enemyWaveCharacters.size()) &&
         !enemyWaveCharacters[static_cast<std::size_t>(round)].empty()) {
         ClearHitCharacter(false, false);
         ResetSpeedBar();
@@ -901,11 +898,11 @@ void FightField::FightOver(FightEndState state)
         Mgr::ProfileMgr::Get().Save();
     }
     presenter_.ShowResult(state, Guard([this, state]() {
-        if (fightEndAction) {
-            auto action = fightEndAction;
-            action(state);
-        }
-    }));
+                              if (fightEndAction) {
+                                  auto action = fightEndAction;
+                                  action(state);
+                              }
+                          }));
 }
 
 void FightField::WinRewards()
@@ -927,8 +924,7 @@ void FightField::WinRewards()
         countdown -= 1;
         if (countdown < 0) {
             player->SetFightAttr(FightAttrType::Atk, gain, true, false);
-            Logic::LogicContext::ShowTip(
-                Logic::FormatText("{0}：生效，增加{1}点{2}", {TreasureName(e.key), gain, "攻击力"}));
+            Logic::LogicContext::ShowTip(Logic::FormatText("{0}：生效，增加{1}点{2}", {TreasureName(e.key), gain, "攻击力"}));
             countdown = period;
         }
         e.value = std::make_tuple(countdown, gain, period);
@@ -1166,8 +1162,7 @@ void FightField::CreateMany(bool isLeft, std::vector<Logic::CharacterLogic*> cha
     });
 }
 
-void FightField::RefreshCharacterHelp(bool isLeft, std::vector<Logic::CharacterLogic*> characters,
-                                      std::function<void()> done)
+void FightField::RefreshCharacterHelp(bool isLeft, std::vector<Logic::CharacterLogic*> characters, std::function<void()> done)
 {
     CreateMany(isLeft, std::move(characters), 0, [this, isLeft, done]() {
         RefreshCharacterPos(isLeft);
@@ -1175,12 +1170,10 @@ void FightField::RefreshCharacterHelp(bool isLeft, std::vector<Logic::CharacterL
     });
 }
 
-void FightField::RefreshCharacter(std::vector<Logic::CharacterLogic*> ours,
-                                  std::vector<Logic::CharacterLogic*> enemies)
+void FightField::RefreshCharacter(std::vector<Logic::CharacterLogic*> ours, std::vector<Logic::CharacterLogic*> enemies)
 {
     // A lone player is brought in by the next-fighter step, which lets its figures appear itself.
-    const bool oursByStep =
-        ours.empty() || (ours.size() == 1 && dynamic_cast<PlayerLogic*>(ours.front()) != nullptr);
+    const bool oursByStep = ours.empty() || (ours.size() == 1 && dynamic_cast<PlayerLogic*>(ours.front()) != nullptr);
     auto finish = [this, oursByStep]() {
         RefreshCharacterScale();
         if (!oursByStep) {
@@ -1190,9 +1183,9 @@ void FightField::RefreshCharacter(std::vector<Logic::CharacterLogic*> ours,
         ResetAimHitCharacter(true);
         ResetAimHitCharacter(false);
         presenter_.Wait(0.5f, Guard([this]() {
-            ResetAtkIndex(true);
-            ChangePauseState(false, false);
-        }));
+                            ResetAtkIndex(true);
+                            ChangePauseState(false, false);
+                        }));
     };
     auto enemySide = [this, enemies = std::move(enemies), finish]() {
         if (enemies.empty()) {
@@ -1284,13 +1277,13 @@ void FightField::AutoChangePlayerPart(std::function<void(bool)> done)
         ResetAimHitCharacter(false);
         if (isPlayer && !player->partners.empty()) {
             presenter_.Wait(0.6f, Guard([this, done]() {
-                if (!curLeft.empty()) {
-                    auto& first = curLeft.front();
-                    first->RefreshSpeedBar(0, true);
-                    if (first->curCharacter != nullptr) first->curCharacter->ResetAtkCount();
-                }
-                if (done) done(true);
-            }));
+                                if (!curLeft.empty()) {
+                                    auto& first = curLeft.front();
+                                    first->RefreshSpeedBar(0, true);
+                                    if (first->curCharacter != nullptr) first->curCharacter->ResetAtkCount();
+                                }
+                                if (done) done(true);
+                            }));
             return;
         }
         if (done) done(true);
@@ -1329,9 +1322,8 @@ void FightField::TakeEffectByType(Config::BabelEffectType type, int valueX, floa
     if (living.empty()) {
         return;
     }
-    const auto targets = static_cast<int>(living.size()) <= valueX
-                             ? living
-                             : Mgr::GameMgr::GetRandDatasList(valueX, living, false);
+    const auto targets =
+        static_cast<int>(living.size()) <= valueX ? living : Mgr::GameMgr::GetRandDatasList(valueX, living, false);
     for (const auto& t : targets) {
         CharacterLogic* c = t->curCharacter;
         switch (type) {
@@ -1402,8 +1394,7 @@ std::vector<Logic::CharacterLogic*> FightField::GetAimEmemies(Logic::CharacterLo
     const bool isPlayer = dynamic_cast<PlayerLogic*>(c) != nullptr;
     bool isOurPartner = false;
     if (player != nullptr && c != nullptr) {
-        isOurPartner = std::any_of(player->partners.begin(), player->partners.end(),
-                                   [c](const auto& p) { return p.get() == c; });
+        isOurPartner = std::any_of(player->partners.begin(), player->partners.end(), [c](const auto& p) { return p.get() == c; });
     }
     if (!isPlayer && !isOurPartner) {
         if (player != nullptr) {
@@ -1453,8 +1444,8 @@ std::shared_ptr<Logic::CharacterLogic> FightField::CreateClone()
     clone->CurFightHp = clone->GetFightAttr(FightAttrType::Hp);
     clone->CharacterLogic::SetName(Logic::FormatText("{0}(分身)", {player->Name()}));
     clone->BodyRate = player->BodyRate;
-    for (const auto type : {FightAttrType::Atk, FightAttrType::Defence, FightAttrType::AtkAimCount,
-                            FightAttrType::AtkSpeed, FightAttrType::Crit, FightAttrType::CritDamage}) {
+    for (const auto type : {FightAttrType::Atk, FightAttrType::Defence, FightAttrType::AtkAimCount, FightAttrType::AtkSpeed,
+                            FightAttrType::Crit, FightAttrType::CritDamage}) {
         base.CharacterLogic::SetFightAttr(type, player->GetFightAttr(type), false, false);
     }
     made_.push_back(clone);

@@ -35,9 +35,21 @@ struct AtkPara {
     HitCharacter* CurHitCharacter = nullptr;
     std::function<void()> FinishAc;
 
-    AtkPara& SetState(bool state) { State = state; return *this; }
-    AtkPara& SetCurHitCharacter(HitCharacter* c) { CurHitCharacter = c; return *this; }
-    AtkPara& SetFinishAction(std::function<void()> ac) { FinishAc = std::move(ac); return *this; }
+    AtkPara& SetState(bool state)
+    {
+        State = state;
+        return *this;
+    }
+    AtkPara& SetCurHitCharacter(HitCharacter* c)
+    {
+        CurHitCharacter = c;
+        return *this;
+    }
+    AtkPara& SetFinishAction(std::function<void()> ac)
+    {
+        FinishAc = std::move(ac);
+        return *this;
+    }
 };
 
 // A guard partner's share of a hit, shown on its figure ("FightPanelHurtAni").
@@ -47,10 +59,26 @@ struct HurtPara {
     float Damage = 0;
     bool IsCrit = false;
 
-    HurtPara& SetAtkCharacter(HitCharacter* c) { AtkCharacter = c; return *this; }
-    HurtPara& SetHurtCharacter(Logic::CharacterLogic* c) { HurtCharacter = c; return *this; }
-    HurtPara& SetDamage(float d) { Damage = d; return *this; }
-    HurtPara& SetCritState(bool crit) { IsCrit = crit; return *this; }
+    HurtPara& SetAtkCharacter(HitCharacter* c)
+    {
+        AtkCharacter = c;
+        return *this;
+    }
+    HurtPara& SetHurtCharacter(Logic::CharacterLogic* c)
+    {
+        HurtCharacter = c;
+        return *this;
+    }
+    HurtPara& SetDamage(float d)
+    {
+        Damage = d;
+        return *this;
+    }
+    HurtPara& SetCritState(bool crit)
+    {
+        IsCrit = crit;
+        return *this;
+    }
 };
 
 // How one figure looks and moves. Every callback is called once, later, never inside the call that
@@ -284,8 +312,7 @@ private:
     static bool Valid(const std::weak_ptr<int>& token, int serial);
     // One figure for `c` on a side (null view: no figure), then `done`.
     void CreateOne(bool isLeft, Logic::CharacterLogic* c, bool sideGain, std::function<void()> done);
-    void CreateMany(bool isLeft, std::vector<Logic::CharacterLogic*> characters, std::size_t index,
-                    std::function<void()> done);
+    void CreateMany(bool isLeft, std::vector<Logic::CharacterLogic*> characters, std::size_t index, std::function<void()> done);
     void Retire(const std::shared_ptr<HitCharacter>& fig);
     void PurgeRetired();
     void StepSide(bool isLeft, float dt);

@@ -32,9 +32,12 @@ using Corvale::Framework::Runtime::HotFix::UI::InstantiateTemplate;
 const char* FightScreenPresenter::ResultText(FightEndState state)
 {
     switch (state) {
-    case FightEndState::Win: return "战斗胜利";
-    case FightEndState::Lose: return "战斗失败";
-    default: return "难分伯仲";
+    case FightEndState::Win:
+        return "战斗胜利";
+    case FightEndState::Lose:
+        return "战斗失败";
+    default:
+        return "难分伯仲";
     }
 }
 
@@ -56,7 +59,8 @@ void FightScreenPresenter::CreateFigure(Fight::HitCharacter& fighter, std::funct
     Engine::GameObject* parent = fighter.IsPartner() ? w_.ours : w_.enemies;
     Fight::HitCharacter* who = &fighter;
     [](FightScreenPresenter* self, Fight::HitCharacter* fighter, Engine::Ref<Engine::GameObject> parent,
-       std::weak_ptr<int> serial, std::function<void(Fight::HitCharacterView*)> done) -> Engine::Task<> {
+       std::weak_ptr<int> serial,
+       std::function<void(Fight::HitCharacterView*)> done) -> Engine::Task<> {
         // Never inside the asking call, even when the template is at hand.
         auto nextFrame = Engine::DelayFrame(1);
         co_await nextFrame;
@@ -82,8 +86,8 @@ void FightScreenPresenter::CreateFigure(Fight::HitCharacter& fighter, std::funct
         self->figures_[fighter] = figure;
         if (done) done(figure);
     }(this, who, Engine::Ref<Engine::GameObject>(parent), serial_, std::move(done))
-        .BindTo(Engine::Ref<Engine::Object>(w_.lifetime))
-        .Forget();
+                                                                  .BindTo(Engine::Ref<Engine::Object>(w_.lifetime))
+                                                                  .Forget();
 }
 
 void FightScreenPresenter::DestroyFigure(Fight::HitCharacter& fighter)

@@ -35,9 +35,9 @@ public:
         Engine::GameObject* enemies = nullptr; // "Rim"
         Engine::CanvasGroup* tip = nullptr;    // "EndTipPart"
         Engine::Button* tipButton = nullptr;
-        Engine::Image* tipFrame = nullptr;     // "EndTipPart/EndTipRim"
-        Engine::RichLabel* tipInfo = nullptr;  // "EndTipPart/EndTipRim/EndTipInfo"
-        Engine::Object* lifetime = nullptr;    // the screen's
+        Engine::Image* tipFrame = nullptr;    // "EndTipPart/EndTipRim"
+        Engine::RichLabel* tipInfo = nullptr; // "EndTipPart/EndTipRim/EndTipInfo"
+        Engine::Object* lifetime = nullptr;   // the screen's
     };
 
     explicit FightScreenPresenter(Widgets widgets) : w_(widgets) {}

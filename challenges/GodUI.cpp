@@ -44,7 +44,9 @@ void GodUI::Show(bool isShow, std::function<void()> callback)
     if (rect == nullptr) return;
     moveTween = Engine::Tween::Create(rect);
     moveTween.To([rect] { return rect->AnchoredPosition().x; },
-                 [rect](const float& x) { rect->SetAnchoredPosition({x, rect->AnchoredPosition().y}); },
+                 [rect](const float& x) {
+        rect->SetAnchoredPosition({x, rect->AnchoredPosition().y});
+    },
                  isShow ? kShownX : kHiddenX, kMoveDura);
     if (isShow) {
         moveTween.OnComplete([this, callback = std::move(callback)] { ShowBubble({"孽畜！", "受死吧！"}, callback); });
@@ -86,7 +88,8 @@ void GodUI::ShowBubble(std::vector<std::string> lines, std::function<void()> cal
     bubbleTween.Kill();
     if (bubble == nullptr) return;
     bubbleTween = Engine::Tween::Create(bubble);
-    bubbleTween.To(&Engine::RectTransform::LocalScale, &Engine::RectTransform::SetLocalScale, Engine::Vector2{-1.f, 1.f}, kBubbleInDura)
+    bubbleTween
+        .To(&Engine::RectTransform::LocalScale, &Engine::RectTransform::SetLocalScale, Engine::Vector2{-1.f, 1.f}, kBubbleInDura)
         .SetEase(Engine::Ease::OutBack)
         .OnComplete([this, serial, callback = std::move(callback)] {
             SayLines(serial, callback).BindTo(Engine::Ref<Engine::Object>(GetGameObject())).Forget();
@@ -108,7 +111,8 @@ Engine::Task<> GodUI::SayLines(int serial, std::function<void()> callback)
     co_await wait;
     if (serial != bubbleToken || bubble == nullptr) co_return;
     bubbleTween = Engine::Tween::Create(bubble);
-    bubbleTween.To(&Engine::RectTransform::LocalScale, &Engine::RectTransform::SetLocalScale, Engine::Vector2::Zero(), kBubbleOutDura);
+    bubbleTween.To(&Engine::RectTransform::LocalScale, &Engine::RectTransform::SetLocalScale, Engine::Vector2::Zero(),
+                   kBubbleOutDura);
     if (callback) bubbleTween.OnComplete(std::move(callback));
 }
 

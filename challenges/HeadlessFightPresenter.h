@@ -19,8 +19,7 @@ public:
     void SetPosition(Engine::Vector2 p) override { position = p; }
     void RefreshExtraRate(float rate) override { extraRate = rate; }
     void MoveBy(float dx, float seconds, std::function<void()> done) override;
-    void AtkAni(Engine::Vector2 pos, std::function<void(const std::string&)> onEvent,
-                std::function<void()> onComplete) override;
+    void AtkAni(Engine::Vector2 pos, std::function<void(const std::string&)> onEvent, std::function<void()> onComplete) override;
     void MoveBack(Engine::Vector2 home, std::function<void()> done) override;
     void HurtAni(Engine::Vector2 from, Engine::Vector2 home, float shownDamage, bool isCrit) override;
     void Fall(bool playDie) override;

@@ -177,8 +177,8 @@ void HitCharacterFigure::LoadSkeleton(const std::string& key)
         self->skeleton->ClearTrack(0);
         self->skeleton->SetAnimation(0, kIdle, true);
     }(this, key, serial)
-        .BindTo(Engine::Ref<Engine::Object>(GetGameObject()))
-        .Forget();
+                                                                    .BindTo(Engine::Ref<Engine::Object>(GetGameObject()))
+                                                                    .Forget();
 }
 
 void HitCharacterFigure::RecoverSkeleton()
@@ -270,7 +270,9 @@ void HitCharacterFigure::HurtAni(Engine::Vector2 from, Engine::Vector2 home, flo
         const float length = dir.Magnitude();
         dir = length > 0.f ? dir / length : Engine::Vector2::Zero();
         Engine::Tween tween = Engine::Tween::Create(rect);
-        tween.To(&Engine::RectTransform::AnchoredPosition, &Engine::RectTransform::SetAnchoredPosition, at + dir * kHurtPush, kHurtPushDura)
+        tween
+            .To(&Engine::RectTransform::AnchoredPosition, &Engine::RectTransform::SetAnchoredPosition, at + dir * kHurtPush,
+                kHurtPushDura)
             .SetEase(Engine::Ease::OutCirc);
         tween.To(&Engine::RectTransform::AnchoredPosition, &Engine::RectTransform::SetAnchoredPosition, home, kHurtBackDura);
     }

@@ -12,10 +12,26 @@ public:
     std::string FailDesc;
     std::string TitleDesc;
 
-    SpellGamePara& SetIcon(std::string icon) { Icon = std::move(icon); return *this; }
-    SpellGamePara& SetSucDesc(std::string desc) { SucDesc = std::move(desc); return *this; }
-    SpellGamePara& SetFailDesc(std::string desc) { FailDesc = std::move(desc); return *this; }
-    SpellGamePara& SetTitleDesc(std::string desc) { TitleDesc = std::move(desc); return *this; }
+    SpellGamePara& SetIcon(std::string icon)
+    {
+        Icon = std::move(icon);
+        return *this;
+    }
+    SpellGamePara& SetSucDesc(std::string desc)
+    {
+        SucDesc = std::move(desc);
+        return *this;
+    }
+    SpellGamePara& SetFailDesc(std::string desc)
+    {
+        FailDesc = std::move(desc);
+        return *this;
+    }
+    SpellGamePara& SetTitleDesc(std::string desc)
+    {
+        TitleDesc = std::move(desc);
+        return *this;
+    }
 };
 
 } // namespace Halvek

@@ -111,13 +111,13 @@ void BeginPage::OnStartBtnClick()
         if (life.Get()) SetActive(m_BtnInfoRect, true);
     };
     ConfirmPanel::Show(UI::ConfirmPara()
-                    .SetDesc(kPrivacyAsk)
-                    .SetConfirmAction([this, life, showHint] {
-                        if (life.Get() && m_AgreePrivicayToggle) m_AgreePrivicayToggle->SetIsOn(true);
-                        showHint();
-                    })
-                    .SetCancelAction(showHint)
-                    .SetReturnAction(showHint));
+                           .SetDesc(kPrivacyAsk)
+                           .SetConfirmAction([this, life, showHint] {
+                               if (life.Get() && m_AgreePrivicayToggle) m_AgreePrivicayToggle->SetIsOn(true);
+                               showHint();
+                           })
+                           .SetCancelAction(showHint)
+                           .SetReturnAction(showHint));
 }
 
 void BeginPage::OnPrivicayInfoBtnClick()
@@ -167,7 +167,8 @@ void BeginPage::OnLoginResult(int code)
     case 9002: {
         // Not verified: there is no way on, so a tap beside the dialog quits as well.
         auto quit = [] { Mgr::PlatformServices::Current().Quit(); };
-        ConfirmPanel::Show(UI::ConfirmPara().SetDesc(kNotVerified).SetIsSingleConfirm(true).SetConfirmAction(quit).SetReturnAction(quit));
+        ConfirmPanel::Show(
+            UI::ConfirmPara().SetDesc(kNotVerified).SetIsSingleConfirm(true).SetConfirmAction(quit).SetReturnAction(quit));
         break;
     }
     default:
@@ -238,18 +239,18 @@ void BeginPage::OnVersionChecked(bool needUpdate)
     auto& mgr = Mgr::GameMgr::Instance();
     if (needUpdate) {
         ConfirmPanel::Show(UI::ConfirmPara()
-                        .SetDesc(kNewVersion)
-                        .SetOnOpen([] { Mgr::GameMgr::Instance().SetCheckeVersionOver(true); })
-                        .SetConfirmAction([] {
-                            Engine::PublisherSdk* sdk = FrontDoorServices::Publisher();
-                            if (!sdk) return;
-                            if (!sdk->IsAppInstalled()) {
-                                sdk->OpenStorePage();
-                                return;
-                            }
-                            const Engine::Settings* settings = FrontDoorServices::Settings();
-                            (void)sdk->UpdateInApp(settings ? settings->Get(kStoreIdSetting) : std::string());
-                        }));
+                               .SetDesc(kNewVersion)
+                               .SetOnOpen([] { Mgr::GameMgr::Instance().SetCheckeVersionOver(true); })
+                               .SetConfirmAction([] {
+                                   Engine::PublisherSdk* sdk = FrontDoorServices::Publisher();
+                                   if (!sdk) return;
+                                   if (!sdk->IsAppInstalled()) {
+                                       sdk->OpenStorePage();
+                                       return;
+                                   }
+                                   const Engine::Settings* settings = FrontDoorServices::Settings();
+                                   (void)sdk->UpdateInApp(settings ? settings->Get(kStoreIdSetting) : std::string());
+                               }));
     }
     mgr.SetCheckeVersionOver(true);
 }

@@ -17,9 +17,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "events/ui/ConfirmPanel.h"
 #include "events/ui/DialogPanel.h"
 #include "events/ui/GuidePara.h"
-#include "events/ui/ConfirmPanel.h"
 #include "events/ui/PanelFades.h"
 #include "events/ui/TipPanel.h"
 #include "framework/core/CoreHotFix.h"
@@ -69,7 +69,8 @@ void BeginSecondPage::OnInit(const std::any& userData)
     RegisterUIMessageReceiver("BeginSecondPageRefreshRouletteTip", &BeginSecondPage::OnRefreshRouletteTip);
     RegisterUIMessageReceiver("BeginSecondPageRefreshAchieveTip", &BeginSecondPage::OnRefreshAchieveTip);
     RegisterUIMessageReceiver("BeginSecondPageShowOrHidePanel", &BeginSecondPage::OnShowOrHidePanel);
-    RegisterUIMessageReceiver("BeginSecondPageCheckAimTypeSoulEquipsUnlocked", &BeginSecondPage::OnCheckAimTypeSoulEquipsUnlocked);
+    RegisterUIMessageReceiver("BeginSecondPageCheckAimTypeSoulEquipsUnlocked",
+                              &BeginSecondPage::OnCheckAimTypeSoulEquipsUnlocked);
 
     if (auto* ui = CoreHotFix::UI()) {
         ui->Open<TipPanel>(OpenMode::Cover, {});
@@ -77,18 +78,21 @@ void BeginSecondPage::OnInit(const std::any& userData)
     }
 
     if (m_BtnTalentEntryButton) m_BtnTalentEntryButton->OnClick().AddListener([this] { OnTalentEntryClick(); });
-    if (m_BtnRouletteEntryButton) m_BtnRouletteEntryButton->OnClick().AddListener([] {
-        UI::PlayClick(LibSounds::SoundClickNormal);
-        OpenForm("RouletteWheelPanel");
-    });
-    if (m_AchieveEntryButton) m_AchieveEntryButton->OnClick().AddListener([] {
-        UI::PlayClick(LibSounds::SoundClickNormal);
-        OpenForm("AchievePanel");
-    });
-    if (m_ManualEntryButton) m_ManualEntryButton->OnClick().AddListener([] {
-        UI::PlayClick(LibSounds::SoundClickNormal);
-        OpenForm("ManualPanel");
-    });
+    if (m_BtnRouletteEntryButton)
+        m_BtnRouletteEntryButton->OnClick().AddListener([] {
+            UI::PlayClick(LibSounds::SoundClickNormal);
+            OpenForm("RouletteWheelPanel");
+        });
+    if (m_AchieveEntryButton)
+        m_AchieveEntryButton->OnClick().AddListener([] {
+            UI::PlayClick(LibSounds::SoundClickNormal);
+            OpenForm("AchievePanel");
+        });
+    if (m_ManualEntryButton)
+        m_ManualEntryButton->OnClick().AddListener([] {
+            UI::PlayClick(LibSounds::SoundClickNormal);
+            OpenForm("ManualPanel");
+        });
 
     if (Mgr::ADMgr* ads = Mgr::ADMgr::Instance()) ads->InitAds();
     const std::string userId = CorvaleMultiAdRuntime::UserID();
@@ -255,17 +259,17 @@ void BeginSecondPage::OnTalentEntryClick()
     }
     const Engine::Ref<Engine::Object> life(Lifetime());
     ConfirmPanel::Show(UI::ConfirmPara()
-                                 .SetDesc(kContinueAsk)
-                                 .SetConfirmBtnInfo(kContinueConfirm)
-                                 .SetCancelBtnInfo(kContinueCancel)
-                                 .SetConfirmAction([this, life] {
-                                     if (life.Get() != nullptr) StartLife(false);
-                                 })
-                                 .SetCancelAction([this, life] {
-                                     if (life.Get() == nullptr) return;
-                                     Mgr::ProfileMgr::Get().DeleteSave();
-                                     StartLife(true);
-                                 }));
+                           .SetDesc(kContinueAsk)
+                           .SetConfirmBtnInfo(kContinueConfirm)
+                           .SetCancelBtnInfo(kContinueCancel)
+                           .SetConfirmAction([this, life] {
+                               if (life.Get() != nullptr) StartLife(false);
+                           })
+                           .SetCancelAction([this, life] {
+                               if (life.Get() == nullptr) return;
+                               Mgr::ProfileMgr::Get().DeleteSave();
+                               StartLife(true);
+                           }));
 }
 
 void BeginSecondPage::StartLife(bool isNew)

@@ -38,10 +38,25 @@ void FrontDoorServices::Install(Set services)
     Reported().clear();
 }
 
-Engine::PublisherSdk* FrontDoorServices::Publisher() { return Checked(Held().publisher, "publisher SDK"); }
-Engine::UrlOpener* FrontDoorServices::Urls() { return Checked(Held().urls, "URL opener"); }
-Config::CorvaleVersionRuntime* FrontDoorServices::Version() { return Checked(Held().version, "version check"); }
-Engine::Preferences* FrontDoorServices::Preferences() { return Checked(Held().preferences, "preference store"); }
-const Engine::Settings* FrontDoorServices::Settings() { return Checked(Held().settings, "local settings"); }
+Engine::PublisherSdk* FrontDoorServices::Publisher()
+{
+    return Checked(Held().publisher, "publisher SDK");
+}
+Engine::UrlOpener* FrontDoorServices::Urls()
+{
+    return Checked(Held().urls, "URL opener");
+}
+Config::CorvaleVersionRuntime* FrontDoorServices::Version()
+{
+    return Checked(Held().version, "version check");
+}
+Engine::Preferences* FrontDoorServices::Preferences()
+{
+    return Checked(Held().preferences, "preference store");
+}
+const Engine::Settings* FrontDoorServices::Settings()
+{
+    return Checked(Held().settings, "local settings");
+}
 
 } // namespace Halvek

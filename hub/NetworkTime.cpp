@@ -33,9 +33,8 @@ std::string_view Trim(std::string_view text)
 bool IsHostName(std::string_view host)
 {
     if (host.empty() || host.size() > 253) return false;
-    return std::all_of(host.begin(), host.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_';
-    });
+    return std::all_of(host.begin(), host.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_'; });
 }
 
 std::optional<long> ParseNumber(std::string_view text, long low, long high)
@@ -88,19 +87,21 @@ NetworkTime& NetworkTime::GetInstance()
     return instance;
 }
 
-NetworkTime::~NetworkTime() { Shutdown(); }
+NetworkTime::~NetworkTime()
+{
+    Shutdown();
+}
 
 std::vector<std::string> NetworkTime::DomesticHosts()
 {
-    return {"ntp.aliyun.com", "ntp.tencent.com", "ntp.ntsc.ac.cn", "cn.ntp.org.cn",
+    return {"ntp.aliyun.com",  "ntp.tencent.com",  "ntp.ntsc.ac.cn", "cn.ntp.org.cn",
             "ntp1.aliyun.com", "ntp2.tencent.com", "cn.pool.ntp.org"};
 }
 
 std::vector<std::string> NetworkTime::ForeignHosts()
 {
-    return {"time.google.com", "time.cloudflare.com", "pool.ntp.org",   "time.apple.com",
-            "time.windows.com", "time.nist.gov",      "ntp.ubuntu.com", "0.pool.ntp.org",
-            "1.pool.ntp.org",   "2.pool.ntp.org",     "3.pool.ntp.org"};
+    return {"time.google.com", "time.cloudflare.com", "pool.ntp.org",   "time.apple.com", "time.windows.com", "time.nist.gov",
+            "ntp.ubuntu.com",  "0.pool.ntp.org",      "1.pool.ntp.org", "2.pool.ntp.org", "3.pool.ntp.org"};
 }
 
 std::vector<std::string> NetworkTime::HostsFor(Market market)
@@ -146,8 +147,7 @@ NetworkTime::Options NetworkTime::OptionsFrom(const Engine::Settings& settings)
             options.timeout = std::chrono::milliseconds(*ms);
         } else {
             Engine::Log::Warning(std::string("setting ") + kTimeoutSetting + " is not a number of milliseconds from 1 to " +
-                                 std::to_string(kMaxTimeoutMs) + "; " + std::to_string(options.timeout.count()) +
-                                 " ms is used");
+                                 std::to_string(kMaxTimeoutMs) + "; " + std::to_string(options.timeout.count()) + " ms is used");
         }
     }
     return options;
@@ -251,8 +251,8 @@ NetworkTime::Reading NetworkTime::Fetch(const Plan& plan, std::string& summary)
         if (result.ok) {
             // The reference is read at the reply, so the time spent on silent hosts before it does not count.
             reading.reference = std::chrono::steady_clock::now();
-            reading.serverTime = TimePoint(std::chrono::duration_cast<TimePoint::duration>(
-                std::chrono::milliseconds(result.unixMilliseconds)));
+            reading.serverTime =
+                TimePoint(std::chrono::duration_cast<TimePoint::duration>(std::chrono::milliseconds(result.unixMilliseconds)));
             reading.ok = true;
             summary = "network clock: time from " + entry->host + ":" + std::to_string(port);
             if (!failures.empty()) summary += " (before it: " + failures + ")";
@@ -261,8 +261,8 @@ NetworkTime::Reading NetworkTime::Fetch(const Plan& plan, std::string& summary)
         if (!failures.empty()) failures += "; ";
         failures += host + ": " + (result.error.empty() ? std::string("failed") : result.error);
     }
-    summary = plan.hosts.empty() ? "network clock: no time server to ask"
-                                 : "network clock: no time server answered (" + failures + ")";
+    summary =
+        plan.hosts.empty() ? "network clock: no time server to ask" : "network clock: no time server answered (" + failures + ")";
     return reading;
 }
 
@@ -297,7 +297,10 @@ NetworkTime::TimePoint NetworkTime::GetCurrentTime() const
     return reading.serverTime + std::chrono::duration_cast<TimePoint::duration>(elapsed);
 }
 
-NetworkTime::TimePoint NetworkTime::GetCurUtcTime() const { return GetCurrentTime() + std::chrono::hours(8); }
+NetworkTime::TimePoint NetworkTime::GetCurUtcTime() const
+{
+    return GetCurrentTime() + std::chrono::hours(8);
+}
 
 NetworkTime::TimePoint NetworkTime::GetDay(int day) const
 {
@@ -310,7 +313,10 @@ NetworkTime::TimePoint NetworkTime::GetDay(int day) const
     return std::chrono::system_clock::from_time_t(std::mktime(&local));
 }
 
-int NetworkTime::GetCurrentHour() const { return LocalTime(GetCurrentTime()).tm_hour; }
+int NetworkTime::GetCurrentHour() const
+{
+    return LocalTime(GetCurrentTime()).tm_hour;
+}
 
 std::uint32_t NetworkTime::swapEndian(std::uint64_t x)
 {

@@ -39,7 +39,8 @@ constexpr const char* kUpgradedTip = "升级成功!";
 constexpr const char* kUnlockAsk = "是否确认消耗{0}<sprite=1>解锁？";
 constexpr const char* kUpgradeAsk = "是否确认消耗{0}<sprite=1>\n进行升级？";
 constexpr const char* kSoulName = "精魄";
-constexpr const char* kSoulDesc = "肉胎融入凡尘后，还有神识保留，它们依附在大大小小的石块上，人称精魄。精魄可在转生轮处提升属性或解锁升级轮回法宝。";
+constexpr const char* kSoulDesc =
+    "肉胎融入凡尘后，还有神识保留，它们依附在大大小小的石块上，人称精魄。精魄可在转生轮处提升属性或解锁升级轮回法宝。";
 
 void ReplaceAll(std::string& text, const std::string& what, const std::string& with)
 {
@@ -211,8 +212,10 @@ void RouletteEquipInfo::RefreshTreasure()
     SetText(m_UseInfoText, curEquip->IsEquiped() ? "卸载" : "装备");
     RefreshLv();
     if (data != nullptr) {
-        SetText(m_EquipTypeText, Logic::FormatText("{0} {1}类法宝", {Logic::PlayerLogic::GetQualityName(data->Quality),
-                                                                  Mgr::GameMgr::GetEquipTypeName(data->EquipType)}));
+        SetText(m_EquipTypeText,
+                Logic::FormatText(
+                    "{0} {1}类法宝",
+                    {Logic::PlayerLogic::GetQualityName(data->Quality), Mgr::GameMgr::GetEquipTypeName(data->EquipType)}));
         SetText(m_UnlockConditionText, data->RUnlockConditionDesc);
     } else {
         SetText(m_EquipTypeText, "");
@@ -302,7 +305,8 @@ void RouletteEquipInfo::OnUseBtnClick()
     // The change is made; a living treasure tab only shows it (and says so when its slot icon appears).
     const bool tabAnnounces = LiveTreasureTabs() > 0;
     Logic::LogicContext::Send(kTakeOnKey, Logic::ShowSoulEquipInfoPara().SetSoulEquipLogic(equip).SetIsEquip(putOn));
-    if (putOn && !tabAnnounces) Logic::LogicContext::ShowTip(Logic::RouletteInfo::TakeOnTip(Logic::RouletteInfo::TakeOnResult::Equipped));
+    if (putOn && !tabAnnounces)
+        Logic::LogicContext::ShowTip(Logic::RouletteInfo::TakeOnTip(Logic::RouletteInfo::TakeOnResult::Equipped));
     CloseSelf();
 }
 
@@ -322,24 +326,25 @@ void RouletteEquipInfo::Unlock()
     const int price = UnlockPrice(Quality());
     const Engine::Ref<Engine::Object> life(Lifetime());
     const std::shared_ptr<Logic::RouletteEquip> equip = curEquip;
-    ConfirmPanel::Show(UI::ConfirmPara().SetDesc(Logic::FormatText(kUnlockAsk, {price})).SetConfirmAction([this, life, equip, price] {
-        Logic::RouletteInfo& wheel = Logic::RouletteInfo::Instance();
-        // Owned meanwhile (a second question answered): nothing is paid twice.
-        if (equip->IsUnlocked() || wheel.HoldsEquipId(equip->id)) return;
-        if (wheel.SoulScore() < static_cast<float>(price)) {
-            Logic::LogicContext::ShowTip(kNoSoulTip);
-            return;
-        }
-        wheel.SetSoulScore(wheel.SoulScore() - static_cast<float>(price));
-        equip->isUnlocked = true;
-        wheel.GetEquip(equip, true);
-        UI::PlayClick(LibSounds::SoundAttrAdd);
-        // The wheel first: the achievement count the new treasure raised lives in the meta record.
-        Mgr::ProfileMgr::Get().SaveRouletteInfo();
-        Mgr::ProfileMgr::Get().SaveGeneralInfo();
-        if (life.Get() != nullptr && equip == curEquip) RefreshInfo();
-        Logic::LogicContext::Send(kRefreshEquipsKey);
-    }));
+    ConfirmPanel::Show(
+        UI::ConfirmPara().SetDesc(Logic::FormatText(kUnlockAsk, {price})).SetConfirmAction([this, life, equip, price] {
+            Logic::RouletteInfo& wheel = Logic::RouletteInfo::Instance();
+            // Owned meanwhile (a second question answered): nothing is paid twice.
+            if (equip->IsUnlocked() || wheel.HoldsEquipId(equip->id)) return;
+            if (wheel.SoulScore() < static_cast<float>(price)) {
+                Logic::LogicContext::ShowTip(kNoSoulTip);
+                return;
+            }
+            wheel.SetSoulScore(wheel.SoulScore() - static_cast<float>(price));
+            equip->isUnlocked = true;
+            wheel.GetEquip(equip, true);
+            UI::PlayClick(LibSounds::SoundAttrAdd);
+            // The wheel first: the achievement count the new treasure raised lives in the meta record.
+            Mgr::ProfileMgr::Get().SaveRouletteInfo();
+            Mgr::ProfileMgr::Get().SaveGeneralInfo();
+            if (life.Get() != nullptr && equip == curEquip) RefreshInfo();
+            Logic::LogicContext::Send(kRefreshEquipsKey);
+        }));
 }
 
 void RouletteEquipInfo::Upgrade()
@@ -354,25 +359,26 @@ void RouletteEquipInfo::Upgrade()
     }
     const Engine::Ref<Engine::Object> life(Lifetime());
     const std::shared_ptr<Logic::RouletteEquip> equip = curEquip;
-    ConfirmPanel::Show(UI::ConfirmPara().SetDesc(Logic::FormatText(kUpgradeAsk, {price})).SetConfirmAction([this, life, equip, price] {
-        Logic::RouletteInfo& wheel = Logic::RouletteInfo::Instance();
-        if (!equip->EquipLv().JudgeUnderLimit()) {
-            Logic::LogicContext::ShowTip(kFullLvTip);
-            return;
-        }
-        // Spent meanwhile: the floor at 0 would otherwise make the level free.
-        if (wheel.SoulScore() < static_cast<float>(price)) {
-            Logic::LogicContext::ShowTip(kNoSoulTip);
-            return;
-        }
-        equip->Upgrade();
-        wheel.SetSoulScore(wheel.SoulScore() - static_cast<float>(price));
-        UI::PlayClick(LibSounds::SoundAttrAdd);
-        Logic::LogicContext::ShowTip(kUpgradedTip);
-        if (life.Get() != nullptr && equip == curEquip) RefreshInfo();
-        Logic::LogicContext::Send(kRefreshEquipsKey, equip);
-        Mgr::ProfileMgr::Get().SaveRouletteInfo();
-    }));
+    ConfirmPanel::Show(
+        UI::ConfirmPara().SetDesc(Logic::FormatText(kUpgradeAsk, {price})).SetConfirmAction([this, life, equip, price] {
+            Logic::RouletteInfo& wheel = Logic::RouletteInfo::Instance();
+            if (!equip->EquipLv().JudgeUnderLimit()) {
+                Logic::LogicContext::ShowTip(kFullLvTip);
+                return;
+            }
+            // Spent meanwhile: the floor at 0 would otherwise make the level free.
+            if (wheel.SoulScore() < static_cast<float>(price)) {
+                Logic::LogicContext::ShowTip(kNoSoulTip);
+                return;
+            }
+            equip->Upgrade();
+            wheel.SetSoulScore(wheel.SoulScore() - static_cast<float>(price));
+            UI::PlayClick(LibSounds::SoundAttrAdd);
+            Logic::LogicContext::ShowTip(kUpgradedTip);
+            if (life.Get() != nullptr && equip == curEquip) RefreshInfo();
+            Logic::LogicContext::Send(kRefreshEquipsKey, equip);
+            Mgr::ProfileMgr::Get().SaveRouletteInfo();
+        }));
 }
 
 void RouletteEquipInfo::OnBkgBtnClick()

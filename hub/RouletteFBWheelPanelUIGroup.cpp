@@ -85,7 +85,8 @@ void RouletteFBWheelPanelUIGroup::OnInit(const std::any& userData)
     }
     RegisterUIMessageReceiver("RouletteFBWheelPanelTakeOnEquip", &RouletteFBWheelPanelUIGroup::OnTakeOnEquipMessage);
     RegisterUIMessageReceiver("RouletteFBWheelPanelRefreshEquips", &RouletteFBWheelPanelUIGroup::OnRefreshEquipsMessage);
-    RegisterUIMessageReceiver("RouletteFBWheelPanelHideWheelSlotLockBySlotId", &RouletteFBWheelPanelUIGroup::OnHideWheelSlotLockMessage);
+    RegisterUIMessageReceiver("RouletteFBWheelPanelHideWheelSlotLockBySlotId",
+                              &RouletteFBWheelPanelUIGroup::OnHideWheelSlotLockMessage);
 
     toggleDic.clear();
     if (m_FightToggleToggle) toggleDic[m_FightToggleToggle] = Config::EquipType::Battle;
@@ -105,8 +106,8 @@ void RouletteFBWheelPanelUIGroup::OnInit(const std::any& userData)
 Engine::Task<> RouletteFBWheelPanelUIGroup::BuildWheelSlots()
 {
     slotsBuilt_ = false;
-    co_await WheelSlotUI::BuildWheel(m_WheelContentRect ? m_WheelContentRect->GetGameObject() : nullptr, WheelSlotType::FBWheelSlot,
-                                     wheelSlotList);
+    co_await WheelSlotUI::BuildWheel(m_WheelContentRect ? m_WheelContentRect->GetGameObject() : nullptr,
+                                     WheelSlotType::FBWheelSlot, wheelSlotList);
     slotsBuilt_ = true;
 }
 
@@ -206,7 +207,8 @@ void RouletteFBWheelPanelUIGroup::ReconcileSlots()
 
 WheelSlotUI* RouletteFBWheelPanelUIGroup::SlotById(int id) const
 {
-    const auto it = std::find_if(wheelSlotList.begin(), wheelSlotList.end(), [id](const WheelSlotUI* s) { return s->PosId() == id; });
+    const auto it =
+        std::find_if(wheelSlotList.begin(), wheelSlotList.end(), [id](const WheelSlotUI* s) { return s->PosId() == id; });
     return it != wheelSlotList.end() ? *it : nullptr;
 }
 
@@ -250,7 +252,8 @@ void RouletteFBWheelPanelUIGroup::TakeOnEquip(const Logic::ShowSoulEquipInfoPara
         }
     } else {
         if (equip->IsEquiped()) wheel.TakeOffEquip(equip);
-        const auto it = std::find_if(wheelSlotList.begin(), wheelSlotList.end(), [&](const WheelSlotUI* s) { return s->CurEquip() == equip; });
+        const auto it = std::find_if(wheelSlotList.begin(), wheelSlotList.end(),
+                                     [&](const WheelSlotUI* s) { return s->CurEquip() == equip; });
         if (it != wheelSlotList.end()) {
             WheelSlotUI* slot = *it;
             slot->SetCurEquip(nullptr);

@@ -115,7 +115,8 @@ void RouletteJPWheelPanelUIGroup::OnClose(const std::any& userData)
     showFade_.Kill();
     if (m_RouletteJPWheelPanelCanvasGroup) m_RouletteJPWheelPanelCanvasGroup->SetAlpha(1.f);
     if (m_RouletteJPWheelPanelCanvasGroup) {
-        hideFade_ = UI::FadeGroup(m_RouletteJPWheelPanelCanvasGroup, 0.f, kHideDura, Lifetime(), [] { RouletteWheelPanel::ClosePanel(); });
+        hideFade_ = UI::FadeGroup(m_RouletteJPWheelPanelCanvasGroup, 0.f, kHideDura, Lifetime(),
+                                  [] { RouletteWheelPanel::ClosePanel(); });
     } else {
         RouletteWheelPanel::ClosePanel();
     }

@@ -203,7 +203,8 @@ void RoulettePanel::SetSoulSlotTaps(bool enabled)
 
 void RoulettePanel::AddEquipToWheelContent(const std::shared_ptr<Logic::RouletteEquip>& curSoulEquip)
 {
-    const auto it = std::find_if(soulSlotList.begin(), soulSlotList.end(), [&](const SoulSlotUI* s) { return s->SoulEquip() == curSoulEquip; });
+    const auto it = std::find_if(soulSlotList.begin(), soulSlotList.end(),
+                                 [&](const SoulSlotUI* s) { return s->SoulEquip() == curSoulEquip; });
     if (it == soulSlotList.end() || curSoulEquip == nullptr) return;
     SoulSlotUI* slot = *it;
     SetSoulSlotTaps(canUnlockSoulEquipList.empty());
@@ -215,7 +216,8 @@ void RoulettePanel::AddEquipToWheelContent(const std::shared_ptr<Logic::Roulette
         Engine::Tween::Kill(rect);
         const Engine::Vector2 centre = m_WheelIconRect ? m_WheelIconRect->Position() : rect->Position();
         Engine::Tween move = Engine::Tween::Create(rect);
-        move.To(&Engine::RectTransform::Position, &Engine::RectTransform::SetPosition, centre, kTakeDura).SetEase(Engine::Ease::OutQuart);
+        move.To(&Engine::RectTransform::Position, &Engine::RectTransform::SetPosition, centre, kTakeDura)
+            .SetEase(Engine::Ease::OutQuart);
         move.BindTo(Engine::Ref<Engine::Object>(Lifetime()));
         const Engine::Ref<Engine::GameObject> slotRef(slot->GetGameObject());
         move.OnComplete([this, slot, slotRef] {
@@ -225,10 +227,14 @@ void RoulettePanel::AddEquipToWheelContent(const std::shared_ptr<Logic::Roulette
             slot->ResetPosition();
             slot->RefreshIcon(canUnlockSoulEquipList.front());
             slot->GetGameObject()->SetActive(true);
-            UI::FadeGroup(slot->Group(), 1.f, kTakeDura, Lifetime(), [this] {
+            UI::FadeGroup(
+                slot->Group(), 1.f, kTakeDura, Lifetime(),
+                [this] {
                 SetSoulSlotTaps(true);
                 if (!canUnlockSoulEquipList.empty()) canUnlockSoulEquipList.erase(canUnlockSoulEquipList.begin());
-            }).SetEase(Engine::Ease::OutQuart).SetDelay(kReturnDelay);
+                })
+                .SetEase(Engine::Ease::OutQuart)
+                .SetDelay(kReturnDelay);
         });
     }
 
@@ -305,9 +311,18 @@ void RoulettePanel::UpgradeWheelLevel()
     }
 }
 
-void RoulettePanel::OnAddEquipMessage(const std::any& payload) { AddEquipToWheelContent(EquipIn(payload)); }
-void RoulettePanel::OnRefreshWheelSlotsMessage(const std::any&) { RefreshWheelSlots(); }
-void RoulettePanel::OnRefreshAttrPointMessage(const std::any&) { RefreshAttrPoint(); }
+void RoulettePanel::OnAddEquipMessage(const std::any& payload)
+{
+    AddEquipToWheelContent(EquipIn(payload));
+}
+void RoulettePanel::OnRefreshWheelSlotsMessage(const std::any&)
+{
+    RefreshWheelSlots();
+}
+void RoulettePanel::OnRefreshAttrPointMessage(const std::any&)
+{
+    RefreshAttrPoint();
+}
 
 void RoulettePanel::OnShowEquipEntryTipMessage(const std::any& payload)
 {
@@ -361,7 +376,8 @@ void EquipInfoUIGroup::Open(const std::any& userData)
     if (const auto* card = std::any_cast<SoulEquipUI*>(&userData); card != nullptr && *card != nullptr) {
         curEquipUi = *card;
         if (const auto& equip = curEquipUi->CurEquip()) {
-            if (const Config::RouletteEquipData* record = Mgr::ConfigDataMgr::Instance().GetAimRouletteEquipDataById(equip->Id())) {
+            if (const Config::RouletteEquipData* record =
+                    Mgr::ConfigDataMgr::Instance().GetAimRouletteEquipDataById(equip->Id())) {
                 if (m_EquipNameText) m_EquipNameText->SetText(record->Name);
                 if (m_EquipDescInfoText) m_EquipDescInfoText->SetText(record->Description);
             }

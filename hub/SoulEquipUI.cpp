@@ -40,7 +40,8 @@ void SoulEquipUI::Init(std::shared_ptr<Logic::RouletteEquip> equip)
     _curEquip = std::move(equip);
     RefreshUI();
     if (_curEquip != nullptr && _imgIcon != nullptr) {
-        Mgr::ResMgr::Instance().SetSpriteHelp(_imgIcon, Logic::BaseItemLogic::GetItemData(_curEquip->Id(), Config::ItemType::RouletteEquip));
+        Mgr::ResMgr::Instance().SetSpriteHelp(
+            _imgIcon, Logic::BaseItemLogic::GetItemData(_curEquip->Id(), Config::ItemType::RouletteEquip));
     }
     if (btnClick != nullptr) {
         btnClick->OnClick().RemoveAllListeners();
@@ -95,7 +96,9 @@ void SoulEquipUI::ShowOrHide(bool isShow)
         GetGameObject()->SetActive(true);
         UI::FadeGroup(group, 1.f, kFadeDura, GetGameObject()).SetEase(Engine::Ease::OutQuad);
     } else {
-        UI::FadeGroup(group, 0.f, kFadeDura, GetGameObject(), [this] { GetGameObject()->SetActive(false); }).SetEase(Engine::Ease::OutQuad);
+        UI::FadeGroup(group, 0.f, kFadeDura, GetGameObject(), [this] {
+            GetGameObject()->SetActive(false);
+        }).SetEase(Engine::Ease::OutQuad);
     }
 }
 

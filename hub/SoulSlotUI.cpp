@@ -63,12 +63,14 @@ void SoulSlotUI::RefreshIcon(std::shared_ptr<Logic::RouletteEquip> tmpEquip, std
             txtCount->GetGameObject()->SetActive(true);
             txtCount->SetText(std::to_string(static_cast<int>(Logic::RouletteInfo::Instance()._canGetSoulScore)));
         }
-        if (Engine::Image* rim = imgRim) Mgr::ResMgr::Instance().SetSpriteHelp(rim, kSoulRim, [rim] { rim->SetNativeSize(); }).Forget();
+        if (Engine::Image* rim = imgRim)
+            Mgr::ResMgr::Instance().SetSpriteHelp(rim, kSoulRim, [rim] { rim->SetNativeSize(); }).Forget();
     } else {
         if (txtCount != nullptr) txtCount->GetGameObject()->SetActive(false);
         if (imgRim != nullptr) Mgr::ResMgr::Instance().SetSpriteHelp(imgRim, kTreasureRim).Forget();
         if (imgIcon != nullptr) {
-            Mgr::ResMgr::Instance().SetSpriteHelp(imgIcon, Logic::BaseItemLogic::GetItemData(soulEquip->Id(), Config::ItemType::RouletteEquip));
+            Mgr::ResMgr::Instance().SetSpriteHelp(
+                imgIcon, Logic::BaseItemLogic::GetItemData(soulEquip->Id(), Config::ItemType::RouletteEquip));
             imgIcon->GetGameObject()->SetActive(true);
         }
     }

@@ -26,7 +26,8 @@ class SoulSlotUI final : public Engine::ComponentOf<SoulSlotUI, UI::UIRoot> {
 public:
     static constexpr const char* kTemplate = "Roulette/SoulSlotUI";
     static constexpr const char* kSoulRim = "button_soul";
-    static constexpr const char* kTreasureRim = "Assets/Arts/UI/UI_reincarnationShop/reincarnationWheel/button/button_magicWeapon.png";
+    static constexpr const char* kTreasureRim =
+        "Assets/Arts/UI/UI_reincarnationShop/reincarnationWheel/button/button_magicWeapon.png";
     static constexpr int kSoulScoreId = -1;
 
     static Engine::Vector2 SlotPosition(int p);

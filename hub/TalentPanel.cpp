@@ -298,8 +298,8 @@ void TalentPanel::ShowRoleFigure(int id)
             panel->m_PlayerImage->SetColor(isUnlocked ? Engine::Color::White() : Engine::Color::Black());
         panel->ShowFigureFrame();
     }(this, id, unlocked)
-        .BindTo(Engine::Ref<Engine::Object>(Lifetime()))
-        .Forget();
+                                                               .BindTo(Engine::Ref<Engine::Object>(Lifetime()))
+                                                               .Forget();
 }
 
 std::string TalentPanel::FigureFrameSprite() const
@@ -353,7 +353,8 @@ void TalentPanel::RedrawCurRoleTalent()
 TalentUI* TalentPanel::CreateCard()
 {
     if (m_TalentUITalentUI == nullptr || m_TalentContentRect == nullptr) return nullptr;
-    Engine::GameObject* clone = Engine::GameObject::Instantiate(*m_TalentUITalentUI->GetGameObject(), m_TalentContentRect->GetGameObject());
+    Engine::GameObject* clone =
+        Engine::GameObject::Instantiate(*m_TalentUITalentUI->GetGameObject(), m_TalentContentRect->GetGameObject());
     clone->SetActive(true);
     return GetOrAddComponect<TalentUI>(clone);
 }
@@ -365,12 +366,14 @@ void TalentPanel::DrawHand()
     curTalentDatas.clear();
     std::vector<int> exclude;
     if (CurChoosedProId >= 0 && static_cast<std::size_t>(CurChoosedProId) < roleLimitTalentIds.size()) {
-        if (const Config::TalentData* role = config.GetTalentById(roleLimitTalentIds[static_cast<std::size_t>(CurChoosedProId)])) {
+        if (const Config::TalentData* role =
+                config.GetTalentById(roleLimitTalentIds[static_cast<std::size_t>(CurChoosedProId)])) {
             curTalentDatas.push_back(role);
             exclude.push_back(role->Id);
         }
     }
-    for (const Config::TalentData* drawn : config.GetRandTalentByCount(kDrawnTalentCount, &exclude)) curTalentDatas.push_back(drawn);
+    for (const Config::TalentData* drawn : config.GetRandTalentByCount(kDrawnTalentCount, &exclude))
+        curTalentDatas.push_back(drawn);
 
     // 2. As many cards as talents: new ones from the template, surplus ones (the old extra card first).
     while (talentUIs.size() < curTalentDatas.size()) {

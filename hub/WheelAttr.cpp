@@ -109,7 +109,8 @@ void WheelAttr::CancelClickState(std::function<void()> cb)
         if (cb) cb();
     };
     if (_canvasGroupCheckMark != nullptr) {
-        UI::FadeGroup(_canvasGroupCheckMark, 0.f, kCheckMarkFadeDura, GetGameObject(), std::move(done)).SetEase(Engine::Ease::OutQuad);
+        UI::FadeGroup(_canvasGroupCheckMark, 0.f, kCheckMarkFadeDura, GetGameObject(), std::move(done))
+            .SetEase(Engine::Ease::OutQuad);
     } else {
         done();
     }

@@ -106,11 +106,11 @@ void WheelGuideScreens::OpenFirstSlotEquipInfo(std::function<void()> onOpened)
     SoulEquipUI* card = tab ? tab->FirstSlotSoulEquipUI() : nullptr;
     auto* ui = CoreHotFix::UI();
     if (!card || !ui) return;
-    ui->Open<RouletteEquipInfo>(OpenMode::Cover,
-                                Logic::ShowSoulEquipInfoPara().SetSoulEquipLogic(card->CurEquip()).SetIsEquip(false).SetIsInGuide(true),
-                                [onOpened = std::move(onOpened)](RouletteEquipInfo*) {
-                                    if (onOpened) onOpened();
-                                });
+    ui->Open<RouletteEquipInfo>(
+        OpenMode::Cover, Logic::ShowSoulEquipInfoPara().SetSoulEquipLogic(card->CurEquip()).SetIsEquip(false).SetIsInGuide(true),
+        [onOpened = std::move(onOpened)](RouletteEquipInfo*) {
+        if (onOpened) onOpened();
+        });
 }
 
 Engine::Button* WheelGuideScreens::EquipInfoUseButton()
@@ -122,7 +122,8 @@ Engine::Button* WheelGuideScreens::EquipInfoUseButton()
 void WheelGuideScreens::ResetChosenAttr()
 {
     RouletteWheelPanel* wheel = Wheel();
-    if (RouletteJPWheelPanelUIGroup* tab = wheel ? wheel->MRouletteJpWheelPanelUIGroup() : nullptr) tab->SetCurChooseAttrType(Logic::AttrType::None);
+    if (RouletteJPWheelPanelUIGroup* tab = wheel ? wheel->MRouletteJpWheelPanelUIGroup() : nullptr)
+        tab->SetCurChooseAttrType(Logic::AttrType::None);
 }
 
 } // namespace Halvek

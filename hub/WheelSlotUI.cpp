@@ -68,9 +68,18 @@ void SetOpaque(Engine::Image* image)
 
 } // namespace
 
-Engine::Vector2 WheelSlotUI::SlotPosition(int id) { return Place(id).position; }
-float WheelSlotUI::SlotRotation(int id) { return -45.f * static_cast<float>(id); }
-Engine::Vector2 WheelSlotUI::LockOffset(int id) { return Place(id).lock; }
+Engine::Vector2 WheelSlotUI::SlotPosition(int id)
+{
+    return Place(id).position;
+}
+float WheelSlotUI::SlotRotation(int id)
+{
+    return -45.f * static_cast<float>(id);
+}
+Engine::Vector2 WheelSlotUI::LockOffset(int id)
+{
+    return Place(id).lock;
+}
 
 Engine::Task<> WheelSlotUI::BuildWheel(Engine::GameObject* parent, WheelSlotType type, std::vector<WheelSlotUI*>& slots)
 {
@@ -109,7 +118,8 @@ void WheelSlotUI::Init(int id, std::shared_ptr<Logic::RouletteEquip> tmpEquipLog
         rect->SetLocalRotation(SlotRotation(id));
     }
     if (imgLock != nullptr) {
-        if (auto* lockRect = imgLock->GetGameObject()->GetComponent<Engine::RectTransform>()) lockRect->SetAnchoredPosition(LockOffset(id));
+        if (auto* lockRect = imgLock->GetGameObject()->GetComponent<Engine::RectTransform>())
+            lockRect->SetAnchoredPosition(LockOffset(id));
     }
     const bool tappable = tmpType == WheelSlotType::FBWheelSlot;
     if (iconCanvas != nullptr) {

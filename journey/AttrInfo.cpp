@@ -6,8 +6,8 @@
 #include "data/mgr/ResMgr.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/UiTemplate.h"
 #include "engine/ui/TextGraphic.h"
+#include "engine/ui/UiTemplate.h"
 
 namespace Halvek {
 

@@ -54,8 +54,14 @@ std::vector<std::string> VillageBuilding::BuildingPaths() const
 
 std::vector<std::string> ForestBuilding::BuildingPaths() const
 {
-    return {"Falls", "BlackCloth", "RightFrontTree/Fruiter", "Field", "Manufacture", "LeftFrontTree/Animal",
-            "PurpleCloth", "RightFrontTree/TreeHole"};
+    return {"Falls",
+            "BlackCloth",
+            "RightFrontTree/Fruiter",
+            "Field",
+            "Manufacture",
+            "LeftFrontTree/Animal",
+            "PurpleCloth",
+            "RightFrontTree/TreeHole"};
 }
 
 } // namespace Halvek

@@ -100,9 +100,13 @@ void BuddhaPanel::RefreshInfo(const BuddhaPara& para)
     const std::string portrait = PortraitOf(para.CurLogic.get());
     if (portrait.empty() || _imgIcon == nullptr) return;
     Engine::RectTransform* rect = _iconRect;
-    Mgr::ResMgr::Instance().SetSpriteHelp(_imgIcon, portrait, [rect] {
+    Mgr::ResMgr::Instance()
+        .SetSpriteHelp(
+            _imgIcon, portrait,
+            [rect] {
         if (rect != nullptr) rect->SetSizeDelta({kIconSize, kIconSize});
-    }).Forget();
+            })
+        .Forget();
 }
 
 void BuddhaPanel::EnableBtn()

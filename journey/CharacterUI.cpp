@@ -107,7 +107,8 @@ void CharacterUI::RefreshAni(Logic::CharacterLogic* logic, std::function<void()>
     SetBodyRate(logic->BodyRate);
     SetWidth(logic->BodyRate * kWidthPerBody);
     const int serial = ++loadSerial_;
-    [](CharacterUI* self, std::string name, int load, int id, std::function<void()> done, bool tip) -> Engine::Task<> {
+    [](CharacterUI* self, std::string name, int load, int id, std::function<void()> done,
+       bool tip) -> Engine::Task<> {
         std::shared_ptr<const Engine::AnimationSet> data = co_await Mgr::ResMgr::Instance().GetAnimator(name);
         // A later load for another character replaced this one.
         if (load != self->loadSerial_) co_return;
@@ -131,12 +132,12 @@ void CharacterUI::RefreshAni(Logic::CharacterLogic* logic, std::function<void()>
         }
         if (!tip) co_return;
         const Logic::PlayerLogic* player = Mgr::GameMgr::Instance().Player();
-        const bool guideOpen = Logic::GeneralInfo::HasInstance() &&
-                               !Logic::GeneralInfo::Instance().JudgeGuideFinished(UI::GuideType::PartnerInfo);
+        const bool guideOpen =
+            Logic::GeneralInfo::HasInstance() && !Logic::GeneralInfo::Instance().JudgeGuideFinished(UI::GuideType::PartnerInfo);
         if (player != nullptr && player->partners.size() == 1 && guideOpen) self->ShowWords(kGuideWords, false);
     }(this, key, serial, logic->Id(), std::move(ac), showTip)
-        .BindTo(Engine::Ref<Engine::Object>(GetGameObject()))
-        .Forget();
+                        .BindTo(Engine::Ref<Engine::Object>(GetGameObject()))
+                        .Forget();
 }
 
 bool CharacterUI::ChangePartnerAni(const std::string& ani)
@@ -171,8 +172,8 @@ void CharacterUI::ShowUpgradeTip()
         co_await Engine::Delay(kUpgradeFxStay);
         fx->SetActive(false);
     }(_upgradeFX)
-        .BindTo(Engine::Ref<Engine::Object>(_upgradeFX))
-        .Forget();
+                                      .BindTo(Engine::Ref<Engine::Object>(_upgradeFX))
+                                      .Forget();
 }
 
 void CharacterUI::DisableBtn()

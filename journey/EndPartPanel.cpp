@@ -98,7 +98,8 @@ void EndPartPanel::OnOpen(const std::any& userData)
     if (const auto* action = std::any_cast<std::function<void()>>(&userData)) {
         SetCloseAction(*action);
     } else if (userData.has_value() && std::any_cast<bool>(&userData) == nullptr) {
-        Engine::Log::Warning(std::string("EndPartPanel: a payload of an unknown type (") + userData.type().name() + ") is ignored");
+        Engine::Log::Warning(std::string("EndPartPanel: a payload of an unknown type (") + userData.type().name() +
+                             ") is ignored");
     }
     // Slots of an earlier opening of this same form go; this life's arrive anew.
     if (Engine::GameObject* content = RewardContent()) {

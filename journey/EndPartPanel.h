@@ -50,7 +50,8 @@ public:
     static constexpr const char* kLostCaption = "佛了";
     static constexpr const char* kWonTitle = "圆满完成";
     static constexpr const char* kWonCaption = "再入轮回";
-    static constexpr const char* kNeverStartedText = "你从东土大唐出发，\n还没行满一个月，就夭折在了路上。\n你孑然一身，孤立无援。";
+    static constexpr const char* kNeverStartedText =
+        "你从东土大唐出发，\n还没行满一个月，就夭折在了路上。\n你孑然一身，孤立无援。";
     static constexpr const char* kStartText = "你从东土大唐出发";
     static constexpr const char* kMonthText = "，\n花费了{0}";
     static constexpr const char* kDistanceText = "，\n共计走了{0}里";

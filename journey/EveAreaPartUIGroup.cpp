@@ -85,9 +85,12 @@ BaseBuilding* AddSet(Engine::GameObject* instance, Config::TerrainType type)
 const char* TemplateOf(Config::TerrainType type)
 {
     switch (type) {
-    case Config::TerrainType::Village: return VillageBuilding::kTemplate;
-    case Config::TerrainType::Forest: return ForestBuilding::kTemplate;
-    default: return CityBuilding::kTemplate;
+    case Config::TerrainType::Village:
+        return VillageBuilding::kTemplate;
+    case Config::TerrainType::Forest:
+        return ForestBuilding::kTemplate;
+    default:
+        return CityBuilding::kTemplate;
     }
 }
 
@@ -108,13 +111,25 @@ void EveAreaPartUIGroup::InstallField()
     m_BuildingArea = BindField<Engine::RectTransform>("BuildingArea");
 }
 
-void EveAreaPartUIGroup::InitSubUIGroup(const std::any& userData) { UIGroupBase::InitSubUIGroup(userData); }
+void EveAreaPartUIGroup::InitSubUIGroup(const std::any& userData)
+{
+    UIGroupBase::InitSubUIGroup(userData);
+}
 
-void EveAreaPartUIGroup::UpdateSubUIGroup() { UIGroupBase::UpdateSubUIGroup(); }
+void EveAreaPartUIGroup::UpdateSubUIGroup()
+{
+    UIGroupBase::UpdateSubUIGroup();
+}
 
-void EveAreaPartUIGroup::OpenSubUIGroup(const std::any& userData) { UIGroupBase::OpenSubUIGroup(userData); }
+void EveAreaPartUIGroup::OpenSubUIGroup(const std::any& userData)
+{
+    UIGroupBase::OpenSubUIGroup(userData);
+}
 
-void EveAreaPartUIGroup::DisposeSubUIGroup() { UIGroupBase::DisposeSubUIGroup(); }
+void EveAreaPartUIGroup::DisposeSubUIGroup()
+{
+    UIGroupBase::DisposeSubUIGroup();
+}
 
 void EveAreaPartUIGroup::OnInit(const std::any& userData)
 {
@@ -223,8 +238,7 @@ void EveAreaPartUIGroup::Refresh(const Config::TerrainData* data)
     if (data == nullptr) return;
     Logic::LogicContext::Send("MainPanelRefreshAreaNameInfo", data->Name);
     const Logic::PlayerLogic* player = CurPlayer();
-    const Config::TerrainType type =
-        player != nullptr && player->TerrainId == -1 ? Config::TerrainType::City : data->TerrainType;
+    const Config::TerrainType type = player != nullptr && player->TerrainId == -1 ? Config::TerrainType::City : data->TerrainType;
     std::weak_ptr<const void> life = LifeToken();
     CreateBuilding(data->Buildings, type, [this, life, data] {
         if (!life.expired()) StartAreaEvent(data);
@@ -264,8 +278,8 @@ void EveAreaPartUIGroup::StartAreaEvent(const Config::TerrainData* terrain)
         GoOnWithoutMainEvent();
         return;
     }
-    const Config::EventGroup& group =
-        terrain->EventGroups[static_cast<std::size_t>(Mgr::GameRandom::Shared().Range(0, static_cast<int>(terrain->EventGroups.size())))];
+    const Config::EventGroup& group = terrain->EventGroups[static_cast<std::size_t>(
+        Mgr::GameRandom::Shared().Range(0, static_cast<int>(terrain->EventGroups.size())))];
     const Config::EventTreeData* mainEvent = ChooseMainEvent(group);
     if (mainEvent == nullptr) {
         Engine::Log::Error(Engine::Format(kNoMainEveError, TerrainLabel(*terrain)));
@@ -304,9 +318,10 @@ void EveAreaPartUIGroup::ShowAreaTip(const Config::TerrainData& terrain, const C
     const Logic::PlayerLogic* player = CurPlayer();
     const std::string month = player != nullptr ? player->GetMonthInfo() : std::string();
     Config::EventTreeData record = mainEvent;
-    Logic::LogicContext::Send("TipPanelShowAreaTip", UI::BaseTipPara()
-                                                         .SetInfo(Engine::Format(kAreaTipFormat, month, terrain.Name))
-                                                         .SetAction([record] { Logic::LogicContext::Send("MainPanelOccurEvent", record); }));
+    Logic::LogicContext::Send("TipPanelShowAreaTip",
+                              UI::BaseTipPara().SetInfo(Engine::Format(kAreaTipFormat, month, terrain.Name)).SetAction([record] {
+                                  Logic::LogicContext::Send("MainPanelOccurEvent", record);
+                              }));
 }
 
 void EveAreaPartUIGroup::CreateAimContinentEve(const EvePara& para)
@@ -324,8 +339,8 @@ void EveAreaPartUIGroup::CreateAimContinentEve(const EvePara& para)
     Logic::LogicContext::Send("MainPanelRefreshAreaNameInfo", terrain->Name);
     CreateBuilding(terrain->Buildings, terrain->TerrainType, [terrain] {
         if (terrain->EventGroups.empty()) return;
-        const Config::EventGroup& group =
-            terrain->EventGroups[static_cast<std::size_t>(Mgr::GameRandom::Shared().Range(0, static_cast<int>(terrain->EventGroups.size())))];
+        const Config::EventGroup& group = terrain->EventGroups[static_cast<std::size_t>(
+            Mgr::GameRandom::Shared().Range(0, static_cast<int>(terrain->EventGroups.size())))];
         if (group.MainEventGroup.empty()) {
             Engine::Log::Error(Engine::Format(kNoMainEveError, TerrainLabel(*terrain)));
             return;

@@ -121,7 +121,6 @@ private:
     Engine::Task<> CreateBuildingCor(std::vector<int> buildings, Config::TerrainType type, std::function<void()> extraAc,
                                      int serial);
 
-
     Engine::CanvasGroup* m_CanvasGroup = nullptr;
     Clock* m_ClockClock = nullptr;
     Engine::GameObject* m_EveNpcArea = nullptr;

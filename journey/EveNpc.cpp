@@ -55,15 +55,16 @@ void EveNpc::Init(const Config::EventTreeData* data, bool isMain)
     _isToLeft = isMain;
     const std::string name = "Npc_" + std::to_string(Mgr::GameRandom::Engine().Range(0, 2));
     std::weak_ptr<bool> cancel = _cancel;
-    [](EveNpc* self, std::string skeleton, std::weak_ptr<bool> cancelled) -> Engine::Task<> {
+    [](EveNpc* self, std::string skeleton,
+       std::weak_ptr<bool> cancelled) -> Engine::Task<> {
         std::shared_ptr<const Engine::AnimationSet> set = co_await Mgr::ResMgr::Instance().GetAnimator(skeleton);
         auto flag = cancelled.lock();
         if (!flag || *flag) co_return;
         if (set != nullptr && self->_skeletonAni != nullptr) self->_skeletonAni->SetSkeletonData(std::move(set), skeleton);
         self->ShowAni();
     }(this, name, cancel)
-        .BindTo(Engine::Ref<Engine::Object>(GetGameObject()))
-        .Forget();
+                                             .BindTo(Engine::Ref<Engine::Object>(GetGameObject()))
+                                             .Forget();
 }
 
 void EveNpc::PlayLoop(const char* animation)

@@ -15,7 +15,9 @@ Engine::Tween TweenColor(Engine::Graphic* graphic, Engine::Color to, float durat
 {
     const Engine::Color from = graphic->GetColor();
     Engine::Tween tween = Engine::Tween::Create(graphic);
-    tween.FromTo([graphic, from, to](const float& t) { graphic->SetColor(Engine::Detail::TweenLerp(from, to, t)); }, 0.f, 1.f, duration)
+    tween
+        .FromTo([graphic, from, to](const float& t) { graphic->SetColor(Engine::Detail::TweenLerp(from, to, t)); }, 0.f, 1.f,
+                duration)
         .SetEase(ease);
     return tween;
 }

@@ -37,13 +37,25 @@ void GroundUIGroup::InstallField()
     m_GroundRectTransform = BindField<Engine::RectTransform>("");
 }
 
-void GroundUIGroup::InitSubUIGroup(const std::any& userData) { UIGroupBase::InitSubUIGroup(userData); }
+void GroundUIGroup::InitSubUIGroup(const std::any& userData)
+{
+    UIGroupBase::InitSubUIGroup(userData);
+}
 
-void GroundUIGroup::UpdateSubUIGroup() { UIGroupBase::UpdateSubUIGroup(); }
+void GroundUIGroup::UpdateSubUIGroup()
+{
+    UIGroupBase::UpdateSubUIGroup();
+}
 
-void GroundUIGroup::OpenSubUIGroup(const std::any& userData) { UIGroupBase::OpenSubUIGroup(userData); }
+void GroundUIGroup::OpenSubUIGroup(const std::any& userData)
+{
+    UIGroupBase::OpenSubUIGroup(userData);
+}
 
-void GroundUIGroup::DisposeSubUIGroup() { UIGroupBase::DisposeSubUIGroup(); }
+void GroundUIGroup::DisposeSubUIGroup()
+{
+    UIGroupBase::DisposeSubUIGroup();
+}
 
 void GroundUIGroup::OnInit(const std::any& userData)
 {
@@ -146,10 +158,11 @@ void GroundUIGroup::ChangeGroundImg(const std::string& str, Ground* ground)
     if (!image) return;
     const Engine::Ref<Engine::GameObject> shown(layer);
     Mgr::ResMgr::Instance()
-        .SetSpriteHelp(image, str,
-                       [shown] {
-                           if (Engine::GameObject* o = shown.Get()) o->SetActive(true);
-                       })
+        .SetSpriteHelp(
+            image, str,
+            [shown] {
+        if (Engine::GameObject* o = shown.Get()) o->SetActive(true);
+            })
         .Forget();
 }
 

@@ -47,9 +47,8 @@ using EventEditor::Task::Condition::AttrCondition;
 bool TakesNoTaps(const Event::ETNode* node)
 {
     return dynamic_cast<const Event::MultipleChoiceNode*>(node) != nullptr ||
-           dynamic_cast<const Event::CookEndMulNode*>(node) != nullptr ||
-           dynamic_cast<const Event::CookNode*>(node) != nullptr ||
-           dynamic_cast<const Event::CookMulNode*>(node) != nullptr;
+        dynamic_cast<const Event::CookEndMulNode*>(node) != nullptr || dynamic_cast<const Event::CookNode*>(node) != nullptr ||
+        dynamic_cast<const Event::CookMulNode*>(node) != nullptr;
 }
 
 template <class Node>
@@ -196,7 +195,8 @@ Engine::Task<> InfoUI::SetConditionInfo(std::shared_ptr<UI::InfoConditionPara> p
     }
     const bool passed = para->IsSuit;
     if (passed) {
-        if (_txtConditionInfo != nullptr) _txtConditionInfo->SetText(Engine::Format("{0}/{1:0}", para->CurValue, para->NeedValue));
+        if (_txtConditionInfo != nullptr)
+            _txtConditionInfo->SetText(Engine::Format("{0}/{1:0}", para->CurValue, para->NeedValue));
     } else {
         if (_txtFailValue != nullptr) _txtFailValue->SetText(std::to_string(para->CurValue));
         if (_txtFailNeed != nullptr) _txtFailNeed->SetText(std::to_string(para->NeedValue));
@@ -278,9 +278,8 @@ void InfoUI::RefreshInfo(Event::ETNode* node, const InfoUIPara* para, const std:
         text = SetInfoHelp(choice->HasActor, choice->statement.text(), ActorValue(*choice));
     } else if (auto* statement = dynamic_cast<Event::StatementNode*>(node)) {
         text = SetInfoHelp(statement->HasActor, statement->statement.text(), ActorValue(*statement));
-    } else if (auto* clamped = dynamic_cast<Event::ClampedNode*>(node);
-               clamped != nullptr && (dynamic_cast<Event::CookMulNode*>(node) != nullptr ||
-                                      dynamic_cast<Event::CookEndMulNode*>(node) != nullptr)) {
+    } else if (auto* clamped = dynamic_cast<Event::ClampedNode*>(node); clamped != nullptr &&
+               (dynamic_cast<Event::CookMulNode*>(node) != nullptr || dynamic_cast<Event::CookEndMulNode*>(node) != nullptr)) {
         text = SetInfoHelp(clamped->HasActor, clamped->statement.text(), ActorValue(*clamped));
     }
     const std::string& extraInfo = Mgr::EventMgr::Instance().ExtraInfo;
@@ -375,8 +374,9 @@ void InfoUI::RemoveAni()
     moveTween_.Kill();
     fadeTween_.Kill();
     moveTween_ = Engine::Tween::Create(rect);
-    moveTween_.To(&Engine::RectTransform::AnchoredPosition, &Engine::RectTransform::SetAnchoredPosition,
-                  Engine::Vector2{kRemoveShift, 0.f}, kRemoveTime)
+    moveTween_
+        .To(&Engine::RectTransform::AnchoredPosition, &Engine::RectTransform::SetAnchoredPosition,
+            Engine::Vector2{kRemoveShift, 0.f}, kRemoveTime)
         .AsRelative();
     if (_canvasGroup != nullptr) {
         fadeTween_ = UI::FadeGroup(_canvasGroup, 0.f, kRemoveTime, nullptr, [this] { DestroySelf(); });

@@ -82,8 +82,7 @@ public:
     // The node the graph came from before `node`, action nodes skipped.
     static Event::ETNode* GetPreNodeHelp(Event::ETNode* node);
     Engine::Task<> SetConditionInfo(std::shared_ptr<UI::InfoConditionPara> para);
-    Engine::Task<> CreateChoice(std::vector<Event::MultipleChoiceNode::Choice>& choices, bool isRevertEvent,
-                                bool isRevertLast);
+    Engine::Task<> CreateChoice(std::vector<Event::MultipleChoiceNode::Choice>& choices, bool isRevertEvent, bool isRevertLast);
     // Sets the card's text for `node` and its height; no `para` keeps the default room.
     void RefreshInfo(Event::ETNode* node, const InfoUIPara* para, const std::string& extra);
     void DisableAllOption();

@@ -153,11 +153,10 @@ OutcomePara GiveNameStandInPanel::ParaFor(const std::any& userData) const
     std::shared_ptr<Logic::PartnerLogic> partner = given != nullptr ? given->CurPartner : nullptr;
     std::function<void()> extra = given != nullptr ? given->ExtraAction : nullptr;
     const std::string name = partner ? partner->Name() : std::string();
-    return OneOutcome("取名", "新的徒弟：" + name + "\n为徒弟取名将在之后的版本中加入。", "就叫这个名字",
-                      [partner, extra] {
-                          Logic::LogicContext::Send("MainPanelRefreshName", partner);
-                          if (extra) extra();
-                      });
+    return OneOutcome("取名", "新的徒弟：" + name + "\n为徒弟取名将在之后的版本中加入。", "就叫这个名字", [partner, extra] {
+        Logic::LogicContext::Send("MainPanelRefreshName", partner);
+        if (extra) extra();
+    });
 }
 
 std::optional<std::string> GiveNameStandInPanel::PayloadFault(const std::any& userData) const

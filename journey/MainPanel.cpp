@@ -4,8 +4,8 @@
 #include "journey/AttrIntroductionPageUIGroup.h"
 #include "journey/EveAreaPartUIGroup.h"
 #include "journey/GroundUIGroup.h"
-#include "journey/JourneyStandIns.h"
 #include "journey/JourneyParas.h"
+#include "journey/JourneyStandIns.h"
 #include "journey/PlayerUI.h"
 #include "journey/TakeMisTip.h"
 
@@ -138,7 +138,8 @@ void MainPanel::InstallField()
     m_EveAreaPartUIGroup = BindSubUIGroup<EveAreaPartUIGroup>("EveAreaPart");
     m_GroundUIGroup = BindSubUIGroup<GroundUIGroup>("Ground");
     m_AttrIntroductionPageUIGroup = BindSubUIGroup<AttrIntroductionPageUIGroup>("AttrIntroductionPage");
-    if (Engine::GameObject* page = BindChild("AttrIntroductionPage")) m_AttrIntroductionPageCanvas = GetOrAddComponect<Engine::Canvas>(page);
+    if (Engine::GameObject* page = BindChild("AttrIntroductionPage"))
+        m_AttrIntroductionPageCanvas = GetOrAddComponect<Engine::Canvas>(page);
 
     m_InfoSView = BindChild("InfoSView");
     m_InfoSViewCanvas = BindField<Engine::Canvas>("InfoSView");
@@ -237,17 +238,26 @@ void MainPanel::OnInit(const std::any& userData)
     eventTreeController_ = std::make_unique<Event::EventTreeController>();
     CreateFirstEvent();
     // 29, 30
-    RegisterUIMessageReceiver("MainPanelChangePlayerAni", MessageReceiver::Of(this, "ChangePlayerAni", [this](const std::any& p) {
+    RegisterUIMessageReceiver("MainPanelChangePlayerAni",
+                              MessageReceiver::Of(
+                                  this, "ChangePlayerAni",
+                                  [this](const std::any& p) {
         bool ok = false;
         const std::string ani = StringOf(p, ok);
         if (!ok) return WrongPayload("MainPanelChangePlayerAni", p);
         ChangePlayerAni(ani);
-    }, LifeToken()));
-    RegisterUIMessageReceiver("MainPanelSetDieAni", MessageReceiver::Of(this, "SetDieAni", [this](const std::any&) { SetDieAni(); }, LifeToken()));
+                                  },
+                                  LifeToken()));
+    RegisterUIMessageReceiver("MainPanelSetDieAni",
+                              MessageReceiver::Of(
+                                  this, "SetDieAni", [this](const std::any&) { SetDieAni(); }, LifeToken()));
     if (m_PlayerPlayerUI) m_PlayerPlayerUI->Init(-1, true);
     RefreshPlayerIcon();
     // 31, 32
-    RegisterUIMessageReceiver("MainPanelCatchPartner", MessageReceiver::Of(this, "CatchPartner", [this](const std::any& p) {
+    RegisterUIMessageReceiver("MainPanelCatchPartner",
+                              MessageReceiver::Of(
+                                  this, "CatchPartner",
+                                  [this](const std::any& p) {
         std::vector<Logic::PartnerLogic*> list;
         if (auto* shared = As<std::vector<std::shared_ptr<Logic::PartnerLogic>>>(p)) {
             for (const auto& partner : *shared) list.push_back(partner.get());
@@ -257,53 +267,94 @@ void MainPanel::OnInit(const std::any& userData)
             return;
         }
         CatchPartner(list);
-    }, LifeToken()));
-    RegisterUIMessageReceiver("MainPanelCatchAimPartner", MessageReceiver::Of(this, "CatchAimPartner", [this](const std::any& p) {
+                                  },
+                                  LifeToken()));
+    RegisterUIMessageReceiver("MainPanelCatchAimPartner",
+                              MessageReceiver::Of(
+                                  this, "CatchAimPartner",
+                                  [this](const std::any& p) {
         if (auto* id = As<int>(p)) return CatchAimPartner(*id);
         if (Logic::CharacterLogic* c = CharacterOf(p)) CatchAimPartner(c);
-    }, LifeToken()));
+                                  },
+                                  LifeToken()));
     // The operation area.
     if (m_MissionButton) m_MissionButton->OnClick().AddListener([this] { OnMissionClick(); });
-    if (m_ClickTipButton) m_ClickTipButton->OnClick().AddListener([this] {
-        PlayButtonSound();
-        ChangeOperationPart();
-    });
+    if (m_ClickTipButton)
+        m_ClickTipButton->OnClick().AddListener([this] {
+            PlayButtonSound();
+            ChangeOperationPart();
+        });
     _isShowOperation = false;
-    RegisterUIMessageReceiver("MainPanelAddTakeMisTip", MessageReceiver::Of(this, "AddTakeMisTip", [this](const std::any& p) {
+    RegisterUIMessageReceiver("MainPanelAddTakeMisTip",
+                              MessageReceiver::Of(
+                                  this, "AddTakeMisTip",
+                                  [this](const std::any& p) {
         if (auto* para = As<TakeMisPara>(p)) return AddTakeMisTip(*para);
         WrongPayload("MainPanelAddTakeMisTip", p);
-    }, LifeToken()));
+                                  },
+                                  LifeToken()));
     // 17 to 22
     RegisterUIMessageReceiver("MainPanelOccurEvent", &MainPanel::OnOccurEventMessage);
-    RegisterUIMessageReceiver("MainPanelCreateContinentEve", MessageReceiver::Of(this, "CreateContinentEve", [this](const std::any&) { CreateContinentEve(); }, LifeToken()));
-    RegisterUIMessageReceiver("MainPanelRefreshPlayerUI", MessageReceiver::Of(this, "RefreshPlayerUI", [this](const std::any&) { RefreshPlayerUI(); }, LifeToken()));
-    RegisterUIMessageReceiver("MainPanelOverCurEvent", MessageReceiver::Of(this, "OverCurEvent", [this](const std::any&) { OverCurEvent(); }, LifeToken()));
-    RegisterUIMessageReceiver("MainPanelRebornPlayer", MessageReceiver::Of(this, "RebornPlayer", [this](const std::any&) { RebornPlayer(); }, LifeToken()));
-    RegisterUIMessageReceiver("MainPanelRefreshCurEvent", MessageReceiver::Of(this, "RefreshCurEvent", [this](const std::any& p) {
+    RegisterUIMessageReceiver("MainPanelCreateContinentEve",
+                              MessageReceiver::Of(
+                                  this, "CreateContinentEve", [this](const std::any&) { CreateContinentEve(); }, LifeToken()));
+    RegisterUIMessageReceiver("MainPanelRefreshPlayerUI",
+                              MessageReceiver::Of(
+                                  this, "RefreshPlayerUI", [this](const std::any&) { RefreshPlayerUI(); }, LifeToken()));
+    RegisterUIMessageReceiver("MainPanelOverCurEvent",
+                              MessageReceiver::Of(
+                                  this, "OverCurEvent", [this](const std::any&) { OverCurEvent(); }, LifeToken()));
+    RegisterUIMessageReceiver("MainPanelRebornPlayer",
+                              MessageReceiver::Of(
+                                  this, "RebornPlayer", [this](const std::any&) { RebornPlayer(); }, LifeToken()));
+    RegisterUIMessageReceiver("MainPanelRefreshCurEvent",
+                              MessageReceiver::Of(
+                                  this, "RefreshCurEvent",
+                                  [this](const std::any& p) {
         if (Event::EventTree* tree = TreeOf(p)) return RefreshCurEvent(tree);
         WrongPayload("MainPanelRefreshCurEvent", p);
-    }, LifeToken()));
+                                  },
+                                  LifeToken()));
     // 34 to 36
     InitTravelItem();
     // 23, 24
-    RegisterUIMessageReceiver("MainPanelTestContinue", MessageReceiver::Of(this, "TestContinue", [this](const std::any&) { TestContinue(); }, LifeToken()));
-    RegisterUIMessageReceiver("MainPanelRefreshNameAndTitle", MessageReceiver::Of(this, "RefreshNameAndTitle", [this](const std::any&) { RefreshNameAndTitle(); }, LifeToken()));
+    RegisterUIMessageReceiver("MainPanelTestContinue",
+                              MessageReceiver::Of(
+                                  this, "TestContinue", [this](const std::any&) { TestContinue(); }, LifeToken()));
+    RegisterUIMessageReceiver("MainPanelRefreshNameAndTitle",
+                              MessageReceiver::Of(
+                                  this, "RefreshNameAndTitle", [this](const std::any&) { RefreshNameAndTitle(); }, LifeToken()));
     // 37, 38
     InitWeather();
     // 39
-    RegisterUIMessageReceiver("MainPanelChangeWalkAniSpeed", MessageReceiver::Of(this, "ChangeWalkAniSpeed", [this](const std::any& p) {
+    RegisterUIMessageReceiver("MainPanelChangeWalkAniSpeed",
+                              MessageReceiver::Of(
+                                  this, "ChangeWalkAniSpeed",
+                                  [this](const std::any& p) {
         if (auto* rate = As<float>(p)) return ChangeWalkAniSpeed(*rate);
         if (auto* rate = As<double>(p)) return ChangeWalkAniSpeed(static_cast<float>(*rate));
         WrongPayload("MainPanelChangeWalkAniSpeed", p);
-    }, LifeToken()));
+                                  },
+                                  LifeToken()));
     // 25 to 28
-    RegisterUIMessageReceiver("MainPanelShowUpgradeTip", MessageReceiver::Of(this, "ShowUpgradeTip", [this](const std::any& p) {
+    RegisterUIMessageReceiver("MainPanelShowUpgradeTip",
+                              MessageReceiver::Of(
+                                  this, "ShowUpgradeTip",
+                                  [this](const std::any& p) {
         if (Logic::CharacterLogic* c = CharacterOf(p)) return ShowUpgradeTip(c);
         WrongPayload("MainPanelShowUpgradeTip", p);
-    }, LifeToken()));
-    RegisterUIMessageReceiver("MainPanelRestartCurEve", MessageReceiver::Of(this, "RestartCurEve", [this](const std::any&) { RestartCurEve(); }, LifeToken()));
-    RegisterUIMessageReceiver("MainPanelShowAreaInfo", MessageReceiver::Of(this, "ShowAreaInfo", [this](const std::any&) { ShowAreaInfo(); }, LifeToken()));
-    RegisterUIMessageReceiver("MainPanelShowFirstPartnerWord", MessageReceiver::Of(this, "ShowFirstPartnerWord", [this](const std::any&) { ShowFirstPartnerWord(); }, LifeToken()));
+                                  },
+                                  LifeToken()));
+    RegisterUIMessageReceiver("MainPanelRestartCurEve",
+                              MessageReceiver::Of(
+                                  this, "RestartCurEve", [this](const std::any&) { RestartCurEve(); }, LifeToken()));
+    RegisterUIMessageReceiver("MainPanelShowAreaInfo",
+                              MessageReceiver::Of(
+                                  this, "ShowAreaInfo", [this](const std::any&) { ShowAreaInfo(); }, LifeToken()));
+    RegisterUIMessageReceiver(
+        "MainPanelShowFirstPartnerWord",
+        MessageReceiver::Of(
+            this, "ShowFirstPartnerWord", [this](const std::any&) { ShowFirstPartnerWord(); }, LifeToken()));
 }
 
 void MainPanel::RegisterKeys1To16()
@@ -444,15 +495,25 @@ void MainPanel::OnContinueEventMessage(const std::any& payload)
 
 void MainPanel::InitTravelItem()
 {
-    RegisterUIMessageReceiver("MainPanelRemoveTravelItem", MessageReceiver::Of(this, "RemoveTravelItem", [this](const std::any& p) {
+    RegisterUIMessageReceiver("MainPanelRemoveTravelItem",
+                              MessageReceiver::Of(
+                                  this, "RemoveTravelItem",
+                                  [this](const std::any& p) {
         if (auto* item = As<BaseTravelItem*>(p)) return RemoveTravelItem(*item);
         WrongPayload("MainPanelRemoveTravelItem", p);
-    }, LifeToken()));
-    RegisterUIMessageReceiver("MainPanelChangeTravelPauseState", MessageReceiver::Of(this, "ChangeTravelPauseState", [this](const std::any& p) {
+                                  },
+                                  LifeToken()));
+    RegisterUIMessageReceiver("MainPanelChangeTravelPauseState",
+                              MessageReceiver::Of(
+                                  this, "ChangeTravelPauseState",
+                                  [this](const std::any& p) {
         if (auto* state = As<bool>(p)) return ChangeTravelPauseState(*state);
         WrongPayload("MainPanelChangeTravelPauseState", p);
-    }, LifeToken()));
-    RegisterUIMessageReceiver("MainPanelSimulateRollResult", MessageReceiver::Of(this, "SimulateRollResult", [this](const std::any&) { SimulateRollResult(); }, LifeToken()));
+                                  },
+                                  LifeToken()));
+    RegisterUIMessageReceiver("MainPanelSimulateRollResult",
+                              MessageReceiver::Of(
+                                  this, "SimulateRollResult", [this](const std::any&) { SimulateRollResult(); }, LifeToken()));
 }
 
 void MainPanel::OnOccurEventMessage(const std::any& payload)
@@ -618,7 +679,9 @@ void MainPanel::EveFinish()
             bool has17 = false;
             for (const auto& equip : Logic::RouletteInfo::Instance().equipList)
                 if (equip && equip->Id() == 17) has17 = true;
-            if (!has17) Logic::LogicContext::Send("BeginSecondPageCheckAimTypeSoulEquipsUnlocked", Config::RUnlockConditionType::PlayCount);
+            if (!has17)
+                Logic::LogicContext::Send("BeginSecondPageCheckAimTypeSoulEquipsUnlocked",
+                                          Config::RUnlockConditionType::PlayCount);
             info.UnlockTalentByType(Config::UnlockConditionType::PlayGameCount);
             info.UnlockNewCharacter();
             Mgr::ProfileMgr::Get().SaveGeneralInfo();
@@ -716,8 +779,9 @@ Engine::Task<> MainPanel::CreateFirstEventCor()
             }
         if (terrain != nullptr && m_EveAreaPartUIGroup) m_EveAreaPartUIGroup->OpenTerrain(*terrain);
     }
-    RefreshAreaNameInfo(player->CurContinentId == -1 && player->TerrainId == -1 ? std::string(kFirstAreaName)
-                                                                                : (terrain != nullptr ? terrain->Name : std::string()));
+    RefreshAreaNameInfo(player->CurContinentId == -1 && player->TerrainId == -1
+                            ? std::string(kFirstAreaName)
+                            : (terrain != nullptr ? terrain->Name : std::string()));
     ShowAreaInfo();
 }
 

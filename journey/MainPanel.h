@@ -2,14 +2,14 @@
 
 #include "framework/ui/UIFormRoot.h"
 
-#include "data/logic/LogicEnums.h"
-#include "engine/core/Object.h"
 #include "data/config/EventTreeData.h"
+#include "data/logic/LogicEnums.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Task.h"
 #include "engine/tween/Tween.h"
 #include "events/graph/EventReplay.h"
 #include "events/ui/DialogPara.h"
-#include "engine/core/Math.h"
-#include "engine/core/Task.h"
 
 #include <any>
 #include <array>
@@ -225,10 +225,9 @@ public:
     void OccurEvent(std::shared_ptr<Event::EventTree> curEvent, bool isRevertEvent = false, int tmpIndex = 0,
                     std::function<void()> cb = {});
     // Loads the graph of a record and starts it; `ac` is the finish action (none: the default, EveFinish).
-    void OccurEvent(const Config::EventTreeData* data, std::function<void()> ac, bool isRevertEvent = false,
-                    int tmpIndex = 0, std::function<void()> overAc = {}, std::function<void()> cb = {});
-    void CreateByInfo(Event::EventTree* etree, bool isRevertEvent = false, int tmpIndex = 0,
-                      std::function<void()> cb = {});
+    void OccurEvent(const Config::EventTreeData* data, std::function<void()> ac, bool isRevertEvent = false, int tmpIndex = 0,
+                    std::function<void()> overAc = {}, std::function<void()> cb = {});
+    void CreateByInfo(Event::EventTree* etree, bool isRevertEvent = false, int tmpIndex = 0, std::function<void()> cb = {});
     void ContinueEvent(int index, bool isRevertEvent = false, std::function<void()> cb = {},
                        std::function<void()> insOptionUICb = {}, bool needRecord = true, bool isRevertLast = false,
                        RecordPtr tmpPara = nullptr);
@@ -237,8 +236,8 @@ public:
     bool ContinueCurNode(Event::EventTree* tree, int index);
     void DealFullEventOver();
     bool JudgeEndEvent();
-    void CreateEventByKey(const std::string& key, std::function<void()> finish = {}, bool isRevertEvent = false,
-                          int tmpIndex = 0, std::function<void(bool)> cb = {});
+    void CreateEventByKey(const std::string& key, std::function<void()> finish = {}, bool isRevertEvent = false, int tmpIndex = 0,
+                          std::function<void(bool)> cb = {});
     void CreateRandEventByKey(const std::string& key);
     void CreateEventByNode(Event::ETNode* node);
     void ClearMulInfos();
@@ -249,9 +248,9 @@ public:
     Event::EventTree* CurTree() const;
 
     // --- the node dispatch
-    void RefreshCurEvent(Event::EventTree* tree, InfoUI* aimInfo = nullptr, bool canClick = true,
-                         bool isRevertEvent = false, bool isRevertLast = false, int optionIndex = 0,
-                         std::function<void()> cb = {}, RecordPtr tmpPara = nullptr);
+    void RefreshCurEvent(Event::EventTree* tree, InfoUI* aimInfo = nullptr, bool canClick = true, bool isRevertEvent = false,
+                         bool isRevertLast = false, int optionIndex = 0, std::function<void()> cb = {},
+                         RecordPtr tmpPara = nullptr);
     // The open bag of a fight node (one enemy, no level rules) and of a multi-wave fight node.
     FightPara MakeFightPara(const Event::FightNode& node) const;
     FightPara MakeMulFightPara(const Event::MulFightNode& node) const;
@@ -264,15 +263,15 @@ public:
     float GetEnemyFightValue(int id, const std::vector<float>& reduce, int count) const;
     float GetEnemyFightValue(const std::vector<int>& ids, const std::vector<float>& reduce, int count) const;
     static float GetFightValueHelp(const Logic::CharacterLogic& c, int enemyCount, const std::vector<float>& reduce);
-    std::pair<bool, float> JudgeEnemyFightHelp(const std::vector<int>& enemies, const std::vector<float>& reduce,
-                                               int count, const std::vector<float>& rightReduce) const;
+    std::pair<bool, float> JudgeEnemyFightHelp(const std::vector<int>& enemies, const std::vector<float>& reduce, int count,
+                                               const std::vector<float>& rightReduce) const;
     bool JudgeFightResult(const std::vector<std::vector<Logic::CharacterLogic*>>& left,
                           const std::vector<std::vector<int>>& right) const;
     void SimulateRollResult();
 
     // --- the event cards
-    void InstantiateInfoUI(Event::ETNode* curNode, bool isPrime, bool canClick, bool isRevertEvent,
-                           bool isRevertLast, int tmpIndex, std::function<void()> cb, RecordPtr tmpPara);
+    void InstantiateInfoUI(Event::ETNode* curNode, bool isPrime, bool canClick, bool isRevertEvent, bool isRevertLast,
+                           int tmpIndex, std::function<void()> cb, RecordPtr tmpPara);
     void InstantiateInfoTitle(std::function<void()> ac);
     void RefreshInfoContent(float extra, bool hasAni);
     void ChooseInfo(InfoUI* chosen);
@@ -427,15 +426,14 @@ private:
     std::unique_ptr<Event::EventTreeController> eventTreeController_;
 
     // --- the event runner and the replay: private
-    Engine::Task<> OccurEventCor(std::optional<Config::EventTreeData> data, std::function<void()> ac,
-                                 bool isRevertEvent, int tmpIndex, std::function<void()> overAc,
-                                 std::function<void()> cb, std::function<void()> failed);
-    Engine::Task<> CreateEventByKeyCor(std::string key, std::function<void()> finish, bool isRevertEvent,
-                                       int tmpIndex, std::function<void(bool)> cb);
+    Engine::Task<> OccurEventCor(std::optional<Config::EventTreeData> data, std::function<void()> ac, bool isRevertEvent,
+                                 int tmpIndex, std::function<void()> overAc, std::function<void()> cb,
+                                 std::function<void()> failed);
+    Engine::Task<> CreateEventByKeyCor(std::string key, std::function<void()> finish, bool isRevertEvent, int tmpIndex,
+                                       std::function<void(bool)> cb);
     Engine::Task<> CreateRandEventByKeyCor(std::string key);
     // The first card of a graph standing on `node` (while replaying, the node it started on).
-    void CreateByInfoAt(Event::EventTree* etree, Event::ETNode* node, bool isRevertEvent, int tmpIndex,
-                        std::function<void()> cb);
+    void CreateByInfoAt(Event::EventTree* etree, Event::ETNode* node, bool isRevertEvent, int tmpIndex, std::function<void()> cb);
     void ContinueHelp(int index, bool withExtraInfo, bool isRevertEvent, bool canClick, std::function<void()> cb,
                       bool isRevertLast, int optionIndex, RecordPtr tmpPara);
     // True when the graph is over: the event is finished.
@@ -444,9 +442,8 @@ private:
     // `node` takes the first branch instead.
     void AutoContinue(Event::ETNode* node);
     Engine::Task<> CloseCardsCor(int serial);
-    Engine::Task<> DispatchCor(Event::EventTree* tree, Event::ETNode* node, InfoUI* aimInfo, bool canClick,
-                               bool isRevertEvent, bool isRevertLast, int optionIndex, std::function<void()> cb,
-                               RecordPtr tmpPara);
+    Engine::Task<> DispatchCor(Event::EventTree* tree, Event::ETNode* node, InfoUI* aimInfo, bool canClick, bool isRevertEvent,
+                               bool isRevertLast, int optionIndex, std::function<void()> cb, RecordPtr tmpPara);
     // The callback of a resumed event once its first card is shown: the cards of the saved steps.
     void ReplayStarter(bool found);
     Engine::Task<> RevertEventOverCor();

@@ -44,8 +44,8 @@ T* CardOf(Engine::GameObject* go)
 
 } // namespace
 
-void MainPanel::InstantiateInfoUI(Event::ETNode* curNode, bool isPrime, bool canClick, bool isRevertEvent,
-                                  bool isRevertLast, int tmpIndex, std::function<void()> cb, RecordPtr tmpPara)
+void MainPanel::InstantiateInfoUI(Event::ETNode* curNode, bool isPrime, bool canClick, bool isRevertEvent, bool isRevertLast,
+                                  int tmpIndex, std::function<void()> cb, RecordPtr tmpPara)
 {
     InstantiateInfoUICor(curNode, isPrime, canClick, isRevertEvent, isRevertLast, tmpIndex, std::move(cb), std::move(tmpPara))
         .BindTo(Engine::Ref<Engine::Object>(Lifetime()))

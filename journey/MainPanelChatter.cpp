@@ -35,14 +35,11 @@ float NextTalkInterval()
 }
 
 // The portrait a speaker plays with: the record's bust, else its icon; none (logged) without either.
-void AddSpeaker(UI::DialogPara::ActorSpriteNames& map, const Logic::PartnerLogic& partner,
-                const Config::PartnerData* record)
+void AddSpeaker(UI::DialogPara::ActorSpriteNames& map, const Logic::PartnerLogic& partner, const Config::PartnerData* record)
 {
     const std::string* portrait = nullptr;
-    if (record != nullptr && !record->Bust.empty())
-        portrait = &record->Bust;
-    else if (record != nullptr && !record->Icon.empty())
-        portrait = &record->Icon;
+    if (record != nullptr && !record->Bust.empty()) portrait = &record->Bust;
+    else if (record != nullptr && !record->Icon.empty()) portrait = &record->Icon;
     if (portrait == nullptr) {
         const int id = record != nullptr ? record->Id : partner.Id();
         const std::string& name = record != nullptr ? record->Name : partner.Name();
@@ -84,8 +81,7 @@ Engine::Task<> MainPanel::PlayPartnerDialogCor(Config::PartnerDialogData data)
         co_return;
     }
     ChangeTravelPauseState(true);
-    const UI::DialogPara::ActorSpriteNames map =
-        GetDialogPartner(data, static_cast<int>(graph->actorParameters.size()));
+    const UI::DialogPara::ActorSpriteNames map = GetDialogPartner(data, static_cast<int>(graph->actorParameters.size()));
     std::weak_ptr<const void> life = LifeToken();
     const Logic::PlayerLogic* talker = Mgr::GameMgr::Instance().Player();
     const int id = data.Id;
@@ -112,8 +108,7 @@ void MainPanel::EndPartnerTalk()
     _rdTalkingInterval = NextTalkInterval();
 }
 
-UI::DialogPara::ActorSpriteNames MainPanel::GetDialogPartner(const Config::PartnerDialogData& data,
-                                                             int actorCount) const
+UI::DialogPara::ActorSpriteNames MainPanel::GetDialogPartner(const Config::PartnerDialogData& data, int actorCount) const
 {
     UI::DialogPara::ActorSpriteNames map;
     const Logic::PlayerLogic* player = Mgr::GameMgr::Instance().Player();
@@ -127,10 +122,9 @@ UI::DialogPara::ActorSpriteNames MainPanel::GetDialogPartner(const Config::Partn
     });
     if (aim == data.Conditions.end()) {
         int k = 1;
-        const auto count = std::find_if(data.Conditions.begin(), data.Conditions.end(),
-                                        [](const Config::DialogCondition& c) {
-                                            return c.ConditionType == Config::DialogConditionType::PartnerCount;
-                                        });
+        const auto count = std::find_if(data.Conditions.begin(), data.Conditions.end(), [](const Config::DialogCondition& c) {
+            return c.ConditionType == Config::DialogConditionType::PartnerCount;
+        });
         if (count != data.Conditions.end()) k = count->Value;
         for (const PartnerPtr& p : Mgr::GameMgr::GetRandDatasList(k, pool, false)) AddSpeaker(map, *p, RecordOf(p->Id()));
         return map;
@@ -150,12 +144,12 @@ UI::DialogPara::ActorSpriteNames MainPanel::GetDialogPartner(const Config::Partn
         const auto given = std::find_if(data.DialogParas.begin(), data.DialogParas.end(),
                                         [slot](const Config::PartnerDialogPara& p) { return p.ActorId == slot; });
         if (given != data.DialogParas.end()) {
-            const auto owned = std::find_if(pool.begin(), pool.end(),
-                                            [&](const PartnerPtr& p) { return p->Id() == given->PartnerId; });
+            const auto owned =
+                std::find_if(pool.begin(), pool.end(), [&](const PartnerPtr& p) { return p->Id() == given->PartnerId; });
             if (owned == pool.end()) {
                 // The record names a partner who is not in the team: that slot has no speaker.
-                Engine::Log::Error("对话id：" + std::to_string(data.Id) + "\n角色槽" + std::to_string(slot) +
-                                   "的徒弟" + std::to_string(given->PartnerId) + "不在队伍中");
+                Engine::Log::Error("对话id：" + std::to_string(data.Id) + "\n角色槽" + std::to_string(slot) + "的徒弟" +
+                                   std::to_string(given->PartnerId) + "不在队伍中");
                 continue;
             }
             AddSpeaker(map, **owned, RecordOf(given->PartnerId));
@@ -164,8 +158,8 @@ UI::DialogPara::ActorSpriteNames MainPanel::GetDialogPartner(const Config::Partn
         if (spare.empty()) {
             std::string ownedIds;
             for (const PartnerPtr& p : pool) ownedIds += std::to_string(p->Id()) + "\n";
-            Engine::Log::Error("对话id：" + std::to_string(data.Id) + "\n需要的对话角色数量：" +
-                               std::to_string(actorCount) + "\n当前拥有的徒弟：" + ownedIds);
+            Engine::Log::Error("对话id：" + std::to_string(data.Id) + "\n需要的对话角色数量：" + std::to_string(actorCount) +
+                               "\n当前拥有的徒弟：" + ownedIds);
             continue;
         }
         const PartnerPtr chosen = Mgr::GameMgr::GetRandData(spare);

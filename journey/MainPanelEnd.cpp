@@ -9,6 +9,7 @@
 #include "data/logic/PlayerLogic.h"
 #include "data/mgr/GameMgr.h"
 #include "data/ui/ConfirmPara.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -16,7 +17,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "events/ui/ConfirmPanel.h"
 #include "events/ui/PanelFades.h"
-#include "engine/anim/Animator.h"
 #include "services/ADMgr.h"
 
 #include <algorithm>
@@ -95,7 +95,8 @@ void MainPanel::OnReEventClick()
 void MainPanel::OnOverRestEveClick()
 {
     PlayButtonSound();
-    OfferRewardedEnd(kOverRestEveAsk, Logic::AdType::RestartRestEve, m_OverRestEveButton, LifeToken(), [this] { RestartRestEve(); });
+    OfferRewardedEnd(kOverRestEveAsk, Logic::AdType::RestartRestEve, m_OverRestEveButton, LifeToken(),
+                     [this] { RestartRestEve(); });
 }
 
 void MainPanel::ResetInfo()

@@ -18,8 +18,8 @@
 #include "data/mgr/ProfileMgr.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/Button.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "events/dialogue/DialogueGraphLoader.h"
 #include "events/graph/EventDataBase.h"
@@ -98,7 +98,8 @@ std::function<void()> ReopenPotEscape(const Event::ETNode* node, std::function<v
         // replay does so): the form's action then moves it past that node again before the choice.
         OpenForm("EscapePanel", std::function<void()>([] {
                      Event::EventTree* tree = Event::EventTree::currentEvent;
-                     if (tree != nullptr && Is<Event::CookNode>(tree->currentNode)) Logic::LogicContext::Send("MainPanelContinueEvent", 0);
+                     if (tree != nullptr && Is<Event::CookNode>(tree->currentNode))
+                         Logic::LogicContext::Send("MainPanelContinueEvent", 0);
                  }));
     };
 }
@@ -156,8 +157,7 @@ Event::EventTree* MainPanel::CurTree() const
 
 // --- starting an event ---------------------------------------------------------------------------------
 
-void MainPanel::OccurEvent(std::shared_ptr<Event::EventTree> curEvent, bool isRevertEvent, int tmpIndex,
-                           std::function<void()> cb)
+void MainPanel::OccurEvent(std::shared_ptr<Event::EventTree> curEvent, bool isRevertEvent, int tmpIndex, std::function<void()> cb)
 {
     UI::PlayClick(kEventStartSound);
     Logic::PlayerLogic* player = CurPlayer();
@@ -181,8 +181,8 @@ void MainPanel::OccurEvent(std::shared_ptr<Event::EventTree> curEvent, bool isRe
         Event::EventReplay::Instance().Replay(
             *curEvent, [this, curEvent] { StartGraph(curEvent); },
             [&steps, &first](const Event::ReplayedStep& step) {
-                if (steps.empty()) first = step.from;
-                steps.push_back(step);
+            if (steps.empty()) first = step.from;
+            steps.push_back(step);
             });
         if (steps.empty()) first = curEvent->currentNode;
     } else {
@@ -201,8 +201,8 @@ void MainPanel::OccurEvent(std::shared_ptr<Event::EventTree> curEvent, bool isRe
     CreateByInfoAt(curEvent.get(), first, isRevertEvent, tmpIndex, std::move(cb));
 }
 
-void MainPanel::OccurEvent(const Config::EventTreeData* data, std::function<void()> ac, bool isRevertEvent,
-                           int tmpIndex, std::function<void()> overAc, std::function<void()> cb)
+void MainPanel::OccurEvent(const Config::EventTreeData* data, std::function<void()> ac, bool isRevertEvent, int tmpIndex,
+                           std::function<void()> overAc, std::function<void()> cb)
 {
     std::optional<Config::EventTreeData> record;
     if (data != nullptr) record = *data;
@@ -211,9 +211,9 @@ void MainPanel::OccurEvent(const Config::EventTreeData* data, std::function<void
         .Forget();
 }
 
-Engine::Task<> MainPanel::OccurEventCor(std::optional<Config::EventTreeData> data, std::function<void()> ac,
-                                        bool isRevertEvent, int tmpIndex, std::function<void()> overAc,
-                                        std::function<void()> cb, std::function<void()> failed)
+Engine::Task<> MainPanel::OccurEventCor(std::optional<Config::EventTreeData> data, std::function<void()> ac, bool isRevertEvent,
+                                        int tmpIndex, std::function<void()> overAc, std::function<void()> cb,
+                                        std::function<void()> failed)
 {
     if (Logic::PlayerLogic* player = CurPlayer()) player->IsRestEve = false;
     UI::PlayClick(kEventStartSound);
@@ -277,16 +277,16 @@ void MainPanel::CreateByInfoAt(Event::EventTree* etree, Event::ETNode* node, boo
     InstantiateInfoUI(node, prime, true, isRevertEvent, revertLast, tmpIndex, std::move(cb), nullptr);
 }
 
-void MainPanel::CreateEventByKey(const std::string& key, std::function<void()> finish, bool isRevertEvent,
-                                 int tmpIndex, std::function<void(bool)> cb)
+void MainPanel::CreateEventByKey(const std::string& key, std::function<void()> finish, bool isRevertEvent, int tmpIndex,
+                                 std::function<void(bool)> cb)
 {
     CreateEventByKeyCor(key, std::move(finish), isRevertEvent, tmpIndex, std::move(cb))
         .BindTo(Engine::Ref<Engine::Object>(Lifetime()))
         .Forget();
 }
 
-Engine::Task<> MainPanel::CreateEventByKeyCor(std::string key, std::function<void()> finish, bool isRevertEvent,
-                                              int tmpIndex, std::function<void(bool)> cb)
+Engine::Task<> MainPanel::CreateEventByKeyCor(std::string key, std::function<void()> finish, bool isRevertEvent, int tmpIndex,
+                                              std::function<void(bool)> cb)
 {
     std::shared_ptr<const Event::EventDataBase> dataBase = co_await EventAssets::Instance().LoadDataBase();
     const Config::EventTreeData* data = dataBase != nullptr ? dataBase->GetDataByGuid(key) : nullptr;
@@ -330,8 +330,7 @@ Engine::Task<> MainPanel::CreateRandEventByKeyCor(std::string key)
 void MainPanel::CreateEventByNode(Event::ETNode* node)
 {
     if (node == nullptr) return;
-    std::weak_ptr<const void> life =
-        node->EveTree() != nullptr ? node->EveTree()->LifeToken() : std::weak_ptr<const void>();
+    std::weak_ptr<const void> life = node->EveTree() != nullptr ? node->EveTree()->LifeToken() : std::weak_ptr<const void>();
     InstantiateInfoTitle([this, node, life] {
         if (life.expired()) return;
         InstantiateInfoUI(node, true, true, false, false, 0, {}, nullptr);
@@ -347,20 +346,19 @@ void MainPanel::ClearMulInfos()
 
 // --- advancing ------------------------------------------------------------------------------------------
 
-void MainPanel::ContinueEvent(int index, bool isRevertEvent, std::function<void()> cb, std::function<void()>,
-                              bool, bool isRevertLast, RecordPtr tmpPara)
+void MainPanel::ContinueEvent(int index, bool isRevertEvent, std::function<void()> cb, std::function<void()>, bool,
+                              bool isRevertLast, RecordPtr tmpPara)
 {
     ContinueHelp(index, true, isRevertEvent, true, std::move(cb), isRevertLast, index, std::move(tmpPara));
 }
 
-void MainPanel::ContinueEvent(const ContinueEvePara& para, bool isRevertEvent, std::function<void()> cb,
-                              bool isRevertLast)
+void MainPanel::ContinueEvent(const ContinueEvePara& para, bool isRevertEvent, std::function<void()> cb, bool isRevertLast)
 {
     ContinueHelp(para.Index, false, isRevertEvent, para.CanClick, std::move(cb), isRevertLast, 0, nullptr);
 }
 
-void MainPanel::ContinueHelp(int index, bool withExtraInfo, bool isRevertEvent, bool canClick,
-                             std::function<void()> cb, bool isRevertLast, int optionIndex, RecordPtr tmpPara)
+void MainPanel::ContinueHelp(int index, bool withExtraInfo, bool isRevertEvent, bool canClick, std::function<void()> cb,
+                             bool isRevertLast, int optionIndex, RecordPtr tmpPara)
 {
     UI::PlayClick(kContinueSound);
     // The runner keeps the graph alive while the step runs, whatever the step starts.
@@ -381,8 +379,7 @@ void MainPanel::ContinueHelp(int index, bool withExtraInfo, bool isRevertEvent, 
         }
         if (FinishIfOver(tree.get())) return Run(cb);
     }
-    RefreshCurEvent(tree.get(), nullptr, canClick, isRevertEvent, isRevertLast, optionIndex, std::move(cb),
-                    std::move(tmpPara));
+    RefreshCurEvent(tree.get(), nullptr, canClick, isRevertEvent, isRevertLast, optionIndex, std::move(cb), std::move(tmpPara));
 }
 
 bool MainPanel::ContinueCurNode(Event::EventTree* tree, int index)
@@ -489,8 +486,8 @@ bool MainPanel::JudgeHasNpc(EveNpc* npc, float dis) const
 
 // --- the node dispatch ----------------------------------------------------------------------------------
 
-void MainPanel::RefreshCurEvent(Event::EventTree* tree, InfoUI* aimInfo, bool canClick, bool isRevertEvent,
-                                bool isRevertLast, int optionIndex, std::function<void()> cb, RecordPtr tmpPara)
+void MainPanel::RefreshCurEvent(Event::EventTree* tree, InfoUI* aimInfo, bool canClick, bool isRevertEvent, bool isRevertLast,
+                                int optionIndex, std::function<void()> cb, RecordPtr tmpPara)
 {
     if (tree == nullptr) return;
     DispatchCor(tree, tree->currentNode, aimInfo, canClick, isRevertEvent, isRevertLast, optionIndex, std::move(cb),
@@ -579,11 +576,12 @@ Engine::Task<> MainPanel::DispatchCor(Event::EventTree* tree, Event::ETNode* nod
             co_return;
         }
         Run(cb);
-        OpenForm("SpellPanel", SpellGamePara()
-                                   .SetIcon(spell->Icon)
-                                   .SetSucDesc(spell->SucDesc)
-                                   .SetFailDesc(spell->FailDesc)
-                                   .SetTitleDesc(spell->TitleDesc));
+        OpenForm("SpellPanel",
+                 SpellGamePara()
+                     .SetIcon(spell->Icon)
+                     .SetSucDesc(spell->SucDesc)
+                     .SetFailDesc(spell->FailDesc)
+                     .SetTitleDesc(spell->TitleDesc));
         co_return;
     }
     if (Is<RollStoneNode>(node)) {
@@ -633,8 +631,7 @@ Engine::Task<> MainPanel::DispatchCor(Event::EventTree* tree, Event::ETNode* nod
     }
     if (aimInfo == nullptr) {
         if (isRevertLast && (Is<CookMulNode>(node) || Is<CookEndMulNode>(node))) cb = ReopenPotEscape(node, std::move(cb));
-        InstantiateInfoUI(node, false, canClick, isRevertEvent, isRevertLast, optionIndex, std::move(cb),
-                          std::move(tmpPara));
+        InstantiateInfoUI(node, false, canClick, isRevertEvent, isRevertLast, optionIndex, std::move(cb), std::move(tmpPara));
         co_return;
     }
     co_await Engine::Delay(kLinkedCardWait);
@@ -718,8 +715,9 @@ Engine::Task<> MainPanel::BackLastInfoUINodeHelp(Event::EventTree* tree, std::fu
             auto& log = player->curEventNodeOptions;
             // What nodes decided by themselves after the tap, then the tap itself.
             auto selfDecided = [](const RecordPtr& e) {
-                return e && (e->CurExtraInfo == Event::EventReplay::kAutoMark ||
-                             e->CurExtraInfo == Event::EventReplay::kCheckPerStepMark);
+                return e &&
+                    (e->CurExtraInfo == Event::EventReplay::kAutoMark ||
+                     e->CurExtraInfo == Event::EventReplay::kCheckPerStepMark);
             };
             while (!log.empty() && selfDecided(log.back())) log.pop_back();
             if (!log.empty()) log.pop_back();

@@ -66,16 +66,14 @@ std::shared_ptr<Logic::PartnerLogic> NewEnemy(int id, bool hasSkill)
 // The life part of a strength value, (2 x Defence + HpLimit), shrunk by every fraction of `reduce`.
 float ReducedLife(const Logic::CharacterLogic& c, const std::vector<float>& reduce)
 {
-    float life =
-        static_cast<float>(2 * c.GetFightAttr(FightAttrType::Defence) + c.GetFightAttr(FightAttrType::HpLimit));
+    float life = static_cast<float>(2 * c.GetFightAttr(FightAttrType::Defence) + c.GetFightAttr(FightAttrType::HpLimit));
     for (const float fraction : reduce) life *= 1.f - fraction;
     return life;
 }
 
 float AtkTimesSpeed(const Logic::CharacterLogic& c)
 {
-    return static_cast<float>(c.GetFightAttr(FightAttrType::Atk)) *
-           static_cast<float>(c.GetFightAttr(FightAttrType::AtkSpeed));
+    return static_cast<float>(c.GetFightAttr(FightAttrType::Atk)) * static_cast<float>(c.GetFightAttr(FightAttrType::AtkSpeed));
 }
 
 // Makes a scratch copy of the live player the current life for the lifetime of the guard, and puts the
@@ -187,8 +185,8 @@ std::vector<std::shared_ptr<Logic::CharacterLogic>> MainPanel::GetEnemyHelp(cons
             enemy->SetFightAttr(weak);
             enemy->CurFightHp = 15;
         } else if (level >= kHardest) {
-            const bool strong = enemy->MonsterType() == Config::MonsterType::High ||
-                                enemy->MonsterType() == Config::MonsterType::God;
+            const bool strong =
+                enemy->MonsterType() == Config::MonsterType::High || enemy->MonsterType() == Config::MonsterType::God;
             enemy->SetFightAttr(FightAttrType::Atk, (strong ? 3 : 2) * level, true, false);
             enemy->SetFightAttr(FightAttrType::HpLimit, (strong ? 5 : 3) * level * level, true, false);
             enemy->SetFightAttrToLimit(FightAttrType::Hp);
@@ -205,8 +203,7 @@ std::vector<std::vector<int>> MainPanel::GetEnemyGroup(const std::vector<int>& t
     std::vector<std::vector<int>> waves;
     for (std::size_t i = 0; i < total.size(); i += kWaveSize) {
         const std::size_t end = std::min(i + kWaveSize, total.size());
-        waves.emplace_back(total.begin() + static_cast<std::ptrdiff_t>(i),
-                           total.begin() + static_cast<std::ptrdiff_t>(end));
+        waves.emplace_back(total.begin() + static_cast<std::ptrdiff_t>(i), total.begin() + static_cast<std::ptrdiff_t>(end));
     }
     return waves;
 }
@@ -224,7 +221,7 @@ float MainPanel::GetPartnerFightValue(int enemyCount, const std::vector<float>& 
         const float critDamage = static_cast<float>(partner->GetFightAttr(FightAttrType::CritDamage)) / 100.f;
         const int targets = std::min(enemyCount, partner->GetFightAttr(FightAttrType::AtkAimCount));
         total += (1.f - crit + crit * critDamage) * ReducedLife(*partner, reduce) * AtkTimesSpeed(*partner) *
-                 static_cast<float>(targets);
+            static_cast<float>(targets);
     }
     return total;
 }
@@ -287,10 +284,10 @@ bool MainPanel::JudgeTriEventCondition(const std::vector<Config::ConditionData>&
             return player != nullptr && player->JudgeHasAimPartner(c.PartnerId);
         case ConditionType::PartnerCount:
             return player != nullptr &&
-                   Mgr::GameMgr::JudgeValue(static_cast<int>(player->partners.size()), c.PartnerCount, c.CompareType);
+                Mgr::GameMgr::JudgeValue(static_cast<int>(player->partners.size()), c.PartnerCount, c.CompareType);
         case ConditionType::PartnerFight:
             return player != nullptr &&
-                   Mgr::GameMgr::JudgeValue(player->GetAttr(Logic::AttrType::Luck), c.PartnerFight, c.CompareType);
+                Mgr::GameMgr::JudgeValue(player->GetAttr(Logic::AttrType::Luck), c.PartnerFight, c.CompareType);
         case ConditionType::EveryEat:
         case ConditionType::Rate:
             return Mgr::GameRandom::Engine().Range(0.f, 100.f) <= c.Rate;
@@ -352,9 +349,9 @@ void MainPanel::SimulateRollResult()
     const int large = countOf(kLargeId);
     // Against a smallest count of 0 the ratio has no meaning; the counts themselves are shown then.
     const float least = static_cast<float>(std::max(1, std::min({small, middle, large})));
-    Engine::Log::Info(Logic::FormatText("小机会({0}):中机会({1}):大机会({2})",
-                                        {static_cast<float>(small) / least, static_cast<float>(middle) / least,
-                                         static_cast<float>(large) / least}));
+    Engine::Log::Info(Logic::FormatText(
+        "小机会({0}):中机会({1}):大机会({2})",
+        {static_cast<float>(small) / least, static_cast<float>(middle) / least, static_cast<float>(large) / least}));
     Engine::Log::Info(Logic::FormatText("触发过的事件数：{0}", {static_cast<int>(eventGuids.size())}));
     for (const auto& [id, count] : recordCounts) {
         Engine::Log::Info(Logic::FormatText("数据id:{0}，触发{1}次\n", {id, count}));

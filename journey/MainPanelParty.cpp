@@ -6,8 +6,8 @@
 #include "framework/ui/TemplateInstance.h"
 #include "journey/AttrInfo.h"
 #include "journey/CharacterUI.h"
-#include "journey/InfoUI.h"
 #include "journey/GroundUIGroup.h"
+#include "journey/InfoUI.h"
 #include "journey/PlayerUI.h"
 
 #include "data/config/MetaRecords.h"
@@ -89,23 +89,26 @@ Engine::Task<> MainPanel::RefreshCharacterCor(int serial)
     if (player == nullptr) co_return;
     auto& partners = player->partners;
     if (!partners.empty()) {
-        std::stable_sort(partners.begin(), partners.end(), [](const auto& a, const auto& b) {
-            return a->BodyRate < b->BodyRate;
-        });
+        std::stable_sort(partners.begin(), partners.end(),
+                         [](const auto& a, const auto& b) { return a->BodyRate < b->BodyRate; });
     }
     const int order = PartySortOrder();
     for (std::size_t i = 0; i < partners.size() && i < Characters.size(); ++i) {
         // A figure comes on "Idle_1"; one shown while the pilgrim walks (a leg starts with a rebuild) would
         // stand and slide along for the whole leg, so it falls in with the walk.
         CharacterUI* figure = Characters[i];
-        Characters[i]->RefreshAni(partners[i].get(), [this, figure] {
+        Characters[i]->RefreshAni(
+            partners[i].get(),
+            [this, figure] {
             if (m_PlayerSkeleton != nullptr && m_PlayerSkeleton->CurrentAnimation() == "Walk") figure->ChangePartnerAni("Walk");
-        }, true);
+            },
+            true);
         Characters[i]->SetDialogSortOrder(order);
     }
     RefreshAttrInfo();
     RefreshCharacterScale();
-    auto* row = m_PartnerPart != nullptr ? m_PartnerPart->GetGameObject()->GetComponent<Engine::HorizontalLayoutGroup>() : nullptr;
+    auto* row =
+        m_PartnerPart != nullptr ? m_PartnerPart->GetGameObject()->GetComponent<Engine::HorizontalLayoutGroup>() : nullptr;
     if (row == nullptr) co_return;
     if (!Characters.empty()) {
         const Engine::RectTransform* last = Characters.back()->Transform();
@@ -260,9 +263,8 @@ void MainPanel::CatchAimPartner(Logic::CharacterLogic* c)
 
 void MainPanel::CatchAimPartner(int id)
 {
-    auto it = std::find_if(Characters.begin(), Characters.end(), [id](const CharacterUI* f) {
-        return f->CurLogic() != nullptr && f->CurLogic()->Id() == id;
-    });
+    auto it = std::find_if(Characters.begin(), Characters.end(),
+                           [id](const CharacterUI* f) { return f->CurLogic() != nullptr && f->CurLogic()->Id() == id; });
     if (it == Characters.end()) return;
     CatchAimPartner((*it)->CurLogic());
 }

@@ -54,7 +54,9 @@ void MainPanel::CreateTravelItem(const Config::TravelEveData* data, std::functio
 void MainPanel::CreateTravelArea(float offset, std::function<void()> finishAc)
 {
     // A leg whose length is unknown (or already walked) gets its marker at the pilgrim, never behind.
-    CreateTravelAreaCor(std::max(0.f, offset), std::move(finishAc), legSerial_).BindTo(Engine::Ref<Engine::Object>(Lifetime())).Forget();
+    CreateTravelAreaCor(std::max(0.f, offset), std::move(finishAc), legSerial_)
+        .BindTo(Engine::Ref<Engine::Object>(Lifetime()))
+        .Forget();
 }
 
 Engine::Task<Engine::GameObject*> MainPanel::InstantiateRoadWidget(const char* address, int leg)

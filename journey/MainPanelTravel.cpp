@@ -9,8 +9,8 @@
 #include "data/logic/LogicContext.h"
 #include "data/logic/PartnerLogic.h"
 #include "data/logic/PlayerLogic.h"
-#include "data/logic/StandIn.h"
 #include "data/logic/RouletteInfo.h"
+#include "data/logic/StandIn.h"
 #include "data/mgr/ConfigDataMgr.h"
 #include "data/mgr/GameMgr.h"
 #include "data/mgr/ProfileMgr.h"
@@ -182,7 +182,7 @@ bool MainPanel::CostFatigueOnTravel(int dis)
     }
     _costFatigueDistance += static_cast<float>(dis);
     const float cost = player->GetExtraTravelAttr(Config::TravelAttrType::CostFatigue) + static_cast<float>(kFatigueBaseCost) +
-                       static_cast<float>(kFatiguePartnerCost * PartyCount(*player));
+        static_cast<float>(kFatiguePartnerCost * PartyCount(*player));
     if (_costFatigueDistance >= cost) {
         _costFatigueDistance = 0;
         player->SetAttr(Logic::AttrType::Fatigue, -1, true);
@@ -207,7 +207,8 @@ void MainPanel::ShowMonthBkg(std::function<void()> cb)
     SetActive(m_MonthBkg, true);
     _monthAni.Kill();
     _monthAni = Engine::Tween::Create(m_MonthBkg);
-    _monthAni.To(&Engine::RectTransform::LocalScale, &Engine::RectTransform::SetLocalScale, Engine::Vector2{1.f, 1.f}, kBannerDura)
+    _monthAni
+        .To(&Engine::RectTransform::LocalScale, &Engine::RectTransform::SetLocalScale, Engine::Vector2{1.f, 1.f}, kBannerDura)
         .SetEase(Engine::Ease::OutBack)
         .BindTo(Engine::Ref<Engine::Object>(Lifetime()))
         .OnComplete([this, cb = std::move(cb)] {
@@ -221,7 +222,8 @@ void MainPanel::HideMonthBkg()
     if (m_MonthBkg == nullptr) return;
     _monthAni.Kill();
     _monthAni = Engine::Tween::Create(m_MonthBkg);
-    _monthAni.To(&Engine::RectTransform::LocalScale, &Engine::RectTransform::SetLocalScale, Engine::Vector2{0.f, 0.f}, kBannerDura)
+    _monthAni
+        .To(&Engine::RectTransform::LocalScale, &Engine::RectTransform::SetLocalScale, Engine::Vector2{0.f, 0.f}, kBannerDura)
         .BindTo(Engine::Ref<Engine::Object>(Lifetime()))
         .OnComplete([this] { SetActive(m_MonthBkg, false); });
 }

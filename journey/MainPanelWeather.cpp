@@ -82,11 +82,10 @@ void MainPanel::InitWeather()
                               Corvale::Framework::Runtime::HotFix::UI::MessageReceiver::Of(
                                   this, "RefreshChangeWeather",
                                   [this](const std::any& p) {
-                                      if (auto* dt = std::any_cast<float>(&p)) return RefreshChangeWeather(*dt);
-                                      if (auto* dt = std::any_cast<double>(&p)) return RefreshChangeWeather(static_cast<float>(*dt));
-                                      if (auto* dt = std::any_cast<int>(&p)) return RefreshChangeWeather(static_cast<float>(*dt));
-                                      Engine::Log::Warning(std::string("MainPanelRefreshChangeWeather 的参数类型不对（") + p.type().name() +
-                                                           "），已忽略");
+        if (auto* dt = std::any_cast<float>(&p)) return RefreshChangeWeather(*dt);
+        if (auto* dt = std::any_cast<double>(&p)) return RefreshChangeWeather(static_cast<float>(*dt));
+        if (auto* dt = std::any_cast<int>(&p)) return RefreshChangeWeather(static_cast<float>(*dt));
+        Engine::Log::Warning(std::string("MainPanelRefreshChangeWeather 的参数类型不对（") + p.type().name() + "），已忽略");
                                   },
                                   LifeToken()));
 }
@@ -120,9 +119,9 @@ void MainPanel::RefreshChangeWeather(float dt)
     const WeatherType old = player->CurWeatherType;
     const Config::WeatherWeight* drawn = Mgr::ConfigDataMgr::Instance().GetRandWeatherWeight();
     if (drawn == nullptr || drawn->Type == old) return;
-    Logic::GeneralInfo::Instance().AddREquipConditionProcess(Config::RUnlockConditionType::PassWeather, 1, 0, Logic::AttrType::None,
-                                                             Logic::FightAttrType::None, Config::MonsterType::None, Config::ItemType::RestDrop,
-                                                             old, 0, {});
+    Logic::GeneralInfo::Instance().AddREquipConditionProcess(Config::RUnlockConditionType::PassWeather, 1, 0,
+                                                             Logic::AttrType::None, Logic::FightAttrType::None,
+                                                             Config::MonsterType::None, Config::ItemType::RestDrop, old, 0, {});
     ChangeWeather(drawn->Type);
     Logic::LogicContext::Send("TipPanelShowTip", UI::BaseTipPara().SetInfo(drawn->Desc).SetOffsetY(kWeatherTipOffsetY));
 }

@@ -61,7 +61,8 @@ OutcomePara PotEscape(const std::any& payload)
             // The graph first moves past the pot-escape node, then the choice reaches the node after it.
             para.outcomes.push_back({choice == 0 ? "逃跑" : "求救", [action = *action, choice] {
                                          action();
-                                         Logic::LogicContext::Send(kContinue, ContinueEvePara{}.SetIndex(choice).SetClickState(false));
+                                         Logic::LogicContext::Send(kContinue,
+                                                                   ContinueEvePara{}.SetIndex(choice).SetClickState(false));
                                      }});
         }
         return para;
@@ -82,16 +83,21 @@ OutcomePara PotEscape(const std::any& payload)
 void EscapeStandInPanel::OnInit(const std::any& userData)
 {
     NodeStandIn::OnInit(userData);
-    RegisterUIMessageReceiver("EscapePanelShowEscapeInfo", MessageReceiver::Of(this, "ShowEscapeInfo", [this](const std::any& p) {
+    RegisterUIMessageReceiver("EscapePanelShowEscapeInfo",
+                              MessageReceiver::Of(
+                                  this, "ShowEscapeInfo",
+                                  [this](const std::any& p) {
         if (std::any_cast<UI::BaseTipPara>(&p) == nullptr) {
             Engine::Log::Error("EscapePanelShowEscapeInfo: the payload is not a tip");
             return;
         }
         Present(PotEscape(p));
-    }, LifeToken()));
-    RegisterUIMessageReceiver("EscapePanelDropPlayerToPotAni", MessageReceiver::Of(this, "DropPlayerToPotAni", [this](const std::any&) {
-        Present(PotEscape(std::any()));
-    }, LifeToken()));
+                                  },
+                                  LifeToken()));
+    RegisterUIMessageReceiver(
+        "EscapePanelDropPlayerToPotAni",
+        MessageReceiver::Of(
+            this, "DropPlayerToPotAni", [this](const std::any&) { Present(PotEscape(std::any())); }, LifeToken()));
 }
 
 void EscapeStandInPanel::Present(OutcomePara para)

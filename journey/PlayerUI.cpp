@@ -93,8 +93,8 @@ void PlayerUI::SpawnHpBlock(int count)
             self->hpBlocks.push_back(block);
         }
     }(this, count, hpSerial_)
-        .BindTo(Engine::Ref<Engine::Object>(GetGameObject()))
-        .Forget();
+                                                      .BindTo(Engine::Ref<Engine::Object>(GetGameObject()))
+                                                      .Forget();
 }
 
 void PlayerUI::ResetHpBlock()
@@ -135,8 +135,8 @@ void PlayerUI::HurtAni()
             co_await Engine::Delay(kHurtFlashStep);
         }
     }(_skeletonImage)
-        .BindTo(Engine::Ref<Engine::Object>(_skeletonImage->GetGameObject()))
-        .Forget();
+                                      .BindTo(Engine::Ref<Engine::Object>(_skeletonImage->GetGameObject()))
+                                      .Forget();
 }
 
 void PlayerUI::RefreshGodIcon()
@@ -177,8 +177,8 @@ void PlayerUI::SetIcon(int tmpId)
         self->_skeletonAni->SetEnabled(true);
         self->Inited = true;
     }(this, id, serial)
-        .BindTo(Engine::Ref<Engine::Object>(GetGameObject()))
-        .Forget();
+                                                    .BindTo(Engine::Ref<Engine::Object>(GetGameObject()))
+                                                    .Forget();
 }
 
 void PlayerUI::SetBodyRate(float rate)

@@ -35,8 +35,8 @@ void ScrollRectHelp::SetSizeOf(Engine::RectTransform* rect, const std::vector<En
                      aim, kGrowTime);
 }
 
-void ScrollRectHelp::SetTextRimByInfo(Engine::RectTransform* trans, Engine::TextGraphic* tex, const std::string& info,
-                                      float top, float bottom)
+void ScrollRectHelp::SetTextRimByInfo(Engine::RectTransform* trans, Engine::TextGraphic* tex, const std::string& info, float top,
+                                      float bottom)
 {
     float height = 0.f;
     if (tex != nullptr) {

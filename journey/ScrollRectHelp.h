@@ -49,8 +49,8 @@ public:
     static void SetSizeOf(Engine::RectTransform* rect, const std::vector<Engine::RectTransform*>& items,
                           const ScrollRectPara& para);
     // Sets the text and makes `trans` as high as the text at the rich-text width plus `top` and `bottom`.
-    static void SetTextRimByInfo(Engine::RectTransform* trans, Engine::TextGraphic* tex, const std::string& info,
-                                 float top, float bottom);
+    static void SetTextRimByInfo(Engine::RectTransform* trans, Engine::TextGraphic* tex, const std::string& info, float top,
+                                 float bottom);
 };
 
 // The height a content is growing to, so that a second growth never aims lower than a first one that is

@@ -207,7 +207,8 @@ void StageSumPanel::ProcessAni()
     const Logic::PlayerLogic* player = Mgr::GameMgr::Instance().Player();
     if (!m_ProcessSlider || player == nullptr) return;
     Engine::Tween::Create(m_ProcessSlider)
-        .To(&Engine::Slider::Value, &Engine::Slider::SetValue, 1.f - static_cast<float>(player->distance) / kTotalDistance, kProcessDura)
+        .To(&Engine::Slider::Value, &Engine::Slider::SetValue, 1.f - static_cast<float>(player->distance) / kTotalDistance,
+            kProcessDura)
         .BindTo(Engine::Ref<Engine::Object>(Lifetime()));
 }
 

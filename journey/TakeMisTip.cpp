@@ -53,8 +53,9 @@ void TakeMisTip::ShowAni()
     if (_trans == nullptr) return;
     const Engine::Vector2 from = _trans->AnchoredPosition();
     _showTween = Engine::Tween::Create(_trans);
-    _showTween.To(&Engine::RectTransform::AnchoredPosition, &Engine::RectTransform::SetAnchoredPosition,
-                  Engine::Vector2{0.f, from.y}, kSlideTime)
+    _showTween
+        .To(&Engine::RectTransform::AnchoredPosition, &Engine::RectTransform::SetAnchoredPosition, Engine::Vector2{0.f, from.y},
+            kSlideTime)
         .OnComplete([this] {
             _showTween = {};
             HideAni(kShowTime);

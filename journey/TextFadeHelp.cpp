@@ -30,9 +30,16 @@ void TextFadeHelp::RegisterTemplateComponent()
         f.Field("changeColor", &TextFadeHelp::changeColor);
         using namespace Engine::Ease;
         f.Enum("fadeEase", &TextFadeHelp::fadeEase,
-               {{"Linear", Linear}, {"InQuad", InQuad}, {"OutQuad", OutQuad}, {"InOutQuad", InOutQuad},
-                {"InCubic", InCubic}, {"OutCubic", OutCubic}, {"InOutCubic", InOutCubic},
-                {"InSine", InSine}, {"OutSine", OutSine}, {"InOutSine", InOutSine}});
+               {{"Linear", Linear},
+                {"InQuad", InQuad},
+                {"OutQuad", OutQuad},
+                {"InOutQuad", InOutQuad},
+                {"InCubic", InCubic},
+                {"OutCubic", OutCubic},
+                {"InOutCubic", InOutCubic},
+                {"InSine", InSine},
+                {"OutSine", OutSine},
+                {"InOutSine", InOutSine}});
     });
 }
 
@@ -99,7 +106,10 @@ void TextFadeHelp::FadeInAni(std::function<void()> ac)
         };
         write(0.f);
         Engine::Tween tween = Engine::Tween::Create(_storyInfo);
-        tween.FromTo(write, 0.f, 1.f, fadeInTime).SetEase(fadeEase).SetDelay(waitTime * static_cast<float>(character)).BindTo(life);
+        tween.FromTo(write, 0.f, 1.f, fadeInTime)
+            .SetEase(fadeEase)
+            .SetDelay(waitTime * static_cast<float>(character))
+            .BindTo(life);
         if (character == last) {
             tween.OnComplete([this, serial] {
                 if (serial != runSerial_) return;

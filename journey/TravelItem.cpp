@@ -39,7 +39,8 @@ void BaseTravelItem::DestroySelf()
     // Bound to the widget: it dies with it, and the widget goes once the shrinking is over.
     destroyAni_ = Engine::Tween::Create(_curTrans);
     destroyAni_
-        .To(&Engine::RectTransform::LocalScale, &Engine::RectTransform::SetLocalScale, Engine::Vector2{kGrowScale, kGrowScale}, kGrowDura)
+        .To(&Engine::RectTransform::LocalScale, &Engine::RectTransform::SetLocalScale, Engine::Vector2{kGrowScale, kGrowScale},
+            kGrowDura)
         .SetEase(Engine::Ease::Linear)
         .To(&Engine::RectTransform::LocalScale, &Engine::RectTransform::SetLocalScale, Engine::Vector2{0.f, 0.f}, kShrinkDura)
         .SetEase(Engine::Ease::Linear)
@@ -97,9 +98,11 @@ void TravelItem::SetIconHelp(const std::string& sp)
     if (sp.empty() || _imgIcon == nullptr) return;
     const Engine::Ref<Engine::Image> icon(_imgIcon);
     Mgr::ResMgr::Instance()
-        .SetSpriteHelp(_imgIcon, sp, [icon] {
-            if (Engine::Image* shown = icon.Get()) shown->GetGameObject()->SetActive(true);
-        })
+        .SetSpriteHelp(
+            _imgIcon, sp,
+            [icon] {
+        if (Engine::Image* shown = icon.Get()) shown->GetGameObject()->SetActive(true);
+            })
         .Forget();
 }
 

@@ -123,7 +123,8 @@ void TravelPanel::RefreshDistance()
     Engine::TextGraphic* text = m_DistanceInfoText;
     countTween_ = Engine::Tween::Create(text);
     countTween_
-        .FromTo([text](const float& value) { text->SetText(Engine::Format(kCountingFormat, value)); }, start, static_cast<float>(end), kCountDura)
+        .FromTo([text](const float& value) { text->SetText(Engine::Format(kCountingFormat, value)); }, start,
+                static_cast<float>(end), kCountDura)
         .BindTo(Engine::Ref<Engine::Object>(Lifetime()))
         .OnComplete([text, end] { text->SetText(Engine::Format(kDistanceFormat, end)); });
 }
@@ -137,22 +138,23 @@ void TravelPanel::OnGateClick()
     if (ui == nullptr) return;
     // The panel may be released while the screen is covered (a restart of the life): then its part ends.
     const std::weak_ptr<const void> life = LifeToken();
-    ui->Open<TransitionPanel>(OpenMode::Cover, UI::TransPara()
-        .SetMidAc([this, life] {
-            if (life.expired()) return;
-            Logic::UIChannel::Current().OpenForm("MainPanel", {});
-            if (auto* manager = CoreHotFix::UI()) manager->Close<TravelPanel>();
-            if (!life.expired() && !isFirst) Logic::LogicContext::Send("MainPanelResetInfoInTravel");
-        })
-        .SetEndAc([this, life] {
-            if (life.expired()) return;
-            if (isFirst) {
-                isFirst = false;
-                Logic::LogicContext::Send("MainPanelResetInfo");
-            } else {
-                Logic::LogicContext::Send("MainPanelCreateNextEvent");
-            }
-        }));
+    ui->Open<TransitionPanel>(OpenMode::Cover,
+                              UI::TransPara()
+                                  .SetMidAc([this, life] {
+                                      if (life.expired()) return;
+                                      Logic::UIChannel::Current().OpenForm("MainPanel", {});
+                                      if (auto* manager = CoreHotFix::UI()) manager->Close<TravelPanel>();
+                                      if (!life.expired() && !isFirst) Logic::LogicContext::Send("MainPanelResetInfoInTravel");
+                                  })
+                                  .SetEndAc([this, life] {
+                                      if (life.expired()) return;
+                                      if (isFirst) {
+                                          isFirst = false;
+                                          Logic::LogicContext::Send("MainPanelResetInfo");
+                                      } else {
+                                          Logic::LogicContext::Send("MainPanelCreateNextEvent");
+                                      }
+                                  }));
 }
 
 void TravelPanel::OnBagClick()

@@ -84,17 +84,17 @@ void ADMgr::WatchRewardedAd(RewardedAdCall call, std::function<void()> grant)
     }
     ads->ShowRewardVedio(
         [call, grant](const std::string&) {
-            OnMainThread([call, grant] {
-                if (grant) grant();
-                if (call.record) Logic::GeneralInfo::Instance().SetAdRecord(*call.record, 1);
-            });
+        OnMainThread([call, grant] {
+            if (grant) grant();
+            if (call.record) Logic::GeneralInfo::Instance().SetAdRecord(*call.record, 1);
+        });
         },
         [](const std::string&) {
-            OnMainThread([] {
-                Logic::LogicContext::ShowTip(kFailTip);
-                if (ADMgr* again = Instance()) again->LoadRewardVideo();
-            });
+        OnMainThread([] {
+            Logic::LogicContext::ShowTip(kFailTip);
+            if (ADMgr* again = Instance()) again->LoadRewardVideo();
         });
+    });
 }
 
 } // namespace Halvek::Mgr

@@ -54,7 +54,8 @@ void SimulatedAdsPlatform::Init(const std::string& id, const std::string& appKey
     });
 }
 
-void SimulatedAdsPlatform::LoadRewardedVideoAd(const std::string& placeId, std::shared_ptr<RewardVideoLoadEvent> rewardVideoLoadEvent,
+void SimulatedAdsPlatform::LoadRewardedVideoAd(const std::string& placeId,
+                                               std::shared_ptr<RewardVideoLoadEvent> rewardVideoLoadEvent,
                                                std::shared_ptr<const Param> param)
 {
     (void)param;
@@ -68,7 +69,8 @@ void SimulatedAdsPlatform::LoadRewardedVideoAd(const std::string& placeId, std::
     });
 }
 
-void SimulatedAdsPlatform::ShowRewardedVideoAd(const std::string& placeId, std::shared_ptr<RewardVideoPlayEvent> rewardVideoPlayEvent,
+void SimulatedAdsPlatform::ShowRewardedVideoAd(const std::string& placeId,
+                                               std::shared_ptr<RewardVideoPlayEvent> rewardVideoPlayEvent,
                                                std::shared_ptr<const Param> param)
 {
     (void)param;
@@ -97,7 +99,8 @@ bool SimulatedAdsPlatform::IsRewardVideoReady(const std::string& placeId)
 }
 
 // Interstitials and banners have no caller in the game: the simulator only counts them.
-void SimulatedAdsPlatform::LoadInterstitialAd(const std::string& placeId, std::shared_ptr<InterstitialLoadEvent> interstitialLoadEvent,
+void SimulatedAdsPlatform::LoadInterstitialAd(const std::string& placeId,
+                                              std::shared_ptr<InterstitialLoadEvent> interstitialLoadEvent,
                                               std::shared_ptr<const Param> param)
 {
     (void)interstitialLoadEvent;
@@ -105,7 +108,8 @@ void SimulatedAdsPlatform::LoadInterstitialAd(const std::string& placeId, std::s
     if (Engine::AdSimulator* simulator = SimulatorOrWarn(name_)) simulator->LoadInterstitial(placeId);
 }
 
-void SimulatedAdsPlatform::ShowInterstitialAd(const std::string& placeId, std::shared_ptr<InterstitialPlayEvent> interstitialPlayEvent,
+void SimulatedAdsPlatform::ShowInterstitialAd(const std::string& placeId,
+                                              std::shared_ptr<InterstitialPlayEvent> interstitialPlayEvent,
                                               std::shared_ptr<const Param> param)
 {
     (void)interstitialPlayEvent;

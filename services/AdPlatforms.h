@@ -21,13 +21,17 @@ public:
 
     void Init(const std::string& id, const std::string& appKey, std::shared_ptr<AdsPlatform::Runtime::InitEvent> initEvent,
               std::shared_ptr<const AdsPlatform::Runtime::Param> param) override;
-    void LoadInterstitialAd(const std::string& placeId, std::shared_ptr<AdsPlatform::Runtime::InterstitialLoadEvent> interstitialLoadEvent,
+    void LoadInterstitialAd(const std::string& placeId,
+                            std::shared_ptr<AdsPlatform::Runtime::InterstitialLoadEvent> interstitialLoadEvent,
                             std::shared_ptr<const AdsPlatform::Runtime::Param> param) override;
-    void ShowInterstitialAd(const std::string& placeId, std::shared_ptr<AdsPlatform::Runtime::InterstitialPlayEvent> interstitialPlayEvent,
+    void ShowInterstitialAd(const std::string& placeId,
+                            std::shared_ptr<AdsPlatform::Runtime::InterstitialPlayEvent> interstitialPlayEvent,
                             std::shared_ptr<const AdsPlatform::Runtime::Param> param) override;
-    void LoadRewardedVideoAd(const std::string& placeId, std::shared_ptr<AdsPlatform::Runtime::RewardVideoLoadEvent> rewardVideoLoadEvent,
+    void LoadRewardedVideoAd(const std::string& placeId,
+                             std::shared_ptr<AdsPlatform::Runtime::RewardVideoLoadEvent> rewardVideoLoadEvent,
                              std::shared_ptr<const AdsPlatform::Runtime::Param> param) override;
-    void ShowRewardedVideoAd(const std::string& placeId, std::shared_ptr<AdsPlatform::Runtime::RewardVideoPlayEvent> rewardVideoPlayEvent,
+    void ShowRewardedVideoAd(const std::string& placeId,
+                             std::shared_ptr<AdsPlatform::Runtime::RewardVideoPlayEvent> rewardVideoPlayEvent,
                              std::shared_ptr<const AdsPlatform::Runtime::Param> param) override;
     bool IsRewardVideoReady(const std::string& placeId) override;
     void LoadBannerAd(const std::string& placeId, std::shared_ptr<AdsPlatform::Runtime::BannerEvent> bannerEvent,

@@ -26,7 +26,8 @@ void ReportUnknownFields(const nlohmann::ordered_json& object, const std::string
                          std::initializer_list<std::string_view> known, JsonReader& reader)
 {
     for (const auto& [key, value] : object.items()) {
-        if (std::find(known.begin(), known.end(), key) == known.end()) reader.Error(JsonReader::Child(pointer, key), "no such field");
+        if (std::find(known.begin(), known.end(), key) == known.end())
+            reader.Error(JsonReader::Child(pointer, key), "no such field");
     }
 }
 
@@ -53,7 +54,9 @@ SingleAdConfig ReadRecord(const nlohmann::ordered_json& json, const std::string&
         } else {
             for (const auto& [key, value] : extra.items()) {
                 if (value.is_string()) record.ExtraConfig[key] = value.get<std::string>();
-                else reader.Error(JsonReader::Child(extraPointer, key), std::string("expected a string, found ") + value.type_name());
+                else
+                    reader.Error(JsonReader::Child(extraPointer, key),
+                                 std::string("expected a string, found ") + value.type_name());
             }
         }
     }

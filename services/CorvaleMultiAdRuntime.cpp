@@ -82,8 +82,14 @@ bool StillThere(const Engine::Ref<CorvaleMultiAdRuntime>& self)
 
 CorvaleMultiAdRuntime::CorvaleMultiAdRuntime() : ClientId(g_clientId), ClientToken(g_clientToken) {}
 
-void CorvaleMultiAdRuntime::SetPublisherSdk(PublisherSdk* sdk) { g_sdk = sdk; }
-PublisherSdk* CorvaleMultiAdRuntime::GetPublisherSdk() { return g_sdk; }
+void CorvaleMultiAdRuntime::SetPublisherSdk(PublisherSdk* sdk)
+{
+    g_sdk = sdk;
+}
+PublisherSdk* CorvaleMultiAdRuntime::GetPublisherSdk()
+{
+    return g_sdk;
+}
 
 void CorvaleMultiAdRuntime::SetCredentials(std::string clientId, std::string clientToken)
 {
@@ -101,8 +107,8 @@ void CorvaleMultiAdRuntime::Log(const std::string& message, Engine::LogLevel lev
     Engine::Log::Write(level, kLogPrefix + message);
 }
 
-Engine::Task<std::string> CorvaleMultiAdRuntime::PublisherLogIn(std::string antiUserId, LoginCallback loginCb,
-                                                                bool skipTapLogin, bool showConnect)
+Engine::Task<std::string> CorvaleMultiAdRuntime::PublisherLogIn(std::string antiUserId, LoginCallback loginCb, bool skipTapLogin,
+                                                                bool showConnect)
 {
     // The shipped game installs both before the begin page opens; without them nothing can be settled.
     if (!g_sdk) {
@@ -198,10 +204,10 @@ Engine::Task<std::string> CorvaleMultiAdRuntime::PublisherLogIn(std::string anti
     }
 
     const PublisherSdk::AntiAddictionConfig config{ClientId, !skipTapLogin, false};
-    g_sdk->InitAntiAddiction(config, [self, id = ClientId, token = ClientToken, handler = std::move(handler)](
-                                         int code, std::string message) {
-        OnKitResult(self, id, token, code, message, handler);
-    });
+    g_sdk->InitAntiAddiction(
+        config, [self, id = ClientId, token = ClientToken, handler = std::move(handler)](int code, std::string message) {
+            OnKitResult(self, id, token, code, message, handler);
+        });
     g_sdk->StartAntiAddiction(userIdentifier, isTapUser);
     co_return userIdentifier;
 }

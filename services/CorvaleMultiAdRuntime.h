@@ -72,8 +72,7 @@ public:
     // kit reaches loginCb on the main thread. When the login breaks down or the profile cannot be
     // fetched, loginCb gets kLoginFailed or kProfileFailed once instead and the kit is not started.
     // Returns the user id handed to the kit, or "" when the routine stopped before starting it.
-    Engine::Task<std::string> PublisherLogIn(std::string antiUserId, LoginCallback loginCb, bool skipTapLogin,
-                                             bool showConnect);
+    Engine::Task<std::string> PublisherLogIn(std::string antiUserId, LoginCallback loginCb, bool skipTapLogin, bool showConnect);
 
     // Set once the kit let the player in; the ad side refuses to start before.
     bool TapLogined() const { return _tapLogined; }
@@ -170,9 +169,8 @@ private:
 
     // The kit's result handler. It holds the runtime by handle: the kit may answer after the runtime's
     // object is gone, and the code still reaches loginCb.
-    static void OnKitResult(Engine::Ref<CorvaleMultiAdRuntime> self, const std::string& clientId,
-                            const std::string& clientToken, int code, const std::string& message,
-                            const LoginCallback& loginCb);
+    static void OnKitResult(Engine::Ref<CorvaleMultiAdRuntime> self, const std::string& clientId, const std::string& clientToken,
+                            int code, const std::string& message, const LoginCallback& loginCb);
 
     bool _tapLogined = false;
 

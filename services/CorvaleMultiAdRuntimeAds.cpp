@@ -85,7 +85,7 @@ std::optional<bool> ParseBool(std::string text)
 bool SameRecord(const SingleAdConfig& a, const SingleAdConfig& b)
 {
     return a.AdName == b.AdName && a.AppId == b.AppId && a.AppKey == b.AppKey && a.RewardVideoId == b.RewardVideoId &&
-           a.ExtraConfig == b.ExtraConfig;
+        a.ExtraConfig == b.ExtraConfig;
 }
 
 template <class Mode>
@@ -100,12 +100,30 @@ std::optional<Mode> ParseMode(const std::string& name, const char* first, const 
 
 // --- settings
 
-void CorvaleMultiAdRuntime::SetSceneSettings(SceneSettings settings) { SceneStore() = std::move(settings); }
-const CorvaleMultiAdRuntime::SceneSettings& CorvaleMultiAdRuntime::LastSceneSettings() { return SceneStore(); }
-void CorvaleMultiAdRuntime::SetHttpClient(Engine::HttpClient* http) { HttpStore() = http; }
-void CorvaleMultiAdRuntime::SetRemoteUrl(std::string url) { RemoteUrlStore() = std::move(url); }
-std::string CorvaleMultiAdRuntime::LastRemoteUrl() { return RemoteUrlStore(); }
-void CorvaleMultiAdRuntime::SetAdapterFactory(AdapterFactory factory) { FactoryStore() = std::move(factory); }
+void CorvaleMultiAdRuntime::SetSceneSettings(SceneSettings settings)
+{
+    SceneStore() = std::move(settings);
+}
+const CorvaleMultiAdRuntime::SceneSettings& CorvaleMultiAdRuntime::LastSceneSettings()
+{
+    return SceneStore();
+}
+void CorvaleMultiAdRuntime::SetHttpClient(Engine::HttpClient* http)
+{
+    HttpStore() = http;
+}
+void CorvaleMultiAdRuntime::SetRemoteUrl(std::string url)
+{
+    RemoteUrlStore() = std::move(url);
+}
+std::string CorvaleMultiAdRuntime::LastRemoteUrl()
+{
+    return RemoteUrlStore();
+}
+void CorvaleMultiAdRuntime::SetAdapterFactory(AdapterFactory factory)
+{
+    FactoryStore() = std::move(factory);
+}
 
 std::string CorvaleMultiAdRuntime::MakeRemoteUrl(const std::string& host)
 {
@@ -139,7 +157,8 @@ CorvaleMultiAdRuntime::SceneSettings CorvaleMultiAdRuntime::ReadSceneSettings(co
         for (std::size_t i = before; i < errors.size(); ++i) errors[i].location = "/AdConfig" + errors[i].location;
     }
     for (const auto& [key, value] : json.items()) {
-        if (key != "InitMode" && key != "FailMode" && key != "AdConfig") reader.Error(Engine::JsonReader::Child("", key), "no such field");
+        if (key != "InitMode" && key != "FailMode" && key != "AdConfig")
+            reader.Error(Engine::JsonReader::Child("", key), "no such field");
     }
     return settings;
 }
@@ -279,7 +298,8 @@ void CorvaleMultiAdRuntime::OnRemoteRates(const Engine::HttpResponse& response)
     }
     Log(response.body);
     std::string error;
-    const std::optional<CorvaleMultiAd::RemoteAdRateConfig> rates = CorvaleMultiAd::RemoteAdRateConfig::Parse(response.body, &error);
+    const std::optional<CorvaleMultiAd::RemoteAdRateConfig> rates =
+        CorvaleMultiAd::RemoteAdRateConfig::Parse(response.body, &error);
     if (!rates) {
         Engine::Log::Error("the ad rate file is unusable (" + error + "); the local weights are used");
         InitAdWithLocalData();
@@ -511,8 +531,8 @@ bool CorvaleMultiAdRuntime::AlreadyShown(const RewardVideoPlayEvent* playEvent)
     return std::any_of(shown_.begin(), shown_.end(), [playEvent](const auto& weak) { return weak.lock().get() == playEvent; });
 }
 
-void CorvaleMultiAdRuntime::ShowReadyAds(std::shared_ptr<AdsPlatform::Runtime::IAdsPlatform> platform, const std::string& rewardId,
-                                         std::shared_ptr<RewardVideoPlayEvent> playEvent)
+void CorvaleMultiAdRuntime::ShowReadyAds(std::shared_ptr<AdsPlatform::Runtime::IAdsPlatform> platform,
+                                         const std::string& rewardId, std::shared_ptr<RewardVideoPlayEvent> playEvent)
 {
     if (!playEvent || !platform) return;
     // A request whose video is on screen already is answered by that video, never by a second one.
@@ -529,7 +549,8 @@ void CorvaleMultiAdRuntime::ShowReadyAds(std::shared_ptr<AdsPlatform::Runtime::I
         runtime->_playEvent.reset();
         runtime->_loadFailAc = nullptr;
         if (runtime->initSerial_ != serial) return; // another network took over while it played
-        if (const auto closedOn = weakPlatform.lock()) closedOn->LoadRewardedVideoAd(rewardId, runtime->RuntimeLoadEvent(), nullptr);
+        if (const auto closedOn = weakPlatform.lock())
+            closedOn->LoadRewardedVideoAd(rewardId, runtime->RuntimeLoadEvent(), nullptr);
     });
     platform->ShowRewardedVideoAd(rewardId, std::move(playEvent), nullptr);
 }

@@ -70,10 +70,7 @@ protected:
         }
         return false;
     }
-    Engine::Color VerdictColour()
-    {
-        return Panel()->SceneObject()->Find("ResultInfo")->GetComponent<Engine::Text>()->GetColor();
-    }
+    Engine::Color VerdictColour() { return Panel()->SceneObject()->Find("ResultInfo")->GetComponent<Engine::Text>()->GetColor(); }
 
     ScopedRandom random; // the die and the draws before it come from the engine's scripted source
 };
@@ -109,7 +106,9 @@ TEST_F(DicePanelTest, TheVerdictIsJudgedAgainstTheOpenersAimWhileTheBarShowsItCl
         EXPECT_EQ(Text("DicePanel/WheelUp/InfoRim/NeedValue"), c.shownAim) << c.need;
         EXPECT_EQ(Text("DicePanel/ProcessBkg/Process/Max"), "101");
         const float markerX = std::stof(c.shownAim) / 101.f * 600.f - 300.f;
-        EXPECT_FLOAT_EQ(panel->SceneObject()->Find("ProcessBkg/NeedArrow")->GetComponent<Engine::RectTransform>()->AnchoredPosition().x, markerX);
+        EXPECT_FLOAT_EQ(
+            panel->SceneObject()->Find("ProcessBkg/NeedArrow")->GetComponent<Engine::RectTransform>()->AnchoredPosition().x,
+            markerX);
         EXPECT_EQ(Text(kDie), c.total) << c.need;
         EXPECT_EQ(Text(kVerdict), c.verdict) << c.need;
         const Engine::Color colour = VerdictColour();

@@ -53,10 +53,16 @@ protected:
     static void Set(Logic::CharacterLogic& c, const Stats& s)
     {
         using F = Logic::FightAttrType;
-        const std::pair<F, int> values[] = {{F::HpLimit, s.hp}, {F::Hp, s.hp}, {F::Atk, s.atk}, {F::Defence, s.def},
-                                            {F::AtkSpeed, s.speed}, {F::AtkAimCount, s.aim},
-                                            {F::FirstRoundAim, s.firstAim}, {F::Crit, s.crit},
-                                            {F::CritDamage, s.critDamage}, {F::DefRate, s.defRate},
+        const std::pair<F, int> values[] = {{F::HpLimit, s.hp},
+                                            {F::Hp, s.hp},
+                                            {F::Atk, s.atk},
+                                            {F::Defence, s.def},
+                                            {F::AtkSpeed, s.speed},
+                                            {F::AtkAimCount, s.aim},
+                                            {F::FirstRoundAim, s.firstAim},
+                                            {F::Crit, s.crit},
+                                            {F::CritDamage, s.critDamage},
+                                            {F::DefRate, s.defRate},
                                             {F::OriAtkProcess, s.ori}};
         for (const auto& [type, value] : values) c.CharacterLogic::SetFightAttr(type, value, false, false);
         c.ResetDefence();
@@ -123,9 +129,12 @@ protected:
     Fight::HitCharacter& Left(std::size_t i) { return *field.curLeft.at(i); }
     Fight::HitCharacter& Right(std::size_t i) { return *field.curRight.at(i); }
     Fight::HeadlessFigureView& View(Fight::HitCharacter& f) { return *presenter.Figure(f); }
-    int Defeats() { return info().achieveProcessDic.ContainsKey(Config::AchieveActionType::CharacterType_Defeat)
-                              ? info().achieveProcessDic.At(Config::AchieveActionType::CharacterType_Defeat)
-                              : 0; }
+    int Defeats()
+    {
+        return info().achieveProcessDic.ContainsKey(Config::AchieveActionType::CharacterType_Defeat)
+            ? info().achieveProcessDic.At(Config::AchieveActionType::CharacterType_Defeat)
+            : 0;
+    }
 
     Fight::HeadlessFightPresenter presenter;
     Fight::FightField field;

@@ -78,8 +78,10 @@ TEST_F(FightFlow, AnEmptyMiddleWaveIsSkippedAndSkillsAimAtTheWaveOnScreen)
 {
     auto ally = Ally(Stats{.hp = 50});
     FightPara para;
-    para.SetLeft(Ours()).SetRight(Wave({Stats{}}, 200)).SetSecondRoundEnemies({}).SetThirdRoundEnemies(
-        Wave({Stats{}, Stats{}}, 230));
+    para.SetLeft(Ours())
+        .SetRight(Wave({Stats{}}, 200))
+        .SetSecondRoundEnemies({})
+        .SetThirdRoundEnemies(Wave({Stats{}, Stats{}}, 230));
     OpenPlaced(para);
     EXPECT_EQ(field.GetEnemyCount(), 3);
     EXPECT_EQ(field.GetAimEmemies(ally.get()).front()->Id(), 200);
@@ -178,12 +180,8 @@ TEST_F(FightFlow, AFightWithoutEnemiesIsWonAtOnce)
 {
     Ally(Stats{});
     std::vector<FightEndState> ended;
-    field.Open(FightPara()
-                   .SetLeft(Ours())
-                   .SetRight({})
-                   .SetSecondRoundEnemies({})
-                   .SetThirdRoundEnemies({})
-                   .SetEndAction([&](FightEndState s) { ended.push_back(s); }));
+    field.Open(FightPara().SetLeft(Ours()).SetRight({}).SetSecondRoundEnemies({}).SetThirdRoundEnemies({}).SetEndAction(
+        [&](FightEndState s) { ended.push_back(s); }));
     EXPECT_TRUE(field.Ended());
     EXPECT_EQ(field.GetEnemyCount(), 1);
     Run(0.5f);
@@ -316,9 +314,9 @@ TEST_F(FightFlow, TheChosenPartnerGetsOnlyItsTreasure)
     auto a = Ally(Stats{}, 100);
     auto b = Ally(Stats{}, 101);
     player->r_RandPartnerAddFAttrs.Set(1, {{Config::MonsterType::None, FightAttrType::Atk, 3}});
-    player->r_RandPartnerAddFAttrs.Set(2, {{Config::MonsterType::None, FightAttrType::Crit, 4},
-                                           {Config::MonsterType::None, FightAttrType::HpLimit, 9}});
-    random.shared.ints = {0, 0, 1};  // the drawn enemy, then a member per treasure
+    player->r_RandPartnerAddFAttrs.Set(
+        2, {{Config::MonsterType::None, FightAttrType::Crit, 4}, {Config::MonsterType::None, FightAttrType::HpLimit, 9}});
+    random.shared.ints = {0, 0, 1}; // the drawn enemy, then a member per treasure
     field.Open(FightPara().SetLeft(Ours()).SetRight(Wave({Stats{}})));
     EXPECT_EQ(a->CharacterLogic::r_RandPartnerAddFAttrs.Keys(), std::vector<int>{1});
     EXPECT_EQ(b->CharacterLogic::r_RandPartnerAddFAttrs.Keys(), std::vector<int>{2});
@@ -352,9 +350,8 @@ TEST_F(FightFlow, FiguresStandByTheirNumberAndScaleByBodySize)
         float x;
         float y;
     };
-    const Place places[] = {{1, 0, 775, 0},   {2, 0, 675, 165},  {2, 1, 675, -165}, {3, 2, 905, 0},
-                            {4, 2, 905, 240}, {5, 4, 905, -240}, {6, 4, 905, -240}, {6, 5, 1135, 240},
-                            {8, 7, 1135, -240}, {9, 8, 1365, 240}};
+    const Place places[] = {{1, 0, 775, 0},    {2, 0, 675, 165},  {2, 1, 675, -165}, {3, 2, 905, 0},     {4, 2, 905, 240},
+                            {5, 4, 905, -240}, {6, 4, 905, -240}, {6, 5, 1135, 240}, {8, 7, 1135, -240}, {9, 8, 1365, 240}};
     for (const auto& p : places) {
         SCOPED_TRACE(std::to_string(p.count) + "/" + std::to_string(p.index));
         const auto enemy = Fight::FightField::PositionFor(p.count, p.index, false);

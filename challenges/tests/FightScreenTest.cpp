@@ -9,8 +9,6 @@
 #include "data/logic/PartnerLogic.h"
 #include "data/mgr/ConfigDataMgr.h"
 #include "data/mgr/RandomSource.h"
-#include "framework/audio/AudioComponent.h"
-#include "framework/ui/UIConfig.h"
 #include "engine/anim/SkeletonFigure.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
@@ -21,6 +19,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TextGraphic.h"
 #include "engine/ui/UiTemplate.h"
+#include "framework/audio/AudioComponent.h"
+#include "framework/ui/UIConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +30,8 @@
 #include <vector>
 
 using namespace Halvek;
-using Halvek::Testing::JourneyFixture;
 using Corvale::Framework::Runtime::HotFix::UI::MessageReceiver;
+using Halvek::Testing::JourneyFixture;
 
 namespace {
 
@@ -47,10 +47,14 @@ TEST(FightAttrInfo, NamesLimitsAndLimitTypes)
         const char* name;
         bool hasLimit;
     } cases[] = {
-        {FightAttrType::Hp, "生命值", true},          {FightAttrType::HpLimit, "生命上限", false},
-        {FightAttrType::Atk, "攻击力", false},        {FightAttrType::Defence, "", false},
-        {FightAttrType::AtkAimCount, "攻击目标数量", false}, {FightAttrType::AtkSpeed, "攻击速度", false},
-        {FightAttrType::Crit, "", false},             {FightAttrType::None, "", false},
+        {FightAttrType::Hp, "生命值", true},
+        {FightAttrType::HpLimit, "生命上限", false},
+        {FightAttrType::Atk, "攻击力", false},
+        {FightAttrType::Defence, "", false},
+        {FightAttrType::AtkAimCount, "攻击目标数量", false},
+        {FightAttrType::AtkSpeed, "攻击速度", false},
+        {FightAttrType::Crit, "", false},
+        {FightAttrType::None, "", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FightAttrInfo::GetFightAttrName(c.type), c.name) << static_cast<int>(c.type);
@@ -66,11 +70,10 @@ TEST(HitCharacterFigure, HpAndDefenceFillsDrawTheThreeCases)
         float hpFill, defFill;
         bool defAtOnce;
     } cases[] = {
-        {10, 5, 20, 0.5f, 0.75f, false}, // defence beyond the HP, inside the limit
-        {18, 6, 20, 0.75f, 1.f, false},  // together past the limit: the bar is their sum
-        {10, 0, 20, 0.5f, 0.f, true},    // no defence: its fill empties at once
-        {0, 0, 20, 0.f, 0.f, true},
-        {5, 5, 0, 0.5f, 1.f, false},     // no limit: no division by zero
+        {10, 5, 20, 0.5f, 0.75f, false},                              // defence beyond the HP, inside the limit
+        {18, 6, 20, 0.75f, 1.f, false},                               // together past the limit: the bar is their sum
+        {10, 0, 20, 0.5f, 0.f, true},                                 // no defence: its fill empties at once
+        {0, 0, 20, 0.f, 0.f, true},      {5, 5, 0, 0.5f, 1.f, false}, // no limit: no division by zero
         {0, 0, 0, 0.f, 0.f, true},
     };
     for (const auto& c : cases) {
@@ -228,13 +231,14 @@ TEST_F(FightScreenTest, ClosingSendsTheContinueLastAndAFollowingFightOpensFromIt
     std::vector<bool> openAtContinue;
     std::vector<float> speedAtContinue;
     int opened = 0;
-    UI().RegisterUIMessageReceiver(FightPanel::kContinueKey, MessageReceiver::Of(this, "next fight", [&](const std::any& payload) {
-        EXPECT_FALSE(payload.has_value());
-        openAtContinue.push_back(Panel() != nullptr);
-        speedAtContinue.push_back(Engine::Time::timeScale());
-        // A fight node right after: the journey opens the screen again from inside the message.
-        if (opened++ == 0) UI().Open<FightPanel>(Corvale::Framework::Runtime::HotFix::UI::OpenMode::Cover, std::any(second));
-    }));
+    UI().RegisterUIMessageReceiver(
+        FightPanel::kContinueKey, MessageReceiver::Of(this, "next fight", [&](const std::any& payload) {
+            EXPECT_FALSE(payload.has_value());
+            openAtContinue.push_back(Panel() != nullptr);
+            speedAtContinue.push_back(Engine::Time::timeScale());
+            // A fight node right after: the journey opens the screen again from inside the message.
+            if (opened++ == 0) UI().Open<FightPanel>(Corvale::Framework::Runtime::HotFix::UI::OpenMode::Cover, std::any(second));
+        }));
 
     ASSERT_NE(OpenFight(first), nullptr);
     ClosePanel();
@@ -308,8 +312,9 @@ TEST_F(FightScreenTest, TheElixirOpensTheBattleBagAndTheEquipmentTips)
 TEST_F(FightScreenTest, WronglyTypedMessagesAreLoggedAndIgnored)
 {
     ASSERT_NE(OpenFight(Para()), nullptr);
-    const char* keys[] = {"FightPanelFightOver", "FightPanelShowChoosePanel", "FightPanelSetCloseAction",
-                          "FightPanelRecoverBaseSkeleton", "FightPanelShowSkillInfo", "FightPanelRefreshCharacterHpInfo",
+    const char* keys[] = {"FightPanelFightOver",      "FightPanelShowChoosePanel",
+                          "FightPanelSetCloseAction", "FightPanelRecoverBaseSkeleton",
+                          "FightPanelShowSkillInfo",  "FightPanelRefreshCharacterHpInfo",
                           "FightPanelHurtAni"};
     for (const char* key : keys) {
         Engine::LogCapture log;
@@ -420,7 +425,8 @@ TEST_F(FightScreenTest, AnAttackWalksPlaysItsEventAndCompletesOnce)
     std::vector<std::string> events;
     int completed = 0;
     bool home = false;
-    figure->AtkAni({300.f, 0.f}, [&](const std::string& e) { events.push_back(e); }, [&] { ++completed; });
+    figure->AtkAni(
+        {300.f, 0.f}, [&](const std::string& e) { events.push_back(e); }, [&] { ++completed; });
     EXPECT_EQ(figure->Skeleton()->CurrentAnimation(), "Walk");
     StepSeconds(HitCharacterFigure::kAtkMoveDura + 0.05f);
     EXPECT_EQ(figure->Transform()->AnchoredPosition(), (Engine::Vector2{300.f, 0.f}));

@@ -43,8 +43,10 @@ bool PartnerHisData::CheckCondition(const Logic::PartnerLogic* p) const
         return false;
     }
     switch (ConditionType) {
-    case HistoryConditionType::Fight: return p->TeamKill >= KillCount;
-    case HistoryConditionType::Distance: return Distance <= static_cast<float>(p->TotalDistance);
+    case HistoryConditionType::Fight:
+        return p->TeamKill >= KillCount;
+    case HistoryConditionType::Distance:
+        return Distance <= static_cast<float>(p->TotalDistance);
     case HistoryConditionType::FightAttr: {
         const Logic::CharacterLogic* character = p;
         return std::all_of(AttrNeedDatas.begin(), AttrNeedDatas.end(),
@@ -80,22 +82,25 @@ bool PartnerData::JudgeIsOriGrade(const std::string& n) const
 std::string CharacterUnlockConditionItemData::GetDesc() const
 {
     switch (ConditionType) {
-    case CharacterUnlockConditionType::WinTime: return FormatOne("通关{0}次", std::to_string(ConditionValue));
-    case CharacterUnlockConditionType::PlayTime: return FormatOne("游玩{0}次", std::to_string(ConditionValue));
-    case CharacterUnlockConditionType::KillEnemy: return FormatOne("击杀{0}个敌人", std::to_string(ConditionValue));
+    case CharacterUnlockConditionType::WinTime:
+        return FormatOne("通关{0}次", std::to_string(ConditionValue));
+    case CharacterUnlockConditionType::PlayTime:
+        return FormatOne("游玩{0}次", std::to_string(ConditionValue));
+    case CharacterUnlockConditionType::KillEnemy:
+        return FormatOne("击杀{0}个敌人", std::to_string(ConditionValue));
     case CharacterUnlockConditionType::GetAimItem: {
         const auto* item = Mgr::ConfigDataMgr::Instance().GetBaseItemData(AimItem.Type, AimItem.Id);
         return item != nullptr ? FormatOne("获得{0}", item->Name) : std::string();
     }
-    default: return "";
+    default:
+        return "";
     }
 }
 
 bool CharacterUnlockConditionItemData::JudgeShowConditionValue() const
 {
-    return ConditionType == CharacterUnlockConditionType::WinTime ||
-           ConditionType == CharacterUnlockConditionType::PlayTime ||
-           ConditionType == CharacterUnlockConditionType::KillEnemy;
+    return ConditionType == CharacterUnlockConditionType::WinTime || ConditionType == CharacterUnlockConditionType::PlayTime ||
+        ConditionType == CharacterUnlockConditionType::KillEnemy;
 }
 
 int CharacterTempData::GetAttrValue(Logic::AttrType type) const
@@ -128,15 +133,15 @@ HALVEK_RECORD_FIELDS(PartnerHisData, Id, Name, Description, ConditionType, KillC
 HALVEK_RECORD_FIELDS(PartnerEffectData, Name, Desc, SpecialEffect, Value, IsPer)
 HALVEK_RECORD_FIELDS(PartnerMendicityGroup, Id, Rate, MendicityResult)
 HALVEK_RECORD_FIELDS(TravelWordsPara, PartnerId, FinishEveCount, Words)
-HALVEK_DERIVED_RECORD_FIELDS(PartnerData, CharacterData, FightAttr, Relationship, MendicityGroups, BegRate,
-    MonsterType, CanBePartner, OriGrade, OriName, SpecialName, StoryDatas, TravelWords, TravelWordsParas)
+HALVEK_DERIVED_RECORD_FIELDS(PartnerData, CharacterData, FightAttr, Relationship, MendicityGroups, BegRate, MonsterType,
+                             CanBePartner, OriGrade, OriName, SpecialName, StoryDatas, TravelWords, TravelWordsParas)
 HALVEK_RECORD_FIELDS(NpcNeedData, Id, PartnerIds, ItemNeedData, AttrNeeds)
 HALVEK_RECORD_FIELDS(FightEffectData, ExtraFightAttr, Value)
 HALVEK_RECORD_FIELDS(ReinData, CharacterId, ReinRate)
 HALVEK_DERIVED_RECORD_FIELDS(GodData, CharacterData, AppearRound, NpcNeedDatas, FightEffects, ReinDatas)
 HALVEK_DERIVED_RECORD_FIELDS(NpcData, CharacterData)
 HALVEK_RECORD_FIELDS(CharacterUnlockConditionItemData, ConditionType, ConditionValue, AimItem)
-HALVEK_RECORD_FIELDS(CharacterTempData, Id, Name, Desc, UnlockConditions, BaseAttr, BaseFightAttr, InitialPartners,
-    EveAssets, EndEveAsset)
+HALVEK_RECORD_FIELDS(CharacterTempData, Id, Name, Desc, UnlockConditions, BaseAttr, BaseFightAttr, InitialPartners, EveAssets,
+                     EndEveAsset)
 
 } // namespace Halvek::Config

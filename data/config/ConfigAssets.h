@@ -40,10 +40,14 @@ public:
 
 // The asset of one item record type.
 template <class T>
-class ItemConfig : public NormalBaseConfig<T> {};
+class ItemConfig : public NormalBaseConfig<T> {
+};
 
-#define HALVEK_CONFIG_CLASS(NAME) \
-    std::string_view ClassName() const override { return #NAME; }
+#define HALVEK_CONFIG_CLASS(NAME)                                                                                                \
+    std::string_view ClassName() const override                                                                                  \
+    {                                                                                                                            \
+        return #NAME;                                                                                                            \
+    }
 
 class PartnerConfig : public NormalBaseConfig<PartnerData> {
 public:

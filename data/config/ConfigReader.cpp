@@ -4,20 +4,15 @@
 
 namespace Halvek::Config {
 
-ConfigReader::ConfigReader(std::string file, std::vector<Engine::DataError>& errors)
-    : file_(std::move(file)), errors_(errors)
-{
-}
+ConfigReader::ConfigReader(std::string file, std::vector<Engine::DataError>& errors) : file_(std::move(file)), errors_(errors) {}
 
-ConfigReader::Scope::Scope(ConfigReader& reader, std::string_view token)
-    : reader_(reader), length_(reader.pointer_.size())
+ConfigReader::Scope::Scope(ConfigReader& reader, std::string_view token) : reader_(reader), length_(reader.pointer_.size())
 {
     reader_.pointer_ += '/';
     reader_.pointer_ += EscapePointerToken(token);
 }
 
-ConfigReader::Scope::Scope(ConfigReader& reader, std::size_t index)
-    : reader_(reader), length_(reader.pointer_.size())
+ConfigReader::Scope::Scope(ConfigReader& reader, std::size_t index) : reader_(reader), length_(reader.pointer_.size())
 {
     reader_.pointer_ += '/';
     reader_.pointer_ += std::to_string(index);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "data/config/ConfigMap.h"
-#include "engine/io/DataError.h"
 #include "data/config/EnumJson.h"
 #include "data/config/EnumTraits.h"
+#include "engine/io/DataError.h"
 
 #include <nlohmann/json.hpp>
 
@@ -25,17 +25,23 @@ struct PolyFamily {
 };
 
 template <class T>
-struct IsVector : std::false_type {};
+struct IsVector : std::false_type {
+};
 template <class T>
-struct IsVector<std::vector<T>> : std::true_type {};
+struct IsVector<std::vector<T>> : std::true_type {
+};
 template <class T>
-struct IsSharedPtr : std::false_type {};
+struct IsSharedPtr : std::false_type {
+};
 template <class T>
-struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {
+};
 template <class T>
-struct IsConfigMap : std::false_type {};
+struct IsConfigMap : std::false_type {
+};
 template <class K, class V>
-struct IsConfigMap<ConfigMap<K, V>> : std::true_type {};
+struct IsConfigMap<ConfigMap<K, V>> : std::true_type {
+};
 
 // Reads configuration JSON into records. Records list their fields in a `Read(ConfigReader&)` member, in
 // declaration order (written with HALVEK_RECORD_FIELDS in the record's .cpp); an absent field keeps the
@@ -257,13 +263,16 @@ void ConfigReader::Read(const Json& json, T& value)
 
 // Defines Record::Read as the record's field list, beside the record's other members:
 // `HALVEK_RECORD_FIELDS(LvNameData, MinLv, Name)`.
-#define HALVEK_RECORD_FIELDS(Record, ...) \
-    void Record::Read(Halvek::Config::ConfigReader& r) { HALVEK_FIELDS(r __VA_OPT__(, ) __VA_ARGS__); }
+#define HALVEK_RECORD_FIELDS(Record, ...)                                                                                        \
+    void Record::Read(Halvek::Config::ConfigReader& r)                                                                           \
+    {                                                                                                                            \
+        HALVEK_FIELDS(r __VA_OPT__(, ) __VA_ARGS__);                                                                             \
+    }
 
 // The same for a record whose base class reads its own fields first.
-#define HALVEK_DERIVED_RECORD_FIELDS(Record, Base, ...) \
-    void Record::Read(Halvek::Config::ConfigReader& r)  \
-    {                                                   \
-        Base::Read(r);                                  \
-        HALVEK_FIELDS(r __VA_OPT__(, ) __VA_ARGS__);    \
+#define HALVEK_DERIVED_RECORD_FIELDS(Record, Base, ...)                                                                          \
+    void Record::Read(Halvek::Config::ConfigReader& r)                                                                           \
+    {                                                                                                                            \
+        Base::Read(r);                                                                                                           \
+        HALVEK_FIELDS(r __VA_OPT__(, ) __VA_ARGS__);                                                                             \
     }

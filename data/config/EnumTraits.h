@@ -61,13 +61,13 @@ int EnumCount()
 
 // Declares a dense int enumeration and registers its member names (must be used at global scope, inside
 // the namespace given).
-#define HALVEK_ENUM(NS, NAME, ...)                                                                   \
-    namespace NS {                                                                                   \
-    enum class NAME : int { __VA_ARGS__ };                                                           \
-    }                                                                                                \
-    template <>                                                                                      \
-    struct Halvek::Config::EnumTraits<NS::NAME> {                                                    \
-        static constexpr bool known = true;                                                          \
-        static constexpr std::string_view typeName = #NAME;                                          \
-        static constexpr std::string_view list = #__VA_ARGS__;                                       \
+#define HALVEK_ENUM(NS, NAME, ...)                                                                                               \
+    namespace NS {                                                                                                               \
+    enum class NAME : int { __VA_ARGS__ };                                                                                       \
+    }                                                                                                                            \
+    template <>                                                                                                                  \
+    struct Halvek::Config::EnumTraits<NS::NAME> {                                                                                \
+        static constexpr bool known = true;                                                                                      \
+        static constexpr std::string_view typeName = #NAME;                                                                      \
+        static constexpr std::string_view list = #__VA_ARGS__;                                                                   \
     };

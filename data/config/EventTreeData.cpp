@@ -44,8 +44,7 @@ bool EventTreeData::JudgeConditions() const
 // Field lists.
 
 HALVEK_RECORD_FIELDS(EvePreCondition)
-HALVEK_DERIVED_RECORD_FIELDS(PartnerCondition, EvePreCondition, PartnerConType, NeedCount, CompareType,
-    NeedPartners)
+HALVEK_DERIVED_RECORD_FIELDS(PartnerCondition, EvePreCondition, PartnerConType, NeedCount, CompareType, NeedPartners)
 HALVEK_RECORD_FIELDS(BaseEveTreeData, Guid, Asset, Note)
 HALVEK_DERIVED_RECORD_FIELDS(EventTreeData, BaseEveTreeData, ClockTimeTypes, NeedUnlock, Conditions)
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/config/ConfigReader.h"
 #include "data/config/ConfigEnums.h"
+#include "data/config/ConfigReader.h"
 
 #include <memory>
 #include <string>

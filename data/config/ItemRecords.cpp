@@ -38,17 +38,17 @@ bool FormulaData::JudgeSuitCondition(const std::vector<ItemEntryView>& logic) co
 HALVEK_RECORD_FIELDS(BaseItemData, Icon, ID, Name, Description, CurIcon, Quality)
 HALVEK_DERIVED_RECORD_FIELDS(ItemData, BaseItemData, IsUseInFight, Effects, Price, ConsumablesType)
 HALVEK_DERIVED_RECORD_FIELDS(BlueprintData, ItemData, FormulaId)
-HALVEK_DERIVED_RECORD_FIELDS(EquipData, ItemData, EquipType, EquipHelpType, CanUse, IsHidden, UnlockCondition,
-    MonsterId, EventTree, UnlockRate)
+HALVEK_DERIVED_RECORD_FIELDS(EquipData, ItemData, EquipType, EquipHelpType, CanUse, IsHidden, UnlockCondition, MonsterId,
+                             EventTree, UnlockRate)
 HALVEK_RECORD_FIELDS(FormulaNeed, ItemTypeData, Count)
 HALVEK_DERIVED_RECORD_FIELDS(WorkshopData, BaseItemData, ItemQualities, NeedDatas, Price)
 HALVEK_RECORD_FIELDS(HitDraEffectData, EffectType, Value, HoldTimeType, Duration)
 HALVEK_DERIVED_RECORD_FIELDS(HitDraItemData, BaseItemData, EffectDatas)
 HALVEK_RECORD_FIELDS(KillEnemyPara, KillRate, MonsterType, Count)
-HALVEK_RECORD_FIELDS(BabelEffectData, EffectType, KillEnemyParas, FightEffetDatas, FightAttr, ItemEffectValueX,
-    ItemEffectValueY, ItemEffectDesc)
-HALVEK_DERIVED_RECORD_FIELDS(BabelItemData, BaseItemData, Price, ConsumablesType, BabelItemType, TerrainType,
-    ContinentIds, EffectDatas)
+HALVEK_RECORD_FIELDS(BabelEffectData, EffectType, KillEnemyParas, FightEffetDatas, FightAttr, ItemEffectValueX, ItemEffectValueY,
+                     ItemEffectDesc)
+HALVEK_DERIVED_RECORD_FIELDS(BabelItemData, BaseItemData, Price, ConsumablesType, BabelItemType, TerrainType, ContinentIds,
+                             EffectDatas)
 HALVEK_RECORD_FIELDS(FormulaData, Id, ResultItem, NeedDatas)
 HALVEK_RECORD_FIELDS(ItemQuaWeight, ItemQuality, Weight)
 HALVEK_RECORD_FIELDS(WorkshopLvData, WorkshopLv, SlotCount, ItemQuaWeights)

@@ -30,7 +30,9 @@ std::pair<bool, BuddhaLevel> BuddhaData::GetLevel(Logic::CharacterLogic* c) cons
             x = static_cast<float>(player->GetOverDistance());
         }
         break;
-    case BuddhaConditionType::Attr: x = c != nullptr ? static_cast<float>(c->GetAttr(AttrType)) : 0.0f; break;
+    case BuddhaConditionType::Attr:
+        x = c != nullptr ? static_cast<float>(c->GetAttr(AttrType)) : 0.0f;
+        break;
     case BuddhaConditionType::FightScore:
         x = c != nullptr ? static_cast<float>(c->GetFightAttr(Logic::FightAttrType::Atk)) : 0.0f;
         break;
@@ -72,7 +74,8 @@ std::string BuddhaData::GetRandName(BuddhaLevel lv) const
 AuxStarType AstEveData::GetAuxStarType() const
 {
     switch (AstEveType) {
-    case AstEveType::Small: return ResultType == AstEveResultType::Good ? AuxStarType::LittleGood : AuxStarType::Normal;
+    case AstEveType::Small:
+        return ResultType == AstEveResultType::Good ? AuxStarType::LittleGood : AuxStarType::Normal;
     case AstEveType::Middle:
         if (ResultType == AstEveResultType::Good) {
             return AuxStarType::MiddleGood;
@@ -90,15 +93,15 @@ AuxStarType AstEveData::GetAuxStarType() const
 // Field lists.
 
 HALVEK_RECORD_FIELDS(AchieveReward, RewardType, EquipId, Count, TitleId, CharacterId, UnlockWheelSlotId, RewardDesc)
-HALVEK_RECORD_FIELDS(AchieveItemData, Id, Name, ConditionDesc, CurMainType, ActionType, IsAimCharacter,
-    IsAimApprentice, ActionCount, CharacterId, Apprentice, EnemyId, ActionRewards)
+HALVEK_RECORD_FIELDS(AchieveItemData, Id, Name, ConditionDesc, CurMainType, ActionType, IsAimCharacter, IsAimApprentice,
+                     ActionCount, CharacterId, Apprentice, EnemyId, ActionRewards)
 HALVEK_RECORD_FIELDS(TalentUnlockConditionItemData, ConditionType, UnlockValue)
 HALVEK_RECORD_FIELDS(QualityWeight, Quality, Weight)
-HALVEK_RECORD_FIELDS(TalentData, Id, Name, Description, EffectDes, NeedUnlock, UnlockConditions, IsRoleLimit,
-    LimitCharacterId, IsAdLimit, ItemQuality, EffectData)
+HALVEK_RECORD_FIELDS(TalentData, Id, Name, Description, EffectDes, NeedUnlock, UnlockConditions, IsRoleLimit, LimitCharacterId,
+                     IsAdLimit, ItemQuality, EffectData)
 HALVEK_RECORD_FIELDS(TitleItemData, Id, Title, EffectDes, Effects)
-HALVEK_DERIVED_RECORD_FIELDS(RouletteEquipData, BaseItemData, EquipType, RUnlockConditionDesc, RUnlockCondition,
-    Value_X, Value_Y, Value_Z, Value_ZF, Value_W, Value_T, Value_P, Value_Q, EventTree, UnlockRate, Effects)
+HALVEK_DERIVED_RECORD_FIELDS(RouletteEquipData, BaseItemData, EquipType, RUnlockConditionDesc, RUnlockCondition, Value_X, Value_Y,
+                             Value_Z, Value_ZF, Value_W, Value_T, Value_P, Value_Q, EventTree, UnlockRate, Effects)
 HALVEK_DERIVED_RECORD_FIELDS(ManualRewardItemData, BaseItemData, ManualItemType, CollectCount, Rewards)
 HALVEK_RECORD_FIELDS(BuddhaCondition, Names, BuddhaLevel, CompareType, Value)
 HALVEK_RECORD_FIELDS(BuddhaData, Id, Note, Desc, IsPlayer, IsLimit, ConditionType, AttrType, AimEnemyId, Conditions)

@@ -136,8 +136,7 @@ bool LimitCondition::JudgeCondition(int count, Logic::CharacterLogic* c) const
         if (c == nullptr) {
             return false;
         }
-        const int a = FightAttrType == Logic::FightAttrType::Hp ? c->CurFightHp
-                                                                : c->GetFightAttr(FightAttrType);
+        const int a = FightAttrType == Logic::FightAttrType::Hp ? c->CurFightHp : c->GetFightAttr(FightAttrType);
         const int limit = c->GetFightAttrLimit(FightAttrType);
         if (limit < 1) {
             return false;
@@ -145,23 +144,26 @@ bool LimitCondition::JudgeCondition(int count, Logic::CharacterLogic* c) const
         const float percent = static_cast<float>(a) / static_cast<float>(limit) * 100.0f;
         return Mgr::GameMgr::JudgeValue(percent, Value, CompareType);
     }
-    case LimitConditionType::Rate: return Mgr::GameRandom::Engine().Range(0.0f, 100.0f) <= Rate;
+    case LimitConditionType::Rate:
+        return Mgr::GameRandom::Engine().Range(0.0f, 100.0f) <= Rate;
     case LimitConditionType::Atk:
-    case LimitConditionType::TurnDamage: return InFight();
-    case LimitConditionType::DuraRound: return InFight() && Round >= count;
+    case LimitConditionType::TurnDamage:
+        return InFight();
+    case LimitConditionType::DuraRound:
+        return InFight() && Round >= count;
     case LimitConditionType::EnemiesCount: {
         const auto& fight = Logic::CombatScreens::Current();
-        return fight.IsFightPanelOpen() &&
-               static_cast<int>(Logic::LogicContext::Party().size()) < fight.FightEnemyCount();
+        return fight.IsFightPanelOpen() && static_cast<int>(Logic::LogicContext::Party().size()) < fight.FightEnemyCount();
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
 bool LimitCondition::JudgeTriggerOnce() const
 {
     return ConditionType == LimitConditionType::OnlyPartner || ConditionType == LimitConditionType::LimitAttr ||
-           ConditionType == LimitConditionType::DuraRound || ConditionType == LimitConditionType::EnemiesCount;
+        ConditionType == LimitConditionType::DuraRound || ConditionType == LimitConditionType::EnemiesCount;
 }
 
 std::optional<int> FightAttrEffectData::Amount(bool isOn) const
@@ -194,13 +196,12 @@ void FightAttrEffectData::TakeEffect(Logic::CharacterLogic* c, bool isOn) const
 bool FightLimitSkillData::JudgeTriggerOnce() const
 {
     return Conditions.empty() ||
-           std::any_of(Conditions.begin(), Conditions.end(), [](const auto& c) { return c.JudgeTriggerOnce(); });
+        std::any_of(Conditions.begin(), Conditions.end(), [](const auto& c) { return c.JudgeTriggerOnce(); });
 }
 
 bool FightLimitSkillData::JudgeHasAimCondition(LimitConditionType conditionType) const
 {
-    return std::any_of(Conditions.begin(), Conditions.end(),
-                       [&](const auto& c) { return c.ConditionType == conditionType; });
+    return std::any_of(Conditions.begin(), Conditions.end(), [&](const auto& c) { return c.ConditionType == conditionType; });
 }
 
 bool FightLimitSkillData::JudgeCondition(int count, Logic::CharacterLogic* c) const
@@ -213,7 +214,9 @@ std::vector<Logic::CharacterLogic*> FightLimitSkillData::GetAimRole(Logic::Chara
 {
     std::vector<Logic::CharacterLogic*> targets;
     switch (EffectRole) {
-    case EffectRole::Self: targets.push_back(c); break;
+    case EffectRole::Self:
+        targets.push_back(c);
+        break;
     case EffectRole::AllPartner:
         for (auto* partner : Logic::LogicContext::Party()) {
             auto* character = static_cast<Logic::CharacterLogic*>(partner);
@@ -224,8 +227,7 @@ std::vector<Logic::CharacterLogic*> FightLimitSkillData::GetAimRole(Logic::Chara
         break;
     case EffectRole::AimPartner:
         for (auto* partner : Logic::LogicContext::Party()) {
-            if (partner != nullptr &&
-                std::find(AimPartnerId.begin(), AimPartnerId.end(), partner->Id()) != AimPartnerId.end()) {
+            if (partner != nullptr && std::find(AimPartnerId.begin(), AimPartnerId.end(), partner->Id()) != AimPartnerId.end()) {
                 targets.push_back(static_cast<Logic::CharacterLogic*>(partner));
             }
         }
@@ -287,15 +289,14 @@ HALVEK_RECORD_FIELDS(MonsterTrainData, Id)
 HALVEK_DERIVED_RECORD_FIELDS(FightSkillData, MonsterTrainData, FightAttrType, Value, EffectNormal)
 HALVEK_DERIVED_RECORD_FIELDS(ExpSkillData, MonsterTrainData, ExpSkillType, Value)
 HALVEK_DERIVED_RECORD_FIELDS(GetAttrSkillData, MonsterTrainData, Distance, AttrType, Value)
-HALVEK_DERIVED_RECORD_FIELDS(MonsTypeSkillData, MonsterTrainData, NeedSameType, ExtraRateByType, type,
-    FightAttrType, Value, EffectNormal)
+HALVEK_DERIVED_RECORD_FIELDS(MonsTypeSkillData, MonsterTrainData, NeedSameType, ExtraRateByType, type, FightAttrType, Value,
+                             EffectNormal)
 HALVEK_DERIVED_RECORD_FIELDS(TravelSkillData, MonsterTrainData, TravelAttrType, Value)
 HALVEK_DERIVED_RECORD_FIELDS(EscapeSkillData, MonsterTrainData, Value)
-HALVEK_RECORD_FIELDS(LimitCondition, ConditionType, AimPartnerId, CompareType, Value, FightAttrType, Rate, Round,
-    Damage)
+HALVEK_RECORD_FIELDS(LimitCondition, ConditionType, AimPartnerId, CompareType, Value, FightAttrType, Rate, Round, Damage)
 HALVEK_RECORD_FIELDS(FightAttrEffectData, AttrType, Value, HasExtraRate, IsPartnerExtra)
-HALVEK_DERIVED_RECORD_FIELDS(FightLimitSkillData, MonsterTrainData, Conditions, EffectRole, AimPartnerId,
-    IsSpecialEffect, FightAttrDatas, SpecialFightAttr, ActPartnerId, GetDefValue)
+HALVEK_DERIVED_RECORD_FIELDS(FightLimitSkillData, MonsterTrainData, Conditions, EffectRole, AimPartnerId, IsSpecialEffect,
+                             FightAttrDatas, SpecialFightAttr, ActPartnerId, GetDefValue)
 HALVEK_RECORD_FIELDS(TrainSkillData, Id, SkillName, SkillDesc, IsLimit, CharacterId, TrainDatas)
 
 } // namespace Halvek::Config

@@ -160,9 +160,8 @@ void TravelEveData::TakeEffect(std::function<void()> ac, int index) const
                 player->SetAttr(Logic::AttrType::Fatigue, amount, true);
                 const auto* equip = Mgr::ConfigDataMgr::Instance().GetAimRouletteEquipDataById(1);
                 const std::string name = equip != nullptr ? equip->Name : std::string();
-                const std::string tip = name + "生效，" + (amount > 0 ? "额外获得" : "失去") +
-                                        std::to_string(std::abs(amount)) + "点" +
-                                        Logic::PlayerLogic::GetAttrTypeName(Logic::AttrType::Fatigue);
+                const std::string tip = name + "生效，" + (amount > 0 ? "额外获得" : "失去") + std::to_string(std::abs(amount)) +
+                    "点" + Logic::PlayerLogic::GetAttrTypeName(Logic::AttrType::Fatigue);
                 ShowTravelTip(tip, nullptr);
                 Mgr::ProfileMgr::Get().Save();
             });
@@ -175,7 +174,9 @@ void TravelEveData::TakeEffect(std::function<void()> ac, int index) const
         }
         return;
     }
-    default: finish(); return;
+    default:
+        finish();
+        return;
     }
 }
 
@@ -214,7 +215,8 @@ bool DialogCondition::JudgeResult() const
     }
     const auto partners = Logic::LogicContext::Party();
     switch (ConditionType) {
-    case DialogConditionType::PartnerCount: return static_cast<int>(partners.size()) >= Value;
+    case DialogConditionType::PartnerCount:
+        return static_cast<int>(partners.size()) >= Value;
     case DialogConditionType::AimPartner:
         return std::all_of(PartnerId.begin(), PartnerId.end(), [&](int id) {
             return std::any_of(partners.begin(), partners.end(),
@@ -240,8 +242,8 @@ HALVEK_RECORD_FIELDS(ContinentData, Id, Name, EveLimit, TerrainDatas)
 HALVEK_RECORD_FIELDS(DailyEveData, Id, EveData)
 HALVEK_RECORD_FIELDS(EveLvData, Id, Note, ContinentId, TerId, Tags, Conditions)
 HALVEK_RECORD_FIELDS(RewardData, RewardType, ItemReward, ConsumablesType, ConsumableValue)
-HALVEK_RECORD_FIELDS(BuildingData, Icon, Id, Name, BuildingType, ExistType, DurMinutes, BuildingEffect,
-    InteractionType, DropItems, RewardDatas, EnemyIds)
+HALVEK_RECORD_FIELDS(BuildingData, Icon, Id, Name, BuildingType, ExistType, DurMinutes, BuildingEffect, InteractionType,
+                     DropItems, RewardDatas, EnemyIds)
 HALVEK_RECORD_FIELDS(MisConditionData, MissionCondition)
 HALVEK_DERIVED_RECORD_FIELDS(CollectCondition, MisConditionData, NeedData)
 HALVEK_DERIVED_RECORD_FIELDS(FightCondition, MisConditionData, Id, Count)
@@ -252,7 +254,6 @@ HALVEK_RECORD_FIELDS(ChatData, PartnerId, Info, EnablePartners)
 HALVEK_RECORD_FIELDS(ChatGroup, GroupId, Note, NeedAimPartner, PartnerIds, ChatDatas)
 HALVEK_RECORD_FIELDS(PartnerDialogPara, PartnerId, ActorId)
 HALVEK_RECORD_FIELDS(DialogCondition, ConditionType, Value, PartnerId)
-HALVEK_RECORD_FIELDS(PartnerDialogData, Id, Note, Conditions, DialogTreeAsset, DialogParas, NeedPlayer,
-    PlayerActorId)
+HALVEK_RECORD_FIELDS(PartnerDialogData, Id, Note, Conditions, DialogTreeAsset, DialogParas, NeedPlayer, PlayerActorId)
 
 } // namespace Halvek::Config

@@ -47,9 +47,12 @@ std::optional<bool> RuleHolds(const Config::AchieveItemData& data, GeneralInfo& 
         }
         return player->Id() == data.CharacterId.front() && party.size() == data.Apprentice.size();
     }
-    case A::CharacterType_TravelDis: return player && 108000 - player->distance >= data.ActionCount;
-    case A::CharacterType_DefeatAimEnemy: return Contains(info.defeatAimCharacterId, data.EnemyId);
-    default: return counter >= data.ActionCount;
+    case A::CharacterType_TravelDis:
+        return player && 108000 - player->distance >= data.ActionCount;
+    case A::CharacterType_DefeatAimEnemy:
+        return Contains(info.defeatAimCharacterId, data.EnemyId);
+    default:
+        return counter >= data.ActionCount;
     }
 }
 
@@ -79,9 +82,8 @@ void AchieveLogic::CheckCondition()
     // A wheel-slot reward is granted when the achievement is reached, together with its other rewards,
     // once however many wheel-slot entries the record lists.
     const bool hasSlotReward =
-        std::any_of(data->ActionRewards.begin(), data->ActionRewards.end(), [](const Config::AchieveReward& r) {
-            return r.RewardType == Config::AchieveRewardType::UnlockWheelSlot;
-        });
+        std::any_of(data->ActionRewards.begin(), data->ActionRewards.end(),
+                    [](const Config::AchieveReward& r) { return r.RewardType == Config::AchieveRewardType::UnlockWheelSlot; });
     if (hasSlotReward) GetReward();
 }
 
@@ -106,9 +108,15 @@ void AchieveLogic::GetReward()
                 wheel.GetEquip(equip, true);
                 break;
             }
-            case Config::AchieveRewardType::SoulScore: wheel.AddSoulScore(static_cast<float>(reward.Count)); break;
-            case Config::AchieveRewardType::Title: info.GetTitle(reward.TitleId); break;
-            case Config::AchieveRewardType::Character: info.GetNewCharacter(reward.CharacterId); break;
+            case Config::AchieveRewardType::SoulScore:
+                wheel.AddSoulScore(static_cast<float>(reward.Count));
+                break;
+            case Config::AchieveRewardType::Title:
+                info.GetTitle(reward.TitleId);
+                break;
+            case Config::AchieveRewardType::Character:
+                info.GetNewCharacter(reward.CharacterId);
+                break;
             case Config::AchieveRewardType::UnlockWheelSlot: {
                 std::vector<int>& slots = wheel.UnlockWheelSlotsList();
                 if (!Contains(slots, reward.UnlockWheelSlotId)) slots.push_back(reward.UnlockWheelSlotId);
@@ -128,8 +136,8 @@ void GeneralInfo::InitAllAchieves()
 {
     if (const Config::AchieveConfig* config = Mgr::ConfigDataMgr::Instance().GetAchieveConfig()) {
         for (const Config::AchieveItemData& record : config->BaseItemList) {
-            const bool held = std::any_of(achieves.begin(), achieves.end(),
-                                          [&](const auto& a) { return a && a->id == record.Id; });
+            const bool held =
+                std::any_of(achieves.begin(), achieves.end(), [&](const auto& a) { return a && a->id == record.Id; });
             if (held) continue;
             auto state = std::make_shared<AchieveLogic>();
             state->Init(record);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/logic/NetString.h"
 #include "data/config/ItemRecords.h"
+#include "data/logic/NetString.h"
 
 #include <string>
 

@@ -251,7 +251,8 @@ std::string CharacterLogic::GetIconAddress() const
 {
     const auto& config = Mgr::ConfigDataMgr::Instance();
     switch (_curType) {
-    case Config::CharacterType::Mortal: return "PlayerIcon_" + std::to_string(_id);
+    case Config::CharacterType::Mortal:
+        return "PlayerIcon_" + std::to_string(_id);
     case Config::CharacterType::Varnholt: {
         const auto* god = config.GetGodDataById(_id);
         return god != nullptr ? god->Icon : std::string();
@@ -271,7 +272,7 @@ bool CharacterLogic::JudgeHasAni(int id, bool isPartner)
     }
     const auto* config = Mgr::ConfigDataMgr::Instance().GetPartnerConfig();
     return config != nullptr &&
-           std::find(config->HasAniPartners.begin(), config->HasAniPartners.end(), id) != config->HasAniPartners.end();
+        std::find(config->HasAniPartners.begin(), config->HasAniPartners.end(), id) != config->HasAniPartners.end();
 }
 
 int CharacterLogic::AttrBonus(AttrType) const

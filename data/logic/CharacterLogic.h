@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data/logic/NetString.h"
 #include "data/config/ConfigEnums.h"
 #include "data/logic/AttrValue.h"
 #include "data/logic/NetDictionary.h"
+#include "data/logic/NetString.h"
 
 #include <memory>
 #include <string>

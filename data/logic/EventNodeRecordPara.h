@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/logic/NetString.h"
 #include "data/logic/LogicEnums.h"
+#include "data/logic/NetString.h"
 
 #include <memory>
 #include <string>

@@ -11,8 +11,8 @@
 #include <vector>
 
 HALVEK_ENUM(Halvek::UI, GuideType, Roulette, PartnerInfo, Catapult, HitDragon)
-HALVEK_ENUM(Halvek::Logic, AdType, RefreshTalent, ExtraTalent, Dice, DoubleSoul, RestartCurEve, RestartRestEve,
-            RefreshSkill, UnlockWheelSlot)
+HALVEK_ENUM(Halvek::Logic, AdType, RefreshTalent, ExtraTalent, Dice, DoubleSoul, RestartCurEve, RestartRestEve, RefreshSkill,
+            UnlockWheelSlot)
 
 namespace Halvek::Logic {
 

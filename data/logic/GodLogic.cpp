@@ -36,8 +36,8 @@ std::pair<bool, int> GodLogic::JudgeSummonCondition(const Config::GodData& data)
         return {false, -1};
     }
     for (const auto& need : data.NpcNeedDatas) {
-        const bool partnersMet = std::all_of(need.PartnerIds.begin(), need.PartnerIds.end(),
-                                             [&](int id) { return player->JudgeHasAimPartner(id); });
+        const bool partnersMet =
+            std::all_of(need.PartnerIds.begin(), need.PartnerIds.end(), [&](int id) { return player->JudgeHasAimPartner(id); });
         const bool itemsMet =
             std::all_of(need.ItemNeedData.begin(), need.ItemNeedData.end(), [&](const Config::ItemNeedData& item) {
                 return player->JudgeHasItem(item.ItemTypeData.Id, item.ItemTypeData.Type);

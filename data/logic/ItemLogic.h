@@ -18,11 +18,11 @@ protected:
     void InitItem(const Config::ItemData& data, Config::ItemType type);
 };
 
-#define HALVEK_ITEM_KIND(NAME, TYPE)                                                         \
-    class NAME : public ItemLogic {                                                          \
-    public:                                                                                  \
-        using ItemLogic::Init;                                                               \
-        void Init(const Config::ItemData& data) override { InitItem(data, Config::ItemType::TYPE); } \
+#define HALVEK_ITEM_KIND(NAME, TYPE)                                                                                             \
+    class NAME : public ItemLogic {                                                                                              \
+    public:                                                                                                                      \
+        using ItemLogic::Init;                                                                                                   \
+        void Init(const Config::ItemData& data) override { InitItem(data, Config::ItemType::TYPE); }                             \
     };
 
 HALVEK_ITEM_KIND(DropItemLogic, RestDrop)

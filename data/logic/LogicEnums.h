@@ -5,8 +5,8 @@
 #include "data/config/EnumTraits.h"
 
 HALVEK_ENUM(Halvek::Logic, AttrType, Wish, Luck, Fatigue, Willpower, FatigueLimit, None)
-HALVEK_ENUM(Halvek::Logic, FightAttrType, Hp, HpLimit, Atk, Defence, AtkAimCount, AtkSpeed, Crit, CritDamage,
-            OriAtkProcess, DefRate, FirstRoundAim, None)
+HALVEK_ENUM(Halvek::Logic, FightAttrType, Hp, HpLimit, Atk, Defence, AtkAimCount, AtkSpeed, Crit, CritDamage, OriAtkProcess,
+            DefRate, FirstRoundAim, None)
 HALVEK_ENUM(Halvek::Logic, ConsumablesType, Money, WishPower, Soul)
 HALVEK_ENUM(Halvek::Logic, EmotionType, Happiness, Anger, Sadness, Fear, Love, Resentment, Desire)
 HALVEK_ENUM(Halvek::Logic, CharacterState, Normal, Begging)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/logic/NetString.h"
 #include "data/config/ConfigEnums.h"
 #include "data/logic/NetDictionary.h"
+#include "data/logic/NetString.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/logic/NetString.h"
 #include "data/config/CharacterRecords.h"
 #include "data/logic/CharacterLogic.h"
+#include "data/logic/NetString.h"
 #include "data/logic/SkillLogic.h"
 
 #include <memory>

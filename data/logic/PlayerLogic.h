@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/logic/NetString.h"
 #include "data/config/CharacterRecords.h"
 #include "data/config/EffectRecords.h"
 #include "data/logic/BabelItemLogic.h"
@@ -8,6 +7,7 @@
 #include "data/logic/CharacterLogic.h"
 #include "data/logic/EventNodeRecordPara.h"
 #include "data/logic/GodLogic.h"
+#include "data/logic/NetString.h"
 #include "data/logic/NpcLogic.h"
 #include "data/logic/PartnerLogic.h"
 #include "data/logic/RouletteEquip.h"

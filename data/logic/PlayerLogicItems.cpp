@@ -38,13 +38,20 @@ std::shared_ptr<BaseItemLogic> CreateItem(Config::ItemType type, int id)
     using Config::ItemType;
     const auto& config = Mgr::ConfigDataMgr::Instance();
     switch (type) {
-    case ItemType::RestDrop: return MakeItem<DropItemLogic>(config.GetRestDropItemById(id));
-    case ItemType::Pray: return MakeItem<PrayItemLogic>(config.GetPrayItemById(id));
-    case ItemType::Equip: return MakeItem<EquipLogic>(config.GetEquipDataById(id));
-    case ItemType::Formula: return MakeItem<FormulaItemLogic>(config.GetFormulaItemById(id));
-    case ItemType::Food: return MakeItem<FoodLogic>(config.GetFoodDataById(id));
-    case ItemType::Blueprint: return MakeItem<BlueprintLogic>(config.GetBlueprintDataById(id));
-    case ItemType::Sutra: return MakeItem<SutraLogic>(config.GetSutraDataById(id));
+    case ItemType::RestDrop:
+        return MakeItem<DropItemLogic>(config.GetRestDropItemById(id));
+    case ItemType::Pray:
+        return MakeItem<PrayItemLogic>(config.GetPrayItemById(id));
+    case ItemType::Equip:
+        return MakeItem<EquipLogic>(config.GetEquipDataById(id));
+    case ItemType::Formula:
+        return MakeItem<FormulaItemLogic>(config.GetFormulaItemById(id));
+    case ItemType::Food:
+        return MakeItem<FoodLogic>(config.GetFoodDataById(id));
+    case ItemType::Blueprint:
+        return MakeItem<BlueprintLogic>(config.GetBlueprintDataById(id));
+    case ItemType::Sutra:
+        return MakeItem<SutraLogic>(config.GetSutraDataById(id));
     case ItemType::MedicinalMat: {
         auto item = MakeItem<MedicinalMatLogic>(config.GetMedicinalMatDataById(id));
         if (item) {
@@ -81,7 +88,8 @@ std::shared_ptr<BaseItemLogic> CreateItem(Config::ItemType type, int id)
         item->itemType = ItemType::Babel;
         return item;
     }
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 
@@ -209,8 +217,7 @@ void PlayerLogic::AddBabelItem(const std::shared_ptr<BabelItemLogic>& l, bool sh
     if (!l) {
         return;
     }
-    const auto it = std::find_if(BabelItemLogics.begin(), BabelItemLogics.end(),
-                                 [&](const auto& e) { return e->id == l->id; });
+    const auto it = std::find_if(BabelItemLogics.begin(), BabelItemLogics.end(), [&](const auto& e) { return e->id == l->id; });
     if (it != BabelItemLogics.end()) {
         (*it)->count += l->count;
     } else {
@@ -223,8 +230,7 @@ void PlayerLogic::AddBabelItem(const std::shared_ptr<BabelItemLogic>& l, bool sh
 
 void PlayerLogic::RemoveBabelItem(const BabelItemLogic* l)
 {
-    const auto it = std::find_if(BabelItemLogics.begin(), BabelItemLogics.end(),
-                                 [&](const auto& e) { return e.get() == l; });
+    const auto it = std::find_if(BabelItemLogics.begin(), BabelItemLogics.end(), [&](const auto& e) { return e.get() == l; });
     if (it == BabelItemLogics.end()) {
         return;
     }

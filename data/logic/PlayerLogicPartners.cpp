@@ -49,8 +49,7 @@ void PlayerLogic::AddPartner(const std::shared_ptr<PartnerLogic>& logic, std::fu
     auto& meta = GeneralInfo::Instance();
     if (logic->Id() == 70) {
         const auto* record = logic->GetData();
-        const std::string grade = LogicContext::Player() != nullptr ? LogicContext::Player()->CurPartnerGrade
-                                                                    : CurPartnerGrade;
+        const std::string grade = LogicContext::Player() != nullptr ? LogicContext::Player()->CurPartnerGrade : CurPartnerGrade;
         // Without special names the grade goes before the record's own name.
         if (record != nullptr && !record->SpecialName.empty()) {
             logic->_name = grade + Mgr::GameMgr::GetRandData(record->SpecialName);
@@ -71,9 +70,8 @@ void PlayerLogic::AddPartner(const std::shared_ptr<PartnerLogic>& logic, std::fu
     }
     meta.CheckAimTypeAchieve(Config::AchieveActionType::CharacterType_FixedTeamType);
     TriggerParterTalentEffect(logic);
-    meta.AddREquipConditionProcess(Config::RUnlockConditionType::GetAimTypePartner, 1, 0, AttrType::None,
-                                   FightAttrType::None, logic->MonsterType(), Config::ItemType::Food, WeatherType::Normal,
-                                   0, "");
+    meta.AddREquipConditionProcess(Config::RUnlockConditionType::GetAimTypePartner, 1, 0, AttrType::None, FightAttrType::None,
+                                   logic->MonsterType(), Config::ItemType::Food, WeatherType::Normal, 0, "");
     RefreshPartnerSkill();
 }
 
@@ -107,7 +105,8 @@ void PlayerLogic::TriggerParterTalentEffect(const std::shared_ptr<PartnerLogic>&
                     }
                 }
                 break;
-            default: break;
+            default:
+                break;
             }
         }
     }
@@ -416,8 +415,7 @@ void PlayerLogic::PrintPartnersFightAttr() const
     for (const auto& p : partners) {
         text += FormatText("--------------徒弟：{0} 战斗属性如下-----------------\n", {p->Name()});
         for (const auto& entry : p->_fightAttrs) {
-            text += FormatText("{0}值为：{1}\n",
-                               {GetFightAttrTypeName(entry.key), std::to_string(p->GetFightAttr(entry.key))});
+            text += FormatText("{0}值为：{1}\n", {GetFightAttrTypeName(entry.key), std::to_string(p->GetFightAttr(entry.key))});
         }
     }
     text += "--------------------------------------------";

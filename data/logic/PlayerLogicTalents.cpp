@@ -17,7 +17,7 @@ bool Averages(int id)
 {
     const auto* record = Mgr::ConfigDataMgr::Instance().GetTalentById(id);
     return record != nullptr && !record->EffectData.empty() && record->EffectData.front() &&
-           record->EffectData.front()->EffectType == Config::EffectType::SetAverageAttr;
+        record->EffectData.front()->EffectType == Config::EffectType::SetAverageAttr;
 }
 
 } // namespace

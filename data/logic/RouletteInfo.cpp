@@ -184,7 +184,8 @@ int RouletteInfo::FirstFreeWheelSlot()
 RouletteInfo::TakeOnResult RouletteInfo::TakeOnEquip(const std::shared_ptr<RouletteEquip>& equip)
 {
     if (!equip || !equip->isUnlocked) return TakeOnResult::NotOwned;
-    if (equip->isEquiped && equip->curWheelSlotId >= 0 && EquipOnSlot(equip->curWheelSlotId) == equip) return TakeOnResult::Equipped;
+    if (equip->isEquiped && equip->curWheelSlotId >= 0 && EquipOnSlot(equip->curWheelSlotId) == equip)
+        return TakeOnResult::Equipped;
     const int slot = FirstFreeWheelSlot();
     if (slot < 0) return IsWheelFull() ? TakeOnResult::WheelFull : TakeOnResult::NoFreeSlot;
     equip->isEquiped = true;
@@ -205,10 +206,14 @@ bool RouletteInfo::TakeOffEquip(const std::shared_ptr<RouletteEquip>& equip)
 const char* RouletteInfo::TakeOnTip(TakeOnResult result)
 {
     switch (result) {
-    case TakeOnResult::Equipped: return "装备成功！";
-    case TakeOnResult::NotOwned: return "未解锁，无法装备！";
-    case TakeOnResult::NoFreeSlot: return "无法继续装备！请先解锁转生轮槽位！";
-    case TakeOnResult::WheelFull: return "法宝莲轮已满！无法继续装备！";
+    case TakeOnResult::Equipped:
+        return "装备成功！";
+    case TakeOnResult::NotOwned:
+        return "未解锁，无法装备！";
+    case TakeOnResult::NoFreeSlot:
+        return "无法继续装备！请先解锁转生轮槽位！";
+    case TakeOnResult::WheelFull:
+        return "法宝莲轮已满！无法继续装备！";
     }
     return "";
 }

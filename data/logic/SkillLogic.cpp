@@ -61,8 +61,7 @@ void SkillLogic::RebuildApplied(CharacterLogic* holder)
             if (!HasComposition(composition->Id, holder)) {
                 applied_.push_back({composition->Id, holder, hasParty ? composition->ComputeAmount() : 0});
             }
-        } else if (const auto* limit = As<Config::FightLimitSkillData>(data); limit != nullptr &&
-                                                                               !limit->IsSpecialEffect) {
+        } else if (const auto* limit = As<Config::FightLimitSkillData>(data); limit != nullptr && !limit->IsSpecialEffect) {
             RecordLimit(*limit, holder);
         }
     }
@@ -430,8 +429,8 @@ CharacterLogic* SkillLogic::TravelTarget(const CharacterLogic* holder) const
     if (player == nullptr || holder == nullptr) {
         return nullptr;
     }
-    const bool inParty = std::any_of(player->partners.begin(), player->partners.end(),
-                                     [&](const auto& p) { return p.get() == holder; });
+    const bool inParty =
+        std::any_of(player->partners.begin(), player->partners.end(), [&](const auto& p) { return p.get() == holder; });
     return inParty ? player : nullptr;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/logic/NetString.h"
 #include "data/config/MetaRecords.h"
+#include "data/logic/NetString.h"
 
 #include <string>
 

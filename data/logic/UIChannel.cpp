@@ -4,8 +4,17 @@
 
 namespace Halvek::Logic {
 
-void UIChannel::Send(const std::string&, std::any) { StandIn::Reached("UIChannel::Send"); }
-void UIChannel::OpenForm(const std::string&, std::any) { StandIn::Reached("UIChannel::OpenForm"); }
-void UIChannel::CloseForm(const std::string&) { StandIn::Reached("UIChannel::CloseForm"); }
+void UIChannel::Send(const std::string&, std::any)
+{
+    StandIn::Reached("UIChannel::Send");
+}
+void UIChannel::OpenForm(const std::string&, std::any)
+{
+    StandIn::Reached("UIChannel::OpenForm");
+}
+void UIChannel::CloseForm(const std::string&)
+{
+    StandIn::Reached("UIChannel::CloseForm");
+}
 
 } // namespace Halvek::Logic

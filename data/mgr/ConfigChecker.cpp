@@ -96,7 +96,8 @@ private:
         Unique(ConfigType::PartnerDialogConfig, mgr_.GetPartnerDialogConfig(), id, "Id");
         Unique(ConfigType::TitleConfig, mgr_.GetTitleConfig(), id, "Id");
         if (const auto* chat = mgr_.GetChatConfig()) {
-            Unique(ConfigType::ChatConfig, chat, [](const auto& r) { return r.GroupId; }, "GroupId");
+            Unique(
+                ConfigType::ChatConfig, chat, [](const auto& r) { return r.GroupId; }, "GroupId");
         }
     }
 
@@ -117,8 +118,7 @@ private:
     void Item(ConfigType type, const std::string& pointer, const ItemTypeData& item)
     {
         if (mgr_.GetBaseItemData(item.Type, item.Id) == nullptr) {
-            Error(type, pointer,
-                  "no " + std::string(EnumName(item.Type)) + " item has the ID " + std::to_string(item.Id));
+            Error(type, pointer, "no " + std::string(EnumName(item.Type)) + " item has the ID " + std::to_string(item.Id));
         }
     }
 
@@ -176,8 +176,7 @@ private:
                     Partners(ConfigType::GodConfig, base + "/PartnerIds", god.NpcNeedDatas[n].PartnerIds);
                     const auto& items = god.NpcNeedDatas[n].ItemNeedData;
                     for (std::size_t k = 0; k < items.size(); ++k) {
-                        Item(ConfigType::GodConfig, At(base + "/ItemNeedData", k) + "/ItemTypeData",
-                             items[k].ItemTypeData);
+                        Item(ConfigType::GodConfig, At(base + "/ItemNeedData", k) + "/ItemTypeData", items[k].ItemTypeData);
                     }
                 }
             }
@@ -209,8 +208,7 @@ private:
                 const auto base = At("/BaseItemList", i);
                 Partners(ConfigType::ChatConfig, base + "/PartnerIds", group.PartnerIds);
                 for (std::size_t c = 0; c < group.ChatDatas.size(); ++c) {
-                    Partner(ConfigType::ChatConfig, At(base + "/ChatDatas", c) + "/PartnerId",
-                            group.ChatDatas[c].PartnerId);
+                    Partner(ConfigType::ChatConfig, At(base + "/ChatDatas", c) + "/PartnerId", group.ChatDatas[c].PartnerId);
                 }
             }
         }
@@ -246,8 +244,7 @@ private:
                 const auto base = At("/Datas", f);
                 if (mgr_.GetFormulaItemById(formula.Id) == nullptr) {
                     Error(ConfigType::FormulaConfig, base + "/Id",
-                          "the recipe yields the formula item with ID " + std::to_string(formula.Id) +
-                              ", which does not exist");
+                          "the recipe yields the formula item with ID " + std::to_string(formula.Id) + ", which does not exist");
                 }
                 if (formula.ResultItem != formula.Id) {
                     Error(ConfigType::FormulaConfig, base + "/ResultItem",
@@ -335,10 +332,9 @@ private:
             }
         }
         if (const auto* config = mgr_.GetEveLvConfig()) {
-            const std::pair<const char*, const std::vector<EveLvData>*> pools[] = {
-                {"/FirstLvEvents", &config->FirstLvEvents},
-                {"/SecondLvEvents", &config->SecondLvEvents},
-                {"/ThirdLvEvents", &config->ThirdLvEvents}};
+            const std::pair<const char*, const std::vector<EveLvData>*> pools[] = {{"/FirstLvEvents", &config->FirstLvEvents},
+                                                                                   {"/SecondLvEvents", &config->SecondLvEvents},
+                                                                                   {"/ThirdLvEvents", &config->ThirdLvEvents}};
             for (const auto& [name, pool] : pools) {
                 for (std::size_t i = 0; i < pool->size(); ++i) {
                     const auto& entry = (*pool)[i];
@@ -400,7 +396,8 @@ private:
         if (const auto* config = mgr_.GetBuddhaConfig()) {
             for (std::size_t i = 0; i < config->BaseItemList.size(); ++i) {
                 if (config->BaseItemList[i].Id != static_cast<int>(i)) {
-                    Error(ConfigType::BuddhaConfig, At("/BaseItemList", i) + "/Id", "a Buddha record's Id must equal its position");
+                    Error(ConfigType::BuddhaConfig, At("/BaseItemList", i) + "/Id",
+                          "a Buddha record's Id must equal its position");
                 }
             }
         }
@@ -429,7 +426,8 @@ std::vector<Engine::DataError> ConfigChecker::CheckContent(const Engine::Content
     assets.RegisterLoader<ConfigSource>([&context, &syntaxFaults](const Engine::AssetFile& file) {
         std::shared_ptr<const Engine::JsonFile> document = context.Json(file.path);
         if (!document->Ok()) syntaxFaults.push_back(*document->error);
-        return Engine::AssetLoad<ConfigSource>{std::make_shared<const ConfigSource>(ConfigSource{context.Name(file.path), std::move(document)}), {}};
+        return Engine::AssetLoad<ConfigSource>{
+            std::make_shared<const ConfigSource>(ConfigSource{context.Name(file.path), std::move(document)}), {}};
     });
     ResMgr res;
     std::vector<Engine::DataError> errors;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "data/mgr/ResMgr.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/io/DataError.h"
-#include "data/mgr/ResMgr.h"
 
 #include <filesystem>
 #include <vector>

@@ -440,8 +440,7 @@ const AuxStarData* ConfigDataMgr::GetAuxStarDataById(int id) const
 const BuildingData* ConfigDataMgr::GetBuildingData(EveBuildingType type) const
 {
     const auto* config = GetEveBuildingConfig();
-    return config != nullptr ? FirstMatch(config->BaseItemList, type, [](const auto& r) { return r.BuildingType; })
-                             : nullptr;
+    return config != nullptr ? FirstMatch(config->BaseItemList, type, [](const auto& r) { return r.BuildingType; }) : nullptr;
 }
 
 const MissionData* ConfigDataMgr::GetMissionDataById(int id, bool isMain) const
@@ -453,33 +452,44 @@ const MissionData* ConfigDataMgr::GetMissionDataById(int id, bool isMain) const
 const TerrainData* ConfigDataMgr::GetTerrainDataById(int conId, int terId) const
 {
     const auto* continent = GetContinentDataById(conId);
-    return continent != nullptr ? FirstMatch(continent->TerrainDatas, terId, [](const auto& r) { return r.Id; })
-                                : nullptr;
+    return continent != nullptr ? FirstMatch(continent->TerrainDatas, terId, [](const auto& r) { return r.Id; }) : nullptr;
 }
 
 const EventGroup* ConfigDataMgr::GetEventGroup(int conId, int terId, int groupId) const
 {
     const auto* terrain = GetTerrainDataById(conId, terId);
-    return terrain != nullptr ? FirstMatch(terrain->EventGroups, groupId, [](const auto& r) { return r.Id; })
-                              : nullptr;
+    return terrain != nullptr ? FirstMatch(terrain->EventGroups, groupId, [](const auto& r) { return r.Id; }) : nullptr;
 }
 
 const BaseItemData* ConfigDataMgr::GetBaseItemData(ItemType type, int id) const
 {
     switch (type) {
-    case ItemType::RestDrop: return GetRestDropItemById(id);
-    case ItemType::Pray: return GetPrayItemById(id);
-    case ItemType::Equip: return GetEquipDataById(id);
-    case ItemType::Formula: return GetFormulaItemById(id);
-    case ItemType::Food: return GetFoodDataById(id);
-    case ItemType::MedicinalMat: return GetMedicinalMatDataById(id);
-    case ItemType::Workshop: return GetWorkShopDataById(id);
-    case ItemType::Blueprint: return GetBlueprintDataById(id);
-    case ItemType::Sutra: return GetSutraDataById(id);
-    case ItemType::HitDra: return GetAimHitDraItemDataById(id);
-    case ItemType::Mission: return GetMisItemDataById(id);
-    case ItemType::Babel: return GetAimBabelItemById(id);
-    case ItemType::RouletteEquip: return GetAimRouletteEquipDataById(id);
+    case ItemType::RestDrop:
+        return GetRestDropItemById(id);
+    case ItemType::Pray:
+        return GetPrayItemById(id);
+    case ItemType::Equip:
+        return GetEquipDataById(id);
+    case ItemType::Formula:
+        return GetFormulaItemById(id);
+    case ItemType::Food:
+        return GetFoodDataById(id);
+    case ItemType::MedicinalMat:
+        return GetMedicinalMatDataById(id);
+    case ItemType::Workshop:
+        return GetWorkShopDataById(id);
+    case ItemType::Blueprint:
+        return GetBlueprintDataById(id);
+    case ItemType::Sutra:
+        return GetSutraDataById(id);
+    case ItemType::HitDra:
+        return GetAimHitDraItemDataById(id);
+    case ItemType::Mission:
+        return GetMisItemDataById(id);
+    case ItemType::Babel:
+        return GetAimBabelItemById(id);
+    case ItemType::RouletteEquip:
+        return GetAimRouletteEquipDataById(id);
     }
     return nullptr;
 }

@@ -125,8 +125,7 @@ public:
     const Config::EveLvData* GetRandEveLvDataHelp(const std::vector<Config::EveLvData>& datas,
                                                   const std::vector<Config::EveTag>* tags,
                                                   const std::vector<Config::EveTag>* ignore) const;
-    static const Config::EveLvData* GetEveDataHelp(const std::vector<const Config::EveLvData*>& datas,
-                                                   int contientId, int terId);
+    static const Config::EveLvData* GetEveDataHelp(const std::vector<const Config::EveLvData*>& datas, int contientId, int terId);
     const Config::ContinentData* GetRandContinentData() const;
     static bool JudgeGroupHasEve(const Config::EventGroup& group, const std::string& guid);
     const Config::DailyEveData* GetRandDailyEveData() const;
@@ -134,8 +133,7 @@ public:
     const Config::TravelEveData* GetRandTravelEveData(const std::vector<Config::TravelItemType>* ignore,
                                                       const std::vector<std::string>* occuredEve) const;
     // The same draw with the weights a record would have after finishCount finished main events.
-    const Config::TravelEveData* GetRandTravelEveData(const std::vector<Config::TravelItemType>* ignore,
-                                                      int finishCount,
+    const Config::TravelEveData* GetRandTravelEveData(const std::vector<Config::TravelItemType>* ignore, int finishCount,
                                                       const std::vector<std::string>* occuredEve) const;
     const Config::TravelEveData* GetTravelEveDataByType(Config::TravelItemType type) const;
     // Food when no weights are configured.
@@ -174,8 +172,7 @@ public:
     const Config::FormulaData* GetRandFormulaData() const;
     // White without a level record or weights.
     Config::ItemQuality GetRandWorkshopQuality(Config::WorkshopLv lv) const;
-    const Config::WorkshopData* GetWorkshopData(const std::vector<Config::ItemEntryView>& logics,
-                                                Config::WorkshopLv lv) const;
+    const Config::WorkshopData* GetWorkshopData(const std::vector<Config::ItemEntryView>& logics, Config::WorkshopLv lv) const;
     const Config::WorkshopData* GetRandWorkShopData() const;
     const Config::ShopItemData* GetRandShopItemData(int lv, Config::EveBuildingType type) const;
     std::vector<const Config::BabelItemData*> GetRandBabelItem(int count, Config::BabelItemType type) const;
@@ -190,8 +187,7 @@ public:
     // answers through this query (nothing is unlocked until one is installed).
     using TalentUnlockedQuery = std::function<bool(int talentId)>;
     void SetTalentUnlockedQuery(TalentUnlockedQuery query) { talentUnlocked_ = std::move(query); }
-    std::vector<const Config::TalentData*> GetRandTalentByCount(int count,
-                                                                const std::vector<int>* excludeTalentIds) const;
+    std::vector<const Config::TalentData*> GetRandTalentByCount(int count, const std::vector<int>* excludeTalentIds) const;
     const Config::TalentData* GetRandAimQualityTalent(Config::ItemQuality tmpQuality) const;
     std::vector<const Config::TalentData*> GetAllAdTalents() const;
     std::vector<const Config::TalentData*> GetRoleLimitTalentDatas(int roleId) const;

@@ -40,8 +40,7 @@ std::tuple<std::string, std::string, int> ConfigDataMgr::GetBuddhaName(Logic::Ch
 
     // Records are filed by Id and read back by position: the asset keeps Id equal to the position.
     const auto at = [&records](int id) -> const BuddhaData* {
-        return id >= 0 && static_cast<std::size_t>(id) < records.size() ? &records[static_cast<std::size_t>(id)]
-                                                                          : nullptr;
+        return id >= 0 && static_cast<std::size_t>(id) < records.size() ? &records[static_cast<std::size_t>(id)] : nullptr;
     };
     int slots = 3;
     std::string name;

@@ -132,15 +132,13 @@ std::optional<std::string> ConfigDataMgr::GetBottleTip(int stage) const
 std::vector<std::string> ConfigDataMgr::GetPlayerAtkInfo(int count) const
 {
     const auto* config = GetBottleInfoConfig();
-    return config != nullptr ? GameMgr::GetRandDatasList(count, config->PlayerAtkInfo, false)
-                             : std::vector<std::string>{};
+    return config != nullptr ? GameMgr::GetRandDatasList(count, config->PlayerAtkInfo, false) : std::vector<std::string>{};
 }
 
 std::vector<std::string> ConfigDataMgr::GetUnusefulInfo(int count) const
 {
     const auto* config = GetBottleInfoConfig();
-    return config != nullptr ? GameMgr::GetRandDatasList(count, config->UnusefulInfo, false)
-                             : std::vector<std::string>{};
+    return config != nullptr ? GameMgr::GetRandDatasList(count, config->UnusefulInfo, false) : std::vector<std::string>{};
 }
 
 std::vector<const ReasoningNpcData*> ConfigDataMgr::GetReasoningNpcData(int count) const

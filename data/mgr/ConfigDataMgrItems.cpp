@@ -162,8 +162,7 @@ const ShopItemData* ConfigDataMgr::GetRandShopItemData(int lv, EveBuildingType t
     }
     std::vector<const ShopItemData*> candidates;
     for (const auto& data : config->BaseItemList) {
-        if (data.ItemLv == lv &&
-            std::find(data.BuildingType.begin(), data.BuildingType.end(), type) != data.BuildingType.end()) {
+        if (data.ItemLv == lv && std::find(data.BuildingType.begin(), data.BuildingType.end(), type) != data.BuildingType.end()) {
             candidates.push_back(&data);
         }
     }

@@ -19,8 +19,7 @@ bool Has(const std::vector<T>& list, const T& value)
 
 } // namespace
 
-std::vector<const TalentData*> ConfigDataMgr::GetRandTalentByCount(int count,
-                                                                   const std::vector<int>* excludeTalentIds) const
+std::vector<const TalentData*> ConfigDataMgr::GetRandTalentByCount(int count, const std::vector<int>* excludeTalentIds) const
 {
     std::vector<const TalentData*> picked;
     const auto* config = GetTalentConfig();

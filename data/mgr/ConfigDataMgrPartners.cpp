@@ -24,7 +24,7 @@ bool ConfigDataMgr::JudgeHasAni(int id) const
 {
     const auto* config = GetPartnerConfig();
     return config != nullptr &&
-           std::find(config->HasAniPartners.begin(), config->HasAniPartners.end(), id) != config->HasAniPartners.end();
+        std::find(config->HasAniPartners.begin(), config->HasAniPartners.end(), id) != config->HasAniPartners.end();
 }
 
 int ConfigDataMgr::GetCanBePartnerCount() const

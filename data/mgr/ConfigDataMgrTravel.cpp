@@ -81,9 +81,9 @@ const EveLvData* ConfigDataMgr::GetRandEveLvDataAnyReached(EveLvType type) const
     if (config == nullptr) {
         return nullptr;
     }
-    const std::vector<EveLvData>& datas = type == EveLvType::Hard      ? config->SecondLvEvents
-                                          : type == EveLvType::Hardest ? config->ThirdLvEvents
-                                                                       : config->FirstLvEvents;
+    const std::vector<EveLvData>& datas = type == EveLvType::Hard ? config->SecondLvEvents
+        : type == EveLvType::Hardest                              ? config->ThirdLvEvents
+                                                                  : config->FirstLvEvents;
     std::vector<const EveLvData*> candidates;
     for (const auto& data : datas) {
         if (data.CheckCondition() && data.GetTerrainData() != nullptr) {
@@ -93,8 +93,7 @@ const EveLvData* ConfigDataMgr::GetRandEveLvDataAnyReached(EveLvType type) const
     return GameMgr::GetRandData(candidates);
 }
 
-const EveLvData* ConfigDataMgr::GetRandEveLvDataHelp(const std::vector<EveLvData>& datas,
-                                                     const std::vector<EveTag>* tags,
+const EveLvData* ConfigDataMgr::GetRandEveLvDataHelp(const std::vector<EveLvData>& datas, const std::vector<EveTag>* tags,
                                                      const std::vector<EveTag>* ignore) const
 {
     auto* player = Logic::LogicContext::Player();
@@ -103,12 +102,11 @@ const EveLvData* ConfigDataMgr::GetRandEveLvDataHelp(const std::vector<EveLvData
         if (!data.CheckCondition() || AreaFinished(player, data)) {
             continue;
         }
-        if (ignore != nullptr && std::any_of(data.Tags.begin(), data.Tags.end(),
-                                             [ignore](EveTag t) { return Contains(*ignore, t); })) {
+        if (ignore != nullptr &&
+            std::any_of(data.Tags.begin(), data.Tags.end(), [ignore](EveTag t) { return Contains(*ignore, t); })) {
             continue;
         }
-        if (tags != nullptr &&
-            !std::all_of(tags->begin(), tags->end(), [&data](EveTag t) { return Contains(data.Tags, t); })) {
+        if (tags != nullptr && !std::all_of(tags->begin(), tags->end(), [&data](EveTag t) { return Contains(data.Tags, t); })) {
             continue;
         }
         candidates.push_back(&data);
@@ -160,10 +158,7 @@ const EveLvData* ConfigDataMgr::GetRandEveLvDataHelp(const std::vector<EveLvData
             float to;
             int terrain;
         };
-        const Band bands[] = {{g + r1, 0},
-                              {2 * g + r1 + r5, 1},
-                              {3 * g + r1 + r5 + r9, 3},
-                              {4 * g + r1 + r5 + r9 + r13, 5}};
+        const Band bands[] = {{g + r1, 0}, {2 * g + r1 + r5, 1}, {3 * g + r1 + r5 + r9, 3}, {4 * g + r1 + r5 + r9 + r13, 5}};
         float from = 0;
         for (const auto& band : bands) {
             if (a >= from && a < band.to) {
@@ -226,8 +221,7 @@ const DailyEveData* ConfigDataMgr::GetRandDailyEveData() const
 
 namespace {
 
-std::vector<const TravelEveData*> TravelCandidates(const TravelConfig& config,
-                                                   const std::vector<TravelItemType>* ignore,
+std::vector<const TravelEveData*> TravelCandidates(const TravelConfig& config, const std::vector<TravelItemType>* ignore,
                                                    const std::vector<std::string>* occuredEve)
 {
     std::vector<const TravelEveData*> candidates;

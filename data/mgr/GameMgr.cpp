@@ -56,11 +56,16 @@ bool GameMgr::JudgeValue(int baseValue, int compareValue, Config::CompareType ty
 {
     using Config::CompareType;
     switch (type) {
-    case CompareType::Less: return baseValue < compareValue;
-    case CompareType::More: return baseValue > compareValue;
-    case CompareType::LessEqual: return baseValue <= compareValue;
-    case CompareType::MoreEqual: return baseValue >= compareValue;
-    default: return baseValue == compareValue;
+    case CompareType::Less:
+        return baseValue < compareValue;
+    case CompareType::More:
+        return baseValue > compareValue;
+    case CompareType::LessEqual:
+        return baseValue <= compareValue;
+    case CompareType::MoreEqual:
+        return baseValue >= compareValue;
+    default:
+        return baseValue == compareValue;
     }
 }
 
@@ -68,11 +73,16 @@ bool GameMgr::JudgeValue(float baseValue, float compareValue, Config::CompareTyp
 {
     using Config::CompareType;
     switch (type) {
-    case CompareType::Less: return baseValue < compareValue;
-    case CompareType::More: return baseValue > compareValue;
-    case CompareType::LessEqual: return baseValue <= compareValue;
-    case CompareType::MoreEqual: return baseValue >= compareValue;
-    default: return std::fabs(baseValue - compareValue) < 0.01f;
+    case CompareType::Less:
+        return baseValue < compareValue;
+    case CompareType::More:
+        return baseValue > compareValue;
+    case CompareType::LessEqual:
+        return baseValue <= compareValue;
+    case CompareType::MoreEqual:
+        return baseValue >= compareValue;
+    default:
+        return std::fabs(baseValue - compareValue) < 0.01f;
     }
 }
 
@@ -87,12 +97,10 @@ int GameMgr::GetMinValueIndex(const std::vector<float>& values)
     return best;
 }
 
-void GameMgr::DictonarySort(const std::vector<std::pair<std::string, int>>& dic,
-                            std::vector<std::pair<std::string, int>>& refDic)
+void GameMgr::DictonarySort(const std::vector<std::pair<std::string, int>>& dic, std::vector<std::pair<std::string, int>>& refDic)
 {
     refDic = dic;
-    std::stable_sort(refDic.begin(), refDic.end(),
-                     [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::stable_sort(refDic.begin(), refDic.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
 }
 
 void GameMgr::ClearObjectList(std::vector<Engine::Ref<Engine::GameObject>>* lst)
@@ -162,8 +170,8 @@ void GameMgr::AxisLookAt(Engine::RectTransform* tr_self, Engine::Vector2 lookPos
 
 std::string GameMgr::GetItemTypeName(Config::ItemType type)
 {
-    static const char* const names[] = {"掉落道具", "祈愿道具", "法宝", "炼化道具", "食物", "药品", "工坊道具",
-                                        "蓝图", "经卷", "法宝", "法宝", "愿力道具"};
+    static const char* const names[] = {"掉落道具", "祈愿道具", "法宝", "炼化道具", "食物", "药品",
+                                        "工坊道具", "蓝图",     "经卷", "法宝",     "法宝", "愿力道具"};
     const int index = static_cast<int>(type);
     if (index >= 0 && index < 12) {
         return names[index];
@@ -174,28 +182,50 @@ std::string GameMgr::GetItemTypeName(Config::ItemType type)
 std::string GameMgr::GetCharacterTypeName(Config::CharacterType type)
 {
     switch (type) {
-    case Config::CharacterType::Varnholt: return "神仙";
-    case Config::CharacterType::Monster: return "妖怪";
-    default: return "凡人";
+    case Config::CharacterType::Varnholt:
+        return "神仙";
+    case Config::CharacterType::Monster:
+        return "妖怪";
+    default:
+        return "凡人";
     }
 }
 
 std::string GameMgr::GetEquipTypeName(Config::EquipType type)
 {
     switch (type) {
-    case Config::EquipType::Battle: return "战斗";
-    case Config::EquipType::Event: return "事件";
-    case Config::EquipType::Help: return "辅助";
-    default: return "";
+    case Config::EquipType::Battle:
+        return "战斗";
+    case Config::EquipType::Event:
+        return "事件";
+    case Config::EquipType::Help:
+        return "辅助";
+    default:
+        return "";
     }
 }
 
 std::string GameMgr::GetAchieveActionTypeName(Config::AchieveActionType type)
 {
-    static const char* const names[] = {"商店购买", "旅馆休息", "炼制物品", "捡拾物品", "玩小游戏",
-                                        "击败敌人", "死亡", "获得轮回法宝", "玩家获得新角色", "完成旅行事件",
-                                        "完成主干事件", "队伍组合", "获得徒弟", "里程数统计", "骰子判定成功",
-                                        "骰子最终数值大于等于", "获得指定徒弟-孙悟空", "击败某个敌人", "通关次数"};
+    static const char* const names[] = {"商店购买",
+                                        "旅馆休息",
+                                        "炼制物品",
+                                        "捡拾物品",
+                                        "玩小游戏",
+                                        "击败敌人",
+                                        "死亡",
+                                        "获得轮回法宝",
+                                        "玩家获得新角色",
+                                        "完成旅行事件",
+                                        "完成主干事件",
+                                        "队伍组合",
+                                        "获得徒弟",
+                                        "里程数统计",
+                                        "骰子判定成功",
+                                        "骰子最终数值大于等于",
+                                        "获得指定徒弟-孙悟空",
+                                        "击败某个敌人",
+                                        "通关次数"};
     const int index = static_cast<int>(type);
     if (index >= 0 && index <= 18) {
         return names[index];
@@ -215,11 +245,16 @@ std::string GameMgr::GetChineseNumName(int digit) const
 std::string GameMgr::GetChineseUnitName(int index) const
 {
     switch (index) {
-    case 1: return "十";
-    case 2: return "百";
-    case 3: return "千";
-    case 4: return "万";
-    default: return "";
+    case 1:
+        return "十";
+    case 2:
+        return "百";
+    case 3:
+        return "千";
+    case 4:
+        return "万";
+    default:
+        return "";
     }
 }
 

@@ -195,8 +195,7 @@ public:
     {
         E value{};
         if (!Config::TryParseEnum(str, value)) {
-            throw std::invalid_argument("no " + std::string(Config::EnumTraits<E>::typeName) + " named " +
-                                        std::string(str));
+            throw std::invalid_argument("no " + std::string(Config::EnumTraits<E>::typeName) + " named " + std::string(str));
         }
         return value;
     }

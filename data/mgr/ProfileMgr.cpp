@@ -127,11 +127,20 @@ std::shared_ptr<T> ProfileMgr::Load(const char* fileName, int& subVersion)
     return verdict.record;
 }
 
-void ProfileMgr::Save() { SaveFiles(true, true, true); }
+void ProfileMgr::Save()
+{
+    SaveFiles(true, true, true);
+}
 
-void ProfileMgr::SaveRouletteInfo() { SaveFiles(false, true, false); }
+void ProfileMgr::SaveRouletteInfo()
+{
+    SaveFiles(false, true, false);
+}
 
-void ProfileMgr::SaveGeneralInfo() { SaveFiles(false, false, true); }
+void ProfileMgr::SaveGeneralInfo()
+{
+    SaveFiles(false, false, true);
+}
 
 void ProfileMgr::SaveFiles(bool player, bool roulette, bool general)
 {
@@ -158,7 +167,10 @@ void ProfileMgr::Write(bool player, bool roulette, bool general)
     Submit(std::move(batch));
 }
 
-ProfileMgr::SaveHold::SaveHold() { ++TheHeld().depth; }
+ProfileMgr::SaveHold::SaveHold()
+{
+    ++TheHeld().depth;
+}
 
 ProfileMgr::SaveHold::~SaveHold()
 {
@@ -224,8 +236,8 @@ void ProfileMgr::SaveUpdate(const std::shared_ptr<Logic::PlayerLogic>& player, i
         if (!player) continue;
         switch (n) {
         case 1: {
-            const bool has48 = std::any_of(player->talents.begin(), player->talents.end(),
-                                           [](const auto& t) { return t && t->id == 48; });
+            const bool has48 =
+                std::any_of(player->talents.begin(), player->talents.end(), [](const auto& t) { return t && t->id == 48; });
             if (has48 && !player->TalentBattleRewardFA().ContainsKey(Logic::FightAttrType::Atk)) {
                 player->TalentBattleRewardFA().Set(Logic::FightAttrType::Atk, 1);
             }
@@ -242,7 +254,8 @@ void ProfileMgr::SaveUpdate(const std::shared_ptr<Logic::PlayerLogic>& player, i
             player->curPlayTimeAdded = true;
             player->willRebornByAdCount = player->willRebornByAd ? 2 : 1;
             break;
-        default: break;
+        default:
+            break;
         }
     }
 }

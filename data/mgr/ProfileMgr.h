@@ -90,8 +90,7 @@ private:
     template <class T>
     std::shared_ptr<T> Load(const char* fileName, int& subVersion);
     template <class T>
-    void Add(std::vector<Corvale::Framework::Runtime::SaveComponent::PendingSave>& batch, const char* fileName,
-             const T& object);
+    void Add(std::vector<Corvale::Framework::Runtime::SaveComponent::PendingSave>& batch, const char* fileName, const T& object);
     bool HasSaveService(const char* fileName) const;
     // A save of the named files: gathered while a hold lives, else encoded and handed over now.
     void SaveFiles(bool player, bool roulette, bool general);

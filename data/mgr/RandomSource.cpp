@@ -20,7 +20,6 @@ private:
     Engine::Random& random_;
 };
 
-
 EngineRandomSource engineStandIn(Engine::Random::Global());
 EngineRandomSource sharedStandIn(Corvale::Framework::Runtime::RuntimeUtilities::Random::Source());
 RandomSource* engineSource = &engineStandIn;

@@ -108,12 +108,11 @@ ResMgr& ResMgr::Instance()
     return instance;
 }
 
-bool ResMgr::IndexConfigAsset(std::string_view name, std::string_view jsonText,
-                              std::vector<Engine::DataError>* errors)
+bool ResMgr::IndexConfigAsset(std::string_view name, std::string_view jsonText, std::vector<Engine::DataError>* errors)
 {
     const std::string file = "Config/" + std::string(name) + ".json";
-    return IndexConfigAsset(name, ConfigSource{file, std::make_shared<const Engine::JsonFile>(Engine::JsonFile::Parse(jsonText, file))},
-                            errors);
+    return IndexConfigAsset(
+        name, ConfigSource{file, std::make_shared<const Engine::JsonFile>(Engine::JsonFile::Parse(jsonText, file))}, errors);
 }
 
 bool ResMgr::IndexConfigAsset(std::string_view name, const ConfigSource& source, std::vector<Engine::DataError>* errors)
@@ -146,8 +145,7 @@ bool ResMgr::IndexConfigAsset(std::string_view name, const ConfigSource& source,
     return true;
 }
 
-bool ResMgr::ReplaceConfigAsset(std::string_view name, std::string_view jsonText,
-                                std::vector<Engine::DataError>* errors)
+bool ResMgr::ReplaceConfigAsset(std::string_view name, std::string_view jsonText, std::vector<Engine::DataError>* errors)
 {
     ConfigType type{};
     if (!Config::TryParseEnum(name, type)) {
@@ -168,7 +166,8 @@ void ResMgr::RegisterConfigLoader(Engine::Assets& assets)
         std::string name = file.path.lexically_relative(contentDir).generic_string();
         if (name.empty() || name.starts_with("..")) name = file.path.generic_string();
         auto document = std::make_shared<const Engine::JsonFile>(Engine::JsonFile::Parse(file.Text(), name));
-        return Engine::AssetLoad<ConfigSource>{std::make_shared<const ConfigSource>(ConfigSource{std::move(name), std::move(document)}), {}};
+        return Engine::AssetLoad<ConfigSource>{
+            std::make_shared<const ConfigSource>(ConfigSource{std::move(name), std::move(document)}), {}};
     });
 }
 
@@ -188,7 +187,8 @@ Engine::Task<void> ResMgr::LoadConfig(Engine::Assets& assets, std::vector<Engine
 {
     auto load = assets.LoadAll<ConfigSource>({kConfigLabel});
     // The index is complete before the wait below ends: the handler runs inside the asset system's update.
-    load.OnCompleted([this, errors](const Engine::AssetHandle<Engine::AssetList<ConfigSource>>& done) { IndexLoaded(done, errors); });
+    load.OnCompleted(
+        [this, errors](const Engine::AssetHandle<Engine::AssetList<ConfigSource>>& done) { IndexLoaded(done, errors); });
     co_await Engine::WaitUntil(Finished(load));
     if (!load.Succeeded()) {
         throw std::runtime_error(load.Error());
@@ -209,7 +209,8 @@ void ResMgr::IndexLoaded(const Engine::AssetHandle<Engine::AssetList<ConfigSourc
     const auto names = Config::EnumNames<ConfigType>();
     for (std::size_t i = 0; i < configObjDic.size() && i < names.size(); ++i) {
         if (!configObjDic[i]) {
-            Engine::Log::Error("configuration: no asset labelled \"" + std::string(kConfigLabel) + "\" gives the kind " + names[i]);
+            Engine::Log::Error("configuration: no asset labelled \"" + std::string(kConfigLabel) + "\" gives the kind " +
+                               names[i]);
         }
     }
 }
@@ -248,13 +249,17 @@ Config::ConfigObject* ResMgr::GetConfigObj(ConfigType configType) const
 Engine::Task<void> ResMgr::SetSpriteHelp(Engine::Image* image, std::string path, std::function<void()> cb)
 {
     return ShowByAddress(spriteDic, spriteSource_, image, std::move(path), std::move(cb),
-                         [](Engine::Image& shown, std::shared_ptr<const Engine::Sprite> sprite) { shown.SetSprite(std::move(sprite)); });
+                         [](Engine::Image& shown, std::shared_ptr<const Engine::Sprite> sprite) {
+        shown.SetSprite(std::move(sprite));
+    });
 }
 
 Engine::Task<void> ResMgr::SetMaterialHelp(Engine::Image* image, std::string path, std::function<void()> cb)
 {
     return ShowByAddress(materialDic, materialSource_, image, std::move(path), std::move(cb),
-                         [](Engine::Image& shown, std::shared_ptr<const Engine::Material> material) { shown.SetMaterial(std::move(material)); });
+                         [](Engine::Image& shown, std::shared_ptr<const Engine::Material> material) {
+        shown.SetMaterial(std::move(material));
+    });
 }
 
 void ResMgr::SetSpriteHelp(Engine::Image* img, const Config::BaseItemData* data, std::function<void()> cb)

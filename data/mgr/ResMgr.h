@@ -58,15 +58,13 @@ public:
     // Parses one asset and indexes it under the kind its name names. Faults go to errors when given and
     // are logged otherwise; a file that is no JSON object is not indexed, a bad field keeps its default.
     // True when the asset was indexed.
-    bool IndexConfigAsset(std::string_view name, std::string_view jsonText,
-                          std::vector<Engine::DataError>* errors = nullptr);
+    bool IndexConfigAsset(std::string_view name, std::string_view jsonText, std::vector<Engine::DataError>* errors = nullptr);
     // The same for a document already parsed; the source's `file` names it in the faults.
     bool IndexConfigAsset(std::string_view name, const ConfigSource& source, std::vector<Engine::DataError>* errors = nullptr);
 
     // Indexes one asset in place of the one already indexed under its kind (the old one is dropped only
     // once the new one parses). True when the asset was indexed.
-    bool ReplaceConfigAsset(std::string_view name, std::string_view jsonText,
-                            std::vector<Engine::DataError>* errors = nullptr);
+    bool ReplaceConfigAsset(std::string_view name, std::string_view jsonText, std::vector<Engine::DataError>* errors = nullptr);
 
     // Loads every asset labelled "Config" through the framework's asset system and indexes it, in the
     // catalog's order. The load completes on a later frame; the task completes once the index is

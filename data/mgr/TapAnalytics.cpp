@@ -11,7 +11,10 @@ namespace {
 std::atomic<Engine::Analytics*> g_service{nullptr};
 }
 
-void TapAnalytics::SetService(Engine::Analytics* service) { g_service = service; }
+void TapAnalytics::SetService(Engine::Analytics* service)
+{
+    g_service = service;
+}
 
 void TapAnalytics::InitAnalytics(const std::string& clientId, const std::string& userId, const std::string& channel)
 {

@@ -28,10 +28,10 @@ namespace Halvek::Save {
 template <class E>
 struct NetEnum;
 
-#define HALVEK_SAVE_ENUM(TYPE, FULLNAME)                                                        \
-    template <>                                                                                 \
-    struct Halvek::Save::NetEnum<TYPE> {                                                        \
-        static constexpr std::string_view fullName = FULLNAME;                                  \
+#define HALVEK_SAVE_ENUM(TYPE, FULLNAME)                                                                                         \
+    template <>                                                                                                                  \
+    struct Halvek::Save::NetEnum<TYPE> {                                                                                         \
+        static constexpr std::string_view fullName = FULLNAME;                                                                   \
     };
 
 // A saved class: its .NET full name, the root of its hierarchy (what a shared object is kept as while
@@ -66,12 +66,15 @@ struct SaveHierarchy {
 };
 
 template <class T>
-struct IsVector : std::false_type {};
+struct IsVector : std::false_type {
+};
 template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
+struct IsVector<std::vector<T, A>> : std::true_type {
+};
 
 template <class T>
-struct IsDictionary : std::false_type {};
+struct IsDictionary : std::false_type {
+};
 template <class K, class V, class H, class E>
 struct IsDictionary<Engine::Dictionary<K, V, H, E>> : std::true_type {
     using Key = K;
@@ -79,19 +82,25 @@ struct IsDictionary<Engine::Dictionary<K, V, H, E>> : std::true_type {
 };
 
 template <class T>
-struct IsTuple : std::false_type {};
+struct IsTuple : std::false_type {
+};
 template <class... A>
-struct IsTuple<std::tuple<A...>> : std::true_type {};
+struct IsTuple<std::tuple<A...>> : std::true_type {
+};
 
 template <class T>
-struct IsSharedPtr : std::false_type {};
+struct IsSharedPtr : std::false_type {
+};
 template <class T>
-struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {
+};
 
 template <class T, class = void>
-struct IsSaveClass : std::false_type {};
+struct IsSaveClass : std::false_type {
+};
 template <class T>
-struct IsSaveClass<T, std::void_t<decltype(SaveClass<T>::name)>> : std::true_type {};
+struct IsSaveClass<T, std::void_t<decltype(SaveClass<T>::name)>> : std::true_type {
+};
 
 template <class T>
 inline constexpr bool kAlwaysFalse = false;
@@ -121,11 +130,9 @@ Engine::NrbfType MakeTypeOf()
     else if constexpr (std::is_enum_v<T>) return NrbfType::Enum(std::string(NetEnum<T>::fullName));
     else if constexpr (IsVector<T>::value) return NrbfType::ListOf(TypeOf<typename T::value_type>());
     else if constexpr (IsDictionary<T>::value)
-        return NrbfType::DictionaryOf(TypeOf<typename IsDictionary<T>::Key>(),
-                                      TypeOf<typename IsDictionary<T>::Value>());
+        return NrbfType::DictionaryOf(TypeOf<typename IsDictionary<T>::Key>(), TypeOf<typename IsDictionary<T>::Value>());
     else if constexpr (IsTuple<T>::value) {
-        return []<class... A>(std::tuple<A...>*) { return NrbfType::ValueTupleOf({TypeOf<A>()...}); }(
-            static_cast<T*>(nullptr));
+        return []<class... A>(std::tuple<A...>*) { return NrbfType::ValueTupleOf({TypeOf<A>()...}); }(static_cast<T*>(nullptr));
     } else if constexpr (IsSharedPtr<T>::value) return NrbfType::Class(SaveClass<typename T::element_type>::name);
     else if constexpr (IsSaveClass<T>::value) return NrbfType::Class(SaveClass<T>::name);
     else static_assert(kAlwaysFalse<T>, "no saved form for this type");
@@ -226,7 +233,7 @@ Engine::NrbfValue GraphWriter::Put(const T& v)
     } else if constexpr (IsTuple<T>::value) {
         return std::apply(
             [this](const auto&... items) {
-                return graph_.ValueTuple({TypeOf<std::decay_t<decltype(items)>>()...}, {Put(items)...});
+            return graph_.ValueTuple({TypeOf<std::decay_t<decltype(items)>>()...}, {Put(items)...});
             },
             v);
     } else if constexpr (IsSharedPtr<T>::value) {
@@ -235,9 +242,7 @@ Engine::NrbfValue GraphWriter::Put(const T& v)
         const void* identity = v.get();
         if (auto it = shared_.find(identity); it != shared_.end()) return it->second;
         NrbfValue result;
-        SaveHierarchy<std::remove_const_t<C>>::Visit(*v, [&](const auto& derived) {
-            result = PutClass(derived, identity);
-        });
+        SaveHierarchy<std::remove_const_t<C>>::Visit(*v, [&](const auto& derived) { result = PutClass(derived, identity); });
         return result;
     } else if constexpr (IsSaveClass<T>::value) return PutClass(v, nullptr);
     else static_assert(kAlwaysFalse<T>, "no saved form for this type");
@@ -279,8 +284,7 @@ bool GraphReader::Get(const Engine::NrbfValue& v, T& out)
         return true;
     } else if constexpr (std::is_same_v<T, int>) {
         const auto i = v.AsInteger();
-        if (!i || *i < std::numeric_limits<int>::min() || *i > std::numeric_limits<int>::max())
-            return Fail("expected an Int32");
+        if (!i || *i < std::numeric_limits<int>::min() || *i > std::numeric_limits<int>::max()) return Fail("expected an Int32");
         out = static_cast<int>(*i);
         return true;
     } else if constexpr (std::is_same_v<T, std::int64_t>) {
@@ -350,8 +354,8 @@ bool GraphReader::Get(const Engine::NrbfValue& v, T& out)
         if (!items || items->size() != std::tuple_size_v<T>) return Fail("expected a ValueTuple");
         return std::apply(
             [&](auto&... fields) {
-                std::size_t i = 0;
-                return (Get((*items)[i++], fields) && ...);
+            std::size_t i = 0;
+            return (Get((*items)[i++], fields) && ...);
             },
             out);
     } else if constexpr (IsSharedPtr<T>::value) {
@@ -379,8 +383,7 @@ bool GraphReader::Get(const Engine::NrbfValue& v, T& out)
         else out = created;
         if (!out) return Fail("class " + cls->Name() + " is not allowed here");
         // Elements of an unordered_map keep their address while it grows.
-        Shared& entry = shared_.emplace(cls, Shared{std::static_pointer_cast<void>(created), &typeid(Root), true})
-                            .first->second;
+        Shared& entry = shared_.emplace(cls, Shared{std::static_pointer_cast<void>(created), &typeid(Root), true}).first->second;
         const bool ok = SaveHierarchy<C>::Read(*this, *cls, *out);
         entry.reading = false;
         return ok;
@@ -415,8 +418,7 @@ private:
 // plain name. Members already taken by an earlier field of the class are skipped, so that a base member
 // hidden by a derived one of the same name, written plainly after it, goes to the base. `hint` is where
 // the member usually is (the schema's order).
-inline int FindMember(const Engine::NrbfLayout& layout, std::string_view name, std::size_t hint,
-                      const MemberMarks& taken)
+inline int FindMember(const Engine::NrbfLayout& layout, std::string_view name, std::size_t hint, const MemberMarks& taken)
 {
     const auto& names = layout.memberNames;
     if (hint < names.size() && !taken[hint] && names[hint] == name) return static_cast<int>(hint);

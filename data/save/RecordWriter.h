@@ -6,11 +6,11 @@
 #include <bit>
 #include <cstdint>
 #include <string>
-#include <vector>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace Halvek::Save {
 
@@ -158,7 +158,7 @@ const Engine::NrbfStreamLayout& RecordWriter::TupleLayout()
         std::vector<std::pair<std::string, Engine::NrbfType>> members;
         [&members]<class... A>(std::tuple<A...>*) {
             (members.emplace_back("Item" + std::to_string(members.size() + 1), TypeOf<A>()), ...);
-        }(static_cast<T*>(nullptr));
+            }(static_cast<T*>(nullptr));
         return Engine::NrbfStreamLayout(TypeOf<T>().className, "", std::move(members));
     }();
     return layout;
@@ -184,7 +184,8 @@ const Engine::NrbfStreamLayout& RecordWriter::DictionaryLayout()
 template <class D>
 const Engine::NrbfStreamLayout& RecordWriter::ComparerLayout()
 {
-    static const Engine::NrbfStreamLayout layout(RecordWriterDetail::ComparerName(TypeOf<typename IsDictionary<D>::Key>()), "", {});
+    static const Engine::NrbfStreamLayout layout(RecordWriterDetail::ComparerName(TypeOf<typename IsDictionary<D>::Key>()), "",
+                                                 {});
     return layout;
 }
 
@@ -280,16 +281,15 @@ void RecordWriter::WriteItems(void* self, Engine::NrbfStreamWriter& out, const v
     if constexpr (std::is_same_v<E, bool> || std::is_same_v<E, int> || std::is_same_v<E, std::int64_t> ||
                   std::is_same_v<E, float> || std::is_same_v<E, Logic::NetDateTime>) {
         out.PrimitiveArray(id, items.size(), element.primitive);
-        if constexpr ((std::is_same_v<E, int> || std::is_same_v<E, std::int64_t> || std::is_same_v<E, float>) &&
-                      std::endian::native == std::endian::little) {
+        if constexpr ((std::is_same_v<E, int> || std::is_same_v<E, std::int64_t> ||
+                       std::is_same_v<E, float>)&&std::endian::native == std::endian::little) {
             out.Raw(items.data(), items.size() * sizeof(E));
         } else {
             for (const E& item : items) w.Slot(item);
         }
         return;
     } else {
-        if constexpr (std::is_same_v<E, std::string> || std::is_same_v<E, Logic::NetString>)
-            out.StringArray(id, items.size());
+        if constexpr (std::is_same_v<E, std::string> || std::is_same_v<E, Logic::NetString>) out.StringArray(id, items.size());
         else out.BinaryArray(id, items.size(), element);
         const std::size_t n = items.size();
         std::size_t i = 0;

@@ -22,10 +22,14 @@ public:
     {
         using Kind = Engine::NrbfValue::Kind;
         switch (v.GetKind()) {
-        case Kind::Null: return nullptr;
-        case Kind::String: return std::string(*v.AsString());
-        case Kind::Primitive: return Primitive(v);
-        case Kind::Object: return Object(*v.AsObject(), depth);
+        case Kind::Null:
+            return nullptr;
+        case Kind::String:
+            return std::string(*v.AsString());
+        case Kind::Primitive:
+            return Primitive(v);
+        case Kind::Object:
+            return Object(*v.AsObject(), depth);
         }
         return nullptr;
     }
@@ -35,17 +39,22 @@ private:
     {
         using P = Engine::NrbfPrimitive;
         switch (v.Primitive()) {
-        case P::Boolean: return *v.AsBoolean();
+        case P::Boolean:
+            return *v.AsBoolean();
         case P::Single:
         case P::Double: {
             const double d = v.Primitive() == P::Single ? static_cast<double>(*v.AsSingle()) : *v.AsDouble();
             if (std::isfinite(d)) return d;
             return std::isnan(d) ? "NaN" : (d > 0 ? "Infinity" : "-Infinity");
         }
-        case P::Decimal: return std::string(*v.AsString());
-        case P::DateTime: return nlohmann::ordered_json{{"$DateTime", *v.AsDateTime()}};
-        case P::TimeSpan: return nlohmann::ordered_json{{"$TimeSpan", static_cast<std::int64_t>(v.Bits())}};
-        case P::UInt64: return static_cast<std::uint64_t>(v.Bits());
+        case P::Decimal:
+            return std::string(*v.AsString());
+        case P::DateTime:
+            return nlohmann::ordered_json{{"$DateTime", *v.AsDateTime()}};
+        case P::TimeSpan:
+            return nlohmann::ordered_json{{"$TimeSpan", static_cast<std::int64_t>(v.Bits())}};
+        case P::UInt64:
+            return static_cast<std::uint64_t>(v.Bits());
         default:
             if (const auto i = v.AsInteger()) return *i;
             return nullptr;
@@ -177,8 +186,7 @@ struct Judged {
 template <class C>
 void JudgeAs(Judged& out, std::span<const std::uint8_t> bytes, bool reencode)
 {
-    LoadVerdict<C> verdict =
-        JudgeLoad<C>(bytes, SaveComponent::kDefaultSignature, SaveComponent::kDefaultMainVersion);
+    LoadVerdict<C> verdict = JudgeLoad<C>(bytes, SaveComponent::kDefaultSignature, SaveComponent::kDefaultMainVersion);
     out.file = std::move(verdict.file);
     out.record = SaveClass<C>::name;
     out.loads = verdict.record != nullptr;
@@ -213,10 +221,17 @@ Judged JudgeFile(std::string_view fileName, std::span<const std::uint8_t> bytes,
         }
     }
     switch (record) {
-    case Record::Player: JudgeAs<Logic::PlayerLogic>(out, bytes, reencode); break;
-    case Record::General: JudgeAs<Logic::GeneralInfo>(out, bytes, reencode); break;
-    case Record::Roulette: JudgeAs<Logic::RouletteInfo>(out, bytes, reencode); break;
-    case Record::None: break;
+    case Record::Player:
+        JudgeAs<Logic::PlayerLogic>(out, bytes, reencode);
+        break;
+    case Record::General:
+        JudgeAs<Logic::GeneralInfo>(out, bytes, reencode);
+        break;
+    case Record::Roulette:
+        JudgeAs<Logic::RouletteInfo>(out, bytes, reencode);
+        break;
+    case Record::None:
+        break;
     }
     return out;
 }
@@ -228,7 +243,8 @@ std::string Refusal(const Judged& j)
         return "refused: " + j.error + " (the game keeps a copy as .old and starts afresh)";
     case SaveFileVerdict::Kind::Damaged:
         return "damaged: " + j.error + " (the game keeps it aside as .damaged)";
-    case SaveFileVerdict::Kind::Good: break;
+    case SaveFileVerdict::Kind::Good:
+        break;
     }
     return "damaged: the graph does not read as " + j.record + ": " + j.error + " (the game keeps it aside as .damaged)";
 }
@@ -244,8 +260,8 @@ InspectResult SaveInspector::Check(std::string_view fileName, std::span<const st
         return result;
     }
     result.ok = true;
-    result.text = Engine::Format("loads as {0}, main version {1}, sub version {2}", judged.record,
-                                 judged.file.mainVersion, judged.file.subVersion);
+    result.text = Engine::Format("loads as {0}, main version {1}, sub version {2}", judged.record, judged.file.mainVersion,
+                                 judged.file.subVersion);
     if (judged.file.subVersion < SaveComponent::kDefaultSubVersion) result.text += " (upgraded when read)";
     if (!judged.file.signatureOk) result.text += "; the signature is wrong (logged, still loaded)";
     return result;

@@ -36,8 +36,8 @@ LoadVerdict<C> JudgeLoad(std::span<const std::uint8_t> bytes, std::int32_t signa
 
 struct InspectResult {
     bool ok = false;
-    std::string text;  // the JSON of a dump, the summary of a check
-    std::string error; // what is wrong with the file, when not ok
+    std::string text;                // the JSON of a dump, the summary of a check
+    std::string error;               // what is wrong with the file, when not ok
     std::vector<std::uint8_t> bytes; // the file a copy writes
 };
 

@@ -55,8 +55,8 @@ HALVEK_SAVE_ENUM(Halvek::Config::AchieveActionType, "Halvek.Config.AchieveAction
 
 namespace Halvek::Save {
 
-#define HALVEK_SAVE_CLASS(TYPE, NAME, ROOT)                \
-    static constexpr const char* name = NAME;              \
+#define HALVEK_SAVE_CLASS(TYPE, NAME, ROOT)                                                                                      \
+    static constexpr const char* name = NAME;                                                                                    \
     using Root = ROOT;
 
 template <>
@@ -175,15 +175,15 @@ struct SaveClass<Logic::ItemLogic> {
     }
 };
 
-#define HALVEK_SAVE_ITEM_KIND(KIND)                                         \
-    template <>                                                              \
-    struct SaveClass<Logic::KIND> {                                          \
-        HALVEK_SAVE_CLASS(Logic::KIND, "Halvek.Logic." #KIND, Logic::BaseItemLogic) \
-        template <class V>                                                   \
-        static void Fields(V& v, Logic::KIND& c)                             \
-        {                                                                    \
-            SaveClass<Logic::ItemLogic>::Inherited(v, c);                    \
-        }                                                                    \
+#define HALVEK_SAVE_ITEM_KIND(KIND)                                                                                              \
+    template <>                                                                                                                  \
+    struct SaveClass<Logic::KIND> {                                                                                              \
+        HALVEK_SAVE_CLASS(Logic::KIND, "Halvek.Logic." #KIND, Logic::BaseItemLogic)                                              \
+        template <class V>                                                                                                       \
+        static void Fields(V& v, Logic::KIND& c)                                                                                 \
+        {                                                                                                                        \
+            SaveClass<Logic::ItemLogic>::Inherited(v, c);                                                                        \
+        }                                                                                                                        \
     };
 HALVEK_SAVE_ITEM_KIND(DropItemLogic)
 HALVEK_SAVE_ITEM_KIND(PrayItemLogic)

@@ -81,9 +81,8 @@ TEST_F(AreaSelection, PartnerBandsFollowTheRollAndTheRates)
         int r5;
         int expected;
     };
-    for (const Case c : {Case{0, 0, 0, 1}, Case{24, 0, 0, 1}, Case{25, 0, 0, 2}, Case{50, 0, 0, 3},
-                         Case{99, 0, 0, 4}, Case{34, 10, 0, 1}, Case{35, 10, 0, 2}, Case{69, 10, 10, 2},
-                         Case{70, 10, 10, 3}}) {
+    for (const Case c : {Case{0, 0, 0, 1}, Case{24, 0, 0, 1}, Case{25, 0, 0, 2}, Case{50, 0, 0, 3}, Case{99, 0, 0, 4},
+                         Case{34, 10, 0, 1}, Case{35, 10, 0, 2}, Case{69, 10, 10, 2}, Case{70, 10, 10, 3}}) {
         player->RIncAimPartnerEveRate().Set(1, c.r1);
         player->RIncAimPartnerEveRate().Set(5, c.r5);
         random.engine.ints = {c.roll};

@@ -75,9 +75,9 @@ TEST(CharacterLogic, ShieldAbsorbsTwoPointsOfDamageEach)
         int hpAfter;
         bool dead;
     };
-    for (const Case k : {Case{5, 20, 12, false, 0, 18, false}, Case{5, 20, 10, false, 0, 20, false},
-                         Case{5, 20, 3, false, 3, 20, false}, Case{0, 4, 4, true, 0, 1, false},
-                         Case{0, 4, 4, false, 0, 0, true}}) {
+    for (const Case k :
+         {Case{5, 20, 12, false, 0, 18, false}, Case{5, 20, 10, false, 0, 20, false}, Case{5, 20, 3, false, 3, 20, false},
+          Case{0, 4, 4, true, 0, 1, false}, Case{0, 4, 4, false, 0, 0, true}}) {
         CharacterLogic c;
         c.curDefence = k.shield;
         c.CurFightHp = k.hp;

@@ -27,7 +27,8 @@ bool Has(const std::vector<Engine::DataError>& errors, const std::string& file, 
 // `onlyConfig` keeps the errors that name a configuration file (a fixture has no templates and the like).
 std::vector<Engine::DataError> RunContentCheck(const std::filesystem::path& contentDir, bool onlyConfig = false)
 {
-    Engine::ContentCheck::Register("configuration", [](const Engine::ContentContext& context, std::vector<Engine::DataError>& errors) {
+    Engine::ContentCheck::Register("configuration",
+                                   [](const Engine::ContentContext& context, std::vector<Engine::DataError>& errors) {
         for (Engine::DataError& e : Halvek::Mgr::ConfigChecker::CheckContent(context)) errors.push_back(std::move(e));
     });
     auto errors = Engine::ContentCheck::Run(contentDir);
@@ -46,12 +47,13 @@ TEST(ConfigChecker, FindsOneErrorOfEachKindInABrokenFixture)
     for (const auto& e : errors) {
         SCOPED_TRACE(e.file + " " + e.location + ": " + e.message);
     }
-    EXPECT_EQ(std::count_if(errors.begin(), errors.end(), [](const Engine::DataError& e) { return e.file == "Config/GodConfig.json"; }), 1);
+    EXPECT_EQ(
+        std::count_if(errors.begin(), errors.end(), [](const Engine::DataError& e) { return e.file == "Config/GodConfig.json"; }),
+        1);
     EXPECT_TRUE(Has(errors, "Config/GodConfig.json", "line 1, column 18", "bad JSON"));
     EXPECT_TRUE(Has(errors, "Config/PartnerConfig.json", "/BaseItemList/0/BodyRate", "expected a number"));
     EXPECT_TRUE(Has(errors, "Config/PartnerConfig.json", "/BaseItemList/1/Id", "duplicate id 1"));
-    EXPECT_TRUE(Has(errors, "Config/CharacterTempConfig.json", "/BaseItemList/0/InitialPartners/1",
-                    "no partner has the id 42"));
+    EXPECT_TRUE(Has(errors, "Config/CharacterTempConfig.json", "/BaseItemList/0/InitialPartners/1", "no partner has the id 42"));
     EXPECT_TRUE(Has(errors, "Config/TravelConfig.json", "/BaseItemList/0/ItemsData/0", "no Food item has the ID 3"));
     EXPECT_TRUE(Has(errors, "Config/TravelConfig.json", "/BaseItemList/0/Weight", "negative"));
     EXPECT_TRUE(Has(errors, "Config/AstrologyConfig.json", "/LabledMatrix/1/0", "unknown AuxStarType \"Good\""));

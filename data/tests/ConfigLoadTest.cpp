@@ -36,9 +36,8 @@ TEST(ConfigLoad, AbsentFieldsTakeTheConstructorDefaults)
 {
     Mgr::ResMgr res;
     std::vector<Engine::DataError> errors;
-    ASSERT_TRUE(res.IndexConfigAsset("TalentConfig",
-                                     R"({"BaseItemList":[{"Id":3,"EffectData":[{"EffectType":"Attribute","Value":2}]}]})",
-                                     &errors));
+    ASSERT_TRUE(res.IndexConfigAsset(
+        "TalentConfig", R"({"BaseItemList":[{"Id":3,"EffectData":[{"EffectType":"Attribute","Value":2}]}]})", &errors));
     ASSERT_TRUE(res.IndexConfigAsset("TravelConfig", R"({"BaseItemList":[{"ID":1}]})", &errors));
     ASSERT_TRUE(res.IndexConfigAsset("PrimarySkillConfig",
                                      R"({"BaseItemList":[{"Id":1,"TrainDatas":[{"$type":"GetAttrSkillData"}]}]})", &errors));
@@ -46,8 +45,7 @@ TEST(ConfigLoad, AbsentFieldsTakeTheConstructorDefaults)
     ASSERT_TRUE(res.IndexConfigAsset("SpellConfig", "{}", &errors));
     ASSERT_TRUE(res.IndexConfigAsset("HitDragonConfig", "{}", &errors));
     ASSERT_TRUE(res.IndexConfigAsset("AstrologyConfig", "{}", &errors));
-    ASSERT_TRUE(res.IndexConfigAsset("PartnerConfig", R"({"BaseItemList":[{"Id":1,"MendicityGroups":[{"Id":2}]}]})",
-                                     &errors));
+    ASSERT_TRUE(res.IndexConfigAsset("PartnerConfig", R"({"BaseItemList":[{"Id":1,"MendicityGroups":[{"Id":2}]}]})", &errors));
     EXPECT_TRUE(errors.empty());
 
     Mgr::ConfigDataMgr mgr(res);
@@ -129,16 +127,17 @@ TEST(ConfigLoad, MapsKeepAuthoredOrderAndRefuseDuplicateKeys)
 {
     Mgr::ResMgr res;
     std::vector<Engine::DataError> errors;
-    res.IndexConfigAsset("PartnerConfig",
-                         R"({"BaseItemList":[{"Id":1,"FightAttr":{"HpLimit":30,"Atk":5,"Hp":30,"Atk":6}}]})", &errors);
+    res.IndexConfigAsset("PartnerConfig", R"({"BaseItemList":[{"Id":1,"FightAttr":{"HpLimit":30,"Atk":5,"Hp":30,"Atk":6}}]})",
+                         &errors);
     const auto* partner = Mgr::ConfigDataMgr(res).GetPartnerDataById(1);
     std::vector<Logic::FightAttrType> order;
     for (const auto& [type, value] : partner->FightAttr) {
         order.push_back(type);
     }
     // nlohmann keeps the last of two equal keys; the duplicate is still refused in the map.
-    EXPECT_EQ(order, (std::vector<Logic::FightAttrType>{Logic::FightAttrType::HpLimit, Logic::FightAttrType::Atk,
-                                                        Logic::FightAttrType::Hp}));
+    EXPECT_EQ(
+        order,
+        (std::vector<Logic::FightAttrType>{Logic::FightAttrType::HpLimit, Logic::FightAttrType::Atk, Logic::FightAttrType::Hp}));
     EXPECT_EQ(partner->GetFightAttr(Logic::FightAttrType::HpLimit), 30);
 }
 
@@ -169,8 +168,9 @@ TEST(ConfigDataMgr, LookupsAnswerTheFirstMatchAndNullOtherwise)
     res.IndexConfigAsset("EquipConfig", R"({"BaseItemList":[{"ID":4,"Name":"先"},{"ID":4,"Name":"后"}]})");
     res.IndexConfigAsset("MissionConfig", R"({"BaseItemList":[{"Id":1,"Desc":"寻常"}]})");
     res.IndexConfigAsset("MainMissionConfig", R"({"BaseItemList":[{"Id":1,"Desc":"主线"}]})");
-    res.IndexConfigAsset("EveBuildingConfig",
-                         R"({"BaseItemList":[{"Id":1,"BuildingType":"Inn"},{"Id":2,"BuildingType":"Shop"},{"Id":3,"BuildingType":"Shop"}]})");
+    res.IndexConfigAsset(
+        "EveBuildingConfig",
+        R"({"BaseItemList":[{"Id":1,"BuildingType":"Inn"},{"Id":2,"BuildingType":"Shop"},{"Id":3,"BuildingType":"Shop"}]})");
     res.IndexConfigAsset("ContinentConfig", R"({"BaseItemList":[
         {"Id":0,"TerrainDatas":[{"Id":0,"EventGroups":[{"Id":7}]}]},
         {"Id":1,"TerrainDatas":[{"Id":5}]}]})");
@@ -197,7 +197,8 @@ protected:
     void SetUp() override
     {
         dir = std::filesystem::temp_directory_path() /
-              ("halvek-config-assets-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("halvek-config-assets-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "Config");
     }
@@ -208,10 +209,7 @@ protected:
         std::filesystem::remove_all(dir);
     }
 
-    void Write(const std::string& file, const std::string& text)
-    {
-        std::ofstream(dir / file, std::ios::binary) << text;
-    }
+    void Write(const std::string& file, const std::string& text) { std::ofstream(dir / file, std::ios::binary) << text; }
     // `entries` are the catalog's entries; the asset system is made over them.
     Engine::Assets& Catalog(const std::string& entries)
     {
@@ -226,7 +224,10 @@ protected:
         return R"({"address": ")" + address + R"(", "file": "Config/)" + address + R"(.json", "labels": )" + labels + "}";
     }
     // Steps frames until the load ends; false when it never does.
-    bool Await(Engine::Task<void>& load) { return harness.StepUntil([&load] { return load.IsDone(); }, 60, "the configuration load"); }
+    bool Await(Engine::Task<void>& load)
+    {
+        return harness.StepUntil([&load] { return load.IsDone(); }, 60, "the configuration load");
+    }
 
     Engine::Testing::Harness harness;
     std::filesystem::path dir;

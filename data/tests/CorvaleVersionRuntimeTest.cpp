@@ -23,12 +23,11 @@ TEST(CorvaleVersion, ComparesPartByPart)
         const char* local;
         std::optional<bool> newer;
     };
-    for (const Case c : {Case{"1.0.22", "1.0.21", true}, Case{"1.1.0", "1.0.21", true},
-                         Case{"1.0.21", "1.0.21", false}, Case{"1.0.21", "1.1.0", false},
-                         Case{"1.0.10", "1.0.9", true}, Case{"1.0.0.1", "1.0.0", true},
-                         Case{"1.0.21", "1.0.21.4", false}, Case{"2.0", "1.0.21", std::nullopt},
-                         Case{"1.x.0", "1.0.21", std::nullopt}, Case{"1..0", "1.0.21", std::nullopt},
-                         Case{"1.-1.0", "1.0.21", std::nullopt}, Case{"1.0.22", "dev", std::nullopt}}) {
+    for (const Case c :
+         {Case{"1.0.22", "1.0.21", true}, Case{"1.1.0", "1.0.21", true}, Case{"1.0.21", "1.0.21", false},
+          Case{"1.0.21", "1.1.0", false}, Case{"1.0.10", "1.0.9", true}, Case{"1.0.0.1", "1.0.0", true},
+          Case{"1.0.21", "1.0.21.4", false}, Case{"2.0", "1.0.21", std::nullopt}, Case{"1.x.0", "1.0.21", std::nullopt},
+          Case{"1..0", "1.0.21", std::nullopt}, Case{"1.-1.0", "1.0.21", std::nullopt}, Case{"1.0.22", "dev", std::nullopt}}) {
         EXPECT_EQ(CorvaleVersionRuntime::IsNewer(c.remote, c.local), c.newer) << c.remote << " vs " << c.local;
     }
     EXPECT_EQ(CorvaleVersionRuntime::MakeRemoteUrl("https://files.example"),
@@ -58,10 +57,7 @@ protected:
         client.SetCaFile(server->CaFile());
     }
 
-    std::string Url(const std::string& path) const
-    {
-        return "https://127.0.0.1:" + std::to_string(server->Port()) + path;
-    }
+    std::string Url(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(server->Port()) + path; }
 
     // Every answer the check gives, after its reply has been handled on this thread.
     std::vector<bool> Check(const std::string& url, const std::string& installed = "1.0.21")

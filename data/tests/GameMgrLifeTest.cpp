@@ -17,8 +17,8 @@
 #include <vector>
 
 using namespace Halvek;
-using UI::ConfirmPara;
 using Mgr::GameMgr;
+using UI::ConfirmPara;
 
 namespace {
 

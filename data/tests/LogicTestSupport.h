@@ -43,10 +43,7 @@ public:
     int enemyCount = 0;
 
     void Send(const std::string& key, std::any payload) override { sent.push_back({key, std::move(payload)}); }
-    void OpenForm(const std::string& formClass, std::any para) override
-    {
-        forms.push_back({formClass, std::move(para)});
-    }
+    void OpenForm(const std::string& formClass, std::any para) override { forms.push_back({formClass, std::move(para)}); }
     void CloseForm(const std::string& formClass) override { closed.push_back(formClass); }
     bool IsFightPanelOpen() const override { return fightPanelOpen; }
     int FightEnemyCount() const override { return enemyCount; }

@@ -73,10 +73,8 @@ TEST_F(TalentSelection, LookupsByFlagRoleAndFirstUnlockCondition)
     EXPECT_FALSE(config.CheckAimTalentIsRoleLimit(99));
     EXPECT_TRUE(config.CheckAimTalentIsAimRoleLimit(2, 6));
     EXPECT_FALSE(config.CheckAimTalentIsAimRoleLimit(1, 6));
-    EXPECT_EQ(Ids(config.GetUnlockTalentsByConditionType(Config::UnlockConditionType::PlayGameCount)),
-              (std::vector<int>{8}));
-    EXPECT_EQ(Ids(config.GetUnlockTalentsByConditionType(Config::UnlockConditionType::FinishGameCount)),
-              (std::vector<int>{7}));
+    EXPECT_EQ(Ids(config.GetUnlockTalentsByConditionType(Config::UnlockConditionType::PlayGameCount)), (std::vector<int>{8}));
+    EXPECT_EQ(Ids(config.GetUnlockTalentsByConditionType(Config::UnlockConditionType::FinishGameCount)), (std::vector<int>{7}));
 }
 
 namespace {
@@ -154,14 +152,14 @@ protected:
                               const std::string& extraLevel = "")
     {
         std::string conditions = R"({"Names":["N)" + std::to_string(id) + R"("],"BuddhaLevel":")" + level +
-                                 R"(","CompareType":"Equal","Value":)" + (met ? "0" : "999") + "}";
+            R"(","CompareType":"Equal","Value":)" + (met ? "0" : "999") + "}";
         if (!extraLevel.empty()) {
             conditions += R"(,{"Names":["L)" + std::to_string(id) + R"("],"BuddhaLevel":")" + extraLevel +
-                          R"(","CompareType":"Equal","Value":999})";
+                R"(","CompareType":"Equal","Value":999})";
         }
         return R"({"Id":)" + std::to_string(id) + R"(,"Desc":"D)" + std::to_string(id) + R"(","IsPlayer":)" +
-               (isPlayer ? "true" : "false") + R"(,"IsLimit":)" + (isLimit ? "true" : "false") +
-               R"(,"ConditionType":"Attr","AttrType":"Wish","Conditions":[)" + conditions + "]}";
+            (isPlayer ? "true" : "false") + R"(,"IsLimit":)" + (isLimit ? "true" : "false") +
+            R"(,"ConditionType":"Attr","AttrType":"Wish","Conditions":[)" + conditions + "]}";
     }
     void Records(const std::vector<std::string>& records)
     {
@@ -205,9 +203,8 @@ TEST_F(BuddhaTitle, SevenFailingRecordsAreAllLowAndThreeGiveParts)
 
 TEST_F(BuddhaTitle, FourHighRecordsUseEveryHighPartAndNoOther)
 {
-    Records({Record(0, false, false, "High", true), Record(1, false, false, "High", true),
-             Record(2, false, false, "High", true), Record(3, false, false, "High", true),
-             Record(4, false, false, "Middle", true)});
+    Records({Record(0, false, false, "High", true), Record(1, false, false, "High", true), Record(2, false, false, "High", true),
+             Record(3, false, false, "High", true), Record(4, false, false, "Middle", true)});
     const auto [name, desc, score] = config.GetBuddhaName(partner.get());
     EXPECT_EQ(name, "N0N1N2N3佛");
     EXPECT_EQ(score, 14);
@@ -216,8 +213,8 @@ TEST_F(BuddhaTitle, FourHighRecordsUseEveryHighPartAndNoOther)
 TEST_F(BuddhaTitle, LimitedPlayerRecordLeadsTheNameAndCrowns)
 {
     // Partner records are not considered for the pilgrim.
-    Records({Record(0, false, false, "High", true), Record(1, true, false, "High", true),
-             Record(2, true, true, "High", true), Record(3, true, false, "High", true)});
+    Records({Record(0, false, false, "High", true), Record(1, true, false, "High", true), Record(2, true, true, "High", true),
+             Record(3, true, false, "High", true)});
     const auto [name, desc, score] = config.GetBuddhaName(player.get());
     // Once the limited record holds, record 3 is filed at the front of the High list: 3, 1, then 2 leads.
     EXPECT_EQ(name, "N2N3N1佛祖");

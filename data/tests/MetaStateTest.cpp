@@ -263,20 +263,16 @@ TEST_F(MetaRulesTest, OpeningEventsRotatePerRole)
 
 TEST_F(MetaRulesTest, WheelCountersGrowFromMissingKeys)
 {
-    info().AddREquipConditionProcess(Config::RUnlockConditionType::GetTotalAtt, -5, 0, AttrType::Luck,
-                                     FightAttrType::None, Config::MonsterType::None, Config::ItemType::RestDrop,
-                                     WeatherType::Normal, 0, "");
+    info().AddREquipConditionProcess(Config::RUnlockConditionType::GetTotalAtt, -5, 0, AttrType::Luck, FightAttrType::None,
+                                     Config::MonsterType::None, Config::ItemType::RestDrop, WeatherType::Normal, 0, "");
     EXPECT_EQ(info().r_GetTotalAimTypeAttrValue.At(AttrType::Luck), 0);
-    info().AddREquipConditionProcess(Config::RUnlockConditionType::PassWeather, 1, 0, AttrType::None,
-                                     FightAttrType::None, Config::MonsterType::None, Config::ItemType::RestDrop,
-                                     WeatherType::Snow, 0, "");
+    info().AddREquipConditionProcess(Config::RUnlockConditionType::PassWeather, 1, 0, AttrType::None, FightAttrType::None,
+                                     Config::MonsterType::None, Config::ItemType::RestDrop, WeatherType::Snow, 0, "");
     EXPECT_EQ(info().r_PassWeatherCount.At(WeatherType::Snow), 1);
-    info().AddREquipConditionProcess(Config::RUnlockConditionType::DefeatAimEnemy, 0, 0, AttrType::None,
-                                     FightAttrType::None, Config::MonsterType::None, Config::ItemType::RestDrop,
-                                     WeatherType::Normal, 77, "");
-    info().AddREquipConditionProcess(Config::RUnlockConditionType::DefeatAimEnemy, 0, 0, AttrType::None,
-                                     FightAttrType::None, Config::MonsterType::None, Config::ItemType::RestDrop,
-                                     WeatherType::Normal, 77, "");
+    info().AddREquipConditionProcess(Config::RUnlockConditionType::DefeatAimEnemy, 0, 0, AttrType::None, FightAttrType::None,
+                                     Config::MonsterType::None, Config::ItemType::RestDrop, WeatherType::Normal, 77, "");
+    info().AddREquipConditionProcess(Config::RUnlockConditionType::DefeatAimEnemy, 0, 0, AttrType::None, FightAttrType::None,
+                                     Config::MonsterType::None, Config::ItemType::RestDrop, WeatherType::Normal, 77, "");
     EXPECT_EQ(info().defeatAimCharacterId, (std::vector<int>{77}));
 }
 

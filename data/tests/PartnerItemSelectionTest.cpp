@@ -100,7 +100,8 @@ class ItemSelection : public Testing::RunStateTest {
 protected:
     void SetUp() override
     {
-        Asset("FormulaConfig", R"({"BaseItemList":[{"ID":0,"Name":"渣"},{"ID":1,"Name":"丹"},{"ID":2,"Name":"丸"},{"ID":4,"Name":"散"}],
+        Asset("FormulaConfig",
+              R"({"BaseItemList":[{"ID":0,"Name":"渣"},{"ID":1,"Name":"丹"},{"ID":2,"Name":"丸"},{"ID":4,"Name":"散"}],
             "Datas":[{"Id":1,"NeedDatas":[{"ItemTypeData":{"Type":"MedicinalMat","Id":5}}]},
                      {"Id":2,"NeedDatas":[{"ItemTypeData":{"Type":"MedicinalMat","Id":5}}]},
                      {"Id":4}]})");
@@ -116,7 +117,8 @@ protected:
         Asset("PrayConfig", R"({"BaseItemList":[{"ID":4,"Name":"祈"},{"ID":6,"Name":"福"}],
             "PrayGroups":[{"Weight":5,"Items":[]},{"Weight":0,"Items":[4]},{"Weight":1,"Items":[6,8]}]})");
         Asset("FoodConfig", R"({"BaseItemList":[{"ID":7,"Name":"饼","Quality":"Blue"}]})");
-        Asset("BegConfig", R"({"ItemTypeDatas":[{"Type":"Food","Id":7,"Quality":"Blue"},{"Type":"Food","Id":99,"Quality":"White"}]})");
+        Asset("BegConfig",
+              R"({"ItemTypeDatas":[{"Type":"Food","Id":7,"Quality":"Blue"},{"Type":"Food","Id":99,"Quality":"White"}]})");
     }
     const std::vector<Config::ItemEntryView> herb{{5, ItemType::MedicinalMat, 0}};
 };

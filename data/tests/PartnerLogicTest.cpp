@@ -238,9 +238,10 @@ TEST_F(Partners, WheelBonusesForRandomPartnersCountByKind)
 {
     const auto p = Partner(1);
     const int atk = p->GetFightAttr(FightAttrType::Atk);
-    p->CharacterLogic::r_RandPartnerAddFAttrs.Set(
-        4, {{Config::MonsterType::Primary, FightAttrType::Atk, 2}, {Config::MonsterType::High, FightAttrType::Atk, 5},
-            {Config::MonsterType::None, FightAttrType::Atk, 1}});
+    p->CharacterLogic::r_RandPartnerAddFAttrs.Set(4,
+                                                  {{Config::MonsterType::Primary, FightAttrType::Atk, 2},
+                                                   {Config::MonsterType::High, FightAttrType::Atk, 5},
+                                                   {Config::MonsterType::None, FightAttrType::Atk, 1}});
     EXPECT_EQ(p->GetFightAttr(FightAttrType::Atk), atk + 3);
     EXPECT_TRUE(player->r_RandPartnerAddFAttrs.Empty());
 }

@@ -93,7 +93,7 @@ TEST_F(PartyBonus, ACompositionBonusFollowsThePartyAcrossASaveAndReload)
     player->AddPartner(a, nullptr, false); // one Primary: +2
     const auto b = Join(*player, 1);       // two: +4
     EXPECT_EQ(a->GetFightAttr(FightAttrType::Atk), 14);
-    player->RemovePartner(b.get(), true);  // one again: +2
+    player->RemovePartner(b.get(), true); // one again: +2
     EXPECT_EQ(a->GetFightAttr(FightAttrType::Atk), 12);
     EXPECT_EQ(b->GetFightAttr(FightAttrType::Atk), 10);
 
@@ -127,10 +127,8 @@ TEST_F(PartyBonus, AScaledConditionalBonusComesOffByWhatItAdded)
         int enemiesOff;
     };
     const Case cases[] = {
-        {"party of three becomes two", 11, 3, 2, 0, 0},
-        {"party of two becomes one", 11, 2, 1, 0, 0},
-        {"three enemies become one", 12, 1, 1, 3, 1},
-        {"the fight panel closes", 12, 1, 1, 2, 0},
+        {"party of three becomes two", 11, 3, 2, 0, 0},        {"party of two becomes one", 11, 2, 1, 0, 0},
+        {"three enemies become one", 12, 1, 1, 3, 1},          {"the fight panel closes", 12, 1, 1, 2, 0},
         {"on the others, one of whom leaves", 13, 3, 2, 0, 0},
     };
     for (const auto& c : cases) {

@@ -33,9 +33,8 @@ TEST_F(Progress, DiceTargetsFollowAreaProgressWithinTheirRandomRanges)
         int expected;
     };
     // Offsets at both ends of each range; the integer range excludes its maximum.
-    for (const Case k : {Case{0, AttrType::Luck, -3, 37}, Case{0, AttrType::Luck, 2, 42},
-                         Case{0, AttrType::Fatigue, -2, 88}, Case{0, AttrType::Fatigue, 1, 91},
-                         Case{0, AttrType::Wish, 0, 10}, Case{20, AttrType::Fatigue, -2, 13},
+    for (const Case k : {Case{0, AttrType::Luck, -3, 37}, Case{0, AttrType::Luck, 2, 42}, Case{0, AttrType::Fatigue, -2, 88},
+                         Case{0, AttrType::Fatigue, 1, 91}, Case{0, AttrType::Wish, 0, 10}, Case{20, AttrType::Fatigue, -2, 13},
                          Case{20, AttrType::Fatigue, 1, 16}, Case{20, AttrType::Luck, -3, 100}}) {
         Progressed(k.n);
         random.engine.ints = {k.offset};
@@ -59,9 +58,9 @@ TEST_F(Progress, EnemyCountsAndDifficulty)
         Config::EveLvType level;
         int count;
     };
-    for (const Case k : {Case{0, Config::EveLvType::Normal, 1}, Case{2, Config::EveLvType::Middle, 1},
-                         Case{5, Config::EveLvType::Middle, 2}, Case{7, Config::EveLvType::Hard, 4},
-                         Case{13, Config::EveLvType::Hardest, 8}}) {
+    for (const Case k :
+         {Case{0, Config::EveLvType::Normal, 1}, Case{2, Config::EveLvType::Middle, 1}, Case{5, Config::EveLvType::Middle, 2},
+          Case{7, Config::EveLvType::Hard, 4}, Case{13, Config::EveLvType::Hardest, 8}}) {
         Progressed(k.n);
         EXPECT_EQ(player->CurEveLvType(), k.level) << k.n;
         EXPECT_EQ(player->GetEnemyCount(), k.count) << k.n;

@@ -207,8 +207,8 @@ TEST_F(PlayerAttributes, DistanceIsClampedAndOnlyForwardStepsCountForTheLifetime
 TEST(PlayerLife, MonthTexts)
 {
     PlayerLogic p;
-    for (const auto& [m, text] : std::vector<std::pair<int, std::string>>{
-             {1, "1月"}, {11, "11月"}, {12, "1年"}, {25, "2年1月"}, {36, "3年"}}) {
+    for (const auto& [m, text] :
+         std::vector<std::pair<int, std::string>>{{1, "1月"}, {11, "11月"}, {12, "1年"}, {25, "2年1月"}, {36, "3年"}}) {
         p.month = m;
         EXPECT_EQ(p.GetMonthInfo(), text);
     }

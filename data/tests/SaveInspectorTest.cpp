@@ -2,8 +2,8 @@
 
 #include "data/save/SaveInspector.h"
 #include "data/save/SaveSchemas.h"
-#include "engine/serial/NrbfWriter.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/serial/NrbfWriter.h"
 #include "engine/serial/SaveContainer.h"
 
 #include <nlohmann/json.hpp>
@@ -66,8 +66,8 @@ TEST(SaveInspectorTest, CheckNamesTheRecordOrWhatIsWrong)
 
     Engine::NrbfGraph graph;
     graph.SetRoot(Engine::NrbfValue::Object(graph.NewClass(graph.GameLayout("Halvek.Logic.Other", {}))));
-    const auto other = Save::SaveInspector::Check(
-        Engine::SaveContainer::Encode(1, 4, Engine::NrbfWriter::Write(graph).value()).value());
+    const auto other =
+        Save::SaveInspector::Check(Engine::SaveContainer::Encode(1, 4, Engine::NrbfWriter::Write(graph).value()).value());
     EXPECT_FALSE(other.ok);
     EXPECT_NE(other.error.find("Halvek.Logic.Other"), std::string::npos);
 }
@@ -117,8 +117,7 @@ TEST_F(SaveVerdictTest, TheToolDecidesAsTheGamesLoad)
         SCOPED_TRACE(c.name);
         const auto verdict = Save::SaveInspector::Check(c.file, c.bytes);
         EXPECT_EQ(verdict.ok, c.loads) << verdict.error;
-        EXPECT_NE((verdict.ok ? verdict.text : verdict.error).find(c.says), std::string::npos)
-            << verdict.text << verdict.error;
+        EXPECT_NE((verdict.ok ? verdict.text : verdict.error).find(c.says), std::string::npos) << verdict.text << verdict.error;
 
         std::filesystem::remove_all(save.DirPath());
         ASSERT_TRUE(Engine::AtomicFile::Write(File(c.file), c.bytes).ok());

@@ -1,5 +1,5 @@
-#include "engine/tests/servers/MonoPeer.h"
 #include "MetaTestSupport.h"
+#include "engine/tests/servers/MonoPeer.h"
 
 #include "data/logic/LogicFormat.h"
 #include "data/save/SaveSchemas.h"
@@ -21,11 +21,10 @@ namespace {
 using namespace Halvek::Logic;
 
 // The peer program and the C# mirror of the saved classes, compiled together.
-#define HALVEK_SAVE_PEER_OR_SKIP(peer)                                                                    \
-    std::string peer##WhyNot;                                                                             \
-    const MonoPeer* peer = MonoPeer::Compile(                                                             \
-        std::vector<std::string>{"data/tests/mono/SavePeer.cs", "data/tests/mono/SaveClasses.cs"}, "save-peer", \
-        &peer##WhyNot);                                                                                   \
+#define HALVEK_SAVE_PEER_OR_SKIP(peer)                                                                                           \
+    std::string peer##WhyNot;                                                                                                    \
+    const MonoPeer* peer = MonoPeer::Compile(                                                                                    \
+        std::vector<std::string>{"data/tests/mono/SavePeer.cs", "data/tests/mono/SaveClasses.cs"}, "save-peer", &peer##WhyNot);  \
     if (!peer) GTEST_SKIP() << peer##WhyNot
 
 template <class T>
@@ -106,15 +105,13 @@ std::string Describe(const GeneralInfo& g, const RouletteInfo& r)
     for (const auto& e : r.equipList) {
         // C++ keeps no null text: an empty one stands for the peer's null.
         const auto text = [](const std::string& s) { return s.empty() ? std::string("null") : s; };
-        o << "equip=" << e->id << '/' << text(e->name) << '/' << text(e->description) << '/'
-          << static_cast<int>(e->itemType) << '/' << e->count << '/' << e->_usedCount << '/' << e->_basePrice << '/'
-          << e->_equipLv._value << ':' << e->_equipLv._limit << '/' << B(e->isEquiped) << B(e->isUnlocked) << '/'
-          << e->curWheelSlotId << '\n';
+        o << "equip=" << e->id << '/' << text(e->name) << '/' << text(e->description) << '/' << static_cast<int>(e->itemType)
+          << '/' << e->count << '/' << e->_usedCount << '/' << e->_basePrice << '/' << e->_equipLv._value << ':'
+          << e->_equipLv._limit << '/' << B(e->isEquiped) << B(e->isUnlocked) << '/' << e->curWheelSlotId << '\n';
     }
     o << "MetNpcNames=" << S(r.MetNpcNames) << '\n';
     return o.str();
 }
-
 
 // Every member of a record as the peer's Dumper prints it (see SavePeer.cs), from the save schema: the
 // member names and order are those the game writes, so equal texts mean .NET holds every value under
@@ -155,8 +152,8 @@ private:
         } else if constexpr (std::is_same_v<T, NetString>) Line(path, v.IsNull() ? "null" : Quote(v));
         else if constexpr (std::is_same_v<T, std::string>) Line(path, Quote(v));
         else if constexpr (std::is_same_v<T, NetDateTime>) {
-            const std::uint64_t word = (static_cast<std::uint64_t>(v.ticks) & 0x3FFFFFFFFFFFFFFFull) |
-                                       (static_cast<std::uint64_t>(v.kind & 3) << 62);
+            const std::uint64_t word =
+                (static_cast<std::uint64_t>(v.ticks) & 0x3FFFFFFFFFFFFFFFull) | (static_cast<std::uint64_t>(v.kind & 3) << 62);
             Line(path, "dt" + std::to_string(word));
         } else if constexpr (std::is_enum_v<T>) Line(path, std::to_string(static_cast<long long>(v)));
         else if constexpr (Save::IsVector<T>::value) {
@@ -295,8 +292,8 @@ void WriteGraphFile(const T& object, const std::filesystem::path& file)
     graph.SetRoot(Save::ToGraph(object, graph));
     const Engine::Result<std::vector<std::uint8_t>> written = Engine::NrbfWriter::Write(graph);
     ASSERT_TRUE(written.ok()) << written.error();
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(written.value().data()),
-                                               static_cast<std::streamsize>(written.value().size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(written.value().data()), static_cast<std::streamsize>(written.value().size()));
 }
 
 TEST(SaveInteropTest, TheMetaAndWheelSavesCrossBetweenDotNetAndUs)
@@ -398,11 +395,10 @@ std::shared_ptr<PlayerLogic> RichPlayer()
     equip->_equipLv = Other::LimitValue(3, 5);
     p->items = {food, babel, hit, std::make_shared<WorkshopLogic>(), equip};
     int id = 200;
-    for (std::shared_ptr<ItemLogic> item :
-         std::vector<std::shared_ptr<ItemLogic>>{std::make_shared<DropItemLogic>(), std::make_shared<PrayItemLogic>(),
-                                                 std::make_shared<EquipLogic>(), std::make_shared<FormulaItemLogic>(),
-                                                 std::make_shared<BlueprintLogic>(), std::make_shared<SutraLogic>(),
-                                                 std::make_shared<MedicinalMatLogic>()}) {
+    for (std::shared_ptr<ItemLogic> item : std::vector<std::shared_ptr<ItemLogic>>{
+             std::make_shared<DropItemLogic>(), std::make_shared<PrayItemLogic>(), std::make_shared<EquipLogic>(),
+             std::make_shared<FormulaItemLogic>(), std::make_shared<BlueprintLogic>(), std::make_shared<SutraLogic>(),
+             std::make_shared<MedicinalMatLogic>()}) {
         item->id = ++id;
         item->name = "物" + std::to_string(id);
         if (id % 2 == 0) item->description = "";
@@ -468,7 +464,8 @@ TEST(SaveInteropTest, ThePlayerSaveCrossesDotNetAndBack)
     if (got != want) {
         std::ofstream(dir.Path().parent_path() / "halvek-player-want.txt") << want;
         std::ofstream(dir.Path().parent_path() / "halvek-player-got.txt") << got;
-        std::filesystem::copy_file(dir.Path() / "Echo", dir.Path().parent_path() / "halvek-player-echo", std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(dir.Path() / "Echo", dir.Path().parent_path() / "halvek-player-echo",
+                                   std::filesystem::copy_options::overwrite_existing);
     }
     EXPECT_EQ(back->partners[0], back->_curEvePartner[0]);
     EXPECT_EQ(back->items[1], back->BabelItemLogics[0]);

@@ -1,10 +1,10 @@
 #include "MetaTestSupport.h"
 
+#include "data/save/SaveCodec.h"
 #include "data/save/SaveSchemas.h"
+#include "engine/core/Log.h"
 #include "engine/serial/NrbfReader.h"
 #include "engine/serial/NrbfWriter.h"
-#include "data/save/SaveCodec.h"
-#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -234,7 +234,8 @@ TEST(SaveMappingTest, AHiddenBaseMemberIsTheSecondOfItsName)
 {
     Engine::NrbfGraph graph;
     const Engine::NrbfType bonus = Save::TypeOf<PartnerFightBonusMap>();
-    auto layout = graph.GameLayout("Halvek.Logic.PlayerLogic", {{"r_RandPartnerAddFAttrs", bonus}, {"r_RandPartnerAddFAttrs", bonus}});
+    auto layout =
+        graph.GameLayout("Halvek.Logic.PlayerLogic", {{"r_RandPartnerAddFAttrs", bonus}, {"r_RandPartnerAddFAttrs", bonus}});
     Engine::NrbfClass* root = graph.NewClass(layout);
     Save::GraphWriter writer(graph);
     PartnerFightBonusMap own;
@@ -282,10 +283,17 @@ TEST(SaveMappingTest, BaseMembersAreNamedAndOrderedAsBinaryFormatterWritesThem)
     EXPECT_EQ(std::count(player.begin(), player.end(), "CharacterLogic+specialAttr"), 1);
     EXPECT_EQ(player.back(), "CharacterLogic+foundFoodCount");
 
-    const std::vector<std::string> equip = {"_equipLv", "isEquiped", "isUnlocked", "curWheelSlotId",
-                                            "ItemLogic+_basePrice", "BaseItemLogic+id", "BaseItemLogic+name",
-                                            "BaseItemLogic+description", "BaseItemLogic+itemType",
-                                            "BaseItemLogic+count", "BaseItemLogic+_usedCount"};
+    const std::vector<std::string> equip = {"_equipLv",
+                                            "isEquiped",
+                                            "isUnlocked",
+                                            "curWheelSlotId",
+                                            "ItemLogic+_basePrice",
+                                            "BaseItemLogic+id",
+                                            "BaseItemLogic+name",
+                                            "BaseItemLogic+description",
+                                            "BaseItemLogic+itemType",
+                                            "BaseItemLogic+count",
+                                            "BaseItemLogic+_usedCount"};
     EXPECT_EQ(MemberNames(RouletteEquip()), equip);
     EXPECT_EQ(MemberNames(FoodLogic()), std::vector<std::string>(equip.begin() + 4, equip.end()));
     EXPECT_EQ(MemberNames(GodLogic()).front(), "appearRound");
@@ -368,8 +376,9 @@ TEST(SaveMappingTest, UnknownAndMissingMembersAreLoggedOnce)
             a->At(1) = Engine::NrbfValue::Int32(9);
             items.push_back(Engine::NrbfValue::Object(a));
         }
-        auto general = graph.GameLayout("Halvek.Logic.GeneralInfo",
-                                        {{"achieves", Engine::NrbfType::ListOf(Engine::NrbfType::Class("Halvek.Logic.AchieveLogic"))}});
+        auto general =
+            graph.GameLayout("Halvek.Logic.GeneralInfo",
+                             {{"achieves", Engine::NrbfType::ListOf(Engine::NrbfType::Class("Halvek.Logic.AchieveLogic"))}});
         Engine::NrbfClass* root = graph.NewClass(general);
         root->At(0) = graph.List(Engine::NrbfType::Class("Halvek.Logic.AchieveLogic"), items);
         graph.SetRoot(Engine::NrbfValue::Object(root));
@@ -408,56 +417,73 @@ TEST(SaveMappingTest, RefusesOneObjectAsTwoClassesAndObjectsInsideThemselves)
     const NrbfType characterList = NrbfType::ListOf(NrbfType::Class("Halvek.Logic.CharacterLogic"));
     const NrbfType itemList = NrbfType::ListOf(NrbfType::Class("Halvek.Logic.BaseItemLogic"));
     const NrbfType babelList = NrbfType::ListOf(NrbfType::Class("Halvek.Logic.BabelItemLogic"));
-    const Case cases[] = {
-        {"a GeneralInfo whose achieves hold the root", [&](Engine::NrbfGraph& g) {
-             Engine::NrbfClass* root = g.NewClass(g.GameLayout("Halvek.Logic.GeneralInfo", {{"achieves", achieveList}}));
-             root->At(0) = g.List(NrbfType::Class("Halvek.Logic.AchieveLogic"), {NrbfValue::Object(root)});
-             g.SetRoot(NrbfValue::Object(root));
-             return std::string("GeneralInfo");
-         }, "two different classes"},
-        {"a player among its own partners", [&](Engine::NrbfGraph& g) {
-             Engine::NrbfClass* root = g.NewClass(g.GameLayout("Halvek.Logic.PlayerLogic", {{"partners", partnerList}}));
-             root->At(0) = g.List(NrbfType::Class("Halvek.Logic.PartnerLogic"), {NrbfValue::Object(root)});
-             g.SetRoot(NrbfValue::Object(root));
-             return std::string("Player");
-         }, "two different classes"},
-        {"a player among its own reined characters", [&](Engine::NrbfGraph& g) {
-             Engine::NrbfClass* root = g.NewClass(g.GameLayout("Halvek.Logic.PlayerLogic", {{"reinedCharacters", characterList}}));
-             root->At(0) = g.List(NrbfType::Class("Halvek.Logic.CharacterLogic"), {NrbfValue::Object(root)});
-             g.SetRoot(NrbfValue::Object(root));
-             return std::string("Player");
-         }, "refers back to itself"},
-        {"a tower item that is also a wheel treasure", [&](Engine::NrbfGraph& g) {
-             Engine::NrbfClass* babel = g.NewClass(g.GameLayout("Halvek.Logic.BabelItemLogic", {{"BaseItemLogic+id", NrbfType::Int32()}}));
-             babel->At(0) = NrbfValue::Int32(3);
-             Engine::NrbfClass* root = g.NewClass(g.GameLayout(
-                 "Halvek.Logic.PlayerLogic", {{"BabelItemLogics", babelList}, {"items", itemList},
-                                              {"curLifeGetSoulEquips", NrbfType::ListOf(NrbfType::Class("Halvek.Logic.RouletteEquip"))}}));
-             root->At(0) = g.List(NrbfType::Class("Halvek.Logic.BabelItemLogic"), {NrbfValue::Object(babel)});
-             root->At(1) = g.List(NrbfType::Class("Halvek.Logic.BaseItemLogic"), {NrbfValue::Object(babel)});
-             root->At(2) = g.List(NrbfType::Class("Halvek.Logic.RouletteEquip"), {NrbfValue::Object(babel)});
-             g.SetRoot(NrbfValue::Object(root));
-             return std::string("Player");
-         }, "two different classes"},
-        {"a talent that is also an NPC", [&](Engine::NrbfGraph& g) {
-             Engine::NrbfClass* talent = g.NewClass(g.GameLayout("Halvek.Logic.TalentLogic", {{"id", NrbfType::Int32()}}));
-             talent->At(0) = NrbfValue::Int32(1);
-             Engine::NrbfClass* root = g.NewClass(g.GameLayout(
-                 "Halvek.Logic.PlayerLogic", {{"talents", NrbfType::ListOf(NrbfType::Class("Halvek.Logic.TalentLogic"))},
-                                              {"npcs", NrbfType::ListOf(NrbfType::Class("Halvek.Logic.NpcLogic"))}}));
-             root->At(0) = g.List(NrbfType::Class("Halvek.Logic.TalentLogic"), {NrbfValue::Object(talent)});
-             root->At(1) = g.List(NrbfType::Class("Halvek.Logic.NpcLogic"), {NrbfValue::Object(talent)});
-             g.SetRoot(NrbfValue::Object(root));
-             return std::string("Player");
-         }, "not allowed"},
-        {"a wheel save whose root is one of its own treasures", [&](Engine::NrbfGraph& g) {
-             Engine::NrbfClass* root = g.NewClass(g.GameLayout(
-                 "Halvek.Logic.RouletteInfo", {{"equipList", NrbfType::ListOf(NrbfType::Class("Halvek.Logic.RouletteEquip"))}}));
-             root->At(0) = g.List(NrbfType::Class("Halvek.Logic.RouletteEquip"), {NrbfValue::Object(root)});
-             g.SetRoot(NrbfValue::Object(root));
-             return std::string("RouletteInfo");
-         }, "two different classes"},
-    };
+    const Case cases[] =
+        {
+            {"a GeneralInfo whose achieves hold the root",
+             [&](Engine::NrbfGraph& g) {
+        Engine::NrbfClass* root = g.NewClass(g.GameLayout("Halvek.Logic.GeneralInfo", {{"achieves", achieveList}}));
+        root->At(0) = g.List(NrbfType::Class("Halvek.Logic.AchieveLogic"), {NrbfValue::Object(root)});
+        g.SetRoot(NrbfValue::Object(root));
+        return std::string("GeneralInfo");
+             },
+             "two different classes"},
+            {"a player among its own partners",
+             [&](Engine::NrbfGraph& g) {
+        Engine::NrbfClass* root = g.NewClass(g.GameLayout("Halvek.Logic.PlayerLogic", {{"partners", partnerList}}));
+        root->At(0) = g.List(NrbfType::Class("Halvek.Logic.PartnerLogic"), {NrbfValue::Object(root)});
+        g.SetRoot(NrbfValue::Object(root));
+        return std::string("Player");
+             },
+             "two different classes"},
+               {"a player among its own reined characters",
+                [&](Engine::NrbfGraph& g) {
+        Engine::NrbfClass* root = g.NewClass(g.GameLayout("Halvek.Logic.PlayerLogic", {{"reinedCharacters", characterList}}));
+        root->At(0) = g.List(NrbfType::Class("Halvek.Logic.CharacterLogic"), {NrbfValue::Object(root)});
+        g.SetRoot(NrbfValue::Object(root));
+        return std::string("Player");
+                },
+                "refers back to itself"},
+        {"a tower item that is also a wheel treasure",
+         [&](Engine::NrbfGraph& g) {
+        Engine::NrbfClass* babel =
+            g.NewClass(g.GameLayout("Halvek.Logic.BabelItemLogic", {{"BaseItemLogic+id", NrbfType::Int32()}}));
+        babel->At(0) = NrbfValue::Int32(3);
+        Engine::NrbfClass* root =
+            g.NewClass(g.GameLayout("Halvek.Logic.PlayerLogic",
+                                    {{"BabelItemLogics", babelList},
+                                     {"items", itemList},
+                                     {"curLifeGetSoulEquips", NrbfType::ListOf(NrbfType::Class("Halvek.Logic.RouletteEquip"))}}));
+        root->At(0) = g.List(NrbfType::Class("Halvek.Logic.BabelItemLogic"), {NrbfValue::Object(babel)});
+        root->At(1) = g.List(NrbfType::Class("Halvek.Logic.BaseItemLogic"), {NrbfValue::Object(babel)});
+        root->At(2) = g.List(NrbfType::Class("Halvek.Logic.RouletteEquip"), {NrbfValue::Object(babel)});
+        g.SetRoot(NrbfValue::Object(root));
+        return std::string("Player");
+         },
+         "two different classes"},
+        {"a talent that is also an NPC",
+         [&](Engine::NrbfGraph& g) {
+        Engine::NrbfClass* talent = g.NewClass(g.GameLayout("Halvek.Logic.TalentLogic", {{"id", NrbfType::Int32()}}));
+        talent->At(0) = NrbfValue::Int32(1);
+        Engine::NrbfClass* root =
+            g.NewClass(g.GameLayout("Halvek.Logic.PlayerLogic",
+                                    {{"talents", NrbfType::ListOf(NrbfType::Class("Halvek.Logic.TalentLogic"))},
+                                     {"npcs", NrbfType::ListOf(NrbfType::Class("Halvek.Logic.NpcLogic"))}}));
+        root->At(0) = g.List(NrbfType::Class("Halvek.Logic.TalentLogic"), {NrbfValue::Object(talent)});
+        root->At(1) = g.List(NrbfType::Class("Halvek.Logic.NpcLogic"), {NrbfValue::Object(talent)});
+        g.SetRoot(NrbfValue::Object(root));
+        return std::string("Player");
+         },
+         "not allowed"},
+        {"a wheel save whose root is one of its own treasures",
+         [&](Engine::NrbfGraph& g) {
+        Engine::NrbfClass* root = g.NewClass(g.GameLayout(
+            "Halvek.Logic.RouletteInfo", {{"equipList", NrbfType::ListOf(NrbfType::Class("Halvek.Logic.RouletteEquip"))}}));
+        root->At(0) = g.List(NrbfType::Class("Halvek.Logic.RouletteEquip"), {NrbfValue::Object(root)});
+        g.SetRoot(NrbfValue::Object(root));
+        return std::string("RouletteInfo");
+         },
+         "two different classes"},
+        };
     for (const Case& c : cases) {
         Engine::NrbfGraph graph;
         const std::string kind = c.build(graph);

@@ -12,7 +12,10 @@ MessageSender& Sender()
 }
 } // namespace
 
-void SetMessageSender(MessageSender sender) { Sender() = std::move(sender); }
+void SetMessageSender(MessageSender sender)
+{
+    Sender() = std::move(sender);
+}
 
 void SendMessage(const std::string& key)
 {

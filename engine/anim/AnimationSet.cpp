@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <fstream>
+#include <utility>
 
 namespace Engine {
 
@@ -96,11 +96,15 @@ private:
     std::vector<DataError>* report_;
 };
 
-std::string At(const char* list, std::size_t i) { return std::string(list) + "[" + std::to_string(i) + "]"; }
+std::string At(const char* list, std::size_t i)
+{
+    return std::string(list) + "[" + std::to_string(i) + "]";
+}
 
 constexpr std::pair<const char*, CurveProperty> kCurveProperties[] = {
-    {"alpha", CurveProperty::Alpha}, {"scaleX", CurveProperty::ScaleX}, {"scaleY", CurveProperty::ScaleY}, {"scale", CurveProperty::Scale},
-    {"posX", CurveProperty::PosX},   {"posY", CurveProperty::PosY},     {"active", CurveProperty::Active},
+    {"alpha", CurveProperty::Alpha},   {"scaleX", CurveProperty::ScaleX}, {"scaleY", CurveProperty::ScaleY},
+    {"scale", CurveProperty::Scale},   {"posX", CurveProperty::PosX},     {"posY", CurveProperty::PosY},
+    {"active", CurveProperty::Active},
 };
 
 // One entry of a clip's "curves"; false (reported) when it is to be left out.
@@ -120,7 +124,8 @@ bool ReadCurve(const Reader& r, const json& c, const std::string& field, Animati
         }
     }
     if (!known) {
-        r.Error(field + ".property", "unknown property \"" + property + "\" (known: alpha, scaleX, scaleY, scale, posX, posY, active)");
+        r.Error(field + ".property",
+                "unknown property \"" + property + "\" (known: alpha, scaleX, scaleY, scale, posX, posY, active)");
         return false;
     }
     auto keys = c.find("keys");
@@ -171,7 +176,8 @@ std::shared_ptr<const AnimationSet> AnimationSet::Parse(const json& document, co
     return Parse(document, source, nullptr);
 }
 
-std::shared_ptr<const AnimationSet> AnimationSet::Parse(const json& document, const std::string& source, std::vector<DataError>* errors)
+std::shared_ptr<const AnimationSet> AnimationSet::Parse(const json& document, const std::string& source,
+                                                        std::vector<DataError>* errors)
 {
     const Reader r(source, errors);
     if (!document.is_object()) {
@@ -192,7 +198,7 @@ std::shared_ptr<const AnimationSet> AnimationSet::Parse(const json& document, co
             }
             AnimationClip clip;
             bool ok = r.String(c, "name", field, clip.name, true) && r.Number(c, "length", field, clip.length, true) &&
-                      r.Bool(c, "loop", field, clip.loop) && r.Number(c, "frameRate", field, clip.frameRate, false);
+                r.Bool(c, "loop", field, clip.loop) && r.Number(c, "frameRate", field, clip.frameRate, false);
             if (ok && !(clip.length > 0.f)) {
                 r.Error(field + ".length", "must be above 0");
                 ok = false;
@@ -215,9 +221,10 @@ std::shared_ptr<const AnimationSet> AnimationSet::Parse(const json& document, co
                     continue;
                 }
                 AnimationEvent event;
-                bool eventOk = r.Number(e, "time", eventField, event.time, true) && r.String(e, "name", eventField, event.name, false) &&
-                               r.String(e, "parameter", eventField, event.parameter, false) &&
-                               r.String(e, "message", eventField, event.message, false);
+                bool eventOk = r.Number(e, "time", eventField, event.time, true) &&
+                    r.String(e, "name", eventField, event.name, false) &&
+                    r.String(e, "parameter", eventField, event.parameter, false) &&
+                    r.String(e, "message", eventField, event.message, false);
                 if (eventOk && (event.time < 0.f || event.time > clip.length)) {
                     r.Error(eventField + ".time", "must lie within the clip (0 to its length)");
                     eventOk = false;
@@ -322,9 +329,10 @@ std::shared_ptr<const AnimationSet> AnimationSet::Parse(const json& document, co
                 const std::string conditionField = field + "." + At("conditions", j);
                 AnimatorCondition condition;
                 ok = c.is_object() && r.String(c, "parameter", conditionField, condition.parameter, true) &&
-                     r.Bool(c, "value", conditionField, condition.value);
-                const bool known = ok && std::any_of(set->parameters_.begin(), set->parameters_.end(),
-                                                     [&](const AnimatorParameter& p) { return p.name == condition.parameter; });
+                    r.Bool(c, "value", conditionField, condition.value);
+                const bool known = ok &&
+                    std::any_of(set->parameters_.begin(), set->parameters_.end(),
+                                [&](const AnimatorParameter& p) { return p.name == condition.parameter; });
                 if (ok && !known) {
                     r.Error(conditionField + ".parameter", "no parameter named \"" + condition.parameter + "\"");
                     ok = false;

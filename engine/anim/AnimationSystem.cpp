@@ -17,9 +17,15 @@ AnimationSystem::~AnimationSystem()
     if (app_ && App::Current() == app_) app_->RemoveHook(hookId_);
 }
 
-AnimationSystem& AnimationSystem::Get() { return AppService<AnimationSystem>::Get(); }
+AnimationSystem& AnimationSystem::Get()
+{
+    return AppService<AnimationSystem>::Get();
+}
 
-AnimationSystem* AnimationSystem::Find() { return AppService<AnimationSystem>::Find(); }
+AnimationSystem* AnimationSystem::Find()
+{
+    return AppService<AnimationSystem>::Find();
+}
 
 void AnimationSystem::Add(Component* component)
 {

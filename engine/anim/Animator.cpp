@@ -67,17 +67,27 @@ void Animator::ResetParameters()
 void Animator::Play(const std::string& state, float normalizedTime)
 {
     if (!controller_ || !controller_->FindState(state)) {
-        Log::Error("animator on " + (GetGameObject() ? GetGameObject()->Path() : std::string("?")) + " has no state \"" + state + "\"");
+        Log::Error("animator on " + (GetGameObject() ? GetGameObject()->Path() : std::string("?")) + " has no state \"" + state +
+                   "\"");
         return;
     }
     Enter(state, normalizedTime);
 }
 
-void Animator::SetTrigger(const std::string& name) { runtime_.values[name] = true; }
+void Animator::SetTrigger(const std::string& name)
+{
+    runtime_.values[name] = true;
+}
 
-void Animator::ResetTrigger(const std::string& name) { runtime_.values[name] = false; }
+void Animator::ResetTrigger(const std::string& name)
+{
+    runtime_.values[name] = false;
+}
 
-void Animator::SetBool(const std::string& name, bool value) { runtime_.values[name] = value; }
+void Animator::SetBool(const std::string& name, bool value)
+{
+    runtime_.values[name] = value;
+}
 
 bool Animator::GetBool(const std::string& name) const
 {
@@ -143,7 +153,8 @@ void Animator::ApplyCurves()
         GameObject* target = curve.path.empty() ? object : object->Find(curve.path);
         if (!target) {
             if (runtime_.missingPaths.insert(curve.path).second) {
-                Log::Error("animation clip \"" + clip->name + "\" on " + object->Path() + ": no object at curve path \"" + curve.path + "\"");
+                Log::Error("animation clip \"" + clip->name + "\" on " + object->Path() + ": no object at curve path \"" +
+                           curve.path + "\"");
             }
             continue;
         }
@@ -190,7 +201,8 @@ const AnimatorTransition* Animator::FindTransition(bool atEnd) const
         if (!t.from.empty() && t.from != runtime_.state) continue;
         if (t.from.empty() && t.to == runtime_.state) continue; // any-state moves never re-enter their target
         if (t.exitTime != atEnd) continue;
-        const bool holds = std::all_of(t.conditions.begin(), t.conditions.end(), [&](const AnimatorCondition& c) { return GetBool(c.parameter) == c.value; });
+        const bool holds = std::all_of(t.conditions.begin(), t.conditions.end(),
+                                       [&](const AnimatorCondition& c) { return GetBool(c.parameter) == c.value; });
         if (holds) return &t;
     }
     return nullptr;
@@ -255,16 +267,16 @@ void Animator::AdvanceAnimation(float dt)
     const AnimationClip* clip = runtime_.clip;
     const int playId = runtime_.playId;
     Ref<Animator> self(this);
-    const bool running = AdvanceClip(*clip, runtime_.cursor, dt * speed_ * runtime_.stateSpeed,
-                [&](const AnimationEvent& e) { return Fire(e); },
-                [&] {
-                    if (!self || runtime_.playId != playId) return false;
-                    if (const AnimatorTransition* t = FindTransition(true)) {
-                        Take(*t);
-                        return false; // the next state starts from its beginning next frame
-                    }
-                    return true;
-                });
+    const bool running = AdvanceClip(
+        *clip, runtime_.cursor, dt * speed_ * runtime_.stateSpeed, [&](const AnimationEvent& e) { return Fire(e); },
+        [&] {
+        if (!self || runtime_.playId != playId) return false;
+        if (const AnimatorTransition* t = FindTransition(true)) {
+            Take(*t);
+            return false; // the next state starts from its beginning next frame
+        }
+        return true;
+        });
     if (running && self && runtime_.playId == playId && IsActiveAndEnabled()) ApplyCurves();
 }
 

@@ -16,7 +16,8 @@ constexpr float kStandInLength = 1.f;
 } // namespace
 
 SkeletonFigure::SkeletonFigure(const SkeletonFigure& other)
-    : ComponentOf<SkeletonFigure>(other), skeleton(other.skeleton), data_(other.data_), name_(other.name_), timeScale_(other.timeScale_)
+    : ComponentOf<SkeletonFigure>(other), skeleton(other.skeleton), data_(other.data_), name_(other.name_),
+      timeScale_(other.timeScale_)
 {
 }
 
@@ -26,7 +27,10 @@ void SkeletonFigure::Awake()
     LoadSkeletonData(SpriteLibrary::Instance().ContentRoot() / "Anim", skeleton);
 }
 
-void SkeletonFigure::OnEnable() { AnimationSystem::Get().Add(this); }
+void SkeletonFigure::OnEnable()
+{
+    AnimationSystem::Get().Add(this);
+}
 
 void SkeletonFigure::SetSkeletonData(std::shared_ptr<const AnimationSet> data, std::string name)
 {
@@ -96,7 +100,10 @@ void SkeletonFigure::ClearTrack(int track)
     if (track >= 0 && static_cast<std::size_t>(track) < runtime_.tracks.size()) runtime_.tracks[track].reset();
 }
 
-void SkeletonFigure::ClearTracks() { runtime_.tracks.clear(); }
+void SkeletonFigure::ClearTracks()
+{
+    runtime_.tracks.clear();
+}
 
 std::string SkeletonFigure::SpriteName() const
 {
@@ -145,35 +152,35 @@ void SkeletonFigure::AdvanceAnimation(float dt)
         AdvanceClip(
             entry->clip_, entry->cursor_, dt * timeScale_ * entry->timeScale,
             [&](const AnimationEvent& e) {
-                if (!e.message.empty()) {
-                    AnimationEvents::SendMessage(e.message);
-                    if (!StillCurrent(self, entry)) return false;
-                }
-                if (entry->onEvent) {
-                    auto call = entry->onEvent;
-                    call(*entry, e);
-                    if (!StillCurrent(self, entry)) return false;
-                }
-                if (runtime_.onEvent) {
-                    auto call = runtime_.onEvent;
-                    call(*entry, e);
-                    if (!StillCurrent(self, entry)) return false;
-                }
-                return true;
+            if (!e.message.empty()) {
+                AnimationEvents::SendMessage(e.message);
+                if (!StillCurrent(self, entry)) return false;
+            }
+            if (entry->onEvent) {
+                auto call = entry->onEvent;
+                call(*entry, e);
+                if (!StillCurrent(self, entry)) return false;
+            }
+            if (runtime_.onEvent) {
+                auto call = runtime_.onEvent;
+                call(*entry, e);
+                if (!StillCurrent(self, entry)) return false;
+            }
+            return true;
             },
             [&] {
-                if (entry->onComplete) {
-                    auto call = entry->onComplete;
-                    call(*entry);
-                    if (!StillCurrent(self, entry)) return false;
-                }
-                if (runtime_.onComplete) {
-                    auto call = runtime_.onComplete;
-                    call(*entry);
-                    if (!StillCurrent(self, entry)) return false;
-                }
-                return true;
-            });
+            if (entry->onComplete) {
+                auto call = entry->onComplete;
+                call(*entry);
+                if (!StillCurrent(self, entry)) return false;
+            }
+            if (runtime_.onComplete) {
+                auto call = runtime_.onComplete;
+                call(*entry);
+                if (!StillCurrent(self, entry)) return false;
+            }
+            return true;
+        });
         if (!self) return;
     }
 }

@@ -68,7 +68,10 @@ public:
     void SetTimeScale(float scale) { timeScale_ = scale; }
 
     // Figure-wide listeners, after the entry's own.
-    void SetEventListener(std::function<void(TrackEntry&, const AnimationEvent&)> listener) { runtime_.onEvent = std::move(listener); }
+    void SetEventListener(std::function<void(TrackEntry&, const AnimationEvent&)> listener)
+    {
+        runtime_.onEvent = std::move(listener);
+    }
     void SetCompleteListener(std::function<void(TrackEntry&)> listener) { runtime_.onComplete = std::move(listener); }
 
     // --- drawable state

@@ -36,8 +36,8 @@ struct AssetLoad {
 // Where a catalog entry lives; the location hook may send it elsewhere.
 struct AssetLocation {
     std::string address;
-    std::string file;   // as the catalog names it
-    std::string bundle; // the asset pack, or empty
+    std::string file;           // as the catalog names it
+    std::string bundle;         // the asset pack, or empty
     std::filesystem::path path; // the default: <content>/<file>
 };
 

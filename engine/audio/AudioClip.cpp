@@ -70,7 +70,10 @@ std::shared_ptr<AudioClip> AudioClip::Silent(std::string name, float lengthSecon
     return clip;
 }
 
-AudioClip::~AudioClip() { ReleaseChunk(); }
+AudioClip::~AudioClip()
+{
+    ReleaseChunk();
+}
 
 Mix_Chunk* AudioClip::Chunk()
 {

@@ -14,7 +14,10 @@ AudioSource::AudioSource(const AudioSource& other)
 {
 }
 
-AudioSource::~AudioSource() { StopVoice(); }
+AudioSource::~AudioSource()
+{
+    StopVoice();
+}
 
 void AudioSource::OnEnable()
 {
@@ -22,9 +25,15 @@ void AudioSource::OnEnable()
     if (playOnAwake_ && clip_) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable()
+{
+    Stop();
+}
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy()
+{
+    Stop();
+}
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip)
 {
@@ -33,7 +42,10 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip)
     clip_ = std::move(clip);
 }
 
-void AudioSource::Play() { PlayDelayed(0.f); }
+void AudioSource::Play()
+{
+    PlayDelayed(0.f);
+}
 
 void AudioSource::PlayDelayed(float seconds)
 {
@@ -97,7 +109,10 @@ void AudioSource::SetMute(bool mute)
     SetVolume(volume_);
 }
 
-float AudioSource::DeviceVolume() const { return mute_ ? 0.f : volume_ * AudioListener::Volume(); }
+float AudioSource::DeviceVolume() const
+{
+    return mute_ ? 0.f : volume_ * AudioListener::Volume();
+}
 
 void AudioSource::StartVoice()
 {

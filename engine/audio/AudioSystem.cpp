@@ -27,7 +27,10 @@ bool DummyDriver()
 
 } // namespace
 
-void AudioSystem::SetUseNullDevice(bool useNull) { UseNull() = useNull; }
+void AudioSystem::SetUseNullDevice(bool useNull)
+{
+    UseNull() = useNull;
+}
 
 AudioSystem::AudioSystem() : app_(App::Current())
 {
@@ -47,9 +50,15 @@ AudioSystem::~AudioSystem()
     }
 }
 
-AudioSystem& AudioSystem::Get() { return AppService<AudioSystem>::Get(); }
+AudioSystem& AudioSystem::Get()
+{
+    return AppService<AudioSystem>::Get();
+}
 
-AudioSystem* AudioSystem::Find() { return AppService<AudioSystem>::Find(); }
+AudioSystem* AudioSystem::Find()
+{
+    return AppService<AudioSystem>::Find();
+}
 
 void AudioSystem::Add(AudioSource* source)
 {

@@ -21,7 +21,10 @@ namespace Engine {
 
 namespace {
 
-bool Below(const std::string& name, const char* folder) { return name.rfind(folder, 0) == 0; }
+bool Below(const std::string& name, const char* folder)
+{
+    return name.rfind(folder, 0) == 0;
+}
 
 std::string LowerExtension(const std::filesystem::path& path)
 {
@@ -81,8 +84,9 @@ void CheckUiTemplates(const ContentContext& context, std::vector<DataError>& err
                 bool inTemplate = false;
                 std::string pointer = TemplateObjectPointer(*document, objectPath, inTemplate);
                 if (inTemplate) pointer += "/components";
-                missing.push_back(DataError{name, pointer.empty() ? "/" : pointer,
-                                            "/" + objectPath + ": " + what + " \"" + file + "\" names no file Anim/" + file + ".json"});
+                missing.push_back(
+                    DataError{name, pointer.empty() ? "/" : pointer,
+                              "/" + objectPath + ": " + what + " \"" + file + "\" names no file Anim/" + file + ".json"});
             }
         });
         for (DataError& e : found) errors.push_back(std::move(e));

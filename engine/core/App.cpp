@@ -27,7 +27,10 @@ App::~App()
     g_app = previous_;
 }
 
-App* App::Current() { return g_app; }
+App* App::Current()
+{
+    return g_app;
+}
 
 int App::AddHook(FramePhase phase, Hook hook)
 {
@@ -116,17 +119,38 @@ void App::Step(float dt)
 }
 
 namespace Time {
-float time() { return g_app ? g_app->Time() : 0.f; }
-float unscaledTime() { return g_app ? g_app->UnscaledTime() : 0.f; }
-float deltaTime() { return g_app ? g_app->DeltaTime() : 0.f; }
-float unscaledDeltaTime() { return g_app ? g_app->UnscaledDeltaTime() : 0.f; }
-float fixedDeltaTime() { return App::kFixedDeltaTime; }
-float timeScale() { return g_app ? g_app->TimeScale() : 1.f; }
+float time()
+{
+    return g_app ? g_app->Time() : 0.f;
+}
+float unscaledTime()
+{
+    return g_app ? g_app->UnscaledTime() : 0.f;
+}
+float deltaTime()
+{
+    return g_app ? g_app->DeltaTime() : 0.f;
+}
+float unscaledDeltaTime()
+{
+    return g_app ? g_app->UnscaledDeltaTime() : 0.f;
+}
+float fixedDeltaTime()
+{
+    return App::kFixedDeltaTime;
+}
+float timeScale()
+{
+    return g_app ? g_app->TimeScale() : 1.f;
+}
 void SetTimeScale(float scale)
 {
     if (g_app) g_app->SetTimeScale(scale);
 }
-std::int64_t frameCount() { return g_app ? g_app->FrameCount() : 0; }
+std::int64_t frameCount()
+{
+    return g_app ? g_app->FrameCount() : 0;
+}
 } // namespace Time
 
 } // namespace Engine

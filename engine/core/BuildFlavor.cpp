@@ -23,6 +23,9 @@ bool IsDeveloper()
     return forced < 0 ? kDeveloper : forced == 1;
 }
 
-void OverrideDeveloper(std::optional<bool> developer) { g_override = developer ? (*developer ? 1 : 0) : -1; }
+void OverrideDeveloper(std::optional<bool> developer)
+{
+    g_override = developer ? (*developer ? 1 : 0) : -1;
+}
 
 } // namespace Engine::Build

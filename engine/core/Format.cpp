@@ -305,19 +305,23 @@ std::string FormatFloating(double value, bool isFloat, std::string_view spec)
     const double scaled = spec.find('%') != std::string_view::npos ? magnitude * 100.0 : magnitude;
     // Custom patterns keep the older rule: 7 (float) or 15 (double) significant digits, then the
     // pattern's places, each rounded half away from zero.
-    return Custom(spec, negative, [&](int) {
+    return Custom(
+        spec, negative,
+        [&](int) {
         if (scaled == 0.0) return Decimal{};
         Decimal d = ManyDigits(scaled);
         RoundAtFraction(d, (isFloat ? 7 : 15) - d.point);
         return d;
-    }, percent);
+        },
+        percent);
 }
 
 std::string FormatInteger(std::int64_t value, bool isUnsigned, std::uint64_t unsignedValue, std::string_view spec)
 {
     const bool negative = !isUnsigned && value < 0;
-    const std::uint64_t magnitude =
-        isUnsigned ? unsignedValue : (negative ? static_cast<std::uint64_t>(-(value + 1)) + 1 : static_cast<std::uint64_t>(value));
+    const std::uint64_t magnitude = isUnsigned
+        ? unsignedValue
+        : (negative ? static_cast<std::uint64_t>(-(value + 1)) + 1 : static_cast<std::uint64_t>(value));
     StandardSpec s;
     if (ParseStandard(spec, s)) {
         switch (s.letter) {
@@ -326,7 +330,8 @@ std::string FormatInteger(std::int64_t value, bool isUnsigned, std::uint64_t uns
             return Signed(negative, std::to_string(magnitude));
         case 'D': {
             std::string digits = std::to_string(magnitude);
-            if (s.precision > static_cast<int>(digits.size())) digits.insert(0, static_cast<std::size_t>(s.precision) - digits.size(), '0');
+            if (s.precision > static_cast<int>(digits.size()))
+                digits.insert(0, static_cast<std::size_t>(s.precision) - digits.size(), '0');
             return Signed(negative, digits);
         }
         case 'F':
@@ -338,7 +343,8 @@ std::string FormatInteger(std::int64_t value, bool isUnsigned, std::uint64_t uns
             char buf[32];
             std::snprintf(buf, sizeof buf, spec[0] == 'x' ? "%llx" : "%llX", static_cast<unsigned long long>(bits));
             std::string digits = buf;
-            if (s.precision > static_cast<int>(digits.size())) digits.insert(0, static_cast<std::size_t>(s.precision) - digits.size(), '0');
+            if (s.precision > static_cast<int>(digits.size()))
+                digits.insert(0, static_cast<std::size_t>(s.precision) - digits.size(), '0');
             return digits;
         }
         default:
@@ -347,7 +353,8 @@ std::string FormatInteger(std::int64_t value, bool isUnsigned, std::uint64_t uns
     }
     bool percent = false;
     const bool scale = spec.find('%') != std::string_view::npos;
-    return Custom(spec, negative, [&](int) { return FromInteger(scale ? magnitude * 100 : magnitude); }, percent);
+    return Custom(
+        spec, negative, [&](int) { return FromInteger(scale ? magnitude * 100 : magnitude); }, percent);
 }
 
 std::string Pad(std::string text, int alignment)
@@ -449,8 +456,8 @@ std::string FormatList(std::string_view format, std::initializer_list<FormatArg>
         if (i >= n || format[i] != '}') BadFormat(format);
         ++i;
         if (index >= args.size()) {
-            throw FormatError("the format \"" + std::string(format) + "\" asks for argument " + std::to_string(index) +
-                              " of " + std::to_string(args.size()));
+            throw FormatError("the format \"" + std::string(format) + "\" asks for argument " + std::to_string(index) + " of " +
+                              std::to_string(args.size()));
         }
         std::string text = (args.begin() + index)->ToString(spec);
         out += alignment != 0 ? Pad(std::move(text), alignment) : text;
@@ -458,10 +465,25 @@ std::string FormatList(std::string_view format, std::initializer_list<FormatArg>
     return out;
 }
 
-std::string ToString(float value) { return FormatFloating(value, true, {}); }
-std::string ToString(double value) { return FormatFloating(value, false, {}); }
-std::string FormatNumber(double value, std::string_view spec) { return FormatFloating(value, false, spec); }
-std::string FormatNumber(float value, std::string_view spec) { return FormatFloating(value, true, spec); }
-std::string FormatNumber(std::int64_t value, std::string_view spec) { return FormatInteger(value, false, 0, spec); }
+std::string ToString(float value)
+{
+    return FormatFloating(value, true, {});
+}
+std::string ToString(double value)
+{
+    return FormatFloating(value, false, {});
+}
+std::string FormatNumber(double value, std::string_view spec)
+{
+    return FormatFloating(value, false, spec);
+}
+std::string FormatNumber(float value, std::string_view spec)
+{
+    return FormatFloating(value, true, spec);
+}
+std::string FormatNumber(std::int64_t value, std::string_view spec)
+{
+    return FormatInteger(value, false, 0, spec);
+}
 
 } // namespace Engine

@@ -262,7 +262,10 @@ bool GameObject::IsChildOf(const GameObject* ancestor) const
     return false;
 }
 
-Scene* GameObject::GetScene() const { return scene_; }
+Scene* GameObject::GetScene() const
+{
+    return scene_;
+}
 
 RectTransform* GameObject::Transform() const
 {

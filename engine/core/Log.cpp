@@ -44,16 +44,28 @@ void WriteStamp(std::ostream& out)
 const char* LogLevelName(LogLevel level)
 {
     switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "?";
 }
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Info(std::string_view message)
+{
+    Write(LogLevel::Info, message);
+}
+void Log::Warning(std::string_view message)
+{
+    Write(LogLevel::Warning, message);
+}
+void Log::Error(std::string_view message)
+{
+    Write(LogLevel::Error, message);
+}
 
 void Log::Write(LogLevel level, std::string_view message)
 {
@@ -140,9 +152,8 @@ bool LogCapture::Contains(std::string_view text) const
 bool LogCapture::Contains(LogLevel level, std::string_view text) const
 {
     std::lock_guard lock(State().mutex);
-    return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& line) {
-        return line.level == level && line.text.find(text) != std::string::npos;
-    });
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [&](const LogLine& line) { return line.level == level && line.text.find(text) != std::string::npos; });
 }
 
 std::size_t LogCapture::Count(LogLevel level) const

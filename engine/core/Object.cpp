@@ -26,11 +26,20 @@ HandleTable& Table()
 
 } // namespace
 
-Object::Object() { AllocateHandle(); }
+Object::Object()
+{
+    AllocateHandle();
+}
 
-Object::Object(const Object&) { AllocateHandle(); }
+Object::Object(const Object&)
+{
+    AllocateHandle();
+}
 
-Object& Object::operator=(const Object&) { return *this; }
+Object& Object::operator=(const Object&)
+{
+    return *this;
+}
 
 Object::~Object()
 {

@@ -7,7 +7,10 @@ namespace Engine {
 
 namespace {
 
-std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+std::uint32_t Rotl(std::uint32_t x, int k)
+{
+    return (x << k) | (x >> (32 - k));
+}
 
 std::uint64_t SplitMix(std::uint64_t& x)
 {
@@ -21,7 +24,10 @@ std::uint64_t SplitMix(std::uint64_t& x)
 
 Random::Random() : Random(TimeSeed()) {}
 
-Random::Random(std::uint32_t seed) { SetSeed(seed); }
+Random::Random(std::uint32_t seed)
+{
+    SetSeed(seed);
+}
 
 void Random::SetSeed(std::uint32_t seed)
 {
@@ -96,7 +102,7 @@ std::uint32_t Random::TimeSeed()
     localtime_r(&t, &local);
     constexpr std::int64_t kTicksTo1970 = 621355968000000000LL;
     const std::int64_t ticks = duration_cast<nanoseconds>(now.time_since_epoch()).count() / 100 + kTicksTo1970 +
-                               static_cast<std::int64_t>(local.tm_gmtoff) * 10000000LL;
+        static_cast<std::int64_t>(local.tm_gmtoff) * 10000000LL;
     return static_cast<std::uint32_t>(ticks);
 }
 

@@ -21,8 +21,7 @@ inline Failure<std::string> Fail(std::string message)
 
 // For a Result whose error says more than words (where in the input, whether the file was there).
 template <class E>
-    requires(!std::is_convertible_v<E, std::string>)
-Failure<std::decay_t<E>> Fail(E&& error)
+requires(!std::is_convertible_v<E, std::string>) Failure<std::decay_t<E>> Fail(E&& error)
 {
     return {std::forward<E>(error)};
 }
@@ -34,16 +33,11 @@ Failure<std::decay_t<E>> Fail(E&& error)
 template <class T, class E = std::string>
 class [[nodiscard]] Result {
 public:
-    Result()
-        requires std::is_default_constructible_v<T>
-        : state_(std::in_place_index<0>)
-    {
-    }
+    Result() requires std::is_default_constructible_v<T> : state_(std::in_place_index<0>) {}
     Result(const T& value) : state_(std::in_place_index<0>, value) {}
     Result(T&& value) : state_(std::in_place_index<0>, std::move(value)) {}
     template <class F>
-        requires std::is_constructible_v<E, F&&>
-    Result(Failure<F> failure) : state_(std::in_place_index<1>, std::move(failure.error))
+    requires std::is_constructible_v<E, F&&> Result(Failure<F> failure) : state_(std::in_place_index<1>, std::move(failure.error))
     {
     }
 
@@ -65,8 +59,7 @@ class [[nodiscard]] Result<void, E> {
 public:
     Result() = default;
     template <class F>
-        requires std::is_constructible_v<E, F&&>
-    Result(Failure<F> failure) : state_(std::in_place_index<1>, std::move(failure.error))
+    requires std::is_constructible_v<E, F&&> Result(Failure<F> failure) : state_(std::in_place_index<1>, std::move(failure.error))
     {
     }
 

@@ -63,11 +63,20 @@ Scheduler::~Scheduler()
     }
 }
 
-Scheduler* Scheduler::Current() { return g_scheduler.load(); }
+Scheduler* Scheduler::Current()
+{
+    return g_scheduler.load();
+}
 
-std::int64_t Scheduler::Frame() const { return app_.FrameCount(); }
+std::int64_t Scheduler::Frame() const
+{
+    return app_.FrameCount();
+}
 
-void Scheduler::SetMainThreadPoster(Poster poster) { poster_ = std::move(poster); }
+void Scheduler::SetMainThreadPoster(Poster poster)
+{
+    poster_ = std::move(poster);
+}
 
 void Scheduler::Post(std::function<void()> work)
 {
@@ -130,7 +139,10 @@ void Scheduler::Unregister(Detail::PromiseBase& promise)
     --live_;
 }
 
-std::size_t Scheduler::LiveTaskCount() const { return live_; }
+std::size_t Scheduler::LiveTaskCount() const
+{
+    return live_;
+}
 
 Detail::PromiseBase* Scheduler::Resolve(std::uint32_t slot, std::uint32_t generation) const
 {

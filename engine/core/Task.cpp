@@ -108,13 +108,25 @@ std::coroutine_handle<> FinalAwaiter::await_suspend(std::coroutine_handle<> self
     return next;
 }
 
-void DelayAwaiter::Start(const Scheduler& s) { due = (realtime ? s.RealNow() : s.Now()) + seconds; }
+void DelayAwaiter::Start(const Scheduler& s)
+{
+    due = (realtime ? s.RealNow() : s.Now()) + seconds;
+}
 
-bool DelayAwaiter::Ready(const Scheduler& s) { return (realtime ? s.RealNow() : s.Now()) + kDelayTolerance >= due; }
+bool DelayAwaiter::Ready(const Scheduler& s)
+{
+    return (realtime ? s.RealNow() : s.Now()) + kDelayTolerance >= due;
+}
 
-void FrameAwaiter::Start(const Scheduler& s) { due = s.Frame() + frames; }
+void FrameAwaiter::Start(const Scheduler& s)
+{
+    due = s.Frame() + frames;
+}
 
-bool FrameAwaiter::Ready(const Scheduler& s) { return s.Frame() >= due; }
+bool FrameAwaiter::Ready(const Scheduler& s)
+{
+    return s.Frame() >= due;
+}
 
 bool UntilAwaiter::Check()
 {

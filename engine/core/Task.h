@@ -268,28 +268,52 @@ inline Task<void> Promise<void>::get_return_object()
 
 // --- awaitables (co_await them inside a Task)
 // Waits `seconds` of scaled game time (never ends while the time scale is 0). 0 or less does not wait.
-inline Detail::DelayAwaiter Delay(float seconds) { return {seconds, false}; }
+inline Detail::DelayAwaiter Delay(float seconds)
+{
+    return {seconds, false};
+}
 // Waits `seconds` of real (unscaled) time.
-inline Detail::DelayAwaiter DelayRealtime(float seconds) { return {seconds, true}; }
+inline Detail::DelayAwaiter DelayRealtime(float seconds)
+{
+    return {seconds, true};
+}
 // Resumes in the next frame's Tasks phase.
-inline Detail::FrameAwaiter NextFrame() { return Detail::FrameAwaiter{1}; }
+inline Detail::FrameAwaiter NextFrame()
+{
+    return Detail::FrameAwaiter{1};
+}
 // Resumes `frames` frames later; 0 or less does not wait.
-inline Detail::FrameAwaiter DelayFrame(int frames) { return Detail::FrameAwaiter{frames}; }
+inline Detail::FrameAwaiter DelayFrame(int frames)
+{
+    return Detail::FrameAwaiter{frames};
+}
 // Resumes at the end of the current frame (the next frame's end when already there).
-inline Detail::EndOfFrameAwaiter EndOfFrame() { return {}; }
+inline Detail::EndOfFrameAwaiter EndOfFrame()
+{
+    return {};
+}
 // Resumes once the predicate holds, checked now and then once per Tasks phase. An exception from the
 // predicate is rethrown at the co_await.
 // GCC 12 destroys a temporary awaiter's captures once too often when the predicate is a lambda built
 // inside the co_await expression and holds by-value captures with destructors (a shared_ptr): name the
 // awaiter first (`auto wait = WaitUntil(...); co_await wait;`) or capture plain pointers or references.
-inline Detail::UntilAwaiter WaitUntil(std::function<bool()> predicate) { return {std::move(predicate), true}; }
-inline Detail::UntilAwaiter WaitWhile(std::function<bool()> predicate) { return {std::move(predicate), false}; }
+inline Detail::UntilAwaiter WaitUntil(std::function<bool()> predicate)
+{
+    return {std::move(predicate), true};
+}
+inline Detail::UntilAwaiter WaitWhile(std::function<bool()> predicate)
+{
+    return {std::move(predicate), false};
+}
 // Resumes once the object is destroyed (at once when it already is).
 Detail::UntilAwaiter WaitUntilDestroyed(const Ref<Object>& object);
 // Continues on the main thread: at once there, else in the main thread's next Tasks phase. A task
 // started on a worker thread should be forgotten at once (`Work().Forget()`) and switch before it waits
 // on anything else.
-inline Detail::MainThreadAwaiter SwitchToMainThread() { return {}; }
+inline Detail::MainThreadAwaiter SwitchToMainThread()
+{
+    return {};
+}
 
 // Completes when every task has completed. The first failure in argument order is rethrown afterwards
 // (TaskCanceled when a dropped task comes first).
@@ -323,8 +347,7 @@ Task<void> AsVoid(Task<T> task)
 } // namespace Detail
 
 template <class... Ts>
-    requires(sizeof...(Ts) > 1)
-Task<void> WhenAll(Task<Ts>... tasks)
+requires(sizeof...(Ts) > 1) Task<void> WhenAll(Task<Ts>... tasks)
 {
     std::vector<Task<void>> all;
     all.reserve(sizeof...(Ts));

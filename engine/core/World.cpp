@@ -18,8 +18,7 @@ constexpr int kMaxFlushRounds = 64;
 } // namespace
 
 World::World()
-    : previous_(g_current), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")),
-      active_(std::make_unique<Scene>("Main"))
+    : previous_(g_current), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")), active_(std::make_unique<Scene>("Main"))
 {
     g_current = this;
 }
@@ -42,7 +41,10 @@ World& World::Current()
     return *g_current;
 }
 
-World* World::CurrentOrNull() { return g_current && !g_current->tearingDown_ ? g_current : nullptr; }
+World* World::CurrentOrNull()
+{
+    return g_current && !g_current->tearingDown_ ? g_current : nullptr;
+}
 
 void World::LoadScene(std::string name)
 {
@@ -143,8 +145,8 @@ void World::PropagateActivation(GameObject* object, bool active)
                 c->awoken_ = true;
                 c->Awake();
             }
-            if (i < object->components_.size() && object->components_[i].get() == c && c->enabled_ &&
-                !c->enableCalled_ && object->ActiveInHierarchy()) {
+            if (i < object->components_.size() && object->components_[i].get() == c && c->enabled_ && !c->enableCalled_ &&
+                object->ActiveInHierarchy()) {
                 c->enableCalled_ = true;
                 c->OnEnable();
             }

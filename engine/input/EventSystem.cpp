@@ -26,17 +26,44 @@ EventSystem::~EventSystem()
     if (g_current == this) g_current = previous_;
 }
 
-EventSystem* EventSystem::Current() { return g_current; }
+EventSystem* EventSystem::Current()
+{
+    return g_current;
+}
 
-void EventSystem::Post(InputEvent event) { queue_.push_back(std::move(event)); }
+void EventSystem::Post(InputEvent event)
+{
+    queue_.push_back(std::move(event));
+}
 
-void EventSystem::PointerDown(Vector2 p) { Post({InputEvent::Type::PointerDown, p, {}, KeyCode::None, false, {}}); }
-void EventSystem::PointerMove(Vector2 p) { Post({InputEvent::Type::PointerMove, p, {}, KeyCode::None, false, {}}); }
-void EventSystem::PointerUp(Vector2 p) { Post({InputEvent::Type::PointerUp, p, {}, KeyCode::None, false, {}}); }
-void EventSystem::Scroll(Vector2 p, Vector2 delta) { Post({InputEvent::Type::Scroll, p, delta, KeyCode::None, false, {}}); }
-void EventSystem::KeyDown(KeyCode key) { Post({InputEvent::Type::KeyDown, {}, {}, key, false, {}}); }
-void EventSystem::KeyUp(KeyCode key) { Post({InputEvent::Type::KeyUp, {}, {}, key, false, {}}); }
-void EventSystem::TypeText(std::string utf8) { Post({InputEvent::Type::Text, {}, {}, KeyCode::None, false, std::move(utf8)}); }
+void EventSystem::PointerDown(Vector2 p)
+{
+    Post({InputEvent::Type::PointerDown, p, {}, KeyCode::None, false, {}});
+}
+void EventSystem::PointerMove(Vector2 p)
+{
+    Post({InputEvent::Type::PointerMove, p, {}, KeyCode::None, false, {}});
+}
+void EventSystem::PointerUp(Vector2 p)
+{
+    Post({InputEvent::Type::PointerUp, p, {}, KeyCode::None, false, {}});
+}
+void EventSystem::Scroll(Vector2 p, Vector2 delta)
+{
+    Post({InputEvent::Type::Scroll, p, delta, KeyCode::None, false, {}});
+}
+void EventSystem::KeyDown(KeyCode key)
+{
+    Post({InputEvent::Type::KeyDown, {}, {}, key, false, {}});
+}
+void EventSystem::KeyUp(KeyCode key)
+{
+    Post({InputEvent::Type::KeyUp, {}, {}, key, false, {}});
+}
+void EventSystem::TypeText(std::string utf8)
+{
+    Post({InputEvent::Type::Text, {}, {}, KeyCode::None, false, std::move(utf8)});
+}
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 p) const
 {
@@ -56,7 +83,8 @@ void EventSystem::SetSelectedGameObject(GameObject* object)
     if (old == object) return;
     selected_ = object;
     if (old) ExecuteEvents::Execute<IDeselectHandler>(old, [](IDeselectHandler& h) { h.OnDeselect(); });
-    if (object && selected_.Get() == object) ExecuteEvents::Execute<ISelectHandler>(object, [](ISelectHandler& h) { h.OnSelect(); });
+    if (object && selected_.Get() == object)
+        ExecuteEvents::Execute<ISelectHandler>(object, [](ISelectHandler& h) { h.OnSelect(); });
 }
 
 void EventSystem::Process()
@@ -73,23 +101,33 @@ void EventSystem::Process()
             continue;
         }
         switch (e.type) {
-        case InputEvent::Type::PointerDown: HandleDown(e.position); break;
-        case InputEvent::Type::PointerMove: HandleMove(e.position); break;
-        case InputEvent::Type::PointerUp: HandleUp(e.position); break;
-        case InputEvent::Type::Scroll: HandleScroll(e.position, e.scroll); break;
+        case InputEvent::Type::PointerDown:
+            HandleDown(e.position);
+            break;
+        case InputEvent::Type::PointerMove:
+            HandleMove(e.position);
+            break;
+        case InputEvent::Type::PointerUp:
+            HandleUp(e.position);
+            break;
+        case InputEvent::Type::Scroll:
+            HandleScroll(e.position, e.scroll);
+            break;
         case InputEvent::Type::KeyDown:
             if (!e.repeat) {
                 keysDown_.insert(e.key);
                 keysHeld_.insert(e.key);
             }
-            if (GameObject* s = selected_.Get()) ExecuteEvents::Execute<IKeyHandler>(s, [&](IKeyHandler& h) { h.OnKeyDown(e.key); });
+            if (GameObject* s = selected_.Get())
+                ExecuteEvents::Execute<IKeyHandler>(s, [&](IKeyHandler& h) { h.OnKeyDown(e.key); });
             break;
         case InputEvent::Type::KeyUp:
             keysHeld_.erase(e.key);
             keysUp_.insert(e.key);
             break;
         case InputEvent::Type::Text:
-            if (GameObject* s = selected_.Get()) ExecuteEvents::Execute<ITextInputHandler>(s, [&](ITextInputHandler& h) { h.OnTextInput(e.text); });
+            if (GameObject* s = selected_.Get())
+                ExecuteEvents::Execute<ITextInputHandler>(s, [&](ITextInputHandler& h) { h.OnTextInput(e.text); });
             break;
         }
     }
@@ -97,7 +135,8 @@ void EventSystem::Process()
         pointer_.pressDuration = app_.UnscaledTime() - pressTime_;
         if (!pointer_.held && pointer_.eligibleForClick && !pointer_.dragging && pointer_.pressDuration >= holdTime) {
             pointer_.held = true;
-            ExecuteEvents::ExecuteHierarchy<IPointerHoldHandler>(pointer_.rawPointerPress.Get(), [this](IPointerHoldHandler& h) { h.OnPointerHold(pointer_); });
+            ExecuteEvents::ExecuteHierarchy<IPointerHoldHandler>(pointer_.rawPointerPress.Get(),
+                                                                 [this](IPointerHoldHandler& h) { h.OnPointerHold(pointer_); });
         }
     }
 }
@@ -145,13 +184,16 @@ void EventSystem::HandleDown(Vector2 p)
     UpdateHover(hit);
     if (ExecuteEvents::GetEventHandler<ISelectHandler>(hit) != selected_.Get()) SetSelectedGameObject(nullptr);
 
-    GameObject* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(hit, [this](IPointerDownHandler& h) { h.OnPointerDown(pointer_); });
+    GameObject* pressed =
+        ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(hit, [this](IPointerDownHandler& h) { h.OnPointerDown(pointer_); });
     if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
     pointer_.pointerPress = pressed;
     pointer_.rawPointerPress = hit;
     GameObject* drag = ExecuteEvents::GetEventHandler<IDragHandler>(hit);
     pointer_.pointerDrag = drag;
-    if (drag) ExecuteEvents::Execute<IInitializePotentialDragHandler>(drag, [this](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(pointer_); });
+    if (drag)
+        ExecuteEvents::Execute<IInitializePotentialDragHandler>(
+            drag, [this](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(pointer_); });
 }
 
 void EventSystem::HandleMove(Vector2 p)
@@ -175,7 +217,8 @@ void EventSystem::HandleMove(Vector2 p)
         }
     }
     if (pointer_.dragging) {
-        if (GameObject* d = pointer_.pointerDrag.Get()) ExecuteEvents::Execute<IDragHandler>(d, [this](IDragHandler& h) { h.OnDrag(pointer_); });
+        if (GameObject* d = pointer_.pointerDrag.Get())
+            ExecuteEvents::Execute<IDragHandler>(d, [this](IDragHandler& h) { h.OnDrag(pointer_); });
     }
 }
 
@@ -210,7 +253,8 @@ void EventSystem::CancelPress()
 void EventSystem::EndPress()
 {
     if (pointer_.dragging) {
-        if (GameObject* d = pointer_.pointerDrag.Get()) ExecuteEvents::Execute<IEndDragHandler>(d, [this](IEndDragHandler& h) { h.OnEndDrag(pointer_); });
+        if (GameObject* d = pointer_.pointerDrag.Get())
+            ExecuteEvents::Execute<IEndDragHandler>(d, [this](IEndDragHandler& h) { h.OnEndDrag(pointer_); });
     }
     pointer_.dragging = false;
     pointer_.eligibleForClick = false;

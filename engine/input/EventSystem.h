@@ -22,11 +22,11 @@ class GameObject;
 struct InputEvent {
     enum class Type { PointerDown, PointerMove, PointerUp, Scroll, KeyDown, KeyUp, Text };
     Type type = Type::PointerMove;
-    Vector2 position;   // canvas units, y up
-    Vector2 scroll;     // wheel steps, y up
+    Vector2 position; // canvas units, y up
+    Vector2 scroll;   // wheel steps, y up
     KeyCode key = KeyCode::None;
     bool repeat = false; // a key held down and repeating
-    std::string text;   // UTF-8, for Text
+    std::string text;    // UTF-8, for Text
 };
 
 // Sends the pointer and the keys to the UI. Events queued with Post (or the scripted helpers) are

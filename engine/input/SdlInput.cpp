@@ -13,7 +13,10 @@ SDL_FingerID g_finger = 0;
 bool g_fingerDown = false;
 
 // SDL gives mouse positions in the renderer's logical canvas already (y down).
-Vector2 FromLogical(float x, float y) { return {x, static_cast<float>(Renderer::kCanvasHeight) - y}; }
+Vector2 FromLogical(float x, float y)
+{
+    return {x, static_cast<float>(Renderer::kCanvasHeight) - y};
+}
 
 Vector2 FromFinger(const SDL_TouchFingerEvent& f, SDL_Renderer* renderer)
 {
@@ -33,7 +36,8 @@ bool FeedSdlEvent(const SDL_Event& e, EventSystem& events, SDL_Renderer* rendere
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
-        if (e.type == SDL_MOUSEBUTTONDOWN) events.PointerDown(FromLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+            events.PointerDown(FromLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         else events.PointerUp(FromLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         return true;
     case SDL_MOUSEMOTION:

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -207,7 +207,9 @@ bool AtomicFile::IsTemporaryName(std::string_view name)
     const std::string_view tail = name.substr(at + 5); // <pid>-<counter>
     const std::size_t dash = tail.find('-');
     if (dash == std::string_view::npos || dash == 0 || dash + 1 == tail.size()) return false;
-    const auto digits = [](std::string_view d) { return std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; }); };
+    const auto digits = [](std::string_view d) {
+        return std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
     return digits(tail.substr(0, dash)) && digits(tail.substr(dash + 1));
 }
 

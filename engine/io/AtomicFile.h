@@ -43,8 +43,8 @@ public:
     {
         return KeepAside(path, ".damaged", aside);
     }
-    static bool KeepCopy(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                         std::string_view suffix = ".old", std::filesystem::path* aside = nullptr);
+    static bool KeepCopy(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string_view suffix = ".old",
+                         std::filesystem::path* aside = nullptr);
 
     // Removes the temporary files of writes into `folder` that were cut short (a kill, a power loss):
     // those of processes that no longer run, and any older than ten minutes. Returns how many.

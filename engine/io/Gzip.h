@@ -21,7 +21,8 @@ public:
     // level: zlib's 1 (fastest) to 9 (smallest), or -1 for zlib's default.
     static Result<std::vector<std::uint8_t>> Compress(std::span<const std::uint8_t> bytes, int level = -1);
     // Accepts concatenated members; any other data after the stream is an error.
-    static Result<std::vector<std::uint8_t>> Decompress(std::span<const std::uint8_t> bytes, std::size_t maxOutput = kDefaultMaxOutput);
+    static Result<std::vector<std::uint8_t>> Decompress(std::span<const std::uint8_t> bytes,
+                                                        std::size_t maxOutput = kDefaultMaxOutput);
 };
 
 } // namespace Engine

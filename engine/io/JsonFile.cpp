@@ -131,8 +131,9 @@ JsonFile JsonFile::Parse(std::string_view text, const std::string& name)
         const bool done = nlohmann::ordered_json::sax_parse(text.begin(), text.end(), &builder);
         if (!done && builder.TooDeep()) {
             file.root = nullptr;
-            file.error = DataError{name, builder.Pointer(),
-                                   "nested too deeply (more than " + std::to_string(kMaxDepth) + " levels of arrays and objects)"};
+            file.error =
+                DataError{name, builder.Pointer(),
+                          "nested too deeply (more than " + std::to_string(kMaxDepth) + " levels of arrays and objects)"};
         }
     } catch (const nlohmann::json::parse_error& e) {
         // nlohmann's position is the end of the token it could not take, as its own message says.
@@ -206,7 +207,8 @@ const nlohmann::ordered_json* JsonReader::Field(const nlohmann::ordered_json& ob
 std::optional<std::string> JsonReader::String(const nlohmann::ordered_json& object, const std::string& pointer,
                                               std::string_view key, bool required)
 {
-    const auto* v = Field(object, pointer, key, required, "a string", [](const nlohmann::ordered_json& j) { return j.is_string(); });
+    const auto* v =
+        Field(object, pointer, key, required, "a string", [](const nlohmann::ordered_json& j) { return j.is_string(); });
     if (!v) return std::nullopt;
     return v->get<std::string>();
 }
@@ -224,18 +226,20 @@ std::optional<std::int64_t> JsonReader::Integer(const nlohmann::ordered_json& ob
     return v->get<std::int64_t>();
 }
 
-std::optional<double> JsonReader::Number(const nlohmann::ordered_json& object, const std::string& pointer,
-                                         std::string_view key, bool required)
+std::optional<double> JsonReader::Number(const nlohmann::ordered_json& object, const std::string& pointer, std::string_view key,
+                                         bool required)
 {
-    const auto* v = Field(object, pointer, key, required, "a number", [](const nlohmann::ordered_json& j) { return j.is_number(); });
+    const auto* v =
+        Field(object, pointer, key, required, "a number", [](const nlohmann::ordered_json& j) { return j.is_number(); });
     if (!v) return std::nullopt;
     return v->get<double>();
 }
 
-std::optional<bool> JsonReader::Boolean(const nlohmann::ordered_json& object, const std::string& pointer,
-                                        std::string_view key, bool required)
+std::optional<bool> JsonReader::Boolean(const nlohmann::ordered_json& object, const std::string& pointer, std::string_view key,
+                                        bool required)
 {
-    const auto* v = Field(object, pointer, key, required, "true or false", [](const nlohmann::ordered_json& j) { return j.is_boolean(); });
+    const auto* v =
+        Field(object, pointer, key, required, "true or false", [](const nlohmann::ordered_json& j) { return j.is_boolean(); });
     if (!v) return std::nullopt;
     return v->get<bool>();
 }

@@ -35,17 +35,17 @@ class JsonReader {
 public:
     JsonReader(std::string file, std::vector<DataError>& errors) : file_(std::move(file)), errors_(errors) {}
 
-    std::optional<std::string> String(const nlohmann::ordered_json& object, const std::string& pointer,
-                                      std::string_view key, bool required = true);
-    std::optional<std::int64_t> Integer(const nlohmann::ordered_json& object, const std::string& pointer,
-                                        std::string_view key, bool required = true);
-    std::optional<double> Number(const nlohmann::ordered_json& object, const std::string& pointer,
-                                 std::string_view key, bool required = true);
-    std::optional<bool> Boolean(const nlohmann::ordered_json& object, const std::string& pointer,
-                                std::string_view key, bool required = true);
+    std::optional<std::string> String(const nlohmann::ordered_json& object, const std::string& pointer, std::string_view key,
+                                      bool required = true);
+    std::optional<std::int64_t> Integer(const nlohmann::ordered_json& object, const std::string& pointer, std::string_view key,
+                                        bool required = true);
+    std::optional<double> Number(const nlohmann::ordered_json& object, const std::string& pointer, std::string_view key,
+                                 bool required = true);
+    std::optional<bool> Boolean(const nlohmann::ordered_json& object, const std::string& pointer, std::string_view key,
+                                bool required = true);
     // The array under key (nullptr when missing or not an array, with an error when required).
-    const nlohmann::ordered_json* Array(const nlohmann::ordered_json& object, const std::string& pointer,
-                                        std::string_view key, bool required = true);
+    const nlohmann::ordered_json* Array(const nlohmann::ordered_json& object, const std::string& pointer, std::string_view key,
+                                        bool required = true);
 
     void Error(const std::string& pointer, std::string message);
     const std::string& File() const { return file_; }
@@ -55,9 +55,8 @@ public:
     static std::string Child(const std::string& pointer, std::size_t index);
 
 private:
-    const nlohmann::ordered_json* Field(const nlohmann::ordered_json& object, const std::string& pointer,
-                                        std::string_view key, bool required, const char* expected,
-                                        bool (*fits)(const nlohmann::ordered_json&));
+    const nlohmann::ordered_json* Field(const nlohmann::ordered_json& object, const std::string& pointer, std::string_view key,
+                                        bool required, const char* expected, bool (*fits)(const nlohmann::ordered_json&));
 
     std::string file_;
     std::vector<DataError>& errors_;

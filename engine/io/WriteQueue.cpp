@@ -5,7 +5,10 @@
 
 namespace Engine {
 
-WriteQueue::~WriteQueue() { Shutdown(); }
+WriteQueue::~WriteQueue()
+{
+    Shutdown();
+}
 
 Result<void> WriteQueue::Perform(const Job& job)
 {

@@ -75,7 +75,8 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args)
             return result;
         }
     }
-    if (o.script && o.frames) result.error = "--script and --frames cannot be used together: the script decides how long the game runs";
+    if (o.script && o.frames)
+        result.error = "--script and --frames cannot be used together: the script decides how long the game runs";
     return result;
 }
 
@@ -90,8 +91,7 @@ std::filesystem::path ResolveDataDir(const LaunchOptions& options)
 {
     if (options.dataDir) return *options.dataDir;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "halvek";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "halvek";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".local" / "share" / "halvek";
     return std::filesystem::current_path() / ".halvek";
 }
 

@@ -13,7 +13,7 @@ namespace Engine {
 // how the window runs.
 struct LaunchOptions {
     bool headless = false;
-    std::optional<long> frames;                 // run this many frames, then quit
+    std::optional<long> frames; // run this many frames, then quit
     std::optional<std::filesystem::path> screenshot;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> contentDir;

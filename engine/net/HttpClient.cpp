@@ -91,13 +91,20 @@ HttpResponse Refuse(std::string why)
 const char* HttpErrorName(HttpError error)
 {
     switch (error) {
-    case HttpError::None: return "none";
-    case HttpError::Refused: return "refused";
-    case HttpError::Timeout: return "timeout";
-    case HttpError::Connection: return "connection";
-    case HttpError::TooLarge: return "too large";
-    case HttpError::Cancelled: return "cancelled";
-    case HttpError::Other: return "other";
+    case HttpError::None:
+        return "none";
+    case HttpError::Refused:
+        return "refused";
+    case HttpError::Timeout:
+        return "timeout";
+    case HttpError::Connection:
+        return "connection";
+    case HttpError::TooLarge:
+        return "too large";
+    case HttpError::Cancelled:
+        return "cancelled";
+    case HttpError::Other:
+        return "other";
     }
     return "?";
 }
@@ -164,8 +171,8 @@ HttpClient::RequestId HttpClient::Send(HttpRequest request, Callback done)
     MainThreadQueue* queue = &workers_.Queue();
     std::weak_ptr<State> weak = state_;
     auto callback = std::make_shared<Callback>(std::move(done));
-    auto job = [weak, id, queue, cancel, stop = workers_.StopFlag(), request = std::move(request),
-                caFile = std::move(caFile), callback]() mutable {
+    auto job = [weak, id, queue, cancel, stop = workers_.StopFlag(), request = std::move(request), caFile = std::move(caFile),
+                callback]() mutable {
         if (cancel->load()) return;
         HttpResponse response = Perform(request, caFile, cancel.get(), stop.get());
         queue->Post([weak, id, callback, response = std::move(response)]() mutable {
@@ -241,15 +248,16 @@ void HttpClient::Cancel(RequestId id)
     state_->active.erase(it);
 }
 
-HttpResponse HttpClient::Perform(const HttpRequest& request, const std::filesystem::path& caFile,
-                                 const std::atomic<bool>* cancel, const std::atomic<bool>* stop)
+HttpResponse HttpClient::Perform(const HttpRequest& request, const std::filesystem::path& caFile, const std::atomic<bool>* cancel,
+                                 const std::atomic<bool>* stop)
 {
     EnsureCurlGlobalInit();
     auto url = ParseUrl(request.url);
     if (!url) return Refuse("not an absolute URL");
     const bool loopback = IsLoopbackHost(url->host);
     if (url->scheme != "https" && !(url->scheme == "http" && loopback))
-        return Refuse(url->scheme == "http" ? "plain http is only allowed to loopback addresses" : "only http(s) URLs are supported");
+        return Refuse(url->scheme == "http" ? "plain http is only allowed to loopback addresses"
+                                            : "only http(s) URLs are supported");
     for (const auto& [name, value] : request.headers) {
         if (name.empty() || HasLineBreakOrNul(name) || HasLineBreakOrNul(value) || name.find(':') != std::string::npos)
             return Refuse("a request header is malformed");
@@ -296,7 +304,9 @@ HttpResponse HttpClient::Perform(const HttpRequest& request, const std::filesyst
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
     if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     switch (request.method) {
-    case HttpMethod::Get: curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L); break;
+    case HttpMethod::Get:
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        break;
     case HttpMethod::Post:
     case HttpMethod::Put:
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));

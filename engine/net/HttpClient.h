@@ -19,8 +19,8 @@ namespace Engine {
 enum class HttpMethod { Get, Post, Put };
 
 enum class HttpError {
-    None,       // a reply arrived (its status may still be an error status)
-    Refused,    // not sent: bad URL, a scheme other than http(s), plain http off loopback, a bad header
+    None,    // a reply arrived (its status may still be an error status)
+    Refused, // not sent: bad URL, a scheme other than http(s), plain http off loopback, a bad header
     Timeout,
     Connection, // name lookup, connect, TLS or certificate failure, reset
     TooLarge,   // the reply body passed the request's limit
@@ -84,15 +84,15 @@ public:
     RequestId PostJson(std::string url, std::string json, std::chrono::milliseconds timeout, Callback done);
     RequestId PostForm(std::string url, const std::vector<std::pair<std::string, std::string>>& fields,
                        std::chrono::milliseconds timeout, Callback done);
-    RequestId Put(std::string url, std::string body, std::optional<std::string> contentType,
-                  std::chrono::milliseconds timeout, Callback done);
+    RequestId Put(std::string url, std::string body, std::optional<std::string> contentType, std::chrono::milliseconds timeout,
+                  Callback done);
 
     // The callback of that request never runs; a running transfer is aborted.
     void Cancel(RequestId id);
 
     // The blocking transfer itself, for code already on a worker. cancel may be null.
-    static HttpResponse Perform(const HttpRequest& request, const std::filesystem::path& caFile,
-                                const std::atomic<bool>* cancel, const std::atomic<bool>* stop);
+    static HttpResponse Perform(const HttpRequest& request, const std::filesystem::path& caFile, const std::atomic<bool>* cancel,
+                                const std::atomic<bool>* stop);
 
 private:
     struct State;

@@ -14,7 +14,10 @@ std::uint32_t Word(const std::uint8_t* p)
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]);
 }
 
-std::uint64_t Quad(const std::uint8_t* p) { return (std::uint64_t(Word(p)) << 32) | Word(p + 4); }
+std::uint64_t Quad(const std::uint8_t* p)
+{
+    return (std::uint64_t(Word(p)) << 32) | Word(p + 4);
+}
 
 } // namespace
 
@@ -71,7 +74,8 @@ NtpClient::Result NtpClient::Query(const std::string& host, std::uint16_t port, 
         std::array<std::uint8_t, 512> reply{};
         std::size_t received = 0;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        const auto status = socket.Receive(reply.data(), reply.size(), received, std::max(left, std::chrono::milliseconds(0)), cancel);
+        const auto status =
+            socket.Receive(reply.data(), reply.size(), received, std::max(left, std::chrono::milliseconds(0)), cancel);
         if (status != UdpSocket::Status::Ok) {
             result.error = status == UdpSocket::Status::Cancelled ? "cancelled" : socket.LastError();
             return result;

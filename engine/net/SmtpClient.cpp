@@ -23,7 +23,7 @@ bool PlainAddress(const std::string& address)
 {
     const auto at = address.find('@');
     return at != std::string::npos && at > 0 && at + 1 < address.size() && !HasControl(address) &&
-           address.find_first_of("<>,;: \"\\") == std::string::npos;
+        address.find_first_of("<>,;: \"\\") == std::string::npos;
 }
 
 std::string Base64(const std::string& bytes)
@@ -88,8 +88,8 @@ void SmtpClient::Send(SmtpAccount account, MailMessage message, std::function<vo
 {
     auto callback = std::make_shared<std::function<void(Result<void>)>>(std::move(done));
     MainThreadQueue* queue = &workers_.Queue();
-    const bool queued = workers_.Submit([queue, stop = workers_.StopFlag(), account = std::move(account),
-                                         message = std::move(message), callback] {
+    const bool queued = workers_.Submit(
+        [queue, stop = workers_.StopFlag(), account = std::move(account), message = std::move(message), callback] {
         Result<void> result = SendNow(account, message, stop.get());
         queue->Post([callback, result = std::move(result)]() mutable {
             if (*callback) (*callback)(std::move(result));

@@ -17,8 +17,8 @@ namespace Engine {
 struct MailMessage {
     std::string from;
     std::vector<std::string> to;
-    std::string subject; // UTF-8; sent as RFC 2047 encoded words
-    std::string body;    // UTF-8 plain text
+    std::string subject;                            // UTF-8; sent as RFC 2047 encoded words
+    std::string body;                               // UTF-8 plain text
     std::vector<std::filesystem::path> attachments; // each sent under its file name
 };
 
@@ -47,8 +47,7 @@ public:
     void Send(SmtpAccount account, MailMessage message, std::function<void(Result<void>)> done);
 
     // The blocking send itself, for code already on a worker.
-    static Result<void> SendNow(const SmtpAccount& account, const MailMessage& message,
-                              const std::atomic<bool>* stop = nullptr);
+    static Result<void> SendNow(const SmtpAccount& account, const MailMessage& message, const std::atomic<bool>* stop = nullptr);
 
     // "=?UTF-8?B?...?=" words, split on character boundaries so each stays within 75 characters.
     static std::string EncodeHeaderWord(const std::string& utf8);

@@ -31,7 +31,10 @@ std::optional<Ipv4Endpoint> ResolveIpv4(const std::string& host, std::uint16_t p
     return endpoint;
 }
 
-UdpSocket::~UdpSocket() { Close(); }
+UdpSocket::~UdpSocket()
+{
+    Close();
+}
 
 void UdpSocket::Close()
 {
@@ -73,8 +76,8 @@ bool UdpSocket::Send(const void* data, std::size_t size)
     return true;
 }
 
-UdpSocket::Status UdpSocket::Receive(void* buffer, std::size_t capacity, std::size_t& received,
-                                     std::chrono::milliseconds timeout, const std::atomic<bool>* cancel)
+UdpSocket::Status UdpSocket::Receive(void* buffer, std::size_t capacity, std::size_t& received, std::chrono::milliseconds timeout,
+                                     const std::atomic<bool>* cancel)
 {
     received = 0;
     if (fd_ < 0) {

@@ -28,7 +28,10 @@ Collider2D::Collider2D(const Collider2D& other)
 {
 }
 
-Collider2D::~Collider2D() { Detach(); }
+Collider2D::~Collider2D()
+{
+    Detach();
+}
 
 void Collider2D::SetIsTrigger(bool trigger)
 {
@@ -65,11 +68,20 @@ bool Collider2D::OverlapPoint(Vector2 canvasPoint) const
     return false;
 }
 
-void Collider2D::OnEnable() { Attach(); }
+void Collider2D::OnEnable()
+{
+    Attach();
+}
 
-void Collider2D::OnDisable() { Detach(); }
+void Collider2D::OnDisable()
+{
+    Detach();
+}
 
-void Collider2D::OnDestroy() { Detach(); }
+void Collider2D::OnDestroy()
+{
+    Detach();
+}
 
 ColliderFrame Collider2D::CurrentFrame() const
 {

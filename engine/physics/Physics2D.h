@@ -8,10 +8,22 @@ namespace Engine::Physics2D {
 // metres for dynamics (see PhysicsWorld).
 constexpr std::uint32_t kAllLayers = ~0u;
 
-inline Vector2 Gravity() { return PhysicsWorld::Get().Gravity(); }
-inline void SetGravity(Vector2 g) { PhysicsWorld::Get().SetGravity(g); }
-inline void IgnoreLayerCollision(int a, int b, bool ignore = true) { PhysicsWorld::Get().IgnoreLayerCollision(a, b, ignore); }
-inline bool GetIgnoreLayerCollision(int a, int b) { return PhysicsWorld::Get().GetIgnoreLayerCollision(a, b); }
+inline Vector2 Gravity()
+{
+    return PhysicsWorld::Get().Gravity();
+}
+inline void SetGravity(Vector2 g)
+{
+    PhysicsWorld::Get().SetGravity(g);
+}
+inline void IgnoreLayerCollision(int a, int b, bool ignore = true)
+{
+    PhysicsWorld::Get().IgnoreLayerCollision(a, b, ignore);
+}
+inline bool GetIgnoreLayerCollision(int a, int b)
+{
+    return PhysicsWorld::Get().GetIgnoreLayerCollision(a, b);
+}
 inline RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, std::uint32_t layerMask = kAllLayers)
 {
     return PhysicsWorld::Get().Raycast(origin, direction, distance, layerMask);
@@ -29,7 +41,8 @@ inline Collider2D* OverlapCircle(Vector2 center, float radius, std::uint32_t lay
     auto all = OverlapCircleAll(center, radius, layerMask);
     return all.empty() ? nullptr : all.front();
 }
-inline std::vector<Collider2D*> OverlapBoxAll(Vector2 center, Vector2 size, float angleDegrees, std::uint32_t layerMask = kAllLayers)
+inline std::vector<Collider2D*> OverlapBoxAll(Vector2 center, Vector2 size, float angleDegrees,
+                                              std::uint32_t layerMask = kAllLayers)
 {
     return PhysicsWorld::Get().OverlapBoxAll(center, size, angleDegrees, layerMask);
 }

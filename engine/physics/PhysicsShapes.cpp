@@ -29,7 +29,8 @@ std::vector<b2Vec2> Weld(const std::vector<b2Vec2>& points)
     const float minDistSq = b2_linearSlop * b2_linearSlop;
     std::vector<b2Vec2> kept;
     for (const b2Vec2& p : points) {
-        bool unique = std::none_of(kept.begin(), kept.end(), [&](const b2Vec2& k) { return b2DistanceSquared(k, p) < minDistSq; });
+        bool unique =
+            std::none_of(kept.begin(), kept.end(), [&](const b2Vec2& k) { return b2DistanceSquared(k, p) < minDistSq; });
         if (unique) kept.push_back(p);
     }
     return kept;
@@ -38,7 +39,8 @@ std::vector<b2Vec2> Weld(const std::vector<b2Vec2>& points)
 // Counter-clockwise hull without collinear points (monotone chain).
 std::vector<b2Vec2> Hull(std::vector<b2Vec2> points)
 {
-    std::sort(points.begin(), points.end(), [](const b2Vec2& a, const b2Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::sort(points.begin(), points.end(),
+              [](const b2Vec2& a, const b2Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     if (points.size() < 3) return points;
     std::vector<b2Vec2> hull(points.size() * 2);
     std::size_t k = 0;

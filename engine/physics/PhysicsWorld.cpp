@@ -95,9 +95,15 @@ PhysicsWorld::~PhysicsWorld()
     world_.reset();
 }
 
-PhysicsWorld& PhysicsWorld::Get() { return AppService<PhysicsWorld>::Get(); }
+PhysicsWorld& PhysicsWorld::Get()
+{
+    return AppService<PhysicsWorld>::Get();
+}
 
-PhysicsWorld* PhysicsWorld::Find() { return AppService<PhysicsWorld>::Find(); }
+PhysicsWorld* PhysicsWorld::Find()
+{
+    return AppService<PhysicsWorld>::Find();
+}
 
 Vector2 PhysicsWorld::Gravity() const
 {
@@ -105,7 +111,10 @@ Vector2 PhysicsWorld::Gravity() const
     return {g.x, g.y};
 }
 
-void PhysicsWorld::SetGravity(Vector2 g) { world_->SetGravity({g.x, g.y}); }
+void PhysicsWorld::SetGravity(Vector2 g)
+{
+    world_->SetGravity({g.x, g.y});
+}
 
 void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore)
 {
@@ -126,7 +135,10 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore)
     }
 }
 
-bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const { return !LayersCollide(layerA, layerB); }
+bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const
+{
+    return !LayersCollide(layerA, layerB);
+}
 
 bool PhysicsWorld::LayersCollide(int layerA, int layerB) const
 {
@@ -156,13 +168,25 @@ void PhysicsWorld::DestroyBody(PhysicsBody* body)
     std::erase_if(bodies_, [body](const auto& b) { return b.get() == body; });
 }
 
-void PhysicsWorld::RegisterCollider(Collider2D* collider) { colliders_.push_back(collider); }
+void PhysicsWorld::RegisterCollider(Collider2D* collider)
+{
+    colliders_.push_back(collider);
+}
 
-void PhysicsWorld::UnregisterCollider(Collider2D* collider) { std::erase(colliders_, collider); }
+void PhysicsWorld::UnregisterCollider(Collider2D* collider)
+{
+    std::erase(colliders_, collider);
+}
 
-void PhysicsWorld::RegisterRigidbody(Rigidbody2D* rigidbody) { rigidbodies_.push_back(rigidbody); }
+void PhysicsWorld::RegisterRigidbody(Rigidbody2D* rigidbody)
+{
+    rigidbodies_.push_back(rigidbody);
+}
 
-void PhysicsWorld::UnregisterRigidbody(Rigidbody2D* rigidbody) { std::erase(rigidbodies_, rigidbody); }
+void PhysicsWorld::UnregisterRigidbody(Rigidbody2D* rigidbody)
+{
+    std::erase(rigidbodies_, rigidbody);
+}
 
 void PhysicsWorld::ForgetEverywhere(Collider2D* collider)
 {
@@ -340,9 +364,15 @@ void PhysicsWorld::Deliver(const ContactEvent& event, bool toA)
             if (!c || !self.collider.Get() || c->GetGameObject() != object) continue;
             auto* listener = dynamic_cast<PhysicsListener*>(c);
             switch (event.kind) {
-            case EventKind::Enter: listener->OnTriggerEnter2D(trigger); break;
-            case EventKind::Stay: listener->OnTriggerStay2D(trigger); break;
-            case EventKind::Exit: listener->OnTriggerExit2D(trigger); break;
+            case EventKind::Enter:
+                listener->OnTriggerEnter2D(trigger);
+                break;
+            case EventKind::Stay:
+                listener->OnTriggerStay2D(trigger);
+                break;
+            case EventKind::Exit:
+                listener->OnTriggerExit2D(trigger);
+                break;
             }
         }
         return;
@@ -362,9 +392,15 @@ void PhysicsWorld::Deliver(const ContactEvent& event, bool toA)
         if (!c || !self.collider.Get() || c->GetGameObject() != object) continue;
         auto* listener = dynamic_cast<PhysicsListener*>(c);
         switch (event.kind) {
-        case EventKind::Enter: listener->OnCollisionEnter2D(collision); break;
-        case EventKind::Stay: listener->OnCollisionStay2D(collision); break;
-        case EventKind::Exit: listener->OnCollisionExit2D(collision); break;
+        case EventKind::Enter:
+            listener->OnCollisionEnter2D(collision);
+            break;
+        case EventKind::Stay:
+            listener->OnCollisionStay2D(collision);
+            break;
+        case EventKind::Exit:
+            listener->OnCollisionExit2D(collision);
+            break;
         }
     }
 }

@@ -16,30 +16,48 @@ constexpr float kDegreesPerRadian = 180.f / b2_pi;
 b2BodyType ToB2(RigidbodyType2D type)
 {
     switch (type) {
-    case RigidbodyType2D::Dynamic: return b2_dynamicBody;
-    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-    case RigidbodyType2D::Static: return b2_staticBody;
+    case RigidbodyType2D::Dynamic:
+        return b2_dynamicBody;
+    case RigidbodyType2D::Kinematic:
+        return b2_kinematicBody;
+    case RigidbodyType2D::Static:
+        return b2_staticBody;
     }
     return b2_dynamicBody;
 }
 
-b2Vec2 ToVec(Vector2 v) { return {v.x, v.y}; }
-Vector2 FromVec(b2Vec2 v) { return {v.x, v.y}; }
+b2Vec2 ToVec(Vector2 v)
+{
+    return {v.x, v.y};
+}
+Vector2 FromVec(b2Vec2 v)
+{
+    return {v.x, v.y};
+}
 
 } // namespace
 
 Rigidbody2D::Rigidbody2D(const Rigidbody2D& other)
-    : ComponentOf<Rigidbody2D>(other), bodyType_(other.bodyType_), gravityScale_(other.gravityScale_),
-      mass_(other.mass_), drag_(other.drag_), angularDrag_(other.angularDrag_), constraints_(other.constraints_),
-      continuous_(other.continuous_), velocity_(other.Velocity()), angularVelocity_(other.AngularVelocity())
+    : ComponentOf<Rigidbody2D>(other), bodyType_(other.bodyType_), gravityScale_(other.gravityScale_), mass_(other.mass_),
+      drag_(other.drag_), angularDrag_(other.angularDrag_), constraints_(other.constraints_), continuous_(other.continuous_),
+      velocity_(other.Velocity()), angularVelocity_(other.AngularVelocity())
 {
 }
 
-Rigidbody2D::~Rigidbody2D() { ReleaseBody(); }
+Rigidbody2D::~Rigidbody2D()
+{
+    ReleaseBody();
+}
 
-b2Body* Rigidbody2D::B2Body() const { return link_.body ? link_.body->body : nullptr; }
+b2Body* Rigidbody2D::B2Body() const
+{
+    return link_.body ? link_.body->body : nullptr;
+}
 
-void Rigidbody2D::Awake() { CreateBody(); }
+void Rigidbody2D::Awake()
+{
+    CreateBody();
+}
 
 void Rigidbody2D::OnEnable()
 {
@@ -53,7 +71,10 @@ void Rigidbody2D::OnDisable()
     if (b2Body* body = B2Body()) body->SetEnabled(false);
 }
 
-void Rigidbody2D::OnDestroy() { ReleaseBody(); }
+void Rigidbody2D::OnDestroy()
+{
+    ReleaseBody();
+}
 
 void Rigidbody2D::CreateBody()
 {

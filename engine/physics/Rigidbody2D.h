@@ -111,9 +111,9 @@ private:
     float angularDrag_ = 0.05f;
     std::uint32_t constraints_ = kConstraintsNone;
     bool continuous_ = false;
-    Vector2 velocity_;           // kept while there is no body
+    Vector2 velocity_; // kept while there is no body
     float angularVelocity_ = 0.f;
-    Vector2 frozenPosition_;     // metres, for the frozen axes
+    Vector2 frozenPosition_; // metres, for the frozen axes
     Link link_;
 };
 

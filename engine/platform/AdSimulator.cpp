@@ -76,10 +76,22 @@ void AdSimulator::ShowRewardedVideo(const std::string& placeId, PlayListener lis
     if (playing_->listener.onPlay) playing_->listener.onPlay(placeId);
 }
 
-void AdSimulator::LoadInterstitial(const std::string&) { ++counts_.interstitial; }
-void AdSimulator::ShowInterstitial(const std::string&) { ++counts_.interstitial; }
-void AdSimulator::LoadBanner(const std::string&) { ++counts_.banner; }
-void AdSimulator::RemoveBanner(const std::string&) { ++counts_.banner; }
+void AdSimulator::LoadInterstitial(const std::string&)
+{
+    ++counts_.interstitial;
+}
+void AdSimulator::ShowInterstitial(const std::string&)
+{
+    ++counts_.interstitial;
+}
+void AdSimulator::LoadBanner(const std::string&)
+{
+    ++counts_.banner;
+}
+void AdSimulator::RemoveBanner(const std::string&)
+{
+    ++counts_.banner;
+}
 
 void AdSimulator::Update(float dt)
 {
@@ -159,7 +171,10 @@ void AdSimulator::DrawOverlay(Renderer& renderer) const
                       Color32{230, 220, 200, 255});
 }
 
-RectI AdSimulator::CloseButtonRect() { return {Renderer::kCanvasWidth - 240, 60, 180, 90}; }
+RectI AdSimulator::CloseButtonRect()
+{
+    return {Renderer::kCanvasWidth - 240, 60, 180, 90};
+}
 
 bool AdSimulator::HoldInput(const InputEvent& event)
 {
@@ -172,7 +187,7 @@ bool AdSimulator::HoldInput(const InputEvent& event)
         const float x = event.position.x;
         const float y = static_cast<float>(Renderer::kCanvasHeight) - event.position.y;
         closeTap = x >= static_cast<float>(r.x) && x < static_cast<float>(r.x + r.w) && y >= static_cast<float>(r.y) &&
-                   y < static_cast<float>(r.y + r.h);
+            y < static_cast<float>(r.y + r.h);
     }
     if (closeKey || closeTap) RequestClose();
     return true;

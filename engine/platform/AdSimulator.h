@@ -43,7 +43,7 @@ struct AdOverlayState {
 class AdSimulator {
 public:
     struct PlayListener {
-        std::function<void(const std::string& placeId)> onPlay, onReward, onPlayEnd, onClose, onPlayFail;
+        std::function<void(const std::string&placeId)> onPlay, onReward, onPlayEnd, onClose, onPlayFail;
     };
     using InitCallback = std::function<void(bool ok)>;
     using LoadCallback = std::function<void(const std::string& placeId, bool ok)>;

@@ -47,7 +47,8 @@ void Analytics::Track(const std::string& eventName, const nlohmann::json& proper
         std::lock_guard lock(mutex_);
         if (initialised_) line["user"] = user_;
     }
-    line["properties"] = nlohmann::ordered_json::parse(properties.is_object() ? properties.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) : "{}");
+    line["properties"] = nlohmann::ordered_json::parse(
+        properties.is_object() ? properties.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) : "{}");
     Append(std::move(line));
 }
 

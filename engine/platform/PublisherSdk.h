@@ -26,7 +26,7 @@ public:
 
     struct LoginResult {
         bool ok = true;
-        int code = 0;        // the SDK's failure code when !ok (kLoginCancelled: the player cancelled)
+        int code = 0; // the SDK's failure code when !ok (kLoginCancelled: the player cancelled)
         std::string message;
     };
     struct Profile {

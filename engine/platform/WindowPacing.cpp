@@ -9,8 +9,7 @@
 
 namespace Engine {
 
-FramePlan PlanFrame(const FrameSettings& settings, const WindowActivity& activity, double secondsSinceLastFrame,
-                    int refreshRate)
+FramePlan PlanFrame(const FrameSettings& settings, const WindowActivity& activity, double secondsSinceLastFrame, int refreshRate)
 {
     FramePlan plan;
     plan.vsync = settings.syncCount > 0;

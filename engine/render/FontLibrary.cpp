@@ -12,7 +12,10 @@ namespace Engine {
 
 namespace {
 
-bool IsWide(char32_t c) { return c >= 0x2E80 && c < 0xFFF0 && !(c >= 0xFF61 && c <= 0xFFDC); }
+bool IsWide(char32_t c)
+{
+    return c >= 0x2E80 && c < 0xFFF0 && !(c >= 0xFF61 && c <= 0xFFDC);
+}
 
 } // namespace
 
@@ -22,7 +25,10 @@ FontLibrary& FontLibrary::Instance()
     return library;
 }
 
-FontLibrary::~FontLibrary() { CloseAll(); }
+FontLibrary::~FontLibrary()
+{
+    CloseAll();
+}
 
 void FontLibrary::CloseAll()
 {
@@ -49,7 +55,10 @@ void FontLibrary::EnsurePath()
     if (auto found = FindCjkFont()) path_ = *found;
 }
 
-bool FontLibrary::HasFont() { return Face(16, false) != nullptr; }
+bool FontLibrary::HasFont()
+{
+    return Face(16, false) != nullptr;
+}
 
 TTF_Font* FontLibrary::Face(int size, bool bold)
 {
@@ -81,12 +90,14 @@ TTF_Font* FontLibrary::Face(int size, bool bold)
 
 float FontLibrary::Advance(char32_t c, int size, bool bold)
 {
-    const std::uint64_t key = (static_cast<std::uint64_t>(c) << 24) | (static_cast<std::uint64_t>(size & 0x7FFFFF) << 1) | (bold ? 1u : 0u);
+    const std::uint64_t key =
+        (static_cast<std::uint64_t>(c) << 24) | (static_cast<std::uint64_t>(size & 0x7FFFFF) << 1) | (bold ? 1u : 0u);
     if (auto it = advances_.find(key); it != advances_.end()) return it->second;
     float advance = IsWide(c) ? static_cast<float>(size) : std::round(size * 0.5f);
     if (TTF_Font* face = Face(size, bold)) {
         int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
-        if (TTF_GlyphMetrics32(face, static_cast<Uint32>(c), &minx, &maxx, &miny, &maxy, &adv) == 0) advance = static_cast<float>(adv);
+        if (TTF_GlyphMetrics32(face, static_cast<Uint32>(c), &minx, &maxx, &miny, &maxy, &adv) == 0)
+            advance = static_cast<float>(adv);
     }
     advances_[key] = advance;
     return advance;

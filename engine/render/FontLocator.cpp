@@ -11,7 +11,7 @@ namespace {
 
 // Preferred file names, best first.
 constexpr std::array kPreferred = {
-    "wqy-microhei.ttc", "wqy-zenhei.ttc", "NotoSansCJK-Regular.ttc", "NotoSansCJKsc-Regular.otf",
+    "wqy-microhei.ttc",          "wqy-zenhei.ttc",        "NotoSansCJK-Regular.ttc", "NotoSansCJKsc-Regular.otf",
     "DroidSansFallbackFull.ttf", "DroidSansFallback.ttf",
 };
 

@@ -14,7 +14,8 @@ constexpr std::array<std::pair<const char*, MaterialEffect>, 2> kEffects{{
     {"grayscale", MaterialEffect::Grayscale},
 }};
 
-std::shared_ptr<const Material> FromJson(std::string name, const JsonFile& json, const std::string& file, std::vector<DataError>& errors)
+std::shared_ptr<const Material> FromJson(std::string name, const JsonFile& json, const std::string& file,
+                                         std::vector<DataError>& errors)
 {
     if (!json.Ok()) {
         errors.push_back(*json.error);
@@ -90,7 +91,8 @@ std::shared_ptr<const Material> Material::OfEffect(MaterialEffect effect)
 {
     static const std::array<std::shared_ptr<const Material>, kEffects.size()> shared = [] {
         std::array<std::shared_ptr<const Material>, kEffects.size()> out;
-        for (std::size_t i = 0; i < kEffects.size(); ++i) out[i] = std::make_shared<const Material>(kEffects[i].first, kEffects[i].second);
+        for (std::size_t i = 0; i < kEffects.size(); ++i)
+            out[i] = std::make_shared<const Material>(kEffects[i].first, kEffects[i].second);
         return out;
     }();
     for (std::size_t i = 0; i < kEffects.size(); ++i) {

@@ -39,7 +39,8 @@ std::unique_ptr<SDL_Surface, SurfaceFree> Desaturated(SDL_Surface* source)
         auto* row = reinterpret_cast<std::uint32_t*>(pixels + y * copy->pitch);
         for (int x = 0; x < copy->w; ++x) {
             const std::uint32_t p = row[x];
-            const std::uint32_t g = GrayOf(static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8), static_cast<unsigned char>(p));
+            const std::uint32_t g =
+                GrayOf(static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8), static_cast<unsigned char>(p));
             row[x] = (p & 0xFF000000u) | (g << 16) | (g << 8) | g;
         }
     }
@@ -115,7 +116,10 @@ void Renderer::SetFontPath(const std::filesystem::path& path)
     glyphs_.clear();
 }
 
-const std::filesystem::path& Renderer::FontPath() const { return FontLibrary::Instance().FontPath(); }
+const std::filesystem::path& Renderer::FontPath() const
+{
+    return FontLibrary::Instance().FontPath();
+}
 
 void Renderer::Clear(Color32 c)
 {
@@ -158,14 +162,18 @@ RectI Renderer::DrawText(std::string_view utf8, int x, int y, int pointSize, Col
     return placed;
 }
 
-void Renderer::Present() { SDL_RenderPresent(renderer_); }
+void Renderer::Present()
+{
+    SDL_RenderPresent(renderer_);
+}
 
 Vector2 Renderer::CanvasToPixel(Vector2 canvas) const
 {
     return {canvas.x * scaleX_, (static_cast<float>(kCanvasHeight) - canvas.y) * scaleY_};
 }
 
-void Renderer::DrawGeometry(SDL_Texture* texture, const RenderVertex* vertices, int vertexCount, const int* indices, int indexCount)
+void Renderer::DrawGeometry(SDL_Texture* texture, const RenderVertex* vertices, int vertexCount, const int* indices,
+                            int indexCount)
 {
     if (vertexCount <= 0) return;
     auto& out = Scratch();
@@ -184,9 +192,9 @@ void Renderer::DrawQuad(SDL_Texture* texture, const RenderVertex c[4])
 {
     const Color32 color = c[0].color;
     const bool uniform = c[1].color == color && c[2].color == color && c[3].color == color;
-    const bool upright = c[0].position.y == c[1].position.y && c[2].position.y == c[3].position.y && c[0].position.x == c[3].position.x &&
-                         c[1].position.x == c[2].position.x && c[1].position.x > c[0].position.x && c[0].position.y > c[3].position.y &&
-                         c[0].uv.x <= c[2].uv.x && c[0].uv.y <= c[2].uv.y;
+    const bool upright = c[0].position.y == c[1].position.y && c[2].position.y == c[3].position.y &&
+        c[0].position.x == c[3].position.x && c[1].position.x == c[2].position.x && c[1].position.x > c[0].position.x &&
+        c[0].position.y > c[3].position.y && c[0].uv.x <= c[2].uv.x && c[0].uv.y <= c[2].uv.y;
     if (!uniform || !upright) {
         static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
         DrawGeometry(texture, c, 4, kIndices, 6);
@@ -203,7 +211,8 @@ void Renderer::DrawQuad(SDL_Texture* texture, const RenderVertex c[4])
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     const SDL_Rect src{static_cast<int>(std::lround(c[0].uv.x * tw)), static_cast<int>(std::lround(c[0].uv.y * th)),
-                       static_cast<int>(std::lround((c[2].uv.x - c[0].uv.x) * tw)), static_cast<int>(std::lround((c[2].uv.y - c[0].uv.y) * th))};
+                       static_cast<int>(std::lround((c[2].uv.x - c[0].uv.x) * tw)),
+                       static_cast<int>(std::lround((c[2].uv.y - c[0].uv.y) * th))};
     if (src.w <= 0 || src.h <= 0) return;
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
@@ -259,7 +268,8 @@ SDL_Texture* Renderer::TextureOf(const std::shared_ptr<const Sprite>& sprite, co
 
 const CachedGlyph& Renderer::Glyph(char32_t codepoint, int size, bool bold)
 {
-    const std::uint64_t key = (static_cast<std::uint64_t>(codepoint) << 24) | (static_cast<std::uint64_t>(size & 0x7FFFFF) << 1) | (bold ? 1u : 0u);
+    const std::uint64_t key =
+        (static_cast<std::uint64_t>(codepoint) << 24) | (static_cast<std::uint64_t>(size & 0x7FFFFF) << 1) | (bold ? 1u : 0u);
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
     CachedGlyph glyph;
     if (TTF_Font* face = FontLibrary::Instance().Face(size, bold)) {

@@ -18,8 +18,14 @@ Sprite::~Sprite()
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-int Sprite::Width() const { return surface_ ? surface_->w : 0; }
-int Sprite::Height() const { return surface_ ? surface_->h : 0; }
+int Sprite::Width() const
+{
+    return surface_ ? surface_->w : 0;
+}
+int Sprite::Height() const
+{
+    return surface_ ? surface_->h : 0;
+}
 
 float Sprite::AlphaAt(int x, int y) const
 {

@@ -70,7 +70,8 @@ std::shared_ptr<const Sprite> SpriteLibrary::Get(std::string_view name)
     const std::filesystem::path file = Resolve(name);
     SDL_Surface* surface = file.empty() ? nullptr : Decode(file);
     if (!surface) {
-        Log::Error("sprite not found in content: \"" + key + "\"" + (file.empty() ? "" : std::string(" (") + IMG_GetError() + ")"));
+        Log::Error("sprite not found in content: \"" + key + "\"" +
+                   (file.empty() ? "" : std::string(" (") + IMG_GetError() + ")"));
     }
     sprite = std::make_shared<Sprite>(key, surface);
     sprites_[key] = sprite;
@@ -91,6 +92,9 @@ void SpriteLibrary::Add(std::shared_ptr<const Sprite> sprite)
     if (sprite) sprites_[sprite->Name()] = std::move(sprite);
 }
 
-void SpriteLibrary::Clear() { sprites_.clear(); }
+void SpriteLibrary::Clear()
+{
+    sprites_.clear();
+}
 
 } // namespace Engine

@@ -41,11 +41,11 @@ bool IsPrime(std::int64_t n)
 
 std::int64_t GetPrime(std::int64_t min)
 {
-    static constexpr std::int64_t kPrimes[] = {3, 7, 11, 17, 23, 29, 37, 47, 59, 71, 89, 107, 131, 163, 197, 239,
-                                               293, 353, 431, 521, 631, 761, 919, 1103, 1327, 1597, 1931, 2333,
-                                               2801, 3371, 4049, 4861, 5839, 7013, 8419, 10103, 12143, 14591,
-                                               17519, 21023, 25229, 30293, 36353, 43627, 52361, 62851, 75431,
-                                               90523, 108631, 130363, 156437, 187751, 225307, 270371, 324449};
+    static constexpr std::int64_t kPrimes[] = {
+        3,     7,     11,    17,    23,    29,    37,     47,     59,     71,     89,     107,    131,   163,
+        197,   239,   293,   353,   431,   521,   631,    761,    919,    1103,   1327,   1597,   1931,  2333,
+        2801,  3371,  4049,  4861,  5839,  7013,  8419,   10103,  12143,  14591,  17519,  21023,  25229, 30293,
+        36353, 43627, 52361, 62851, 75431, 90523, 108631, 130363, 156437, 187751, 225307, 270371, 324449};
     for (std::int64_t p : kPrimes) {
         if (p >= min) return p;
     }
@@ -73,8 +73,7 @@ std::string ShapeKey(char shape, const NrbfType& a, const NrbfType* b = nullptr)
 } // namespace
 
 std::shared_ptr<const NrbfLayout> NrbfGraph::Layout(const std::string& name, const std::string& library,
-                                                    const std::vector<std::pair<std::string, NrbfType>>& members,
-                                                    bool valueType)
+                                                    const std::vector<std::pair<std::string, NrbfType>>& members, bool valueType)
 {
     // Member count is part of the key: an empty Dictionary has one member fewer than a filled one.
     const std::string key = name + '\n' + library + '\n' + std::to_string(members.size());
@@ -126,8 +125,7 @@ NrbfValue NrbfGraph::List(const NrbfType& element, std::vector<NrbfValue> items)
     return NrbfValue::Object(list);
 }
 
-NrbfValue NrbfGraph::Dictionary(const NrbfType& key, const NrbfType& value,
-                                std::vector<std::pair<NrbfValue, NrbfValue>> pairs)
+NrbfValue NrbfGraph::Dictionary(const NrbfType& key, const NrbfType& value, std::vector<std::pair<NrbfValue, NrbfValue>> pairs)
 {
     const NrbfType dictType = NrbfType::DictionaryOf(key, value);
     const NrbfType comparerType = NrbfType::SystemClass(DefaultComparerName(key));
@@ -183,8 +181,7 @@ NrbfValue NrbfGraph::ValueTuple(const std::vector<NrbfType>& types, std::vector<
 
 bool NrbfShapes::IsGeneric(std::string_view typeName, std::string_view generic)
 {
-    return typeName.size() > generic.size() && typeName.substr(0, generic.size()) == generic &&
-           typeName[generic.size()] == '[';
+    return typeName.size() > generic.size() && typeName.substr(0, generic.size()) == generic && typeName[generic.size()] == '[';
 }
 
 std::optional<std::vector<NrbfValue>> NrbfShapes::ListItems(const NrbfValue& list)

@@ -4,9 +4,9 @@
 
 #include <initializer_list>
 #include <map>
-#include <unordered_map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -42,8 +42,7 @@ public:
     NrbfValue List(const NrbfType& element, std::vector<NrbfValue> items);
     // System.Collections.Generic.Dictionary`2: Version, Comparer, HashSize and, when not empty,
     // KeyValuePairs. The comparer is the default one .NET picks for the key type.
-    NrbfValue Dictionary(const NrbfType& key, const NrbfType& value,
-                         std::vector<std::pair<NrbfValue, NrbfValue>> pairs);
+    NrbfValue Dictionary(const NrbfType& key, const NrbfType& value, std::vector<std::pair<NrbfValue, NrbfValue>> pairs);
     // A boxed or embedded enum value: the enum's class with the one member value__.
     NrbfValue Enum(const NrbfType& enumType, std::int32_t value);
     // System.ValueTuple`N with Item1..ItemN.

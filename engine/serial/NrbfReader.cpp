@@ -18,16 +18,20 @@ std::size_t MinPrimitiveSize(NrbfPrimitive p)
 {
     switch (p) {
     case NrbfPrimitive::Int16:
-    case NrbfPrimitive::UInt16: return 2;
+    case NrbfPrimitive::UInt16:
+        return 2;
     case NrbfPrimitive::Int32:
     case NrbfPrimitive::UInt32:
-    case NrbfPrimitive::Single: return 4;
+    case NrbfPrimitive::Single:
+        return 4;
     case NrbfPrimitive::Int64:
     case NrbfPrimitive::UInt64:
     case NrbfPrimitive::Double:
     case NrbfPrimitive::DateTime:
-    case NrbfPrimitive::TimeSpan: return 8;
-    default: return 1;
+    case NrbfPrimitive::TimeSpan:
+        return 8;
+    default:
+        return 1;
     }
 }
 
@@ -45,7 +49,8 @@ public:
     bool Add(std::int32_t id, Entry entry)
     {
         std::vector<Entry>& dense = id > 0 ? positive_ : negative_;
-        const std::size_t index = id > 0 ? static_cast<std::size_t>(id) : static_cast<std::size_t>(-static_cast<std::int64_t>(id));
+        const std::size_t index =
+            id > 0 ? static_cast<std::size_t>(id) : static_cast<std::size_t>(-static_cast<std::int64_t>(id));
         // The arrays never hold more places than a few per record read: ids that would stretch them
         // further (a hostile stream's) go to the map.
         const std::size_t bound = kSlack + 2 * count_;
@@ -74,7 +79,8 @@ public:
     const Entry* Find(std::int32_t id) const
     {
         const std::vector<Entry>& dense = id > 0 ? positive_ : negative_;
-        const std::size_t index = id > 0 ? static_cast<std::size_t>(id) : static_cast<std::size_t>(-static_cast<std::int64_t>(id));
+        const std::size_t index =
+            id > 0 ? static_cast<std::size_t>(id) : static_cast<std::size_t>(-static_cast<std::int64_t>(id));
         if (index < dense.size() && !dense[index].Empty()) return &dense[index];
         if (sparse_.empty()) return nullptr;
         auto it = sparse_.find(id);
@@ -209,14 +215,22 @@ private:
     NrbfValue Primitive(NrbfPrimitive p)
     {
         switch (p) {
-        case NrbfPrimitive::Boolean: return NrbfValue::Boolean(U8() != 0);
-        case NrbfPrimitive::Byte: return NrbfValue::Byte(U8());
-        case NrbfPrimitive::SByte: return NrbfValue::SByte(static_cast<std::int8_t>(U8()));
-        case NrbfPrimitive::Char: return NrbfValue::Char(Utf8Char());
-        case NrbfPrimitive::Int16: return NrbfValue::Int16(static_cast<std::int16_t>(Le(2)));
-        case NrbfPrimitive::UInt16: return NrbfValue::UInt16(static_cast<std::uint16_t>(Le(2)));
-        case NrbfPrimitive::Int32: return NrbfValue::Int32(I32());
-        case NrbfPrimitive::UInt32: return NrbfValue::UInt32(static_cast<std::uint32_t>(Le(4)));
+        case NrbfPrimitive::Boolean:
+            return NrbfValue::Boolean(U8() != 0);
+        case NrbfPrimitive::Byte:
+            return NrbfValue::Byte(U8());
+        case NrbfPrimitive::SByte:
+            return NrbfValue::SByte(static_cast<std::int8_t>(U8()));
+        case NrbfPrimitive::Char:
+            return NrbfValue::Char(Utf8Char());
+        case NrbfPrimitive::Int16:
+            return NrbfValue::Int16(static_cast<std::int16_t>(Le(2)));
+        case NrbfPrimitive::UInt16:
+            return NrbfValue::UInt16(static_cast<std::uint16_t>(Le(2)));
+        case NrbfPrimitive::Int32:
+            return NrbfValue::Int32(I32());
+        case NrbfPrimitive::UInt32:
+            return NrbfValue::UInt32(static_cast<std::uint32_t>(Le(4)));
         case NrbfPrimitive::Single: {
             const auto bits = static_cast<std::uint32_t>(Le(4));
             float f;
@@ -230,12 +244,18 @@ private:
             std::memcpy(&d, &bits, sizeof d);
             return NrbfValue::Double(d);
         }
-        case NrbfPrimitive::Int64: return NrbfValue::Int64(static_cast<std::int64_t>(Le(8)));
-        case NrbfPrimitive::UInt64: return NrbfValue::UInt64(Le(8));
-        case NrbfPrimitive::DateTime: return NrbfValue::DateTime(Le(8));
-        case NrbfPrimitive::TimeSpan: return NrbfValue::TimeSpan(static_cast<std::int64_t>(Le(8)));
-        case NrbfPrimitive::Decimal: return NrbfValue::Decimal(Text());
-        default: Fail("unknown primitive type");
+        case NrbfPrimitive::Int64:
+            return NrbfValue::Int64(static_cast<std::int64_t>(Le(8)));
+        case NrbfPrimitive::UInt64:
+            return NrbfValue::UInt64(Le(8));
+        case NrbfPrimitive::DateTime:
+            return NrbfValue::DateTime(Le(8));
+        case NrbfPrimitive::TimeSpan:
+            return NrbfValue::TimeSpan(static_cast<std::int64_t>(Le(8)));
+        case NrbfPrimitive::Decimal:
+            return NrbfValue::Decimal(Text());
+        default:
+            Fail("unknown primitive type");
         }
     }
 
@@ -282,13 +302,18 @@ private:
         t.binary = binary;
         switch (binary) {
         case NrbfBinaryType::Primitive:
-        case NrbfBinaryType::PrimitiveArray: t.primitive = PrimitiveCode(); break;
-        case NrbfBinaryType::SystemClass: t.className = Text(); break;
+        case NrbfBinaryType::PrimitiveArray:
+            t.primitive = PrimitiveCode();
+            break;
+        case NrbfBinaryType::SystemClass:
+            t.className = Text();
+            break;
         case NrbfBinaryType::Class:
             t.className = Text();
             t.library = LibraryName(I32());
             break;
-        default: break;
+        default:
+            break;
         }
         return t;
     }
@@ -346,14 +371,17 @@ private:
         case NrbfRecord::BinaryArray:
         case NrbfRecord::ArraySinglePrimitive:
         case NrbfRecord::ArraySingleObject:
-        case NrbfRecord::ArraySingleString: ObjectRecord(record, 0); return;
+        case NrbfRecord::ArraySingleString:
+            ObjectRecord(record, 0);
+            return;
         case NrbfRecord::MemberPrimitiveTyped:
         case NrbfRecord::MemberReference:
         case NrbfRecord::ObjectNull:
         case NrbfRecord::ObjectNullMultiple256:
         case NrbfRecord::ObjectNullMultiple:
             Fail("record type " + std::to_string(static_cast<int>(record)) + " outside an object");
-        default: Fail("unknown record type " + std::to_string(static_cast<int>(record)));
+        default:
+            Fail("unknown record type " + std::to_string(static_cast<int>(record)));
         }
     }
 
@@ -370,8 +398,10 @@ private:
         case NrbfRecord::ArraySinglePrimitive:
         case NrbfRecord::ArraySingleObject:
         case NrbfRecord::ArraySingleString:
-        case NrbfRecord::BinaryArray: return Array(record, depth);
-        default: return Class(record, depth);
+        case NrbfRecord::BinaryArray:
+            return Array(record, depth);
+        default:
+            return Class(record, depth);
         }
     }
 
@@ -381,8 +411,12 @@ private:
         for (;;) {
             const auto record = static_cast<NrbfRecord>(U8());
             switch (record) {
-            case NrbfRecord::BinaryLibrary: Library(); continue;
-            case NrbfRecord::ObjectNull: slot.nulls = 1; return slot;
+            case NrbfRecord::BinaryLibrary:
+                Library();
+                continue;
+            case NrbfRecord::ObjectNull:
+                slot.nulls = 1;
+                return slot;
             case NrbfRecord::ObjectNullMultiple256:
                 slot.nulls = U8();
                 if (slot.nulls == 0) Fail("an empty run of nulls");
@@ -397,7 +431,9 @@ private:
                 slot.reference = I32();
                 if (slot.reference == 0) Fail("a reference to the id 0");
                 return slot;
-            case NrbfRecord::MemberPrimitiveTyped: slot.value = Primitive(PrimitiveCode()); return slot;
+            case NrbfRecord::MemberPrimitiveTyped:
+                slot.value = Primitive(PrimitiveCode());
+                return slot;
             case NrbfRecord::ClassWithId:
             case NrbfRecord::SystemClassWithMembers:
             case NrbfRecord::ClassWithMembers:
@@ -407,10 +443,14 @@ private:
             case NrbfRecord::BinaryArray:
             case NrbfRecord::ArraySinglePrimitive:
             case NrbfRecord::ArraySingleObject:
-            case NrbfRecord::ArraySingleString: slot.value = ObjectRecord(record, depth + 1); return slot;
+            case NrbfRecord::ArraySingleString:
+                slot.value = ObjectRecord(record, depth + 1);
+                return slot;
             case NrbfRecord::SerializedStreamHeader:
-            case NrbfRecord::MessageEnd: Fail("record type " + std::to_string(static_cast<int>(record)) + " inside an object");
-            default: Fail("unknown record type " + std::to_string(static_cast<int>(record)));
+            case NrbfRecord::MessageEnd:
+                Fail("record type " + std::to_string(static_cast<int>(record)) + " inside an object");
+            default:
+                Fail("unknown record type " + std::to_string(static_cast<int>(record)));
             }
         }
     }
@@ -434,7 +474,8 @@ private:
             if (static_cast<std::size_t>(count) > Remaining()) Fail("the data ends in the middle of a record");
             made->memberNames.reserve(static_cast<std::size_t>(count));
             for (std::int32_t i = 0; i < count; ++i) made->memberNames.push_back(Text());
-            const bool typed = record == NrbfRecord::SystemClassWithMembersAndTypes || record == NrbfRecord::ClassWithMembersAndTypes;
+            const bool typed =
+                record == NrbfRecord::SystemClassWithMembersAndTypes || record == NrbfRecord::ClassWithMembersAndTypes;
             if (typed) {
                 std::vector<NrbfBinaryType> binaries;
                 binaries.reserve(static_cast<std::size_t>(count));

@@ -14,12 +14,12 @@ namespace Engine {
 // Caps that keep a hostile stream from costing more than a real save could. The defaults sit far
 // above the largest late-game save and far below what would hurt the machine.
 struct NrbfLimits {
-    std::size_t maxRecords = 1'000'000;    // objects and strings
-    std::size_t maxValues = 2'000'000;     // member and element slots, all records together
+    std::size_t maxRecords = 1'000'000; // objects and strings
+    std::size_t maxValues = 2'000'000;  // member and element slots, all records together
     std::size_t maxArrayLength = 1'000'000;
     std::size_t maxStringBytes = 16u << 20;
-    std::size_t maxMembers = 4096;         // per class
-    int maxDepth = 64;                     // records nested inline in one another
+    std::size_t maxMembers = 4096; // per class
+    int maxDepth = 64;             // records nested inline in one another
 };
 
 struct NrbfReadError {
@@ -33,7 +33,8 @@ struct NrbfReadError {
 // is ever looked up or created from a name in the stream. Library names are kept but never trusted.
 class NrbfReader {
 public:
-    static Result<std::unique_ptr<NrbfGraph>, NrbfReadError> Read(std::span<const std::uint8_t> bytes, const NrbfLimits& limits = {});
+    static Result<std::unique_ptr<NrbfGraph>, NrbfReadError> Read(std::span<const std::uint8_t> bytes,
+                                                                  const NrbfLimits& limits = {});
 };
 
 } // namespace Engine

@@ -19,8 +19,7 @@ std::size_t LayoutSlot(const std::string& name, const std::string& library, std:
 
 } // namespace
 
-NrbfStreamLayout::NrbfStreamLayout(std::string name_, std::string library_,
-                                   std::vector<std::pair<std::string, NrbfType>> members)
+NrbfStreamLayout::NrbfStreamLayout(std::string name_, std::string library_, std::vector<std::pair<std::string, NrbfType>> members)
     : name(std::move(name_)), library(std::move(library_))
 {
     memberNames.reserve(members.size());
@@ -143,13 +142,18 @@ void NrbfStreamWriter::AdditionalInfo(const NrbfType& type)
 {
     switch (type.binary) {
     case NrbfBinaryType::Primitive:
-    case NrbfBinaryType::PrimitiveArray: U8(static_cast<std::uint8_t>(type.primitive)); break;
-    case NrbfBinaryType::SystemClass: Text(type.className); break;
+    case NrbfBinaryType::PrimitiveArray:
+        U8(static_cast<std::uint8_t>(type.primitive));
+        break;
+    case NrbfBinaryType::SystemClass:
+        Text(type.className);
+        break;
     case NrbfBinaryType::Class:
         Text(type.className);
         Int32(LibraryId(type.library));
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -124,7 +124,7 @@ private:
         {
             if (count_ == 0) return 0;
             const std::size_t mask = keys_.size() - 1;
-            for (std::size_t i = Hash{}(key) & mask;; i = (i + 1) & mask) {
+            for (std::size_t i = Hash{}(key)&mask;; i = (i + 1) & mask) {
                 if (ids_[i] == 0) return 0;
                 if (keys_[i] == key) return ids_[i];
             }
@@ -133,7 +133,7 @@ private:
         {
             if ((count_ + 1) * 2 > keys_.size()) Rehash(keys_.empty() ? 256 : keys_.size() * 2);
             const std::size_t mask = keys_.size() - 1;
-            std::size_t i = Hash{}(key) & mask;
+            std::size_t i = Hash{}(key)&mask;
             while (ids_[i] != 0) i = (i + 1) & mask;
             keys_[i] = key;
             ids_[i] = id;

@@ -58,8 +58,8 @@ struct NrbfType {
 
     NrbfBinaryType binary = NrbfBinaryType::Object;
     NrbfPrimitive primitive = NrbfPrimitive::None; // Primitive and PrimitiveArray
-    std::string className;                          // SystemClass and Class (array classes end in "[]")
-    std::string library;                            // Class only
+    std::string className;                         // SystemClass and Class (array classes end in "[]")
+    std::string library;                           // Class only
     Flavor flavor = Flavor::Reference;
 
     static NrbfType Primitive(NrbfPrimitive primitive);

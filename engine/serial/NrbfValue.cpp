@@ -34,20 +34,62 @@ NrbfValue NrbfValue::MakePrimitive(NrbfPrimitive primitive, std::uint64_t bits)
     return v;
 }
 
-NrbfValue NrbfValue::Boolean(bool v) { return MakePrimitive(NrbfPrimitive::Boolean, v ? 1 : 0); }
-NrbfValue NrbfValue::Byte(std::uint8_t v) { return MakePrimitive(NrbfPrimitive::Byte, v); }
-NrbfValue NrbfValue::SByte(std::int8_t v) { return MakePrimitive(NrbfPrimitive::SByte, static_cast<std::uint64_t>(static_cast<std::int64_t>(v))); }
-NrbfValue NrbfValue::Char(char32_t v) { return MakePrimitive(NrbfPrimitive::Char, v); }
-NrbfValue NrbfValue::Int16(std::int16_t v) { return MakePrimitive(NrbfPrimitive::Int16, static_cast<std::uint64_t>(static_cast<std::int64_t>(v))); }
-NrbfValue NrbfValue::UInt16(std::uint16_t v) { return MakePrimitive(NrbfPrimitive::UInt16, v); }
-NrbfValue NrbfValue::Int32(std::int32_t v) { return MakePrimitive(NrbfPrimitive::Int32, static_cast<std::uint64_t>(static_cast<std::int64_t>(v))); }
-NrbfValue NrbfValue::UInt32(std::uint32_t v) { return MakePrimitive(NrbfPrimitive::UInt32, v); }
-NrbfValue NrbfValue::Int64(std::int64_t v) { return MakePrimitive(NrbfPrimitive::Int64, static_cast<std::uint64_t>(v)); }
-NrbfValue NrbfValue::UInt64(std::uint64_t v) { return MakePrimitive(NrbfPrimitive::UInt64, v); }
-NrbfValue NrbfValue::Single(float v) { return MakePrimitive(NrbfPrimitive::Single, BitsOf(v)); }
-NrbfValue NrbfValue::Double(double v) { return MakePrimitive(NrbfPrimitive::Double, BitsOf(v)); }
-NrbfValue NrbfValue::DateTime(std::uint64_t word) { return MakePrimitive(NrbfPrimitive::DateTime, word); }
-NrbfValue NrbfValue::TimeSpan(std::int64_t ticks) { return MakePrimitive(NrbfPrimitive::TimeSpan, static_cast<std::uint64_t>(ticks)); }
+NrbfValue NrbfValue::Boolean(bool v)
+{
+    return MakePrimitive(NrbfPrimitive::Boolean, v ? 1 : 0);
+}
+NrbfValue NrbfValue::Byte(std::uint8_t v)
+{
+    return MakePrimitive(NrbfPrimitive::Byte, v);
+}
+NrbfValue NrbfValue::SByte(std::int8_t v)
+{
+    return MakePrimitive(NrbfPrimitive::SByte, static_cast<std::uint64_t>(static_cast<std::int64_t>(v)));
+}
+NrbfValue NrbfValue::Char(char32_t v)
+{
+    return MakePrimitive(NrbfPrimitive::Char, v);
+}
+NrbfValue NrbfValue::Int16(std::int16_t v)
+{
+    return MakePrimitive(NrbfPrimitive::Int16, static_cast<std::uint64_t>(static_cast<std::int64_t>(v)));
+}
+NrbfValue NrbfValue::UInt16(std::uint16_t v)
+{
+    return MakePrimitive(NrbfPrimitive::UInt16, v);
+}
+NrbfValue NrbfValue::Int32(std::int32_t v)
+{
+    return MakePrimitive(NrbfPrimitive::Int32, static_cast<std::uint64_t>(static_cast<std::int64_t>(v)));
+}
+NrbfValue NrbfValue::UInt32(std::uint32_t v)
+{
+    return MakePrimitive(NrbfPrimitive::UInt32, v);
+}
+NrbfValue NrbfValue::Int64(std::int64_t v)
+{
+    return MakePrimitive(NrbfPrimitive::Int64, static_cast<std::uint64_t>(v));
+}
+NrbfValue NrbfValue::UInt64(std::uint64_t v)
+{
+    return MakePrimitive(NrbfPrimitive::UInt64, v);
+}
+NrbfValue NrbfValue::Single(float v)
+{
+    return MakePrimitive(NrbfPrimitive::Single, BitsOf(v));
+}
+NrbfValue NrbfValue::Double(double v)
+{
+    return MakePrimitive(NrbfPrimitive::Double, BitsOf(v));
+}
+NrbfValue NrbfValue::DateTime(std::uint64_t word)
+{
+    return MakePrimitive(NrbfPrimitive::DateTime, word);
+}
+NrbfValue NrbfValue::TimeSpan(std::int64_t ticks)
+{
+    return MakePrimitive(NrbfPrimitive::TimeSpan, static_cast<std::uint64_t>(ticks));
+}
 
 NrbfValue NrbfValue::Decimal(std::string text)
 {
@@ -121,15 +163,18 @@ std::optional<std::int64_t> NrbfValue::AsInteger() const
     case NrbfPrimitive::SByte:
     case NrbfPrimitive::Int16:
     case NrbfPrimitive::Int32:
-    case NrbfPrimitive::Int64: return static_cast<std::int64_t>(bits_);
+    case NrbfPrimitive::Int64:
+        return static_cast<std::int64_t>(bits_);
     case NrbfPrimitive::Byte:
     case NrbfPrimitive::Char:
     case NrbfPrimitive::UInt16:
-    case NrbfPrimitive::UInt32: return static_cast<std::int64_t>(bits_);
+    case NrbfPrimitive::UInt32:
+        return static_cast<std::int64_t>(bits_);
     case NrbfPrimitive::UInt64:
         if (bits_ > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
         return static_cast<std::int64_t>(bits_);
-    default: return std::nullopt;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -155,9 +200,12 @@ bool NrbfValue::operator==(const NrbfValue& other) const
 {
     if (kind_ != other.kind_) return false;
     switch (kind_) {
-    case Kind::Null: return true;
-    case Kind::Object: return object_ == other.object_;
-    case Kind::String: return *text_ == *other.text_;
+    case Kind::Null:
+        return true;
+    case Kind::Object:
+        return object_ == other.object_;
+    case Kind::String:
+        return *text_ == *other.text_;
     case Kind::Primitive:
         if (primitive_ != other.primitive_) return false;
         if (primitive_ == NrbfPrimitive::Decimal) return *text_ == *other.text_;

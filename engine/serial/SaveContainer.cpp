@@ -45,9 +45,8 @@ Result<std::vector<std::uint8_t>> SaveContainer::Encode(std::int32_t mainVersion
     return Encode(kSignature, mainVersion, subVersion, graph, gzipLevel);
 }
 
-Result<std::vector<std::uint8_t>> SaveContainer::Encode(std::int32_t signature, std::int32_t mainVersion,
-                                                        std::int32_t subVersion, std::span<const std::uint8_t> graph,
-                                                        int gzipLevel)
+Result<std::vector<std::uint8_t>> SaveContainer::Encode(std::int32_t signature, std::int32_t mainVersion, std::int32_t subVersion,
+                                                        std::span<const std::uint8_t> graph, int gzipLevel)
 {
     Result<std::vector<std::uint8_t>> compressed = Gzip::Compress(graph, gzipLevel);
     if (!compressed.ok()) return compressed;

@@ -40,9 +40,8 @@ public:
     static Result<std::vector<std::uint8_t>> Encode(std::int32_t mainVersion, std::int32_t subVersion,
                                                     std::span<const std::uint8_t> graph, int gzipLevel = kGzipLevel);
     // The same under another signature (the save service's is set on its scene object).
-    static Result<std::vector<std::uint8_t>> Encode(std::int32_t signature, std::int32_t mainVersion,
-                                                    std::int32_t subVersion, std::span<const std::uint8_t> graph,
-                                                    int gzipLevel = kGzipLevel);
+    static Result<std::vector<std::uint8_t>> Encode(std::int32_t signature, std::int32_t mainVersion, std::int32_t subVersion,
+                                                    std::span<const std::uint8_t> graph, int gzipLevel = kGzipLevel);
     // A wrong signature is reported in signatureOk (against kSignature; compare `signature` with another), not as an error: the file is still read.
     static SaveContainerDecode Decode(std::span<const std::uint8_t> file, std::size_t maxGraphBytes = kMaxGraphBytes);
     // Only the header, for probing a file's versions.

@@ -83,8 +83,7 @@ bool Settings::Parse(std::string_view jsonText, std::string_view sourceName)
     }
     std::string badKey;
     Flatten(root, "", values_, badKey);
-    if (!badKey.empty())
-        Log::Warning(std::string(sourceName) + ": setting " + badKey + " is not a text value and is ignored");
+    if (!badKey.empty()) Log::Warning(std::string(sourceName) + ": setting " + badKey + " is not a text value and is ignored");
     loaded_ = true;
     return true;
 }

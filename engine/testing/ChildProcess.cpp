@@ -76,7 +76,8 @@ ChildRun RunChild(const std::vector<std::string>& argv, std::chrono::millisecond
     int open = 2;
     char buffer[4096];
     while (open > 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0) {
             run.timedOut = true;
             break;
@@ -99,8 +100,7 @@ ChildRun RunChild(const std::vector<std::string>& argv, std::chrono::millisecond
         if (f.fd >= 0) ::close(f.fd);
     }
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     run.exitCode = run.timedOut ? -1 : (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     if (run.timedOut) run.error += "\n(timed out)";
     return run;

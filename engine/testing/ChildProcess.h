@@ -14,9 +14,9 @@ std::filesystem::path FindProgram(const std::string& name);
 
 // Where a child's standard output or error goes.
 struct ChildStream {
-    int fd = -1;                      // this descriptor, when not -1
-    std::filesystem::path file;       // else this file (created or emptied), when not empty
-                                      // else the parent's own stream
+    int fd = -1;                // this descriptor, when not -1
+    std::filesystem::path file; // else this file (created or emptied), when not empty
+                                // else the parent's own stream
 };
 
 // Starts a program without a shell: argv[0] is searched on PATH when it names no folder. The child gets

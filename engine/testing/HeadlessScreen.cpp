@@ -27,7 +27,7 @@ constexpr int kWindowHeight = Renderer::kCanvasHeight / 2;
 [[noreturn]] void CannotOpen(const std::string& why)
 {
     const std::string message = "cannot open the test window: " + why + "; run the test on a display (xvfb-run) or headless (" +
-                                HeadlessScreen::kWindowVariable + " unset)";
+        HeadlessScreen::kWindowVariable + " unset)";
     Log::Error(message);
     throw std::runtime_error(message);
 }
@@ -40,8 +40,8 @@ void KeepLoadedLibraries()
 {
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name && info->dlpi_name[0] != '\0') dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
+        if (info->dlpi_name && info->dlpi_name[0] != '\0') dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
         },
         nullptr);
 }
@@ -49,10 +49,13 @@ void KeepLoadedLibraries()
 bool IsDriverMouse(const SDL_Event& e)
 {
     switch (e.type) {
-    case SDL_MOUSEMOTION: return e.motion.which == UiDriver::kWindowMouseId;
+    case SDL_MOUSEMOTION:
+        return e.motion.which == UiDriver::kWindowMouseId;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: return e.button.which == UiDriver::kWindowMouseId;
-    default: return false;
+    case SDL_MOUSEBUTTONUP:
+        return e.button.which == UiDriver::kWindowMouseId;
+    default:
+        return false;
     }
 }
 
@@ -134,9 +137,15 @@ HeadlessScreen::~HeadlessScreen()
     window_.reset();
 }
 
-SDL_Window* HeadlessScreen::Window() const { return window_ ? window_->window : nullptr; }
+SDL_Window* HeadlessScreen::Window() const
+{
+    return window_ ? window_->window : nullptr;
+}
 
-Renderer* HeadlessScreen::WindowRenderer() const { return window_ ? window_->renderer.get() : nullptr; }
+Renderer* HeadlessScreen::WindowRenderer() const
+{
+    return window_ ? window_->renderer.get() : nullptr;
+}
 
 void HeadlessScreen::PumpWindow()
 {

@@ -12,7 +12,7 @@ struct SDL_Window;
 namespace Engine {
 class Renderer;
 class UiSystem;
-}
+} // namespace Engine
 
 namespace Engine::Testing {
 

@@ -41,7 +41,8 @@ std::filesystem::path ActualPathFor(const std::filesystem::path& reference)
     return actual;
 }
 
-std::string CompareWithReference(const Renderer& picture, const std::filesystem::path& reference, const ScreenshotTolerance& tolerance)
+std::string CompareWithReference(const Renderer& picture, const std::filesystem::path& reference,
+                                 const ScreenshotTolerance& tolerance)
 {
     if (picture.Surface() == nullptr) return "the picture is not an offscreen one";
     const std::filesystem::path actualPath = ActualPathFor(reference);
@@ -61,7 +62,8 @@ std::string CompareWithReference(const Renderer& picture, const std::filesystem:
     if (!now) return "the picture could not be read";
     if (stored->w != now->w || stored->h != now->h) {
         std::ostringstream why;
-        why << reference.filename().string() << " is " << stored->w << "x" << stored->h << ", the picture " << now->w << "x" << now->h;
+        why << reference.filename().string() << " is " << stored->w << "x" << stored->h << ", the picture " << now->w << "x"
+            << now->h;
         return keepActual(why.str());
     }
 
@@ -88,7 +90,8 @@ std::string CompareWithReference(const Renderer& picture, const std::filesystem:
     }
     std::ostringstream why;
     why << reference.filename().string() << ": " << differing << " pixels differ (" << share * 100.0 << "% of them; at most "
-        << tolerance.differingShare * 100.0 << "% may), mean difference " << mean << " (below " << tolerance.meanDifference << ")";
+        << tolerance.differingShare * 100.0 << "% may), mean difference " << mean << " (below " << tolerance.meanDifference
+        << ")";
     return keepActual(why.str());
 }
 

@@ -48,9 +48,15 @@ bool UiDriver::Pointer(PointerAction action, Vector2 canvas)
 {
     if (!window_) {
         switch (action) {
-        case PointerAction::Down: ui_.Events().PointerDown(canvas); break;
-        case PointerAction::Move: ui_.Events().PointerMove(canvas); break;
-        case PointerAction::Up: ui_.Events().PointerUp(canvas); break;
+        case PointerAction::Down:
+            ui_.Events().PointerDown(canvas);
+            break;
+        case PointerAction::Move:
+            ui_.Events().PointerMove(canvas);
+            break;
+        case PointerAction::Up:
+            ui_.Events().PointerUp(canvas);
+            break;
         }
         return true;
     }
@@ -92,7 +98,10 @@ void UiDriver::StepSeconds(float seconds)
     Step(frames < 1 ? 1 : frames);
 }
 
-GameObject* UiDriver::Find(std::string_view path) const { return app_.GetWorld().FindActive(path); }
+GameObject* UiDriver::Find(std::string_view path) const
+{
+    return app_.GetWorld().FindActive(path);
+}
 
 std::optional<Vector2> UiDriver::CenterOf(std::string_view path) const
 {
@@ -115,7 +124,7 @@ std::optional<Vector2> UiDriver::Target(std::string_view path, const char* actio
     const auto hits = ui_.Events().RaycastAll(center);
     if (hits.empty() || !(hits.front().gameObject == o || hits.front().gameObject->IsChildOf(o))) {
         lastFailure_ = std::string("cannot ") + action + " \"" + std::string(path) + "\": " +
-                       (hits.empty() ? std::string("nothing there catches the pointer") : "covered by " + hits.front().gameObject->Path());
+            (hits.empty() ? std::string("nothing there catches the pointer") : "covered by " + hits.front().gameObject->Path());
         Log::Error("UI driver: " + lastFailure_);
         return std::nullopt;
     }
@@ -144,7 +153,8 @@ bool UiDriver::ClickThrough(std::string_view path, std::string_view cover)
     const auto hits = ui_.Events().RaycastAll(at);
     if (hits.empty() || !(hits.front().gameObject == over || hits.front().gameObject->IsChildOf(over))) {
         lastFailure_ = "cannot click \"" + std::string(path) + "\" through \"" + std::string(cover) + "\": " +
-                       (hits.empty() ? std::string("nothing there catches the pointer") : "the tap reaches " + hits.front().gameObject->Path());
+            (hits.empty() ? std::string("nothing there catches the pointer")
+                          : "the tap reaches " + hits.front().gameObject->Path());
         Log::Error("UI driver: " + lastFailure_);
         return false;
     }

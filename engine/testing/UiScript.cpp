@@ -17,7 +17,10 @@ namespace {
 
 constexpr float kDefaultWaitForSeconds = 10.f;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 std::string_view TrimBlanks(std::string_view s)
 {
@@ -131,8 +134,8 @@ constexpr KeyName kKeyNames[] = {
     {"space", KeyCode::Space},   {"tab", KeyCode::Tab},       {"backspace", KeyCode::Backspace},
     {"delete", KeyCode::Delete}, {"left", KeyCode::Left},     {"right", KeyCode::Right},
     {"up", KeyCode::Up},         {"down", KeyCode::Down},     {"f1", KeyCode::F1},
-    {"f6", KeyCode::F6},         {"f7", KeyCode::F7},         {"f8", KeyCode::F8},         {"f9", KeyCode::F9},
-    {"back", KeyCode::AcBack},
+    {"f6", KeyCode::F6},         {"f7", KeyCode::F7},         {"f8", KeyCode::F8},
+    {"f9", KeyCode::F9},         {"back", KeyCode::AcBack},
 };
 
 // One line's step; the message of what is wrong with it otherwise.
@@ -376,8 +379,12 @@ UiScriptRun RunUiScript(const UiScript& script, UiDriver& driver, const std::fun
         std::string failure;
         bool going = true;
         switch (step.kind) {
-        case Kind::WaitFrames: going = stepFrames(step.frames); break;
-        case Kind::WaitSeconds: going = stepFrames(framesFor(step.seconds)); break;
+        case Kind::WaitFrames:
+            going = stepFrames(step.frames);
+            break;
+        case Kind::WaitSeconds:
+            going = stepFrames(framesFor(step.seconds));
+            break;
         case Kind::WaitFor: {
             const int limit = framesFor(step.seconds);
             int waited = 0;
@@ -408,7 +415,9 @@ UiScriptRun RunUiScript(const UiScript& script, UiDriver& driver, const std::fun
         case Kind::Type:
             if (!driver.Type(step.path, step.text)) failure = driver.LastFailure();
             break;
-        case Kind::Key: driver.Press(step.key); break;
+        case Kind::Key:
+            driver.Press(step.key);
+            break;
         case Kind::Screenshot:
             if (!driver.Screenshot(step.path)) failure = driver.LastFailure();
             break;

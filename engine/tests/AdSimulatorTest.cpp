@@ -23,7 +23,8 @@ class AdSimulatorTest : public ::testing::Test {
 protected:
     void InitAndLoad(const std::string& placeId)
     {
-        ads.Init("app", "key", [this](bool ok) { queue.RunOrPost([this, ok] { events.push_back(ok ? "init ok" : "init failed"); }); });
+        ads.Init("app", "key",
+                 [this](bool ok) { queue.RunOrPost([this, ok] { events.push_back(ok ? "init ok" : "init failed"); }); });
         ads.LoadRewardedVideo(placeId, [this](const std::string& id, bool ok) {
             loadThreads.push_back(std::this_thread::get_id());
             queue.RunOrPost([this, id, ok] { events.push_back("load " + id + (ok ? " ok" : " failed")); });
@@ -169,7 +170,9 @@ TEST_F(AdSimulatorTest, TheOverlayCoversTheWholeCanvas)
 TEST_F(AdSimulatorTest, WhileAnAdPlaysItTakesTheInputAndItsCloseButtonOrEscapeClosesItEarly)
 {
     InitAndLoad("p");
-    auto press = [](Vector2 canvasPoint) { return InputEvent{InputEvent::Type::PointerDown, canvasPoint, {}, KeyCode::None, false, {}}; };
+    auto press = [](Vector2 canvasPoint) {
+        return InputEvent{InputEvent::Type::PointerDown, canvasPoint, {}, KeyCode::None, false, {}};
+    };
     const RectI close = AdSimulator::CloseButtonRect();
     // The button is drawn with y down; input comes with y up.
     const Vector2 onClose{close.x + close.w / 2.f, static_cast<float>(Renderer::kCanvasHeight) - (close.y + close.h / 2.f)};

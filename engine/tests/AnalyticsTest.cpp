@@ -31,11 +31,12 @@ TEST(Analytics, EventsBecomeJsonLinesAndTheClientIdIsNotWritten)
     analytics.UploadEvent("#show_ads", "#show", "UnlockWheelSlot");
     analytics.UploadEvent("#show_ads", "#show", "3"); // a property value is text, even when it reads as a number
 
-    EXPECT_EQ(Lines(dir / "analytics.jsonl"),
-              (std::vector<std::string>{
-                  R"({"time":"2024-01-01T00:00:00Z","type":"event","event":"#show_ads","properties":{"#show":"ExtraTalent"}})",
-                  R"({"time":"2024-01-01T00:00:00Z","type":"init","user":"user-guid","channel":"Publisher"})",
-                  R"({"time":"2024-01-01T00:00:00Z","type":"event","event":"#show_ads","user":"user-guid","properties":{"#show":"UnlockWheelSlot"}})",
-                  R"({"time":"2024-01-01T00:00:00Z","type":"event","event":"#show_ads","user":"user-guid","properties":{"#show":"3"}})",
-              }));
+    EXPECT_EQ(
+        Lines(dir / "analytics.jsonl"),
+        (std::vector<std::string>{
+            R"({"time":"2024-01-01T00:00:00Z","type":"event","event":"#show_ads","properties":{"#show":"ExtraTalent"}})",
+            R"({"time":"2024-01-01T00:00:00Z","type":"init","user":"user-guid","channel":"Publisher"})",
+            R"({"time":"2024-01-01T00:00:00Z","type":"event","event":"#show_ads","user":"user-guid","properties":{"#show":"UnlockWheelSlot"}})",
+            R"({"time":"2024-01-01T00:00:00Z","type":"event","event":"#show_ads","user":"user-guid","properties":{"#show":"3"}})",
+        }));
 }

@@ -26,7 +26,10 @@ protected:
         figure->SetCompleteListener([this](TrackEntry& entry) { Say(entry.Animation() + ".complete"); });
         return figure;
     }
-    void Say(const std::string& what) { heard.push_back(what + "@" + std::to_string(static_cast<int>(Time::time() * 100.f + 0.5f))); }
+    void Say(const std::string& what)
+    {
+        heard.push_back(what + "@" + std::to_string(static_cast<int>(Time::time() * 100.f + 0.5f)));
+    }
     void Frames(int n)
     {
         for (int i = 0; i < n; ++i) app.Step(kFrame);
@@ -102,8 +105,11 @@ TEST_F(Figure, SkeletonDataLoadsByNameAndMissingPartsFallBack)
     EXPECT_FALSE(figure->LoadSkeletonData(HALVEK_CONTENT_DIR "/Anim", "../Anim/Figure"));
     EXPECT_EQ(figure->SkeletonName(), "Figure"); // a failed load keeps what the figure had
 
-    figure->SetSkeletonData(AnimationSet::Parse(nlohmann::json::parse(R"({"sprite": "Partner_7", "clips": [{"name": "Idle_1", "length": 2, "loop": true}]})"), "Partner_7.json"),
-                            "Partner_7");
+    figure->SetSkeletonData(
+        AnimationSet::Parse(
+            nlohmann::json::parse(R"({"sprite": "Partner_7", "clips": [{"name": "Idle_1", "length": 2, "loop": true}]})"),
+            "Partner_7.json"),
+        "Partner_7");
     EXPECT_EQ(figure->SpriteName(), "Partner_7");
     figure->SetAnimation(0, "Attack", false); // not in the data: the default figure's
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "skeleton Partner_7 has no animation \"Attack\""));

@@ -1,6 +1,6 @@
+#include "engine/anim/Animator.h"
 #include "engine/anim/AnimationEvents.h"
 #include "engine/anim/AnimationSet.h"
-#include "engine/anim/Animator.h"
 #include "engine/anim/SkeletonFigure.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
@@ -73,7 +73,9 @@ protected:
         GameObject* o = GameObject::Create("Dice");
         auto* animator = o->AddComponent<Animator>();
         animator->SetController(dice);
-        animator->SetEventHandler("Landed", [this](const AnimationEvent& e) { heard.push_back({"Landed " + e.parameter, Time::time()}); });
+        animator->SetEventHandler("Landed", [this](const AnimationEvent& e) {
+            heard.push_back({"Landed " + e.parameter, Time::time()});
+        });
         animator->SetEventHandler("Tick", [](const AnimationEvent&) {});
         return animator;
     }
@@ -97,7 +99,8 @@ TEST_F(Animation, EventsFireAtTheirTimesAndATimeScaleOfTwoHalvesTheClip)
         const char* state;
         float expectedFactor; // real seconds per clip second
     };
-    const Case cases[] = {{1.f, 1.f, "Roll", 1.f}, {2.f, 1.f, "Roll", 0.5f}, {1.f, 2.f, "Roll", 0.5f}, {1.f, 1.f, "FastRoll", 0.5f}};
+    const Case cases[] = {
+        {1.f, 1.f, "Roll", 1.f}, {2.f, 1.f, "Roll", 0.5f}, {1.f, 2.f, "Roll", 0.5f}, {1.f, 1.f, "FastRoll", 0.5f}};
     for (const Case& c : cases) {
         heard.clear();
         app.SetTimeScale(c.appTimeScale);
@@ -211,7 +214,8 @@ TEST(AnimationSetFile, BadEntriesAreLoggedWithFileAndFieldAndTheRestLoads)
                  { "length": 1 } ],
       "states": [ { "name": "S", "clip": "A" } ],
       "transitions": [ { "from": "B", "to": "Nowhere" } ]
-    })"), "Bad.json");
+    })"),
+                                   "Bad.json");
     ASSERT_TRUE(set);
     EXPECT_TRUE(log.Contains("animation file Bad.json: clips[0].length: must be above 0"));
     EXPECT_TRUE(log.Contains("animation file Bad.json: clips[1].events[0].time: must lie within the clip"));
@@ -277,7 +281,7 @@ TEST_F(Animation, CurvesMoveTheirPropertiesOverTimeInTheStatePlaying)
     EXPECT_NEAR(group->Alpha(), 0.5f, 1e-4f);
     EXPECT_NEAR(rim->Transform()->AnchoredPosition().y, -50.f, 1e-3f);
     EXPECT_NEAR(plate->GetColor().a, 1.f, 1e-4f); // no group there: the graphic's own alpha
-    Frames(10); // held at the last keys
+    Frames(10);                                   // held at the last keys
     EXPECT_EQ(group->Alpha(), 1.f);
     EXPECT_EQ(rim->Transform()->LocalScale().x, 1.f);
     EXPECT_EQ(rim->Transform()->AnchoredPosition().y, 0.f);
@@ -319,7 +323,8 @@ TEST(AnimationSetFile, BadCurvesAreLoggedWithFileAndFieldAndLeftOut)
         { "property": "posX" },
         { "path": 3, "property": "alpha", "keys": [[0, 1]] },
         { "path": "Rim", "property": "scaleY", "keys": [[0, 1], [1, 2]] } ] } ]
-    })"), "Curves.json");
+    })"),
+                                   "Curves.json");
     ASSERT_TRUE(set);
     EXPECT_TRUE(log.Contains("animation file Curves.json: clips[0].curves[0].property: unknown property \"colorR\""));
     EXPECT_TRUE(log.Contains("animation file Curves.json: clips[0].curves[1].keys[1]: must be a [time, value] pair"));

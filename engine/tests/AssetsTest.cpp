@@ -22,7 +22,8 @@ protected:
     {
         Engine::Log::SetStderrEnabled(false);
         dir_ = std::filesystem::temp_directory_path() /
-               ("halvek-assets-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("halvek-assets-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         Write("catalog.json", R"({"entries": [
             {"address": "GeneralConfig", "file": "Config/GeneralConfig.json", "labels": ["Config"]},
@@ -40,7 +41,10 @@ protected:
         Engine::Log::SetStderrEnabled(true);
         std::filesystem::remove_all(dir_);
     }
-    void Write(const std::string& file, const std::string& text) { ASSERT_TRUE(Engine::AtomicFile::Write(dir_ / file, text).ok()); }
+    void Write(const std::string& file, const std::string& text)
+    {
+        ASSERT_TRUE(Engine::AtomicFile::Write(dir_ / file, text).ok());
+    }
 
     std::filesystem::path dir_;
     Engine::LogCapture log_;
@@ -118,7 +122,7 @@ TEST_F(AssetsTest, AMissingAddressOrFileLogsAnErrorAndFailsTheHandle)
 {
     Assets assets(dir_);
     auto missing = assets.Load<std::string>("NoSuchPanel");
-    auto ghost = assets.Load<std::string>("Ghost"); // in the catalog, not on disk
+    auto ghost = assets.Load<std::string>("Ghost");  // in the catalog, not on disk
     auto broken = assets.Load<int>("GeneralConfig"); // no loader for int
     assets.Update();
     EXPECT_EQ(missing.Status(), Engine::AssetStatus::Failed);
@@ -232,11 +236,12 @@ TEST_F(AssetsTest, BadCatalogEntriesAreReportedWithTheirPointerAndSkipped)
     ASSERT_EQ(catalog.Entries().size(), 1u);
     std::vector<std::string> lines;
     for (const auto& e : errors) lines.push_back(e.ToString());
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         "catalog.json: /entries/1/address: expected a string, found number",
-                         "catalog.json: /entries/2/file: the file must be a path inside the content folder: ../outside.json",
-                         "catalog.json: /entries/3/address: the address Good is already used",
-                         "catalog.json: /entries/4/address: missing a string",
-                         "catalog.json: /entries/4/labels/1: expected a string",
-                     }));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{
+                  "catalog.json: /entries/1/address: expected a string, found number",
+                  "catalog.json: /entries/2/file: the file must be a path inside the content folder: ../outside.json",
+                  "catalog.json: /entries/3/address: the address Good is already used",
+                  "catalog.json: /entries/4/address: missing a string",
+                  "catalog.json: /entries/4/labels/1: expected a string",
+              }));
 }

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <chrono>
 #include <span>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,7 +19,8 @@ public:
     TempDir()
     {
         path_ = std::filesystem::temp_directory_path() /
-                ("halvek-atomic-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("halvek-atomic-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
@@ -158,8 +159,8 @@ TEST(AtomicFile, StaleTemporariesOfCutWritesAreRemoved)
     const std::string dead = ".Player.tmp-" + std::to_string(gone) + "-3";
     const std::string alive = ".Player.tmp-" + std::to_string(::getpid()) + "-9";
     const std::string oldAlive = ".GeneralInfo.tmp-" + std::to_string(::getpid()) + "-10";
-    for (const std::string& name : {dead, alive, oldAlive, std::string(".tmp-1-2"), std::string("Player.tmp-1-1"),
-                                    std::string("Player")}) {
+    for (const std::string& name :
+         {dead, alive, oldAlive, std::string(".tmp-1-2"), std::string("Player.tmp-1-1"), std::string("Player")}) {
         ASSERT_TRUE(AtomicFile::Write(dir.Path() / name, "x").ok());
     }
     std::filesystem::last_write_time(dir.Path() / oldAlive,

@@ -1,6 +1,6 @@
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
@@ -19,8 +19,14 @@ namespace {
 
 constexpr float kFrame = 0.05f;
 
-void Put32(std::ofstream& out, std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); }
-void Put16(std::ofstream& out, std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); }
+void Put32(std::ofstream& out, std::uint32_t v)
+{
+    out.write(reinterpret_cast<const char*>(&v), 4);
+}
+void Put16(std::ofstream& out, std::uint16_t v)
+{
+    out.write(reinterpret_cast<const char*>(&v), 2);
+}
 
 // A mono 16-bit PCM WAV of `frames` samples at `rate`.
 std::filesystem::path WriteWav(const std::string& name, std::uint32_t rate, std::uint32_t frames)
@@ -78,7 +84,10 @@ TEST(AudioClipFile, WavLengthComesFromTheFileWithoutADevice)
     EXPECT_TRUE(log.Contains(LogLevel::Error, "audio clip /nonexistent/Missing.wav cannot be read"));
 }
 
-TEST_F(Audio, TestsGetTheNullDevice) { EXPECT_EQ(AudioSystem::Get().Device().Name(), "null"); }
+TEST_F(Audio, TestsGetTheNullDevice)
+{
+    EXPECT_EQ(AudioSystem::Get().Device().Name(), "null");
+}
 
 TEST_F(Audio, APlayHeadRunsOutAtTheClipsEndOnUnscaledTime)
 {

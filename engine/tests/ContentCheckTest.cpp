@@ -47,7 +47,9 @@ TEST(ContentCheck, ReportsEveryErrorWithFileAndLocationAndCountsThem)
     EXPECT_EQ(errors, 3) << out.str();
     const std::string text = out.str();
     EXPECT_NE(text.find("catalog.json: /entries/0/file: no such file: UI/Gone.json\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("Config/TalentConfig.json: line 3, column 12: bad JSON: syntax error while parsing object separator"), std::string::npos) << text;
+    EXPECT_NE(text.find("Config/TalentConfig.json: line 3, column 12: bad JSON: syntax error while parsing object separator"),
+              std::string::npos)
+        << text;
     EXPECT_NE(text.find("Localization/Script.xml: line 3: bad XML"), std::string::npos) << text;
     EXPECT_NE(text.find(": 3 errors\n"), std::string::npos);
     std::filesystem::remove_all(dir);
@@ -64,9 +66,8 @@ TEST(ContentCheck, RunsRegisteredValidatorsAndSurvivesOneThatThrows)
                 errors.push_back({context.Name(file), "/records/0/id", "expected an integer"});
         }
     });
-    ContentCheck::Register("test broken", [](const Engine::ContentContext&, std::vector<Engine::DataError>&) {
-        throw std::runtime_error("boom");
-    });
+    ContentCheck::Register(
+        "test broken", [](const Engine::ContentContext&, std::vector<Engine::DataError>&) { throw std::runtime_error("boom"); });
     const auto errors = ContentCheck::Run(dir);
     ContentCheck::Register("test records", {});
     ContentCheck::Register("test broken", {});
@@ -118,7 +119,8 @@ TEST(ContentCheck, FindsTheFaultsOfTemplatesClipsPicturesAndSoundsByFileAndPoint
       {"name": "E", "components": [{"type": "Animator", "controller": "WeatherLayr"}, {"type": "SkeletonFigure", "skeleton": "Player_9"}]}]}
   ]
 })");
-    Write(dir / "UI/Fine.json", R"({"name": "Fine", "children": [{"name": "X", "components": [{"type": "Text", "text": "hi"}]}]})");
+    Write(dir / "UI/Fine.json",
+          R"({"name": "Fine", "children": [{"name": "X", "components": [{"type": "Text", "text": "hi"}]}]})");
     Write(dir / "Anim/Tip.json", R"({
   "clips": [
     {"name": "Flash", "length": 0},
@@ -128,8 +130,10 @@ TEST(ContentCheck, FindsTheFaultsOfTemplatesClipsPicturesAndSoundsByFileAndPoint
 })");
     Write(dir / "Sprites/Broken.png", "not a picture");
     Write(dir / "Audio/Broken.wav", "not a sound");
-    ASSERT_TRUE(std::filesystem::copy_file(std::filesystem::path(HALVEK_CONTENT_DIR) / "Sprites/Chess_black.png", dir / "Sprites/Fine.png"));
-    ContentCheck::Register("test ui templates", [](const Engine::ContentContext& context, std::vector<Engine::DataError>& errors) {
+    ASSERT_TRUE(std::filesystem::copy_file(std::filesystem::path(HALVEK_CONTENT_DIR) / "Sprites/Chess_black.png",
+                                           dir / "Sprites/Fine.png"));
+    ContentCheck::Register("test ui templates",
+                           [](const Engine::ContentContext& context, std::vector<Engine::DataError>& errors) {
         Engine::CheckUiTemplates(context, errors, {});
     });
     std::ostringstream out;
@@ -140,9 +144,12 @@ TEST(ContentCheck, FindsTheFaultsOfTemplatesClipsPicturesAndSoundsByFileAndPoint
         "UI/Panel.json: /children/0/components/0/type: /Panel/A: components has an unknown component type \"Buton\"\n",
         "UI/Panel.json: /children/0/components/1/fillAmount: /Panel/A: Image.fillAmount has the wrong kind of value\n",
         "UI/Panel.json: /children/1/rect/pivot: /Panel/B: rect.pivot has the wrong kind of value\n",
-        "UI/Panel.json: /children/1/components/0/fillRect: /Panel/B: Slider.fillRect names \"Nowhere/Fill\", which is not in the template\n",
-        "UI/Panel.json: /children/3/children/0/components: /Panel/D/E: Animator controller \"WeatherLayr\" names no file Anim/WeatherLayr.json\n",
-        "UI/Panel.json: /children/3/children/0/components: /Panel/D/E: SkeletonFigure skeleton \"Player_9\" names no file Anim/Player_9.json\n",
+        "UI/Panel.json: /children/1/components/0/fillRect: /Panel/B: Slider.fillRect names \"Nowhere/Fill\", which is not in the "
+        "template\n",
+        "UI/Panel.json: /children/3/children/0/components: /Panel/D/E: Animator controller \"WeatherLayr\" names no file "
+        "Anim/WeatherLayr.json\n",
+        "UI/Panel.json: /children/3/children/0/components: /Panel/D/E: SkeletonFigure skeleton \"Player_9\" names no file "
+        "Anim/Player_9.json\n",
         "Anim/Tip.json: /clips/0/length: must be above 0\n",
         "Anim/Tip.json: /clips/1/events: must be an array\n",
         "Anim/Tip.json: /clips/2/events/0/time: must lie within the clip (0 to its length)\n",

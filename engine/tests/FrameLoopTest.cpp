@@ -33,9 +33,11 @@ TEST(FrameLoop, OneFrameRunsItsPhasesInTheFixedOrder)
     App app;
     std::vector<std::string> order;
     g_order = &order;
-    const char* names[] = {"Input", "Clocks", "Fixed", "Queue", "Update", "Tasks", "Tweens", "LateUpdate", "Destroy", "Draw", "EndOfFrame"};
+    const char* names[] = {"Input",  "Clocks",     "Fixed",   "Queue", "Update",    "Tasks",
+                           "Tweens", "LateUpdate", "Destroy", "Draw",  "EndOfFrame"};
     for (int p = 0; p < kFramePhaseCount; ++p) {
-        app.AddHook(static_cast<FramePhase>(p), [&order, name = names[p]](float) { order.push_back(std::string("hook ") + name); });
+        app.AddHook(static_cast<FramePhase>(p),
+                    [&order, name = names[p]](float) { order.push_back(std::string("hook ") + name); });
     }
     GameObject* object = GameObject::Create("Object");
     object->AddComponent<Recorder>();
@@ -52,20 +54,23 @@ TEST(FrameLoop, OneFrameRunsItsPhasesInTheFixedOrder)
     };
     Task<> task = body();
     float value = 0.f;
-    Tween::Create().To([&] { return value; }, [&](float v) {
+    Tween::Create().To([&] { return value; },
+                       [&](float v) {
         value = v;
         order.push_back("tween");
-    }, 1.f, 1.f);
+    },
+                       1.f, 1.f);
     GameObject::Destroy(doomed);
     order.clear();
 
     app.Step(0.02f);
     // The app's own systems hook in before anything a test adds, so each phase's engine work comes first.
-    EXPECT_EQ(order, (std::vector<std::string>{
-                         "hook Input", "hook Clocks", "component FixedUpdate", "hook Fixed", "hook Queue", "hook Update",
-                         "component Update", "task continuation", "hook Tasks", "tween", "hook Tweens",
-                         "component LateUpdate", "hook LateUpdate", "component OnDestroy", "destroyed notice",
-                         "hook Destroy", "hook Draw", "end-of-frame continuation", "hook EndOfFrame"}));
+    EXPECT_EQ(
+        order,
+        (std::vector<std::string>{"hook Input", "hook Clocks", "component FixedUpdate", "hook Fixed", "hook Queue", "hook Update",
+                                  "component Update", "task continuation", "hook Tasks", "tween", "hook Tweens",
+                                  "component LateUpdate", "hook LateUpdate", "component OnDestroy", "destroyed notice",
+                                  "hook Destroy", "hook Draw", "end-of-frame continuation", "hook EndOfFrame"}));
     EXPECT_TRUE(task.IsDone());
     g_order = nullptr;
 }

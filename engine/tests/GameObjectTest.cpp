@@ -1,5 +1,5 @@
-#include "engine/core/App.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/App.h"
 #include "engine/core/RectTransform.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,10 @@ public:
     void RemapReferences(const CloneMap& map) override { target = map.Map(target); }
 
 protected:
-    void Say(const char* what) { if (g_calls) g_calls->push_back(label + "." + what); }
+    void Say(const char* what)
+    {
+        if (g_calls) g_calls->push_back(label + "." + what);
+    }
     void Awake() override { Say("Awake"); }
     void OnEnable() override { Say("OnEnable"); }
     void Start() override { Say("Start"); }
@@ -60,15 +63,17 @@ TEST_F(Objects, LifecycleRunsInEngineOrderAcrossOneFrame)
 
     calls.clear();
     app.Step(0.02f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a.Start", "b.Start", "a.FixedUpdate", "b.FixedUpdate", "a.Update",
-                                               "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"a.Start", "b.Start", "a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update",
+                                        "a.LateUpdate", "b.LateUpdate"}));
 
     calls.clear();
     GameObject::Destroy(a);
     EXPECT_NE(a->Find("B"), nullptr) << "destruction waits for the end of the frame";
     app.Step(0.01f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate", "a.OnDisable",
-                                               "b.OnDisable", "a.OnDestroy", "b.OnDestroy"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate", "a.OnDisable", "b.OnDisable",
+                                        "a.OnDestroy", "b.OnDestroy"}));
 }
 
 TEST_F(Objects, RefsReadNullOnceTheirObjectIsDestroyed)
@@ -166,8 +171,9 @@ TEST_F(Objects, DestroyingFromInsideUpdateIsSafe)
     calls.clear();
     app.Step(0.005f);
     // b died at once, before its Update; the newcomer wakes now and starts next frame.
-    EXPECT_EQ(calls, (std::vector<std::string>{"a.Update", "b.OnDisable", "b.OnDestroy", "born.Awake", "born.OnEnable",
-                                               "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"a.Update", "b.OnDisable", "b.OnDestroy", "born.Awake", "born.OnEnable", "a.LateUpdate",
+                                        "a.OnDisable", "a.OnDestroy"}));
     calls.clear();
     app.Step(0.005f);
     EXPECT_EQ(calls, (std::vector<std::string>{"born.Start", "born.Update", "born.LateUpdate"}));
@@ -195,8 +201,8 @@ TEST_F(Objects, SceneLoadsKeepOnlyObjectsMarkedToSurvive)
 TEST_F(Objects, FramePhasesRunInTheirFixedOrder)
 {
     std::vector<std::string> order;
-    const char* names[] = {"Input", "Clocks", "Fixed", "Queue", "Update", "Tasks", "Tweens", "LateUpdate", "Destroy",
-                           "Draw", "EndOfFrame"};
+    const char* names[] = {"Input",  "Clocks",     "Fixed",   "Queue", "Update",    "Tasks",
+                           "Tweens", "LateUpdate", "Destroy", "Draw",  "EndOfFrame"};
     for (int p = 0; p < kFramePhaseCount; ++p) {
         app.AddHook(static_cast<FramePhase>(p), [&, p](float) { order.push_back(names[p]); });
     }

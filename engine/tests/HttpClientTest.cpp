@@ -106,8 +106,7 @@ TEST_F(HttpClientTest, PutSendsTheBodyWithAnEmptyOrAbsentContentType)
 
 TEST_F(HttpClientTest, RepliesThatGameCodeMustNotTrustComeBackAsTheyAre)
 {
-    server.SetRoutes({{"GET", "/html", 200, "<html>oops</html>", {}, /*noDate*/ true},
-                      {"GET", "/broken", 502, "bad gateway"}});
+    server.SetRoutes({{"GET", "/html", 200, "<html>oops</html>", {}, /*noDate*/ true}, {"GET", "/broken", 502, "bad gateway"}});
     HttpResponse html = Await([&](auto cb) { client.Get(Url("/html"), 2s, cb); });
     EXPECT_TRUE(html.Ok());
     EXPECT_EQ(html.body, "<html>oops</html>");
@@ -140,8 +139,8 @@ TEST_F(HttpClientTest, UnsafeRequestsAreRefusedBeforeAnythingIsSent)
         std::vector<std::pair<std::string, std::string>> headers;
     };
     const Case cases[] = {
-        {"http://example.com/version", {}},          // plain http off loopback
-        {"http://127.0.0.1.example.com/", {}},       // a name, not a loopback literal
+        {"http://example.com/version", {}},    // plain http off loopback
+        {"http://127.0.0.1.example.com/", {}}, // a name, not a loopback literal
         {"ftp://127.0.0.1/file", {}},
         {"file:///etc/passwd", {}},
         {"no url at all", {}},

@@ -39,12 +39,13 @@ TEST(JsonFile, TheReaderNamesEachBadFieldByItsPointer)
     EXPECT_FALSE(reader.String(file.root, "/records/2", "name"));
     std::vector<std::string> lines;
     for (const auto& e : errors) lines.push_back(e.ToString());
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         "C.json: /records/2/id: expected an integer, found string",
-                         "C.json: /records/2/a~1b: expected a string, found boolean",
-                         "C.json: /records/2/list: expected an array, found object",
-                         "C.json: /records/2/name: missing a string",
-                     }));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{
+                  "C.json: /records/2/id: expected an integer, found string",
+                  "C.json: /records/2/a~1b: expected a string, found boolean",
+                  "C.json: /records/2/list: expected an array, found object",
+                  "C.json: /records/2/name: missing a string",
+              }));
 }
 
 namespace {
@@ -88,13 +89,15 @@ TEST(JsonFile, RefusesADocumentNestedTooDeeplyAtThePointerOfTheFirstLevelTooMany
     }
     const auto atTheLimit = JsonFile::Parse(Nested(limit, "k"), "Config/Deep.json");
     ASSERT_TRUE(atTheLimit.Ok()) << atTheLimit.error->ToString();
-    EXPECT_TRUE(JsonFile::Parse(R"({"a": [1, {"b": null}], "c": "x"})", "x.json").root == nlohmann::ordered_json::parse(R"({"a": [1, {"b": null}], "c": "x"})"));
+    EXPECT_TRUE(JsonFile::Parse(R"({"a": [1, {"b": null}], "c": "x"})", "x.json").root ==
+                nlohmann::ordered_json::parse(R"({"a": [1, {"b": null}], "c": "x"})"));
 }
 
 TEST(XmlFile, ASyntaxErrorNamesItsLine)
 {
     const auto good = Engine::XmlFile::Parse(
-        "<Dictionaries><Dictionary Language=\"ChineseSimplified\"><String Key=\"a\" Value=\"甲\"/></Dictionary></Dictionaries>", "L.xml");
+        "<Dictionaries><Dictionary Language=\"ChineseSimplified\"><String Key=\"a\" Value=\"甲\"/></Dictionary></Dictionaries>",
+        "L.xml");
     ASSERT_TRUE(good.Ok());
     EXPECT_STREQ(good.document->child("Dictionaries").child("Dictionary").child("String").attribute("Value").value(), "甲");
     const auto bad = Engine::XmlFile::Parse("<a>\n<b>\n</a>\n", "L.xml");

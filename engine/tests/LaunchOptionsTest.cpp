@@ -11,8 +11,8 @@ using Engine::ParseLaunchOptions;
 
 TEST(LaunchOptions, ReadsEveryOption)
 {
-    auto parse = ParseLaunchOptions({"--headless", "--frames", "10", "--screenshot", "shot.png", "--data-dir", "d",
-                                     "--content", "c", "--settings", "s.json", "--check-content"});
+    auto parse = ParseLaunchOptions({"--headless", "--frames", "10", "--screenshot", "shot.png", "--data-dir", "d", "--content",
+                                     "c", "--settings", "s.json", "--check-content"});
     ASSERT_TRUE(parse.Ok()) << parse.error;
     const auto& o = parse.options;
     EXPECT_TRUE(o.headless);

@@ -101,8 +101,15 @@ TEST(WorkerPool, RunDeliversTheResultOnTheMainThreadAtDrain)
     std::thread::id workedOn;
     std::thread::id doneOn;
     int value = 0;
-    pool.Run<int>([&] { workedOn = std::this_thread::get_id(); return 42; },
-                  [&](int v) { doneOn = std::this_thread::get_id(); value = v; });
+    pool.Run<int>(
+        [&] {
+        workedOn = std::this_thread::get_id();
+        return 42;
+        },
+        [&](int v) {
+        doneOn = std::this_thread::get_id();
+        value = v;
+    });
     pool.WaitIdle();
     EXPECT_EQ(value, 0);
     queue.Drain();

@@ -78,10 +78,11 @@ TEST(Material, ATemplateImageNamesItsMaterialByEffectAndInstancesKeepIt)
     LogCapture log;
     const json j = {
         {"name", "Card"},
-        {"children", json::array({
-            {{"name", "Rim"}, {"components", json::array({{{"type", "Image"}, {"material", "grayscale"}}})}},
-            {{"name", "Icon"}, {"components", json::array({{{"type", "Image"}, {"material", "sepia"}}})}},
-        })},
+        {"children",
+         json::array({
+             {{"name", "Rim"}, {"components", json::array({{{"type", "Image"}, {"material", "grayscale"}}})}},
+             {{"name", "Icon"}, {"components", json::array({{{"type", "Image"}, {"material", "sepia"}}})}},
+         })},
     };
     auto t = UiTemplate::FromJson(j, "UI/Card.json");
     ASSERT_NE(t, nullptr);
@@ -144,7 +145,8 @@ TEST_F(MaterialDrawing, AGrayscaleImageDrawsItsPictureAndColourGreyUntilCleared)
         Rgb plain;
     };
     auto greyOf = [](Color c) {
-        return static_cast<int>(GrayOf(static_cast<Uint8>(255 * c.r), static_cast<Uint8>(255 * c.g), static_cast<Uint8>(255 * c.b)));
+        return static_cast<int>(
+            GrayOf(static_cast<Uint8>(255 * c.r), static_cast<Uint8>(255 * c.g), static_cast<Uint8>(255 * c.b)));
     };
     const Case cases[] = {
         {"a simple picture", Image::Type::Simple, true, Color::White(), {255, 128, 0}},
@@ -260,7 +262,8 @@ TEST_F(MaterialDrawing, AScrolledPictureWrapsAroundTheImage)
 TEST(Material, ATemplateImageWithMaterialNoneHasAPlainMaterial)
 {
     App app;
-    auto t = UiTemplate::FromJson(json::parse(R"({"name": "Layer", "components": [{"type": "Image", "material": "none"}]})"), "layer");
+    auto t =
+        UiTemplate::FromJson(json::parse(R"({"name": "Layer", "components": [{"type": "Image", "material": "none"}]})"), "layer");
     ASSERT_NE(t, nullptr);
     const Image* shown = t->Instantiate()->GetComponent<Image>();
     ASSERT_NE(shown, nullptr);

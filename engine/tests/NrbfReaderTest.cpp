@@ -1,8 +1,8 @@
 #include "engine/serial/NrbfReader.h"
 
+#include "NrbfSample.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/tests/servers/MonoPeer.h"
-#include "NrbfSample.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +79,8 @@ TEST(NrbfReader, ReadsTheSampleMonoWroteIntoTheFixture)
 TEST(NrbfReader, ReadsWhatMonoWritesNow)
 {
     HALVEK_MONO_PEER_OR_SKIP(peer);
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("halvek-nrbf-mono-" + std::to_string(::getpid()));
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("halvek-nrbf-mono-" + std::to_string(::getpid()));
     const auto written = peer->Execute({"write", file.string()});
     ASSERT_EQ(written.exitCode, 0) << written.error;
     const auto expected = peer->Execute({"describe"});
@@ -172,13 +173,32 @@ TEST(NrbfReader, ResolvesForwardReferencesAndCycles)
     // Two objects of one class pointing at each other; the second reuses the first's metadata.
     Stream s;
     s.Header()
-        .U8(12).I32(2).Text("Lib")
-        .U8(5).I32(1).Text("N").I32(2).Text("next").Text("name").U8(4).U8(1).Text("N").I32(2).I32(2)
-        .U8(9).I32(3)
-        .U8(6).I32(4).Text("first")
-        .U8(1).I32(3).I32(1)
-        .U8(9).I32(1)
-        .U8(9).I32(4)
+        .U8(12)
+        .I32(2)
+        .Text("Lib")
+        .U8(5)
+        .I32(1)
+        .Text("N")
+        .I32(2)
+        .Text("next")
+        .Text("name")
+        .U8(4)
+        .U8(1)
+        .Text("N")
+        .I32(2)
+        .I32(2)
+        .U8(9)
+        .I32(3)
+        .U8(6)
+        .I32(4)
+        .Text("first")
+        .U8(1)
+        .I32(3)
+        .I32(1)
+        .U8(9)
+        .I32(1)
+        .U8(9)
+        .I32(4)
         .End();
     const auto result = NrbfReader::Read(s.bytes);
     ASSERT_TRUE(result.ok()) << result.error().message;
@@ -198,19 +218,22 @@ TEST(NrbfReaderIds, AnyIdIsFoundAndNoIdIsTakenTwice)
         std::vector<std::int32_t> ids; // string ids in the root array (id 1)
         bool ok;
     };
-    const std::vector<Case> cases = {
-        {"ids in order", {2, 3, 4, 5}, true},
-        {"ids far apart", {2, 2'000'000'000, 70'000, -5, -2'000'000'000}, true},
-        {"a far id twice", {2, 1'500'000'000, 1'500'000'000}, false},
-        {"a near id twice", {3, 2, 3}, false},
-        {"a negative id twice", {-1, -1}, false},
-        // Seen far away first, then near enough once the table has grown over it.
-        {"an id first far then near", [] {
-             std::vector<std::int32_t> ids = {5000};
-             for (std::int32_t i = 2; i < 4100; ++i) ids.push_back(i);
-             ids.push_back(5000);
-             return ids;
-         }(), false},
+    const std::vector<Case> cases =
+        {
+            {"ids in order", {2, 3, 4, 5}, true},
+            {"ids far apart", {2, 2'000'000'000, 70'000, -5, -2'000'000'000}, true},
+            {"a far id twice", {2, 1'500'000'000, 1'500'000'000}, false},
+            {"a near id twice", {3, 2, 3}, false},
+            {"a negative id twice", {-1, -1}, false},
+            // Seen far away first, then near enough once the table has grown over it.
+            {"an id first far then near",
+             [] {
+        std::vector<std::int32_t> ids = {5000};
+        for (std::int32_t i = 2; i < 4100; ++i) ids.push_back(i);
+        ids.push_back(5000);
+        return ids;
+             }(),
+             false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

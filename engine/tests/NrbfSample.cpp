@@ -19,11 +19,12 @@ const NrbfType kAttrTriple = NrbfType::ValueTupleOf({kAttrType, NrbfType::Int32(
 
 NrbfValue Equip(NrbfGraph& g, int id, const char* name, int price, bool on, int level)
 {
-    auto layout = g.GameLayout("Halvek.Test.Equip", {{"isEquiped", NrbfType::Boolean()},
-                                                     {"_level", NrbfType::Int32()},
-                                                     {"id", NrbfType::Int32()},
-                                                     {"name", NrbfType::String()},
-                                                     {"BaseItem+_basePrice", NrbfType::Int32()}});
+    auto layout = g.GameLayout("Halvek.Test.Equip",
+                               {{"isEquiped", NrbfType::Boolean()},
+                                {"_level", NrbfType::Int32()},
+                                {"id", NrbfType::Int32()},
+                                {"name", NrbfType::String()},
+                                {"BaseItem+_basePrice", NrbfType::Int32()}});
     Engine::NrbfClass* e = g.NewClass(layout);
     e->Set("isEquiped", NrbfValue::Boolean(on));
     e->Set("_level", NrbfValue::Int32(level));
@@ -57,7 +58,10 @@ std::string Text(const NrbfValue& v)
     return std::string(Must(v.AsString(), "string"));
 }
 
-std::string Bool(bool b) { return b ? "True" : "False"; }
+std::string Bool(bool b)
+{
+    return b ? "True" : "False";
+}
 
 std::string Item(const NrbfValue& v)
 {
@@ -65,9 +69,9 @@ std::string Item(const NrbfValue& v)
     const Engine::NrbfClass* e = v.AsClass();
     if (!e) throw Missing{"equip"};
     return std::to_string(Must(Get(*e, "id").AsInt32(), "id")) + "/" + Text(Get(*e, "name")) + "/" +
-           std::to_string(Must(Get(*e, "BaseItem+_basePrice").AsInt32(), "price")) + "/" +
-           Bool(Must(Get(*e, "isEquiped").AsBoolean(), "isEquiped")) + "/" +
-           std::to_string(Must(Get(*e, "_level").AsInt32(), "level"));
+        std::to_string(Must(Get(*e, "BaseItem+_basePrice").AsInt32(), "price")) + "/" +
+        Bool(Must(Get(*e, "isEquiped").AsBoolean(), "isEquiped")) + "/" +
+        std::to_string(Must(Get(*e, "_level").AsInt32(), "level"));
 }
 
 std::string Ints(const NrbfValue& list)
@@ -94,41 +98,40 @@ std::unique_ptr<NrbfGraph> Build()
     auto graph = std::make_unique<NrbfGraph>();
     NrbfGraph& g = *graph;
     const NrbfType intList = NrbfType::ListOf(NrbfType::Int32());
-    auto layout = g.GameLayout(
-        "Halvek.Test.Sample",
-        {{"count", NrbfType::Int32()},
-         {"scale", NrbfType::Single()},
-         {"ratio", NrbfType::Double()},
-         {"big", NrbfType::Int64()},
-         {"flag", NrbfType::Boolean()},
-         {"title", NrbfType::String()},
-         {"missing", NrbfType::String()},
-         {"attr", kAttrType},
-         {"letter", NrbfType::Primitive(Engine::NrbfPrimitive::Char)},
-         {"small", NrbfType::Primitive(Engine::NrbfPrimitive::Byte)},
-         {"mid", NrbfType::Primitive(Engine::NrbfPrimitive::Int16)},
-         {"huge", NrbfType::Primitive(Engine::NrbfPrimitive::UInt64)},
-         {"money", NrbfType::Primitive(Engine::NrbfPrimitive::Decimal)},
-         {"span", NrbfType::Primitive(Engine::NrbfPrimitive::TimeSpan)},
-         {"when", NrbfType::DateTime()},
-         {"ints", intList},
-         {"names", NrbfType::ListOf(NrbfType::String())},
-         {"equips", NrbfType::ListOf(kEquip)},
-         {"guides", NrbfType::ListOf(kAttrType)},
-         {"attrs", NrbfType::DictionaryOf(kAttrType, NrbfType::Int32())},
-         {"lists", NrbfType::DictionaryOf(NrbfType::Int32(), intList)},
-         {"empty", NrbfType::DictionaryOf(NrbfType::String(), NrbfType::Int32())},
-         {"byObject", NrbfType::DictionaryOf(kEquip, NrbfType::Int32())},
-         {"pair", NrbfType::ValueTupleOf({NrbfType::Int32(), NrbfType::Int32()})},
-         {"triple", NrbfType::ValueTupleOf({kAttrType, NrbfType::Int32(), NrbfType::Int32()})},
-         {"shared1", kEquip},
-         {"shared2", kEquip},
-         {"raw", NrbfType::ArrayOf(NrbfType::Int32())},
-         {"boxed", NrbfType::Object()},
-         {"nested", NrbfType::DictionaryOf(NrbfType::Int32(), NrbfType::ListOf(kAttrPair))},
-         {"tuples", NrbfType::DictionaryOf(NrbfType::Int32(), kAttrTriple)},
-         {"longs", NrbfType::ListOf(NrbfType::Int64())},
-         {"floats", NrbfType::DictionaryOf(kAttrType, NrbfType::Single())}});
+    auto layout = g.GameLayout("Halvek.Test.Sample",
+                               {{"count", NrbfType::Int32()},
+                                {"scale", NrbfType::Single()},
+                                {"ratio", NrbfType::Double()},
+                                {"big", NrbfType::Int64()},
+                                {"flag", NrbfType::Boolean()},
+                                {"title", NrbfType::String()},
+                                {"missing", NrbfType::String()},
+                                {"attr", kAttrType},
+                                {"letter", NrbfType::Primitive(Engine::NrbfPrimitive::Char)},
+                                {"small", NrbfType::Primitive(Engine::NrbfPrimitive::Byte)},
+                                {"mid", NrbfType::Primitive(Engine::NrbfPrimitive::Int16)},
+                                {"huge", NrbfType::Primitive(Engine::NrbfPrimitive::UInt64)},
+                                {"money", NrbfType::Primitive(Engine::NrbfPrimitive::Decimal)},
+                                {"span", NrbfType::Primitive(Engine::NrbfPrimitive::TimeSpan)},
+                                {"when", NrbfType::DateTime()},
+                                {"ints", intList},
+                                {"names", NrbfType::ListOf(NrbfType::String())},
+                                {"equips", NrbfType::ListOf(kEquip)},
+                                {"guides", NrbfType::ListOf(kAttrType)},
+                                {"attrs", NrbfType::DictionaryOf(kAttrType, NrbfType::Int32())},
+                                {"lists", NrbfType::DictionaryOf(NrbfType::Int32(), intList)},
+                                {"empty", NrbfType::DictionaryOf(NrbfType::String(), NrbfType::Int32())},
+                                {"byObject", NrbfType::DictionaryOf(kEquip, NrbfType::Int32())},
+                                {"pair", NrbfType::ValueTupleOf({NrbfType::Int32(), NrbfType::Int32()})},
+                                {"triple", NrbfType::ValueTupleOf({kAttrType, NrbfType::Int32(), NrbfType::Int32()})},
+                                {"shared1", kEquip},
+                                {"shared2", kEquip},
+                                {"raw", NrbfType::ArrayOf(NrbfType::Int32())},
+                                {"boxed", NrbfType::Object()},
+                                {"nested", NrbfType::DictionaryOf(NrbfType::Int32(), NrbfType::ListOf(kAttrPair))},
+                                {"tuples", NrbfType::DictionaryOf(NrbfType::Int32(), kAttrTriple)},
+                                {"longs", NrbfType::ListOf(NrbfType::Int64())},
+                                {"floats", NrbfType::DictionaryOf(kAttrType, NrbfType::Single())}});
     Engine::NrbfClass* s = g.NewClass(layout);
     const NrbfValue first = Equip(g, 41, "葫芦", 100, true, 2);
     const NrbfValue second = Equip(g, 42, "木鱼", 50, false, 1);
@@ -147,31 +150,42 @@ std::unique_ptr<NrbfGraph> Build()
     s->Set("span", NrbfValue::TimeSpan(900000000));
     s->Set("when", NrbfValue::DateTime(638448066000000000ull | (1ull << 62)));
     s->Set("ints", g.List(NrbfType::Int32(), {NrbfValue::Int32(1), NrbfValue::Int32(2), NrbfValue::Int32(3)}));
-    s->Set("names", g.List(NrbfType::String(), {NrbfValue::String("a"), NrbfValue(), NrbfValue::String("b"), NrbfValue::String("a")}));
+    s->Set("names",
+           g.List(NrbfType::String(), {NrbfValue::String("a"), NrbfValue(), NrbfValue::String("b"), NrbfValue::String("a")}));
     s->Set("equips", g.List(kEquip, {first, second}));
     s->Set("guides", g.List(kAttrType, {g.Enum(kAttrType, 1), g.Enum(kAttrType, 5)}));
-    s->Set("attrs", g.Dictionary(kAttrType, NrbfType::Int32(),
-                                 {{g.Enum(kAttrType, 0), NrbfValue::Int32(1)}, {g.Enum(kAttrType, 3), NrbfValue::Int32(5)}}));
-    s->Set("lists", g.Dictionary(NrbfType::Int32(), intList,
-                                 {{NrbfValue::Int32(7), g.List(NrbfType::Int32(), {NrbfValue::Int32(1), NrbfValue::Int32(2)})},
-                                  {NrbfValue::Int32(8), g.List(NrbfType::Int32(), {})}}));
+    s->Set("attrs",
+           g.Dictionary(kAttrType, NrbfType::Int32(),
+                        {{g.Enum(kAttrType, 0), NrbfValue::Int32(1)}, {g.Enum(kAttrType, 3), NrbfValue::Int32(5)}}));
+    s->Set("lists",
+           g.Dictionary(NrbfType::Int32(), intList,
+                        {{NrbfValue::Int32(7), g.List(NrbfType::Int32(), {NrbfValue::Int32(1), NrbfValue::Int32(2)})},
+                         {NrbfValue::Int32(8), g.List(NrbfType::Int32(), {})}}));
     s->Set("empty", g.Dictionary(NrbfType::String(), NrbfType::Int32(), {}));
     s->Set("byObject", g.Dictionary(kEquip, NrbfType::Int32(), {{second, NrbfValue::Int32(3)}}));
     s->Set("pair", g.ValueTuple({NrbfType::Int32(), NrbfType::Int32()}, {NrbfValue::Int32(1), NrbfValue::Int32(2)}));
-    s->Set("triple", g.ValueTuple({kAttrType, NrbfType::Int32(), NrbfType::Int32()},
-                                  {g.Enum(kAttrType, 1), NrbfValue::Int32(3), NrbfValue::Int32(4)}));
+    s->Set("triple",
+           g.ValueTuple({kAttrType, NrbfType::Int32(), NrbfType::Int32()},
+                        {g.Enum(kAttrType, 1), NrbfValue::Int32(3), NrbfValue::Int32(4)}));
     s->Set("shared1", first);
     s->Set("shared2", first);
-    s->Set("raw", NrbfValue::Object(g.NewArray(NrbfType::Int32(), {NrbfValue::Int32(-1), NrbfValue::Int32(0), NrbfValue::Int32(65536)})));
+    s->Set(
+        "raw",
+        NrbfValue::Object(g.NewArray(NrbfType::Int32(), {NrbfValue::Int32(-1), NrbfValue::Int32(0), NrbfValue::Int32(65536)})));
     s->Set("boxed", NrbfValue::Int32(5));
     const std::vector<NrbfType> pairTypes = {kAttrType, kAttrType, NrbfType::Int32()};
-    s->Set("nested", g.Dictionary(NrbfType::Int32(), NrbfType::ListOf(kAttrPair),
-                                  {{NrbfValue::Int32(5),
-                                    g.List(kAttrPair, {g.ValueTuple(pairTypes, {g.Enum(kAttrType, 1), g.Enum(kAttrType, 0), NrbfValue::Int32(7)}),
-                                                       g.ValueTuple(pairTypes, {g.Enum(kAttrType, 5), g.Enum(kAttrType, 2), NrbfValue::Int32(-1)})})}}));
-    s->Set("tuples", g.Dictionary(NrbfType::Int32(), kAttrTriple,
-                                  {{NrbfValue::Int32(1), g.ValueTuple({kAttrType, NrbfType::Int32(), NrbfType::Int32()},
-                                                                      {g.Enum(kAttrType, 2), NrbfValue::Int32(2), NrbfValue::Int32(3)})}}));
+    s->Set(
+        "nested",
+        g.Dictionary(NrbfType::Int32(), NrbfType::ListOf(kAttrPair),
+                     {{NrbfValue::Int32(5),
+                       g.List(kAttrPair,
+                              {g.ValueTuple(pairTypes, {g.Enum(kAttrType, 1), g.Enum(kAttrType, 0), NrbfValue::Int32(7)}),
+                               g.ValueTuple(pairTypes, {g.Enum(kAttrType, 5), g.Enum(kAttrType, 2), NrbfValue::Int32(-1)})})}}));
+    s->Set("tuples",
+           g.Dictionary(NrbfType::Int32(), kAttrTriple,
+                        {{NrbfValue::Int32(1),
+                          g.ValueTuple({kAttrType, NrbfType::Int32(), NrbfType::Int32()},
+                                       {g.Enum(kAttrType, 2), NrbfValue::Int32(2), NrbfValue::Int32(3)})}}));
     s->Set("longs", g.List(NrbfType::Int64(), {NrbfValue::Int64(1LL << 40), NrbfValue::Int64(-2)}));
     s->Set("floats", g.Dictionary(kAttrType, NrbfType::Single(), {{g.Enum(kAttrType, 1), NrbfValue::Single(0.5f)}}));
     g.SetRoot(NrbfValue::Object(s));
@@ -219,7 +233,8 @@ std::string Describe(const NrbfValue& root)
         b << "attrs=";
         const auto attrs = Must(NrbfShapes::DictionaryPairs(Get(*s, "attrs")), "attrs");
         for (std::size_t i = 0; i < attrs.size(); ++i)
-            b << (i ? "," : "") << Must(NrbfShapes::EnumValue(attrs[i].first), "key") << ":" << Must(attrs[i].second.AsInt32(), "value");
+            b << (i ? "," : "") << Must(NrbfShapes::EnumValue(attrs[i].first), "key") << ":"
+              << Must(attrs[i].second.AsInt32(), "value");
         b << "\n";
         b << "lists=";
         const auto lists = Must(NrbfShapes::DictionaryPairs(Get(*s, "lists")), "lists");
@@ -236,8 +251,8 @@ std::string Describe(const NrbfValue& root)
         const auto pair = Must(NrbfShapes::TupleItems(Get(*s, "pair")), "pair");
         b << "pair=" << Must(pair.at(0).AsInt32(), "Item1") << "," << Must(pair.at(1).AsInt32(), "Item2") << "\n";
         const auto triple = Must(NrbfShapes::TupleItems(Get(*s, "triple")), "triple");
-        b << "triple=" << Must(NrbfShapes::EnumValue(triple.at(0)), "Item1") << "," << Must(triple.at(1).AsInt32(), "Item2") << ","
-          << Must(triple.at(2).AsInt32(), "Item3") << "\n";
+        b << "triple=" << Must(NrbfShapes::EnumValue(triple.at(0)), "Item1") << "," << Must(triple.at(1).AsInt32(), "Item2")
+          << "," << Must(triple.at(2).AsInt32(), "Item3") << "\n";
         const NrbfValue& shared1 = Get(*s, "shared1");
         b << "shared=" << Bool(!equips.empty() && shared1 == equips[0] && Get(*s, "shared2") == shared1) << "\n";
         b << "raw=" << Ints(Get(*s, "raw")) << "\n";
@@ -250,8 +265,8 @@ std::string Describe(const NrbfValue& root)
             const auto items = Must(NrbfShapes::ListItems(nested[i].second), "nested list");
             for (std::size_t j = 0; j < items.size(); ++j) {
                 const auto t = Must(NrbfShapes::TupleItems(items[j]), "nested tuple");
-                b << (j ? "," : "") << Must(NrbfShapes::EnumValue(t.at(0)), "Item1") << "/" << Must(NrbfShapes::EnumValue(t.at(1)), "Item2")
-                  << "/" << Must(t.at(2).AsInt32(), "Item3");
+                b << (j ? "," : "") << Must(NrbfShapes::EnumValue(t.at(0)), "Item1") << "/"
+                  << Must(NrbfShapes::EnumValue(t.at(1)), "Item2") << "/" << Must(t.at(2).AsInt32(), "Item3");
             }
             b << "]";
         }
@@ -260,8 +275,8 @@ std::string Describe(const NrbfValue& root)
         const auto tuples = Must(NrbfShapes::DictionaryPairs(Get(*s, "tuples")), "tuples");
         for (std::size_t i = 0; i < tuples.size(); ++i) {
             const auto t = Must(NrbfShapes::TupleItems(tuples[i].second), "tuple");
-            b << (i ? "," : "") << Must(tuples[i].first.AsInt32(), "key") << ":" << Must(NrbfShapes::EnumValue(t.at(0)), "Item1") << "/"
-              << Must(t.at(1).AsInt32(), "Item2") << "/" << Must(t.at(2).AsInt32(), "Item3");
+            b << (i ? "," : "") << Must(tuples[i].first.AsInt32(), "key") << ":" << Must(NrbfShapes::EnumValue(t.at(0)), "Item1")
+              << "/" << Must(t.at(1).AsInt32(), "Item2") << "/" << Must(t.at(2).AsInt32(), "Item3");
         }
         b << "\n";
         b << "longs=";

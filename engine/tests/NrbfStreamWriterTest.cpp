@@ -21,9 +21,9 @@ namespace {
 // A small object model walked both ways: as an NrbfGraph for NrbfWriter, and streamed.
 struct Node {
     int id = 0;
-    std::string name;      // empty: null
-    int kind = 0;          // an enum, inline
-    std::vector<std::string> tags; // empty texts: null items
+    std::string name;               // empty: null
+    int kind = 0;                   // an enum, inline
+    std::vector<std::string> tags;  // empty texts: null items
     std::vector<const Node*> links; // null entries allowed; the same node may appear twice
 };
 
@@ -91,14 +91,12 @@ struct Streamer {
     }
     static const NrbfStreamLayout& ListLayout(const NrbfType& element)
     {
-        static const NrbfStreamLayout strings(NrbfType::ListOf(NrbfType::String()).className, "",
-                                              {{"_items", NrbfType::ArrayOf(NrbfType::String())},
-                                               {"_size", NrbfType::Int32()},
-                                               {"_version", NrbfType::Int32()}});
-        static const NrbfStreamLayout nodes(NrbfType::ListOf(NodeType()).className, "",
-                                            {{"_items", NrbfType::ArrayOf(NodeType())},
-                                             {"_size", NrbfType::Int32()},
-                                             {"_version", NrbfType::Int32()}});
+        static const NrbfStreamLayout strings(
+            NrbfType::ListOf(NrbfType::String()).className, "",
+            {{"_items", NrbfType::ArrayOf(NrbfType::String())}, {"_size", NrbfType::Int32()}, {"_version", NrbfType::Int32()}});
+        static const NrbfStreamLayout nodes(
+            NrbfType::ListOf(NodeType()).className, "",
+            {{"_items", NrbfType::ArrayOf(NodeType())}, {"_size", NrbfType::Int32()}, {"_version", NrbfType::Int32()}});
         return element.binary == Engine::NrbfBinaryType::String ? strings : nodes;
     }
 
@@ -122,14 +120,16 @@ struct Streamer {
     {
         const auto& tags = *static_cast<const std::vector<std::string>*>(object);
         out.StringArray(id, tags.size());
-        NullRuns(out, tags, [](const std::string& t) { return t.empty(); }, [&](const std::string& t) { out.String(t); });
+        NullRuns(
+            out, tags, [](const std::string& t) { return t.empty(); }, [&](const std::string& t) { out.String(t); });
     }
     static void WriteLinks(void* self, NrbfStreamWriter& out, const void* object, std::int32_t id)
     {
         const auto& links = *static_cast<const std::vector<const Node*>*>(object);
         out.BinaryArray(id, links.size(), NodeType());
-        NullRuns(out, links, [](const Node* n) { return n == nullptr; },
-                 [&](const Node* n) { out.Reference(static_cast<Streamer*>(self)->Ref(n)); });
+        NullRuns(
+            out, links, [](const Node* n) { return n == nullptr; },
+            [&](const Node* n) { out.Reference(static_cast<Streamer*>(self)->Ref(n)); });
     }
     template <NrbfStreamWriter::WriteFn Items>
     static void WriteList(void*, NrbfStreamWriter& out, const void* object, std::int32_t id, const NrbfType& element,

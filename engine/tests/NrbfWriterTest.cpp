@@ -1,10 +1,10 @@
 #include "engine/serial/NrbfWriter.h"
 
+#include "NrbfSample.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/serial/NrbfReader.h"
 #include "engine/serial/NrbfText.h"
 #include "engine/tests/servers/MonoPeer.h"
-#include "NrbfSample.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,8 @@ TEST(NrbfWriter, MonoReadsWhatWeWrite)
     HALVEK_MONO_PEER_OR_SKIP(peer);
     const auto written = NrbfWriter::Write(*NrbfSample::Build());
     ASSERT_TRUE(written.ok()) << written.error();
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("halvek-nrbf-ours-" + std::to_string(::getpid()));
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("halvek-nrbf-ours-" + std::to_string(::getpid()));
     ASSERT_TRUE(Engine::AtomicFile::Write(file, written.value()).ok());
     const auto checked = peer->Execute({"check", file.string()});
     std::filesystem::remove(file);
@@ -112,7 +113,8 @@ TEST(NrbfWriter, RefusesValuesThatDoNotFitTheirMembers)
         {"null in an int", NrbfType::Int32(), NrbfValue(), "in a slot of type System.Int32"},
         {"int in a class slot", NrbfType::Class("Halvek.Test.Node"), NrbfValue::Int32(1), "primitive value is in a slot"},
         {"string in a class slot", NrbfType::Class("Halvek.Test.Node"), NrbfValue::String("x"), "string is in a slot"},
-        {"surrogate char", NrbfType::Primitive(Engine::NrbfPrimitive::Char), NrbfValue::Char(U'\U0001F600'), "single UTF-16 unit"},
+        {"surrogate char", NrbfType::Primitive(Engine::NrbfPrimitive::Char), NrbfValue::Char(U'\U0001F600'),
+         "single UTF-16 unit"},
     };
     for (const Case& c : cases) {
         NrbfGraph g;

@@ -36,8 +36,8 @@ Color32 PixelAt(SDL_Surface* s, int x, int canvasY)
 class Particles : public ::testing::Test {
 protected:
     // A system on an object that is switched on only once `setup` has set its fields.
-    ParticleSystem* Make(const std::function<void(ParticleSystem&)>& setup, GameObject* parent = nullptr, Vector2 center = {540.f, 960.f},
-                         Vector2 size = {400.f, 400.f})
+    ParticleSystem* Make(const std::function<void(ParticleSystem&)>& setup, GameObject* parent = nullptr,
+                         Vector2 center = {540.f, 960.f}, Vector2 size = {400.f, 400.f})
     {
         if (!parent) parent = UiTest::MakeCanvas("Canvas");
         GameObject* o = UiTest::MakeBox("Particles", parent, center, size);
@@ -204,9 +204,9 @@ TEST_F(Particles, SortingOrderPutsTheSystemBetweenCanvases)
     EXPECT_EQ(orders, (std::vector<int>{0, 108, 110, 112}));
 
     auto r = Draw();
-    EXPECT_EQ(PixelAt(r->Surface(), 500, 960), (Color32{0, 255, 0, 255}));  // over the party
-    EXPECT_EQ(PixelAt(r->Surface(), 600, 960), (Color32{0, 0, 255, 255}));  // under the cards
-    EXPECT_EQ(PixelAt(r->Surface(), 300, 960), (Color32{255, 0, 0, 255}));  // outside the particle
+    EXPECT_EQ(PixelAt(r->Surface(), 500, 960), (Color32{0, 255, 0, 255})); // over the party
+    EXPECT_EQ(PixelAt(r->Surface(), 600, 960), (Color32{0, 0, 255, 255})); // under the cards
+    EXPECT_EQ(PixelAt(r->Surface(), 300, 960), (Color32{255, 0, 0, 255})); // outside the particle
     // The pointer passes through particles.
     EXPECT_EQ(scene.RaycastTop({500.f, 960.f}).gameObject->Name(), "Ground");
 }
@@ -241,8 +241,8 @@ TEST_F(Particles, AMaskInRangeClipsToItsRect)
         auto* mask = maskObject->AddComponent<SpriteMask>();
         ParticleSystem* ps = Make(
             [&](ParticleSystem& p) {
-                OneSquare(p, Color::White());
-                p.maskInteraction = c.interaction;
+            OneSquare(p, Color::White());
+            p.maskInteraction = c.interaction;
             },
             layer, {540.f, 960.f}, {1.f, 1.f});
         // As the journey screen sets a layer's mask.
@@ -309,9 +309,12 @@ TEST_F(Particles, TemplateFieldsLoad)
     EXPECT_EQ(mask->backSortingOrder, 6);
 
     LogCapture log;
-    const auto bad = UiTemplate::FromJson(nlohmann::json::parse(R"({ "name": "Bad", "components": [ { "type": "ParticleSystem", "maskInteraction": "Outside" } ] })"),
-                                    "UI/Bad.json");
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "UI/Bad.json: /Bad: ParticleSystem.maskInteraction is not one of None, VisibleInsideMask"));
+    const auto bad = UiTemplate::FromJson(
+        nlohmann::json::parse(
+            R"({ "name": "Bad", "components": [ { "type": "ParticleSystem", "maskInteraction": "Outside" } ] })"),
+        "UI/Bad.json");
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "UI/Bad.json: /Bad: ParticleSystem.maskInteraction is not one of None, VisibleInsideMask"));
 }
 
 } // namespace

@@ -153,8 +153,9 @@ TEST_F(Physics, TriggerEnterAndExitArriveInOrderAfterTheStep)
     Log(mover);
 
     Steps(100);
-    EXPECT_EQ(lines, (std::vector<std::string>{"Zone TriggerEnter Player", "Mover TriggerEnter Zone",
-                                               "Zone TriggerExit Player", "Mover TriggerExit Zone"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"Zone TriggerEnter Player", "Mover TriggerEnter Zone", "Zone TriggerExit Player",
+                                        "Mover TriggerExit Zone"}));
 }
 
 TEST_F(Physics, StayArrivesEveryStepWhileTouchingButNotOnTheEnterStep)
@@ -187,8 +188,9 @@ TEST_F(Physics, CollisionCallbackMayDestroyBothBodies)
 
     Steps(100);
     // The survivor hears the contacts end, by tag, with the destroyed side gone.
-    EXPECT_EQ(lines, (std::vector<std::string>{"Floor CollisionEnter Stone", "Floor CollisionEnter Stone",
-                                               "Floor CollisionExit Stone (gone)", "Floor CollisionExit Stone (gone)"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"Floor CollisionEnter Stone", "Floor CollisionEnter Stone",
+                                        "Floor CollisionExit Stone (gone)", "Floor CollisionExit Stone (gone)"}));
     EXPECT_EQ(floor->GetScene()->RootCount(), 1u);
 }
 
@@ -378,7 +380,7 @@ TEST_F(Physics, SpinningBodiesTurnTheirObjects)
     o->AddComponent<CircleCollider2D>();
     body->SetAngularVelocity(90.f);
     Steps(50);
-    EXPECT_NEAR(o->Transform()->LocalRotation(), 90.f * std::pow(1.f - kStep * 0.05f, 1.f) , 3.f);
+    EXPECT_NEAR(o->Transform()->LocalRotation(), 90.f * std::pow(1.f - kStep * 0.05f, 1.f), 3.f);
 }
 
 TEST(PhysicsTeardown, KeptObjectsMadeBeforeThePhysicsGoWithTheAppSafely)

@@ -1,5 +1,5 @@
-#include "engine/render/Renderer.h"
 #include "engine/testing/ReferenceScreenshot.h"
+#include "engine/render/Renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -56,13 +56,30 @@ TEST_F(ReferenceScreenshot, PassesWithinTheToleranceAndKeepsTheDrawnPictureOfAFa
         std::function<void(Renderer&)> change;
         bool matches;
     };
-    const Case cases[] = {
-        {"the same picture", {}, true},
-        {"a few edge pixels off, as font hinting moves them", [](Renderer& r) { r.FillRect({20, 50, 3, 1}, {230, 210, 170, 255}); }, true},
-        {"many pixels a little off", [](Renderer& r) { r.FillRect({0, 60, kWidth, 40}, {23, 19, 15, 255}); }, true},
-        {"a block moved", [](Renderer& r) { r.FillRect({60, 60, 20, 20}, {230, 210, 170, 255}); }, false},
-        {"the whole ground a shade lighter", [](Renderer& r) { r.FillRect({0, 0, kWidth, 20}, {60, 56, 52, 255}); }, false},
-    };
+    const Case cases[] =
+        {
+            {"the same picture", {}, true},
+            {"a few edge pixels off, as font hinting moves them",
+             [](Renderer& r) {
+        r.FillRect({20, 50, 3, 1}, {230, 210, 170, 255});
+             },
+             true},
+            {"many pixels a little off",
+             [](Renderer& r) {
+        r.FillRect({0, 60, kWidth, 40}, {23, 19, 15, 255});
+             },
+             true},
+               {"a block moved",
+                [](Renderer& r) {
+        r.FillRect({60, 60, 20, 20}, {230, 210, 170, 255});
+                },
+                false},
+        {"the whole ground a shade lighter",
+         [](Renderer& r) {
+        r.FillRect({0, 0, kWidth, 20}, {60, 56, 52, 255});
+         },
+         false},
+        };
     for (const Case& c : cases) {
         fs::remove(Testing::ActualPathFor(reference));
         const std::string mismatch = Testing::CompareWithReference(*Picture(c.change), reference);

@@ -101,7 +101,9 @@ TEST_F(RenderScreenshot, MasksClipDrawingAndCanvasesDrawInSortingOrder)
     UiTest::MakeImage("Wide", view->GetGameObject(), {50.f, 50.f}, {600.f, 40.f}, {0.f, 1.f, 0.f, 1.f});
     auto r = Draw();
     SDL_Surface* s = r->Surface();
-    auto pixelAtCanvas = [&](float x, float y) { return PixelOf(s, static_cast<int>(x), Renderer::kCanvasHeight - 1 - static_cast<int>(y)); };
+    auto pixelAtCanvas = [&](float x, float y) {
+        return PixelOf(s, static_cast<int>(x), Renderer::kCanvasHeight - 1 - static_cast<int>(y));
+    };
     EXPECT_EQ(pixelAtCanvas(200.f, 200.f).b, 255); // the front canvas covers the back one
     EXPECT_EQ(pixelAtCanvas(200.f, 200.f).r, 0);
     EXPECT_EQ(pixelAtCanvas(600.f, 600.f).g, 255);

@@ -1,5 +1,5 @@
-#include "engine/render/FontLibrary.h"
 #include "engine/ui/RichText.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/Utf8Text.h"
 
@@ -23,7 +23,8 @@ std::string Describe(const std::vector<RichItem>& items)
             if (item.style.bold) out += "b";
             if (item.style.size != 30) out += "s" + std::to_string(item.style.size);
             if (item.style.rotate != 0.f) out += "r" + std::to_string(static_cast<int>(item.style.rotate));
-            if (!(item.style.color == Color::White())) out += "c" + std::to_string(static_cast<int>(item.style.color.g * 255.f + 0.5f));
+            if (!(item.style.color == Color::White()))
+                out += "c" + std::to_string(static_cast<int>(item.style.color.g * 255.f + 0.5f));
             out += "]";
             last = item.style;
         }
@@ -108,7 +109,8 @@ TEST(RichText, PreferredHeightGrowsByLinesAndTheirSpacing)
     EXPECT_FLOAT_EQ(PreferredTextHeight("一\n二\n三", s, 700.f), line + 2.f * 1.5f * line);
     // A bigger size on one line makes that line taller.
     s.lineSpacing = 1.f;
-    EXPECT_FLOAT_EQ(PreferredTextHeight("小<size=48>大</size>", s, 700.f), static_cast<float>(FontLibrary::Instance().LineHeight(48)));
+    EXPECT_FLOAT_EQ(PreferredTextHeight("小<size=48>大</size>", s, 700.f),
+                    static_cast<float>(FontLibrary::Instance().LineHeight(48)));
     EXPECT_NEAR(PreferredTextWidth("字字", s), 2.f * cjk, 1e-3f);
 }
 

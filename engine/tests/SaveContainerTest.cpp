@@ -1,11 +1,11 @@
 #include "engine/serial/SaveContainer.h"
 
+#include "NrbfSample.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Gzip.h"
 #include "engine/serial/NrbfReader.h"
 #include "engine/serial/NrbfWriter.h"
 #include "engine/tests/servers/MonoPeer.h"
-#include "NrbfSample.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,8 @@ TEST(SaveContainer, WritesTheHeaderThenTheGzipPayload)
     const auto file = SaveContainer::Encode(3, 4, Graph());
     ASSERT_TRUE(file.ok());
     ASSERT_GT(file.value().size(), 18u);
-    EXPECT_EQ(std::vector<std::uint8_t>(file.value().begin(), file.value().begin() + 4), (std::vector<std::uint8_t>{0x0F, 0x56, 0x30, 0x2C}));
+    EXPECT_EQ(std::vector<std::uint8_t>(file.value().begin(), file.value().begin() + 4),
+              (std::vector<std::uint8_t>{0x0F, 0x56, 0x30, 0x2C}));
     EXPECT_EQ(file.value()[16], 0x1F);
     EXPECT_EQ(file.value()[17], 0x8B);
 
@@ -123,7 +124,8 @@ TEST(SaveContainer, MonoReadsOurPayloadThroughGZipStream)
     ASSERT_TRUE(graph.ok());
     const auto save = SaveContainer::Encode(1, 4, graph.value());
     ASSERT_TRUE(save.ok());
-    const std::filesystem::path payload = std::filesystem::temp_directory_path() / ("halvek-payload-" + std::to_string(::getpid()));
+    const std::filesystem::path payload =
+        std::filesystem::temp_directory_path() / ("halvek-payload-" + std::to_string(::getpid()));
     ASSERT_TRUE(Engine::AtomicFile::Write(payload, std::span(save.value()).subspan(SaveContainer::kHeaderBytes)).ok());
     const auto checked = peer->Execute({"checkgz", payload.string()});
     std::filesystem::remove(payload);

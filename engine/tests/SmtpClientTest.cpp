@@ -178,7 +178,8 @@ TEST(SmtpClient, SendCallsBackOnTheMainThreadAndSettingsTurnTheFeatureOff)
 
     LogCapture log;
     Log::SetStderrEnabled(false);
-    auto off = SmtpAccount::FromSettings(Settings::FromJson(R"({"smtp": {"host": "mail.example", "user": "u", "password": ""}})"));
+    auto off =
+        SmtpAccount::FromSettings(Settings::FromJson(R"({"smtp": {"host": "mail.example", "user": "u", "password": ""}})"));
     Log::SetStderrEnabled(true);
     EXPECT_FALSE(off);
     EXPECT_TRUE(log.Contains("mail sending is not configured (setting smtp.password is empty)"));

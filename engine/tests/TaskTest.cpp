@@ -1,8 +1,8 @@
+#include "engine/core/Task.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
-#include "engine/core/Task.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,10 @@ struct AwaitCase {
     int expectedFrame; // -1: never within the run
 };
 
-void PrintTo(const AwaitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AwaitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 Task<> AwaitDelay(std::vector<FramePhase>* phases, float s)
 {
@@ -104,27 +107,25 @@ TEST_P(TaskAwaitables, ResumeOnTheExpectedFrameAndOnlyInTheirPhase)
     for (FramePhase p : phases) EXPECT_EQ(p, expectedPhase);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ByTimeScale, TaskAwaitables,
-    ::testing::Values(
-        AwaitCase{"Delay_x1", [](auto* p) { return AwaitDelay(p, 1.f); }, 1.f, 10},
-        AwaitCase{"Delay_x2", [](auto* p) { return AwaitDelay(p, 1.f); }, 2.f, 5},
-        AwaitCase{"Delay_x0", [](auto* p) { return AwaitDelay(p, 1.f); }, 0.f, -1},
-        AwaitCase{"Realtime_x1", [](auto* p) { return AwaitRealtime(p, 1.f); }, 1.f, 10},
-        AwaitCase{"Realtime_x2", [](auto* p) { return AwaitRealtime(p, 1.f); }, 2.f, 10},
-        AwaitCase{"Realtime_x0", [](auto* p) { return AwaitRealtime(p, 1.f); }, 0.f, 10},
-        AwaitCase{"NextFrame_x1", [](auto* p) { return AwaitNextFrame(p); }, 1.f, 1},
-        AwaitCase{"NextFrame_x0", [](auto* p) { return AwaitNextFrame(p); }, 0.f, 1},
-        AwaitCase{"DelayFrame_x2", [](auto* p) { return AwaitFrames(p, 3); }, 2.f, 3},
-        AwaitCase{"DelayFrame_x0", [](auto* p) { return AwaitFrames(p, 3); }, 0.f, 3},
-        AwaitCase{"EndOfFrame_x1", [](auto* p) { return AwaitEndOfFrame(p); }, 1.f, 1},
-        AwaitCase{"EndOfFrame_x0", [](auto* p) { return AwaitEndOfFrame(p); }, 0.f, 1},
-        AwaitCase{"WaitUntil_x2", [](auto* p) { return AwaitUntil(p); }, 2.f, 4},
-        AwaitCase{"WaitUntil_x0", [](auto* p) { return AwaitUntil(p); }, 0.f, 4},
-        AwaitCase{"WhenAll_x1", [](auto* p) { return AwaitAll(p); }, 1.f, 5},
-        AwaitCase{"WhenAll_x2", [](auto* p) { return AwaitAll(p); }, 2.f, 3},
-        AwaitCase{"WhenAll_x0", [](auto* p) { return AwaitAll(p); }, 0.f, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ByTimeScale, TaskAwaitables,
+                         ::testing::Values(AwaitCase{"Delay_x1", [](auto* p) { return AwaitDelay(p, 1.f); }, 1.f, 10},
+                                           AwaitCase{"Delay_x2", [](auto* p) { return AwaitDelay(p, 1.f); }, 2.f, 5},
+                                           AwaitCase{"Delay_x0", [](auto* p) { return AwaitDelay(p, 1.f); }, 0.f, -1},
+                                           AwaitCase{"Realtime_x1", [](auto* p) { return AwaitRealtime(p, 1.f); }, 1.f, 10},
+                                           AwaitCase{"Realtime_x2", [](auto* p) { return AwaitRealtime(p, 1.f); }, 2.f, 10},
+                                           AwaitCase{"Realtime_x0", [](auto* p) { return AwaitRealtime(p, 1.f); }, 0.f, 10},
+                                           AwaitCase{"NextFrame_x1", [](auto* p) { return AwaitNextFrame(p); }, 1.f, 1},
+                                           AwaitCase{"NextFrame_x0", [](auto* p) { return AwaitNextFrame(p); }, 0.f, 1},
+                                           AwaitCase{"DelayFrame_x2", [](auto* p) { return AwaitFrames(p, 3); }, 2.f, 3},
+                                           AwaitCase{"DelayFrame_x0", [](auto* p) { return AwaitFrames(p, 3); }, 0.f, 3},
+                                           AwaitCase{"EndOfFrame_x1", [](auto* p) { return AwaitEndOfFrame(p); }, 1.f, 1},
+                                           AwaitCase{"EndOfFrame_x0", [](auto* p) { return AwaitEndOfFrame(p); }, 0.f, 1},
+                                           AwaitCase{"WaitUntil_x2", [](auto* p) { return AwaitUntil(p); }, 2.f, 4},
+                                           AwaitCase{"WaitUntil_x0", [](auto* p) { return AwaitUntil(p); }, 0.f, 4},
+                                           AwaitCase{"WhenAll_x1", [](auto* p) { return AwaitAll(p); }, 1.f, 5},
+                                           AwaitCase{"WhenAll_x2", [](auto* p) { return AwaitAll(p); }, 2.f, 3},
+                                           AwaitCase{"WhenAll_x0", [](auto* p) { return AwaitAll(p); }, 0.f, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Tasks, StartEagerlyAndSkipWaitsThatAreAlreadyOver)
 {

@@ -52,10 +52,12 @@ TEST_F(Template, InstancesAreIndependentDeepClonesWithReferencesInside)
 {
     const json j = {
         {"name", "Panel"},
-        {"children", json::array({
-            {{"name", "Check"}, {"components", json::array({{{"type", "Image"}}})}},
-            {{"name", "Switch"}, {"components", json::array({{{"type", "Image"}}, {{"type", "Toggle"}, {"graphic", "../Check"}, {"isOn", false}}})}},
-        })},
+        {"children",
+         json::array({
+             {{"name", "Check"}, {"components", json::array({{{"type", "Image"}}})}},
+             {{"name", "Switch"},
+              {"components", json::array({{{"type", "Image"}}, {{"type", "Toggle"}, {"graphic", "../Check"}, {"isOn", false}}})}},
+         })},
     };
     auto t = UiTemplate::FromJson(j, "inline");
     ASSERT_NE(t, nullptr);
@@ -77,11 +79,13 @@ TEST_F(Template, BadContentIsLoggedWithFileObjectAndFieldAndTheRestIsBuilt)
     LogCapture log;
     const json j = {
         {"name", "Panel"},
-        {"children", json::array({
-            {{"name", "A"}, {"components", json::array({{{"type", "Buton"}}, {{"type", "Image"}, {"fillAmount", "half"}}})}},
-            {{"name", "B"}, {"components", json::array({{{"type", "Slider"}, {"fillRect", "Nowhere/Fill"}, {"direction", "Sideways"}}})}},
-            {{"name", "C"}, {"components", json::array({{{"type", "Text"}, {"fontSzie", 3}}})}},
-        })},
+        {"children",
+         json::array({
+             {{"name", "A"}, {"components", json::array({{{"type", "Buton"}}, {{"type", "Image"}, {"fillAmount", "half"}}})}},
+             {{"name", "B"},
+              {"components", json::array({{{"type", "Slider"}, {"fillRect", "Nowhere/Fill"}, {"direction", "Sideways"}}})}},
+             {{"name", "C"}, {"components", json::array({{{"type", "Text"}, {"fontSzie", 3}}})}},
+         })},
     };
     auto t = UiTemplate::FromJson(j, "UI/Bad.json");
     ASSERT_NE(t, nullptr);
@@ -89,7 +93,8 @@ TEST_F(Template, BadContentIsLoggedWithFileObjectAndFieldAndTheRestIsBuilt)
     EXPECT_TRUE(log.Contains(LogLevel::Error, "UI/Bad.json: /Panel/A: components has an unknown component type \"Buton\""));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "UI/Bad.json: /Panel/A: Image.fillAmount has the wrong kind of value"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "UI/Bad.json: /Panel/B: Slider.direction is not one of LeftToRight"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "UI/Bad.json: /Panel/B: Slider.fillRect names \"Nowhere/Fill\", which is not in the template"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "UI/Bad.json: /Panel/B: Slider.fillRect names \"Nowhere/Fill\", which is not in the template"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "UI/Bad.json: /Panel/C: Text.fontSzie is not a field of Text"));
     EXPECT_NE(t->Prototype()->Find("A")->GetComponent<Image>(), nullptr);
 }
@@ -166,16 +171,19 @@ public:
 
 TEST_F(Template, ATemplateBuiltTriggerMeetsATaggedCollider)
 {
-    const json item = json::parse(R"({"name": "Item", "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [900, 500], "sizeDelta": [120, 120]},
+    const json item = json::parse(
+        R"({"name": "Item", "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [900, 500], "sizeDelta": [120, 120]},
         "components": [{"type": "Rigidbody2D", "bodyType": "Dynamic", "gravityScale": 0},
                        {"type": "BoxCollider2D", "isTrigger": true, "size": [80, 120]}]})");
-    const json figure = json::parse(R"({"name": "Figure", "tag": "Player", "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [300, 500], "sizeDelta": [275, 360]},
+    const json figure = json::parse(
+        R"({"name": "Figure", "tag": "Player", "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [300, 500], "sizeDelta": [275, 360]},
         "components": [{"type": "BoxCollider2D", "size": [80, 360], "offset": [0, 10]}]})");
     auto itemTpl = UiTemplate::FromJson(item, "UI/Item.json");
     auto figureTpl = UiTemplate::FromJson(figure, "UI/Figure.json");
     ASSERT_EQ(itemTpl->ErrorCount() + figureTpl->ErrorCount(), 0);
     EXPECT_EQ(UiTemplate::ToJson(*figureTpl->Prototype())["tag"], "Player");
-    EXPECT_EQ(UiTemplate::ToJson(*itemTpl->Prototype())["components"], (nlohmann::ordered_json::parse(R"([{"type": "Rigidbody2D", "gravityScale": 0.0},
+    EXPECT_EQ(UiTemplate::ToJson(*itemTpl->Prototype())["components"],
+              (nlohmann::ordered_json::parse(R"([{"type": "Rigidbody2D", "gravityScale": 0.0},
         {"type": "BoxCollider2D", "isTrigger": true, "size": [80.0, 120.0]}])")));
 
     GameObject* a = itemTpl->Instantiate();
@@ -199,7 +207,8 @@ TEST_F(Template, ATemplateBuiltTriggerMeetsATaggedCollider)
     EXPECT_FLOAT_EQ(t->AnchoredPosition().y, 500.f);
 
     // A collider's bad setting is reported with its field.
-    const json bad = json::parse(R"({"name": "Bad", "components": [{"type": "Rigidbody2D", "bodyType": "Floating"}, {"type": "BoxCollider2D", "size": 3}]})");
+    const json bad = json::parse(
+        R"({"name": "Bad", "components": [{"type": "Rigidbody2D", "bodyType": "Floating"}, {"type": "BoxCollider2D", "size": 3}]})");
     EXPECT_EQ(UiTemplate::Check(bad, "UI/Bad.json").size(), 2u);
 }
 

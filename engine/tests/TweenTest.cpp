@@ -1,9 +1,9 @@
+#include "engine/tween/Tween.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Task.h"
 #include "engine/tween/Ease.h"
-#include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
 
 #include <gtest/gtest.h>
@@ -171,12 +171,7 @@ TEST_F(Tweens, RunOnScaledTimeUnlessTold)
 TEST_F(Tweens, IntervalsCallbacksRelativeStepsAndLoops)
 {
     std::vector<float> seen;
-    Tween::Create()
-        .To(get, set, 1.f, 0.1f)
-        .AsRelative()
-        .Interval(0.2f)
-        .Callback([&] { seen.push_back(value); })
-        .SetLoops(3);
+    Tween::Create().To(get, set, 1.f, 0.1f).AsRelative().Interval(0.2f).Callback([&] { seen.push_back(value); }).SetLoops(3);
     Frames(12);
     EXPECT_EQ(seen, (std::vector<float>{1.f, 2.f, 3.f}));
 }
@@ -203,7 +198,9 @@ TEST_F(Tweens, ShakeStaysWithinItsStrengthAndComesBackExactly)
     float widest = 0.f;
     Tween::Create()
         .Shake([&] { return position; }, [&](const Vector2& v) { position = v; }, 0.3f, Vector2{50.f, 50.f})
-        .OnUpdate([&] { widest = std::max(widest, Vector2::Distance(position, {100.f, 50.f})); });
+        .OnUpdate([&] {
+            widest = std::max(widest, Vector2::Distance(position, {100.f, 50.f}));
+        });
     for (int i = 0; i < 40; ++i) app.Step(0.01f);
     EXPECT_GT(widest, 0.f);
     EXPECT_LE(widest, 50.0001f);
@@ -232,7 +229,10 @@ struct EaseCase {
     float atHalf;
 };
 
-void PrintTo(const EaseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EaseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Eases : public ::testing::TestWithParam<EaseCase> {};
 
@@ -264,8 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EaseCase{"OutCirc", Ease::OutCirc, 0.8660254f}, EaseCase{"InOutCirc", Ease::InOutCirc, 0.5f},
                       EaseCase{"InBack", Ease::InBack, -0.0876975f}, EaseCase{"OutBack", Ease::OutBack, 1.0876975f},
                       EaseCase{"InOutBack", Ease::InOutBack, 0.5f}, EaseCase{"InElastic", Ease::InElastic, -0.015625f},
-                      EaseCase{"OutElastic", Ease::OutElastic, 1.015625f},
-                      EaseCase{"InOutElastic", Ease::InOutElastic, 0.5f}, EaseCase{"InBounce", Ease::InBounce, 0.234375f},
-                      EaseCase{"OutBounce", Ease::OutBounce, 0.765625f},
+                      EaseCase{"OutElastic", Ease::OutElastic, 1.015625f}, EaseCase{"InOutElastic", Ease::InOutElastic, 0.5f},
+                      EaseCase{"InBounce", Ease::InBounce, 0.234375f}, EaseCase{"OutBounce", Ease::OutBounce, 0.765625f},
                       EaseCase{"InOutBounce", Ease::InOutBounce, 0.5f}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -1,7 +1,7 @@
+#include "engine/testing/UiDriver.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/render/FontLibrary.h"
-#include "engine/testing/UiDriver.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/TextGraphic.h"
@@ -63,7 +63,8 @@ TEST(UiDriver, ClicksTypesReadsAndTakesScreenshotsByPath)
     EXPECT_TRUE(driver.ClickThrough("Form/Ok", "Form/Cover"));
     EXPECT_EQ(coverTaps, 1);
     EXPECT_FALSE(driver.ClickThrough("Form/Ok", "Form/Name"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "UI driver: cannot click \"Form/Ok\" through \"Form/Name\": the tap reaches /Form/Cover"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "UI driver: cannot click \"Form/Ok\" through \"Form/Name\": the tap reaches /Form/Cover"));
     EXPECT_EQ(coverTaps, 1);
 
     const auto file = std::filesystem::temp_directory_path() / "halvek_ui_driver_shot.png";

@@ -23,11 +23,35 @@ protected:
 TEST_F(UiLayout, AnchorsAndPivotsPlaceTheRectangleInItsParent)
 {
     const PlacementCase cases[] = {
-        {"centre anchors, centre pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {100.f, 50.f}, {250.f, 375.f, 100.f, 50.f}},
-        {"bottom-left anchor and pivot, offset", {0.f, 0.f}, {0.f, 0.f}, {0.f, 0.f}, {10.f, 20.f}, {30.f, 40.f}, {110.f, 320.f, 30.f, 40.f}},
-        {"top-right anchor, top-right pivot", {1.f, 1.f}, {1.f, 1.f}, {1.f, 1.f}, {-5.f, -5.f}, {50.f, 50.f}, {445.f, 445.f, 50.f, 50.f}},
+        {"centre anchors, centre pivot",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.f, 0.f},
+         {100.f, 50.f},
+         {250.f, 375.f, 100.f, 50.f}},
+        {"bottom-left anchor and pivot, offset",
+         {0.f, 0.f},
+         {0.f, 0.f},
+         {0.f, 0.f},
+         {10.f, 20.f},
+         {30.f, 40.f},
+         {110.f, 320.f, 30.f, 40.f}},
+        {"top-right anchor, top-right pivot",
+         {1.f, 1.f},
+         {1.f, 1.f},
+         {1.f, 1.f},
+         {-5.f, -5.f},
+         {50.f, 50.f},
+         {445.f, 445.f, 50.f, 50.f}},
         {"stretched with insets", {0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {-20.f, -40.f}, {110.f, 320.f, 380.f, 160.f}},
-        {"stretched across, top pivot", {0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, -10.f}, {0.f, 60.f}, {100.f, 430.f, 400.f, 60.f}},
+        {"stretched across, top pivot",
+         {0.f, 1.f},
+         {1.f, 1.f},
+         {0.5f, 1.f},
+         {0.f, -10.f},
+         {0.f, 60.f},
+         {100.f, 430.f, 400.f, 60.f}},
     };
     GameObject* parent = GameObject::Create("Parent");
     parent->Transform()->anchorMin = parent->Transform()->anchorMax = {0.f, 0.f};
@@ -113,8 +137,8 @@ TEST_F(UiLayout, GridFillsRowsAndWrappedTextSizesItsFitter)
     Vector2 first[4], fourth[4];
     cells[0]->Transform()->GetWorldCorners(first);
     cells[3]->Transform()->GetWorldCorners(fourth);
-    EXPECT_FLOAT_EQ(first[1].x, 540.f - 165.f);        // three columns fit in 330
-    EXPECT_FLOAT_EQ(fourth[1].y, first[1].y - 60.f);  // the fourth starts the second row
+    EXPECT_FLOAT_EQ(first[1].x, 540.f - 165.f);      // three columns fit in 330
+    EXPECT_FLOAT_EQ(fourth[1].y, first[1].y - 60.f); // the fourth starts the second row
     EXPECT_FLOAT_EQ(fourth[1].x, first[1].x);
     EXPECT_FLOAT_EQ(label->Transform()->RectSize().y, text->PreferredHeightForWidth(200.f));
     EXPECT_GT(text->Layout().lineCount, 1);

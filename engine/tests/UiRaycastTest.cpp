@@ -93,7 +93,7 @@ TEST_F(UiRaycast, MaskClipsThePointerToItsRectangle)
     viewport->GetGameObject()->AddComponent<Mask>()->showMaskGraphic = false;
     UiTest::MakeImage("Wide", viewport->GetGameObject(), {50.f, 50.f}, {400.f, 50.f});
     EXPECT_EQ(TopAt({500.f, 500.f}), "Wide");
-    EXPECT_EQ(TopAt({640.f, 500.f}), "-"); // part of Wide, outside the mask
+    EXPECT_EQ(TopAt({640.f, 500.f}), "-");        // part of Wide, outside the mask
     EXPECT_EQ(TopAt({500.f, 540.f}), "Viewport"); // the hidden mask graphic still catches the pointer
 }
 

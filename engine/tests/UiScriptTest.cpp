@@ -1,8 +1,8 @@
+#include "engine/testing/UiScript.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/input/EventSystem.h"
 #include "engine/testing/UiDriver.h"
-#include "engine/testing/UiScript.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/TextGraphic.h"
@@ -116,7 +116,8 @@ TEST(UiScript, AFileThatCannotBeReadSaysSo)
 {
     const UiScript missing = Engine::Testing::LoadUiScript("/nonexistent/walk.txt");
     ASSERT_FALSE(missing.Ok());
-    EXPECT_EQ(missing.Describe(missing.errors.front()), "/nonexistent/walk.txt: cannot read the script: No such file or directory");
+    EXPECT_EQ(missing.Describe(missing.errors.front()),
+              "/nonexistent/walk.txt: cannot read the script: No such file or directory");
 }
 
 // A small form: a name field, a button that shows the name in a status line, a knob, and a cover that
@@ -143,8 +144,9 @@ protected:
         })");
         form = UiTemplate::FromJson(j, "form");
         root = form->Instantiate();
-        Bind<Button>(root, "Ok")->OnClick().AddListener(
-            [this] { Bind<Text>(root, "Status")->SetText("你好，" + Bind<Text>(root, "Name/Label")->GetText()); });
+        Bind<Button>(root, "Ok")->OnClick().AddListener([this] {
+            Bind<Text>(root, "Status")->SetText("你好，" + Bind<Text>(root, "Name/Label")->GetText());
+        });
         // Escape switches the cover on, the way a game key would open something over the form.
         app.AddHook(FramePhase::Update, [this](float) {
             if (ui.Events().GetKeyDown(KeyCode::Escape)) root->Find("Cover")->SetActive(true);
@@ -175,7 +177,8 @@ TEST_F(UiScriptRunTest, PlaysTheStepsOnTheScreen)
                                 "click Form/Ok\n"
                                 "wait 0.5s\n"
                                 "expect Form/Status 你好，八戒\n"
-                                "screenshot " + shot.string() + "\n");
+                                "screenshot " +
+                                shot.string() + "\n");
     EXPECT_EQ(run.outcome, UiScriptRun::Outcome::Done) << Failure(run);
     EXPECT_TRUE(std::filesystem::exists(shot));
     std::filesystem::remove(shot);
@@ -189,12 +192,15 @@ TEST_F(UiScriptRunTest, TheFirstStepThatCannotBeDoneEndsTheRunAndNamesItsLine)
         std::string status; // the status line afterwards: later steps did not run
     };
     const Case cases[] = {
-        {"click Form/Ok\nexpect Form/Status 你好\nclick Form/Ok\n", "walk.txt:2: expected \"你好\" at \"Form/Status\", found \"你好，\"", "你好，"},
-        {"# start\nclick Form/Missing\ntype Form/Name x\n", "walk.txt:2: cannot click \"Form/Missing\": no such active object", "等待"},
+        {"click Form/Ok\nexpect Form/Status 你好\nclick Form/Ok\n",
+         "walk.txt:2: expected \"你好\" at \"Form/Status\", found \"你好，\"", "你好，"},
+        {"# start\nclick Form/Missing\ntype Form/Name x\n", "walk.txt:2: cannot click \"Form/Missing\": no such active object",
+         "等待"},
         {"key Escape\n\nclick Form/Ok\n", "walk.txt:3: cannot click \"Form/Ok\": covered by /Form/Cover", "等待"},
         {"wait-for Form/Later 0.1s\nclick Form/Ok\n", "walk.txt:1: \"Form/Later\" is not active after 0.1 s", "等待"},
         {"expect Form/Ok 确定\n", "walk.txt:1: no text on \"Form/Ok\"", "等待"},
-        {"screenshot /nonexistent/folder/shot.png\nclick Form/Ok\n", "walk.txt:1: cannot write the screenshot /nonexistent/folder/shot.png", "等待"},
+        {"screenshot /nonexistent/folder/shot.png\nclick Form/Ok\n",
+         "walk.txt:1: cannot write the screenshot /nonexistent/folder/shot.png", "等待"},
     };
     Log::SetStderrEnabled(false);
     for (const Case& c : cases) {

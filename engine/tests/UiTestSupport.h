@@ -25,7 +25,8 @@ inline Engine::GameObject* MakeCanvas(const std::string& name, int sortingOrder 
 }
 
 // A child rectangle of a given size centred at `center` (canvas units, when the parent fills the canvas).
-inline Engine::GameObject* MakeBox(const std::string& name, Engine::GameObject* parent, Engine::Vector2 center, Engine::Vector2 size)
+inline Engine::GameObject* MakeBox(const std::string& name, Engine::GameObject* parent, Engine::Vector2 center,
+                                   Engine::Vector2 size)
 {
     Engine::GameObject* o = Engine::GameObject::Create(name, parent);
     Engine::RectTransform* t = o->Transform();

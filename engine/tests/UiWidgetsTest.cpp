@@ -188,7 +188,8 @@ TEST_F(UiWidgets, FilledImagesAndGroupAlphaChangeWhatIsDrawn)
 {
     auto r = Renderer::Offscreen();
     auto at = [&](float x, float y) {
-        const auto* row = static_cast<const Uint8*>(r->Surface()->pixels) + (Renderer::kCanvasHeight - 1 - static_cast<int>(y)) * r->Surface()->pitch;
+        const auto* row = static_cast<const Uint8*>(r->Surface()->pixels) +
+            (Renderer::kCanvasHeight - 1 - static_cast<int>(y)) * r->Surface()->pitch;
         Uint8 cr, cg, cb, ca;
         SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[static_cast<int>(x)], r->Surface()->format, &cr, &cg, &cb, &ca);
         return std::vector<int>{cr, cg, cb};
@@ -261,13 +262,14 @@ TEST_F(UiWidgets, VertexEffectsOutlinesAndRotatedCharactersShowInTheDrawing)
     r->Clear({0, 0, 0, 255});
     UiDrawPass::Draw(*r, app.GetWorld());
     auto pixel = [&](int x, int canvasY) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(r->Surface()->pixels) + (Renderer::kCanvasHeight - 1 - canvasY) * r->Surface()->pitch);
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(r->Surface()->pixels) +
+                                                          (Renderer::kCanvasHeight - 1 - canvasY) * r->Surface()->pitch);
         Uint8 cr, cg, cb;
         SDL_GetRGB(row[x], r->Surface()->format, &cr, &cg, &cb);
         return std::vector<int>{cr, cg, cb};
     };
-    EXPECT_GT(pixel(300, 345)[0], 200); // near the top: red
-    EXPECT_GT(pixel(300, 255)[2], 200); // near the bottom: blue
+    EXPECT_GT(pixel(300, 345)[0], 200);                        // near the top: red
+    EXPECT_GT(pixel(300, 255)[2], 200);                        // near the bottom: blue
     EXPECT_EQ(pixel(752, 300), (std::vector<int>{0, 255, 0})); // the outline shows beside the image
     EXPECT_EQ(pixel(700, 300), (std::vector<int>{0, 0, 255}));
 

@@ -12,9 +12,9 @@ TEST(UrlOpener, OpensOnlyHttpAndHttpsAddresses)
     LogCapture log;
     Log::SetStderrEnabled(false);
     const std::pair<const char*, bool> cases[] = {
-        {"https://store.example/app?id=1", true}, {"http://forum.example/", true},
-        {"file:///etc/passwd", false}, {"javascript:alert(1)", false}, {"intent://x", false},
-        {"", false}, {"https://a.example/\nX", false}, {"www.example.com", false},
+        {"https://store.example/app?id=1", true}, {"http://forum.example/", true}, {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},           {"intent://x", false},           {"", false},
+        {"https://a.example/\nX", false},         {"www.example.com", false},
     };
     for (const auto& [url, opens] : cases) EXPECT_EQ(urls.Open(url), opens) << url;
     Log::SetStderrEnabled(true);

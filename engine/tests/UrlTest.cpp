@@ -7,12 +7,9 @@ using namespace Engine;
 TEST(Url, EscapeLeavesOnlyUnreservedCharactersAndRoundTrips)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"abcXYZ019-._~", "abcXYZ019-._~"},
-        {"a b", "a%20b"},
-        {"a/b?c=d&e#f", "a%2Fb%3Fc%3Dd%26e%23f"},
-        {"+%", "%2B%25"},
-        {"西游", "%E8%A5%BF%E6%B8%B8"},
-        {std::string("\r\n\0", 3), "%0D%0A%00"},
+        {"abcXYZ019-._~", "abcXYZ019-._~"},       {"a b", "a%20b"},
+        {"a/b?c=d&e#f", "a%2Fb%3Fc%3Dd%26e%23f"}, {"+%", "%2B%25"},
+        {"西游", "%E8%A5%BF%E6%B8%B8"},           {std::string("\r\n\0", 3), "%0D%0A%00"},
     };
     for (const auto& [raw, escaped] : cases) {
         EXPECT_EQ(EscapeUrlPart(raw), escaped);
@@ -26,9 +23,18 @@ TEST(Url, EscapeLeavesOnlyUnreservedCharactersAndRoundTrips)
 TEST(Url, OnlyLiteralLoopbackAddressesCountAsLoopback)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"127.0.0.1", true}, {"127.255.3.4", true}, {"localhost", true}, {"LocalHost", true}, {"::1", true},
-        {"128.0.0.1", false}, {"10.0.0.1", false}, {"127.0.0.1.example.com", false}, {"localhost.example", false},
-        {"::2", false}, {"", false}, {"0.0.0.0", false},
+        {"127.0.0.1", true},
+        {"127.255.3.4", true},
+        {"localhost", true},
+        {"LocalHost", true},
+        {"::1", true},
+        {"128.0.0.1", false},
+        {"10.0.0.1", false},
+        {"127.0.0.1.example.com", false},
+        {"localhost.example", false},
+        {"::2", false},
+        {"", false},
+        {"0.0.0.0", false},
     };
     for (const auto& [host, loopback] : cases) EXPECT_EQ(IsLoopbackHost(host), loopback) << host;
 }

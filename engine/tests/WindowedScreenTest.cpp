@@ -51,7 +51,8 @@ private:
 // tap that went through the window lands a unit or two beside it; and a slider to drag.
 TEST(WindowedScreen, TapsAndDragsArriveAsMouseInputThroughTheWindow)
 {
-    if (!HeadlessScreen::WindowRequested()) GTEST_SKIP() << "set HALVEK_TEST_WINDOW=1 on a display (ctest runs it on a virtual display of its own)";
+    if (!HeadlessScreen::WindowRequested())
+        GTEST_SKIP() << "set HALVEK_TEST_WINDOW=1 on a display (ctest runs it on a virtual display of its own)";
     // Twice: closing a window leaves SDL so that the next screen can open one again.
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE("window " + std::to_string(round + 1));

@@ -15,8 +15,8 @@ namespace {
 std::filesystem::path Folder()
 {
     auto path = std::filesystem::temp_directory_path() /
-                ("halvek-writequeue-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        ("halvek-writequeue-" + std::to_string(::getpid()) + "-" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(path);
     return path;
 }
@@ -95,7 +95,9 @@ TEST(WriteQueue, RemovesInOrderReportsFailuresAndWritesInlineAfterShutdown)
     jobs[2].path = dir / "Bad";
     jobs[2].bytes = Bytes("x");
     Engine::Result<void> failed;
-    jobs[2].encode = [](std::span<const std::uint8_t>) -> Engine::Result<std::vector<std::uint8_t>> { return Engine::Fail("cannot compress"); };
+    jobs[2].encode = [](std::span<const std::uint8_t>) -> Engine::Result<std::vector<std::uint8_t>> {
+        return Engine::Fail("cannot compress");
+    };
     jobs[2].done = [&](const Engine::Result<void>& r) { failed = r; };
     queue.Flush(); // nothing yet: returns at once
     queue.Wait(queue.Submit(std::move(jobs)));

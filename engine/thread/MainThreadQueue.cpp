@@ -10,7 +10,10 @@ namespace Engine {
 
 MainThreadQueue::MainThreadQueue() : mainThread_(std::this_thread::get_id()) {}
 
-MainThreadQueue::~MainThreadQueue() { Shutdown(); }
+MainThreadQueue::~MainThreadQueue()
+{
+    Shutdown();
+}
 
 void MainThreadQueue::BindToCurrentThread()
 {
@@ -78,8 +81,7 @@ void MainThreadQueue::Shutdown()
         shutDown_ = true;
         dropped.swap(items_);
     }
-    if (!dropped.empty())
-        Log::Info("main-thread queue shut down with " + std::to_string(dropped.size()) + " item(s) not run");
+    if (!dropped.empty()) Log::Info("main-thread queue shut down with " + std::to_string(dropped.size()) + " item(s) not run");
 }
 
 bool MainThreadQueue::IsShutDown() const

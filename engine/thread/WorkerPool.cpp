@@ -14,7 +14,10 @@ WorkerPool::WorkerPool(MainThreadQueue& queue, std::size_t threadCount) : queue_
     for (std::size_t i = 0; i < threadCount; ++i) threads_.emplace_back([this] { WorkerLoop(); });
 }
 
-WorkerPool::~WorkerPool() { Shutdown(); }
+WorkerPool::~WorkerPool()
+{
+    Shutdown();
+}
 
 bool WorkerPool::Submit(std::function<void()> job)
 {
@@ -53,8 +56,7 @@ void WorkerPool::Shutdown()
         threads_.clear();
     }
     idle_.notify_all();
-    if (!dropped.empty())
-        Log::Info("worker pool shut down with " + std::to_string(dropped.size()) + " job(s) not started");
+    if (!dropped.empty()) Log::Info("worker pool shut down with " + std::to_string(dropped.size()) + " job(s) not started");
 }
 
 bool WorkerPool::IsWorkerThread() const

@@ -26,13 +26,17 @@ float Pow(float x, int n)
     return r;
 }
 
-float InPow(float t, int n) { return Pinned(t, [n](float x) { return Pow(x, n); }); }
-float OutPow(float t, int n) { return Pinned(t, [n](float x) { return 1.f - Pow(1.f - x, n); }); }
+float InPow(float t, int n)
+{
+    return Pinned(t, [n](float x) { return Pow(x, n); });
+}
+float OutPow(float t, int n)
+{
+    return Pinned(t, [n](float x) { return 1.f - Pow(1.f - x, n); });
+}
 float InOutPow(float t, int n)
 {
-    return Pinned(t, [n](float x) {
-        return x < 0.5f ? Pow(2.f, n - 1) * Pow(x, n) : 1.f - Pow(-2.f * x + 2.f, n) / 2.f;
-    });
+    return Pinned(t, [n](float x) { return x < 0.5f ? Pow(2.f, n - 1) * Pow(x, n) : 1.f - Pow(-2.f * x + 2.f, n) / 2.f; });
 }
 
 float Bounce(float x)
@@ -54,36 +58,95 @@ float Bounce(float x)
 
 } // namespace
 
-float Linear(float t) { return Pinned(t, [](float x) { return x; }); }
-
-float InQuad(float t) { return InPow(t, 2); }
-float OutQuad(float t) { return OutPow(t, 2); }
-float InOutQuad(float t) { return InOutPow(t, 2); }
-float InCubic(float t) { return InPow(t, 3); }
-float OutCubic(float t) { return OutPow(t, 3); }
-float InOutCubic(float t) { return InOutPow(t, 3); }
-float InQuart(float t) { return InPow(t, 4); }
-float OutQuart(float t) { return OutPow(t, 4); }
-float InOutQuart(float t) { return InOutPow(t, 4); }
-float InQuint(float t) { return InPow(t, 5); }
-float OutQuint(float t) { return OutPow(t, 5); }
-float InOutQuint(float t) { return InOutPow(t, 5); }
-
-float InSine(float t) { return Pinned(t, [](float x) { return 1.f - std::cos(x * kPi / 2.f); }); }
-float OutSine(float t) { return Pinned(t, [](float x) { return std::sin(x * kPi / 2.f); }); }
-float InOutSine(float t) { return Pinned(t, [](float x) { return -(std::cos(kPi * x) - 1.f) / 2.f; }); }
-
-float InExpo(float t) { return Pinned(t, [](float x) { return std::exp2(10.f * x - 10.f); }); }
-float OutExpo(float t) { return Pinned(t, [](float x) { return 1.f - std::exp2(-10.f * x); }); }
-float InOutExpo(float t)
+float Linear(float t)
 {
-    return Pinned(t, [](float x) {
-        return x < 0.5f ? std::exp2(20.f * x - 10.f) / 2.f : (2.f - std::exp2(-20.f * x + 10.f)) / 2.f;
-    });
+    return Pinned(t, [](float x) { return x; });
 }
 
-float InCirc(float t) { return Pinned(t, [](float x) { return 1.f - std::sqrt(1.f - x * x); }); }
-float OutCirc(float t) { return Pinned(t, [](float x) { return std::sqrt(1.f - (x - 1.f) * (x - 1.f)); }); }
+float InQuad(float t)
+{
+    return InPow(t, 2);
+}
+float OutQuad(float t)
+{
+    return OutPow(t, 2);
+}
+float InOutQuad(float t)
+{
+    return InOutPow(t, 2);
+}
+float InCubic(float t)
+{
+    return InPow(t, 3);
+}
+float OutCubic(float t)
+{
+    return OutPow(t, 3);
+}
+float InOutCubic(float t)
+{
+    return InOutPow(t, 3);
+}
+float InQuart(float t)
+{
+    return InPow(t, 4);
+}
+float OutQuart(float t)
+{
+    return OutPow(t, 4);
+}
+float InOutQuart(float t)
+{
+    return InOutPow(t, 4);
+}
+float InQuint(float t)
+{
+    return InPow(t, 5);
+}
+float OutQuint(float t)
+{
+    return OutPow(t, 5);
+}
+float InOutQuint(float t)
+{
+    return InOutPow(t, 5);
+}
+
+float InSine(float t)
+{
+    return Pinned(t, [](float x) { return 1.f - std::cos(x * kPi / 2.f); });
+}
+float OutSine(float t)
+{
+    return Pinned(t, [](float x) { return std::sin(x * kPi / 2.f); });
+}
+float InOutSine(float t)
+{
+    return Pinned(t, [](float x) { return -(std::cos(kPi * x) - 1.f) / 2.f; });
+}
+
+float InExpo(float t)
+{
+    return Pinned(t, [](float x) { return std::exp2(10.f * x - 10.f); });
+}
+float OutExpo(float t)
+{
+    return Pinned(t, [](float x) { return 1.f - std::exp2(-10.f * x); });
+}
+float InOutExpo(float t)
+{
+    return Pinned(
+        t, [](float x) { return x < 0.5f ? std::exp2(20.f * x - 10.f) / 2.f : (2.f - std::exp2(-20.f * x + 10.f)) / 2.f; });
+}
+
+float InCirc(float t)
+{
+    return Pinned(t, [](float x) { return 1.f - std::sqrt(1.f - x * x); });
+}
+float OutCirc(float t)
+{
+    return Pinned(t, [](float x) { return std::sqrt(1.f - (x - 1.f) * (x - 1.f)); });
+}
 float InOutCirc(float t)
 {
     return Pinned(t, [](float x) {
@@ -132,26 +195,31 @@ float InOutElastic(float t)
     });
 }
 
-float InBounce(float t) { return Pinned(t, [](float x) { return 1.f - Bounce(1.f - x); }); }
-float OutBounce(float t) { return Pinned(t, [](float x) { return Bounce(x); }); }
+float InBounce(float t)
+{
+    return Pinned(t, [](float x) { return 1.f - Bounce(1.f - x); });
+}
+float OutBounce(float t)
+{
+    return Pinned(t, [](float x) { return Bounce(x); });
+}
 float InOutBounce(float t)
 {
-    return Pinned(t, [](float x) {
-        return x < 0.5f ? (1.f - Bounce(1.f - 2.f * x)) / 2.f : (1.f + Bounce(2.f * x - 1.f)) / 2.f;
-    });
+    return Pinned(t,
+                  [](float x) { return x < 0.5f ? (1.f - Bounce(1.f - 2.f * x)) / 2.f : (1.f + Bounce(2.f * x - 1.f)) / 2.f; });
 }
 
 EaseFunction FromName(std::string_view name)
 {
     static constexpr std::pair<std::string_view, EaseFunction> kNames[] = {
-        {"Linear", Linear},       {"InQuad", InQuad},         {"OutQuad", OutQuad},       {"InOutQuad", InOutQuad},
-        {"InCubic", InCubic},     {"OutCubic", OutCubic},     {"InOutCubic", InOutCubic}, {"InQuart", InQuart},
-        {"OutQuart", OutQuart},   {"InOutQuart", InOutQuart}, {"InQuint", InQuint},       {"OutQuint", OutQuint},
-        {"InOutQuint", InOutQuint}, {"InSine", InSine},       {"OutSine", OutSine},       {"InOutSine", InOutSine},
-        {"InExpo", InExpo},       {"OutExpo", OutExpo},       {"InOutExpo", InOutExpo},   {"InCirc", InCirc},
-        {"OutCirc", OutCirc},     {"InOutCirc", InOutCirc},   {"InBack", InBack},         {"OutBack", OutBack},
-        {"InOutBack", InOutBack}, {"InElastic", InElastic},   {"OutElastic", OutElastic}, {"InOutElastic", InOutElastic},
-        {"InBounce", InBounce},   {"OutBounce", OutBounce},   {"InOutBounce", InOutBounce},
+        {"Linear", Linear},         {"InQuad", InQuad},         {"OutQuad", OutQuad},         {"InOutQuad", InOutQuad},
+        {"InCubic", InCubic},       {"OutCubic", OutCubic},     {"InOutCubic", InOutCubic},   {"InQuart", InQuart},
+        {"OutQuart", OutQuart},     {"InOutQuart", InOutQuart}, {"InQuint", InQuint},         {"OutQuint", OutQuint},
+        {"InOutQuint", InOutQuint}, {"InSine", InSine},         {"OutSine", OutSine},         {"InOutSine", InOutSine},
+        {"InExpo", InExpo},         {"OutExpo", OutExpo},       {"InOutExpo", InOutExpo},     {"InCirc", InCirc},
+        {"OutCirc", OutCirc},       {"InOutCirc", InOutCirc},   {"InBack", InBack},           {"OutBack", OutBack},
+        {"InOutBack", InOutBack},   {"InElastic", InElastic},   {"OutElastic", OutElastic},   {"InOutElastic", InOutElastic},
+        {"InBounce", InBounce},     {"OutBounce", OutBounce},   {"InOutBounce", InOutBounce},
     };
     for (const auto& [n, f] : kNames) {
         if (n == name) return f;

@@ -118,7 +118,10 @@ Object* Tween::TargetObject() const
     return data ? data->target.Get() : nullptr;
 }
 
-bool Tween::IsValid() const { return Data() != nullptr; }
+bool Tween::IsValid() const
+{
+    return Data() != nullptr;
+}
 
 void Tween::Kill()
 {

@@ -21,7 +21,10 @@ TweenManager::TweenManager(App& app) : app_(app)
     hookId_ = app_.AddHook(FramePhase::Tweens, [this](float) { Step(app_.DeltaTime(), app_.UnscaledDeltaTime()); });
 }
 
-TweenManager::~TweenManager() { app_.RemoveHook(hookId_); }
+TweenManager::~TweenManager()
+{
+    app_.RemoveHook(hookId_);
+}
 
 TweenManager* TweenManager::Current()
 {

@@ -22,21 +22,30 @@ void WalkGroups(const GameObject* object, F visit)
 float CanvasGroup::AlphaFor(const GameObject* object)
 {
     float a = 1.f;
-    WalkGroups(object, [&](const CanvasGroup& g) { a *= g.alpha; return true; });
+    WalkGroups(object, [&](const CanvasGroup& g) {
+        a *= g.alpha;
+        return true;
+    });
     return a;
 }
 
 bool CanvasGroup::AllowsInteraction(const GameObject* object)
 {
     bool allowed = true;
-    WalkGroups(object, [&](const CanvasGroup& g) { allowed = allowed && g.interactable; return allowed; });
+    WalkGroups(object, [&](const CanvasGroup& g) {
+        allowed = allowed && g.interactable;
+        return allowed;
+    });
     return allowed;
 }
 
 bool CanvasGroup::AllowsRaycasts(const GameObject* object)
 {
     bool allowed = true;
-    WalkGroups(object, [&](const CanvasGroup& g) { allowed = allowed && g.blocksRaycasts; return allowed; });
+    WalkGroups(object, [&](const CanvasGroup& g) {
+        allowed = allowed && g.blocksRaycasts;
+        return allowed;
+    });
     return allowed;
 }
 

@@ -81,7 +81,8 @@ void Dropdown::Set(int v, bool notify)
 
 void Dropdown::RefreshShownValue()
 {
-    const OptionData* option = value >= 0 && value < static_cast<int>(options.size()) ? &options[static_cast<std::size_t>(value)] : nullptr;
+    const OptionData* option =
+        value >= 0 && value < static_cast<int>(options.size()) ? &options[static_cast<std::size_t>(value)] : nullptr;
     if (TextGraphic* t = captionText.Get()) t->SetText(option ? option->text : std::string());
     if (Image* i = captionImage.Get()) i->SetSprite(option ? option->sprite : std::string());
 }
@@ -124,10 +125,12 @@ void Dropdown::Show()
         item->SetActive(true);
         item->Transform()->anchoredPosition.y = protoRect.anchoredPosition.y - height * static_cast<float>(i);
         if (hasText) {
-            if (GameObject* t = item->Find(textPath); t && t->GetComponent<TextGraphic>()) t->GetComponent<TextGraphic>()->SetText(options[i].text);
+            if (GameObject* t = item->Find(textPath); t && t->GetComponent<TextGraphic>())
+                t->GetComponent<TextGraphic>()->SetText(options[i].text);
         }
         if (hasImage) {
-            if (GameObject* im = item->Find(imagePath); im && im->GetComponent<Image>()) im->GetComponent<Image>()->SetSprite(options[i].sprite);
+            if (GameObject* im = item->Find(imagePath); im && im->GetComponent<Image>())
+                im->GetComponent<Image>()->SetSprite(options[i].sprite);
         }
         Toggle* toggle = item->GetComponent<Toggle>();
         toggle->group.Reset();

@@ -183,10 +183,18 @@ void Image::DrawFilled(UiDrawContext& context, SDL_Texture* texture, Color color
     // Radial: a fan from the centre sweeping from the origin side, clockwise unless told otherwise.
     float start = 270.f;
     switch (fillOrigin) {
-    case FillOrigin::Bottom: start = 270.f; break;
-    case FillOrigin::Right: start = 0.f; break;
-    case FillOrigin::Top: start = 90.f; break;
-    case FillOrigin::Left: start = 180.f; break;
+    case FillOrigin::Bottom:
+        start = 270.f;
+        break;
+    case FillOrigin::Right:
+        start = 0.f;
+        break;
+    case FillOrigin::Top:
+        start = 90.f;
+        break;
+    case FillOrigin::Left:
+        start = 180.f;
+        break;
     }
     const float sweep = 360.f * amount * (fillClockwise ? -1.f : 1.f);
     const int steps = std::max(2, static_cast<int>(std::ceil(64.f * amount)));
@@ -204,7 +212,8 @@ void Image::DrawFilled(UiDrawContext& context, SDL_Texture* texture, Color color
     };
     std::vector<UiDraw::LocalVertex> v{vertex(c)};
     std::vector<int> idx;
-    for (int i = 0; i <= steps; ++i) v.push_back(vertex(toEdge(start + sweep * static_cast<float>(i) / static_cast<float>(steps))));
+    for (int i = 0; i <= steps; ++i)
+        v.push_back(vertex(toEdge(start + sweep * static_cast<float>(i) / static_cast<float>(steps))));
     for (int i = 1; i <= steps; ++i) {
         idx.push_back(0);
         idx.push_back(i);
@@ -241,7 +250,8 @@ bool Image::IsRaycastLocationValid(Vector2 canvasPoint) const
     auto sprite = GetSprite();
     if (!sprite || sprite->Missing()) return true;
     const Vector2 texel = TexelAt(canvasPoint);
-    return sprite->AlphaAt(static_cast<int>(std::floor(texel.x)), static_cast<int>(std::floor(texel.y))) >= alphaHitTestMinimumThreshold;
+    return sprite->AlphaAt(static_cast<int>(std::floor(texel.x)), static_cast<int>(std::floor(texel.y))) >=
+        alphaHitTestMinimumThreshold;
 }
 
 } // namespace Engine

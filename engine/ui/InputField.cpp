@@ -63,7 +63,8 @@ void InputField::OnKeyDown(KeyCode key)
         UiText::PopCharacter(shorter);
         Set(std::move(shorter), true);
     } else if (key == KeyCode::Return) {
-        if (EventSystem* es = EventSystem::Current(); es && es->CurrentSelectedGameObject() == GetGameObject()) es->SetSelectedGameObject(nullptr);
+        if (EventSystem* es = EventSystem::Current(); es && es->CurrentSelectedGameObject() == GetGameObject())
+            es->SetSelectedGameObject(nullptr);
         else OnDeselect();
     }
 }

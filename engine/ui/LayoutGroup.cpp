@@ -9,8 +9,14 @@ namespace Engine {
 
 namespace {
 
-float Axis(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
-void SetAxis(Vector2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
+float Axis(Vector2 v, int axis)
+{
+    return axis == 0 ? v.x : v.y;
+}
+void SetAxis(Vector2& v, int axis, float value)
+{
+    (axis == 0 ? v.x : v.y) = value;
+}
 
 bool Ignored(const RectTransform& t)
 {
@@ -61,7 +67,8 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, f
 
 // --- horizontal and vertical
 
-void HorizontalOrVerticalLayoutGroup::ChildSizes(const RectTransform& child, int axis, float& min, float& preferred, float& flexible) const
+void HorizontalOrVerticalLayoutGroup::ChildSizes(const RectTransform& child, int axis, float& min, float& preferred,
+                                                 float& flexible) const
 {
     const bool control = axis == 0 ? childControlWidth : childControlHeight;
     const bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
@@ -127,10 +134,12 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis)
     float flexibleMultiplier = 0.f;
     const float surplus = size - total.preferred;
     if (surplus > 0.f) {
-        if (total.flexible == 0.f) pos = StartOffset(axis, total.preferred - (axis == 0 ? padding.Horizontal() : padding.Vertical()));
+        if (total.flexible == 0.f)
+            pos = StartOffset(axis, total.preferred - (axis == 0 ? padding.Horizontal() : padding.Vertical()));
         else flexibleMultiplier = surplus / total.flexible;
     }
-    const float lerp = total.min != total.preferred ? std::clamp((size - total.min) / (total.preferred - total.min), 0.f, 1.f) : 0.f;
+    const float lerp =
+        total.min != total.preferred ? std::clamp((size - total.min) / (total.preferred - total.min), 0.f, 1.f) : 0.f;
     for (RectTransform* child : children) {
         float min, preferred, flexible;
         ChildSizes(*child, axis, min, preferred, flexible);
@@ -147,12 +156,16 @@ int GridLayoutGroup::Columns(std::size_t count) const
 {
     const int n = static_cast<int>(count);
     switch (constraint) {
-    case Constraint::FixedColumnCount: return std::max(1, constraintCount);
-    case Constraint::FixedRowCount: return std::max(1, (n + std::max(1, constraintCount) - 1) / std::max(1, constraintCount));
-    case Constraint::Flexible: break;
+    case Constraint::FixedColumnCount:
+        return std::max(1, constraintCount);
+    case Constraint::FixedRowCount:
+        return std::max(1, (n + std::max(1, constraintCount) - 1) / std::max(1, constraintCount));
+    case Constraint::Flexible:
+        break;
     }
     const float width = Transform()->RectSize().x;
-    return std::max(1, static_cast<int>(std::floor((width - padding.Horizontal() + spacing.x + 0.001f) / (cellSize.x + spacing.x))));
+    return std::max(1,
+                    static_cast<int>(std::floor((width - padding.Horizontal() + spacing.x + 0.001f) / (cellSize.x + spacing.x))));
 }
 
 LayoutGroup::AxisInput GridLayoutGroup::Input(int axis) const
@@ -168,8 +181,9 @@ LayoutGroup::AxisInput GridLayoutGroup::Input(int axis) const
         return {minW, w, 0.f};
     }
     const int columns = Columns(n);
-    const int rows = constraint == Constraint::FixedRowCount ? std::max(1, constraintCount)
-                                                              : static_cast<int>((n + static_cast<std::size_t>(columns) - 1) / static_cast<std::size_t>(columns));
+    const int rows = constraint == Constraint::FixedRowCount
+        ? std::max(1, constraintCount)
+        : static_cast<int>((n + static_cast<std::size_t>(columns) - 1) / static_cast<std::size_t>(columns));
     const float h = padding.Vertical() + (cellSize.y + spacing.y) * static_cast<float>(rows) - spacing.y;
     return {h, h, 0.f};
 }
@@ -179,7 +193,8 @@ void GridLayoutGroup::SetCells(int axis)
     const auto children = Children();
     if (children.empty()) return;
     const int columns = std::min(Columns(children.size()), static_cast<int>(children.size()));
-    const int rows = static_cast<int>((children.size() + static_cast<std::size_t>(columns) - 1) / static_cast<std::size_t>(columns));
+    const int rows =
+        static_cast<int>((children.size() + static_cast<std::size_t>(columns) - 1) / static_cast<std::size_t>(columns));
     const Vector2 required{columns * cellSize.x + (columns - 1) * spacing.x, rows * cellSize.y + (rows - 1) * spacing.y};
     const float start = StartOffset(axis, Axis(required, axis));
     for (std::size_t i = 0; i < children.size(); ++i) {

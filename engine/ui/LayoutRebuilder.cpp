@@ -27,9 +27,15 @@ float Query(const RectTransform& rect, int axis, Kind kind)
         if (!e || !c->Enabled()) continue;
         float v = -1.f;
         switch (kind) {
-        case Kind::Min: v = axis == 0 ? e->MinWidth() : e->MinHeight(); break;
-        case Kind::Preferred: v = axis == 0 ? e->PreferredWidth() : e->PreferredHeight(); break;
-        case Kind::Flexible: v = axis == 0 ? e->FlexibleWidth() : e->FlexibleHeight(); break;
+        case Kind::Min:
+            v = axis == 0 ? e->MinWidth() : e->MinHeight();
+            break;
+        case Kind::Preferred:
+            v = axis == 0 ? e->PreferredWidth() : e->PreferredHeight();
+            break;
+        case Kind::Flexible:
+            v = axis == 0 ? e->FlexibleWidth() : e->FlexibleHeight();
+            break;
         }
         if (v < 0.f) continue;
         if (e->LayoutPriority() > priority) {
@@ -59,12 +65,18 @@ void Collect(GameObject* o, std::vector<ILayoutController*>& out)
 } // namespace
 
 namespace LayoutUtility {
-float GetMinSize(const RectTransform& rect, int axis) { return Query(rect, axis, Kind::Min); }
+float GetMinSize(const RectTransform& rect, int axis)
+{
+    return Query(rect, axis, Kind::Min);
+}
 float GetPreferredSize(const RectTransform& rect, int axis)
 {
     return std::max(Query(rect, axis, Kind::Min), Query(rect, axis, Kind::Preferred));
 }
-float GetFlexibleSize(const RectTransform& rect, int axis) { return Query(rect, axis, Kind::Flexible); }
+float GetFlexibleSize(const RectTransform& rect, int axis)
+{
+    return Query(rect, axis, Kind::Flexible);
+}
 } // namespace LayoutUtility
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root)

@@ -14,15 +14,18 @@ namespace Engine {
 
 namespace {
 
-constexpr float kFadeShare = 0.3f;        // the last part of a life over which a particle fades out
+constexpr float kFadeShare = 0.3f;         // the last part of a life over which a particle fades out
 constexpr float kPrewarmStep = 1.f / 30.f; // the step a prewarm runs the lifetime in
 constexpr int kMaxPrewarmSteps = 3000;
-constexpr double kWhole = 1e-6;            // what rounding may keep an owed particle short of whole
+constexpr double kWhole = 1e-6; // what rounding may keep an owed particle short of whole
 constexpr float kDegrees = 3.14159265358979f / 180.f;
 
 } // namespace
 
-void ParticleSystem::Awake() { SyncCanvas(); }
+void ParticleSystem::Awake()
+{
+    SyncCanvas();
+}
 
 void ParticleSystem::OnEnable()
 {
@@ -70,7 +73,10 @@ void ParticleSystem::Play()
     }
 }
 
-void ParticleSystem::Stop() { playing_ = false; }
+void ParticleSystem::Stop()
+{
+    playing_ = false;
+}
 
 void ParticleSystem::Clear()
 {
@@ -83,7 +89,8 @@ void ParticleSystem::Clear()
 void ParticleSystem::AdvanceAnimation(float dt)
 {
     // Fields may have been set directly since the last frame.
-    if (const Canvas* c = GetGameObject()->GetComponent<Canvas>(); !c || !c->overrideSorting || c->sortingOrder != sortingOrder) SyncCanvas();
+    if (const Canvas* c = GetGameObject()->GetComponent<Canvas>(); !c || !c->overrideSorting || c->sortingOrder != sortingOrder)
+        SyncCanvas();
     if (dt > 0.f) Simulate(dt);
 }
 

@@ -14,7 +14,10 @@ RecyclingList::RecyclingList(const RecyclingList& other)
 {
 }
 
-ScrollRect* RecyclingList::Scroll() const { return GetGameObject() ? GetGameObject()->GetComponent<ScrollRect>() : nullptr; }
+ScrollRect* RecyclingList::Scroll() const
+{
+    return GetGameObject() ? GetGameObject()->GetComponent<ScrollRect>() : nullptr;
+}
 
 bool RecyclingList::Vertical() const
 {
@@ -91,8 +94,9 @@ void RecyclingList::UpdateRows()
     const bool vertical = Vertical();
     const int axis = vertical ? 1 : 0;
     const float step = itemSize + spacing;
-    const float total = itemCount > 0 ? paddingHead + static_cast<float>(itemCount) * itemSize + static_cast<float>(itemCount - 1) * spacing + paddingTail
-                                      : paddingHead + paddingTail;
+    const float total = itemCount > 0
+        ? paddingHead + static_cast<float>(itemCount) * itemSize + static_cast<float>(itemCount - 1) * spacing + paddingTail
+        : paddingHead + paddingTail;
     s->Content()->SetSizeWithCurrentAnchors(axis, total);
 
     const Rect c = s->ContentBounds();

@@ -7,8 +7,14 @@ namespace Engine {
 
 namespace {
 
-float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float At(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float& At(Vector2& v, int axis)
+{
+    return axis == 0 ? v.x : v.y;
+}
+float At(const Vector2& v, int axis)
+{
+    return axis == 0 ? v.x : v.y;
+}
 
 float RubberDelta(float overStretching, float viewSize)
 {
@@ -49,7 +55,10 @@ void ScrollRect::RemapReferences(const CloneMap& map)
     viewport = map.Map(viewport);
 }
 
-Rect ScrollRect::ViewBounds() const { return Viewport()->LocalRect(); }
+Rect ScrollRect::ViewBounds() const
+{
+    return Viewport()->LocalRect();
+}
 
 Rect ScrollRect::ContentBounds() const
 {
@@ -57,7 +66,8 @@ Rect ScrollRect::ContentBounds() const
     if (!c) return ViewBounds();
     const Matrix2D m = Viewport()->LocalToWorld().Inverse() * c->LocalToWorld();
     const Rect r = c->LocalRect();
-    const Vector2 corners[4] = {m.Apply({r.x, r.y}), m.Apply({r.x, r.YMax()}), m.Apply({r.XMax(), r.YMax()}), m.Apply({r.XMax(), r.y})};
+    const Vector2 corners[4] = {m.Apply({r.x, r.y}), m.Apply({r.x, r.YMax()}), m.Apply({r.XMax(), r.YMax()}),
+                                m.Apply({r.XMax(), r.y})};
     float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
     for (const Vector2& p : corners) {
         x0 = std::min(x0, p.x);
@@ -133,7 +143,10 @@ void ScrollRect::OnDrag(PointerEventData& data)
     SetContentAnchoredPosition(position);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(PointerEventData&)
+{
+    dragging_ = false;
+}
 
 void ScrollRect::OnScroll(PointerEventData& data)
 {
@@ -163,7 +176,8 @@ void ScrollRect::LateUpdate(float dt)
         for (int axis = 0; axis < 2; ++axis) {
             if (movementType == MovementType::Elastic && At(offset, axis) != 0.f) {
                 float speed = At(velocity_, axis);
-                At(position, axis) = SmoothDamp(At(c->anchoredPosition, axis), At(c->anchoredPosition, axis) + At(offset, axis), speed, elasticity, dt);
+                At(position, axis) = SmoothDamp(At(c->anchoredPosition, axis), At(c->anchoredPosition, axis) + At(offset, axis),
+                                                speed, elasticity, dt);
                 if (std::fabs(speed) < 1.f) speed = 0.f;
                 At(velocity_, axis) = speed;
             } else if (inertia) {

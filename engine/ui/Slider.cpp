@@ -70,7 +70,8 @@ void Slider::UpdateDrag(Vector2 p)
     // The area the value runs along: the handle's parent, else the fill's parent, else the slider.
     RectTransform* area = Transform();
     if (RectTransform* h = handleRect.Get(); h && h->GetGameObject()->Parent()) area = h->GetGameObject()->Parent()->Transform();
-    else if (RectTransform* f = fillRect.Get(); f && f->GetGameObject()->Parent()) area = f->GetGameObject()->Parent()->Transform();
+    else if (RectTransform* f = fillRect.Get(); f && f->GetGameObject()->Parent())
+        area = f->GetGameObject()->Parent()->Transform();
     const Rect r = area->LocalRect();
     const Vector2 local = area->CanvasToLocal(p);
     const int axis = Axis();

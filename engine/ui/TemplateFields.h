@@ -102,7 +102,8 @@ inline nlohmann::ordered_json TemplateEncode(const std::shared_ptr<const Materia
 }
 
 template <class T>
-struct IsRef : std::false_type {};
+struct IsRef : std::false_type {
+};
 template <class T>
 struct IsRef<Ref<T>> : std::true_type {
     using Target = T;
@@ -120,7 +121,10 @@ T* ReferenceTarget(GameObject* o)
 template <class T>
 class TemplateReader {
 public:
-    TemplateReader(T& object, const nlohmann::json& json, TemplateContext& context) : object_(object), json_(json), context_(context) {}
+    TemplateReader(T& object, const nlohmann::json& json, TemplateContext& context)
+        : object_(object), json_(json), context_(context)
+    {
+    }
 
     template <class M, class C>
     void Field(const char* name, M C::*member)
@@ -137,11 +141,12 @@ public:
                 return;
             }
             M* slot = &target;
-            context_.pending.push_back({context_.current, it->template get<std::string>(), context_.objectPath + ": " + context_.component + "." + name,
-                                        context_.FieldPointer(name), [slot](GameObject* o) {
-                                            Target* t = ReferenceTarget<Target>(o);
-                                            *slot = t;
-                                            return t != nullptr;
+            context_.pending.push_back({context_.current, it->template get<std::string>(),
+                                        context_.objectPath + ": " + context_.component + "." + name, context_.FieldPointer(name),
+                                        [slot](GameObject* o) {
+                Target* t = ReferenceTarget<Target>(o);
+                *slot = t;
+                return t != nullptr;
                                         }});
         } else {
             M value = target;
@@ -176,7 +181,8 @@ public:
     void ReportUnknown()
     {
         for (auto it = json_.begin(); it != json_.end(); ++it) {
-            if (it.key() != "type" && !used_.count(it.key())) context_.Warning(it.key(), "is not a field of " + context_.component + "; ignored");
+            if (it.key() != "type" && !used_.count(it.key()))
+                context_.Warning(it.key(), "is not a field of " + context_.component + "; ignored");
         }
     }
 

@@ -32,14 +32,20 @@ const TextLayoutResult& TextGraphic::Layout() const
     return cache_;
 }
 
-float TextGraphic::PreferredWidth() const { return PreferredTextWidth(text, Settings()); }
+float TextGraphic::PreferredWidth() const
+{
+    return PreferredTextWidth(text, Settings());
+}
 
 float TextGraphic::PreferredHeight() const
 {
     return PreferredHeightForWidth(Transform() ? Transform()->LocalRect().width : 0.f);
 }
 
-float TextGraphic::PreferredHeightForWidth(float width) const { return PreferredTextHeight(text, Settings(), width); }
+float TextGraphic::PreferredHeightForWidth(float width) const
+{
+    return PreferredTextHeight(text, Settings(), width);
+}
 
 void TextGraphic::SetCharacterColor(int character, Color color)
 {
@@ -48,13 +54,15 @@ void TextGraphic::SetCharacterColor(int character, Color color)
         characterColors_.clear();
         characterColorsText_ = text;
     }
-    if (static_cast<std::size_t>(character) >= characterColors_.size()) characterColors_.resize(static_cast<std::size_t>(character) + 1);
+    if (static_cast<std::size_t>(character) >= characterColors_.size())
+        characterColors_.resize(static_cast<std::size_t>(character) + 1);
     characterColors_[static_cast<std::size_t>(character)] = color;
 }
 
 std::optional<Color> TextGraphic::CharacterColor(int character) const
 {
-    if (character < 0 || characterColorsText_ != text || static_cast<std::size_t>(character) >= characterColors_.size()) return std::nullopt;
+    if (character < 0 || characterColorsText_ != text || static_cast<std::size_t>(character) >= characterColors_.size())
+        return std::nullopt;
     return characterColors_[static_cast<std::size_t>(character)];
 }
 
@@ -80,7 +88,8 @@ void TextGraphic::Draw(UiDrawContext& context)
         if (recolour) {
             if (const std::optional<Color> own = CharacterColor(item.character)) item.style.color = *own;
         }
-        item.style.color = {item.style.color.r * tint_.r, item.style.color.g * tint_.g, item.style.color.b * tint_.b, item.style.color.a};
+        item.style.color = {item.style.color.r * tint_.r, item.style.color.g * tint_.g, item.style.color.b * tint_.b,
+                            item.style.color.a};
     }
     UiDraw::Text(context, t->LocalToWorld(), t->LocalRect(), tinted, alpha, [this](int i) { return InlineSprite(i); });
 }
@@ -90,7 +99,8 @@ std::vector<float> RichLabel::SpriteAspects() const
     std::vector<float> aspects;
     for (const std::string& name : sprites) {
         auto s = SpriteLibrary::Instance().Get(name);
-        aspects.push_back(s->Missing() || s->Height() == 0 ? 1.f : static_cast<float>(s->Width()) / static_cast<float>(s->Height()));
+        aspects.push_back(s->Missing() || s->Height() == 0 ? 1.f
+                                                           : static_cast<float>(s->Width()) / static_cast<float>(s->Height()));
     }
     return aspects;
 }

@@ -9,8 +9,14 @@ namespace Engine {
 
 namespace {
 
-bool IsCjk(char32_t c) { return c >= 0x2E80 && c < 0xFFF0; }
-bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+bool IsCjk(char32_t c)
+{
+    return c >= 0x2E80 && c < 0xFFF0;
+}
+bool IsSpace(char32_t c)
+{
+    return c == ' ' || c == '\t' || c == 0x3000;
+}
 
 struct Cell {
     std::size_t item;
@@ -26,7 +32,8 @@ float ItemAdvance(const RichItem& item, const TextLayoutSettings& s)
 {
     if (item.kind == RichItem::Kind::Sprite) {
         const float aspect = item.spriteIndex >= 0 && item.spriteIndex < static_cast<int>(s.spriteAspects.size())
-            ? s.spriteAspects[static_cast<std::size_t>(item.spriteIndex)] : 1.f;
+            ? s.spriteAspects[static_cast<std::size_t>(item.spriteIndex)]
+            : 1.f;
         return static_cast<float>(item.style.size) * aspect;
     }
     if (item.codepoint == '\t') return FontLibrary::Instance().Advance(' ', item.style.size, item.style.bold) * 4.f;

@@ -8,7 +8,17 @@
 
 namespace Engine {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
 
@@ -17,8 +27,8 @@ struct TextLayoutSettings {
     RichTagSet tags;
     TextAnchor alignment = TextAnchor::UpperLeft;
     float lineSpacing = 1.f;
-    bool wrap = true;      // break lines at the box's width
-    bool truncate = false; // drop lines that do not fit the box's height
+    bool wrap = true;                 // break lines at the box's width
+    bool truncate = false;            // drop lines that do not fit the box's height
     std::vector<float> spriteAspects; // width / height of each inline sprite, by index
     bool operator==(const TextLayoutSettings&) const = default;
 };
@@ -40,8 +50,8 @@ struct TextLayoutResult {
     // on lines dropped by truncation take no item but keep their place in the character count.
     std::vector<LaidItem> items;
     int characterCount = 0; // the text's characters without its tags: letters, spaces, line breaks, sprites
-    float width = 0.f;  // the widest line
-    float height = 0.f; // all lines
+    float width = 0.f;      // the widest line
+    float height = 0.f;     // all lines
     int lineCount = 0;
 };
 

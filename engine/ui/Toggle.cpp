@@ -4,7 +4,10 @@
 
 namespace Engine {
 
-ToggleGroup* Toggle::Group() const { return group.Get(); }
+ToggleGroup* Toggle::Group() const
+{
+    return group.Get();
+}
 
 void Toggle::SetGroup(ToggleGroup* g)
 {
@@ -65,7 +68,10 @@ void Toggle::ShowGraphic()
     if (Graphic* g = graphic.Get()) g->SetTint(isOn ? Color::White() : Color::Clear());
 }
 
-bool ToggleGroup::AnyTogglesOn() const { return !ActiveToggles().empty(); }
+bool ToggleGroup::AnyTogglesOn() const
+{
+    return !ActiveToggles().empty();
+}
 
 std::vector<Toggle*> ToggleGroup::ActiveToggles() const
 {

@@ -15,11 +15,15 @@ namespace Engine::UiDraw {
 
 namespace {
 
-bool AxisAligned(const Matrix2D& m) { return m.b == 0.f && m.c == 0.f && m.a == 1.f && m.d == 1.f; }
+bool AxisAligned(const Matrix2D& m)
+{
+    return m.b == 0.f && m.c == 0.f && m.a == 1.f && m.d == 1.f;
+}
 
 } // namespace
 
-void Geometry(UiDrawContext& c, SDL_Texture* texture, const Matrix2D& m, std::vector<LocalVertex>& vertices, const std::vector<int>& indices)
+void Geometry(UiDrawContext& c, SDL_Texture* texture, const Matrix2D& m, std::vector<LocalVertex>& vertices,
+              const std::vector<int>& indices)
 {
     if (vertices.empty()) return;
     std::vector<RenderVertex> out;
@@ -67,8 +71,10 @@ void RoundedRect(UiDrawContext& c, const Matrix2D& m, const Rect& local, float r
     std::vector<LocalVertex> v;
     v.reserve(1 + 4 * (kSegments + 1));
     v.push_back({local.Center(), {}, color});
-    const Vector2 centers[4] = {{local.XMax() - radius, local.YMax() - radius}, {local.x + radius, local.YMax() - radius},
-                                {local.x + radius, local.y + radius}, {local.XMax() - radius, local.y + radius}};
+    const Vector2 centers[4] = {{local.XMax() - radius, local.YMax() - radius},
+                                {local.x + radius, local.YMax() - radius},
+                                {local.x + radius, local.y + radius},
+                                {local.XMax() - radius, local.y + radius}};
     for (int corner = 0; corner < 4; ++corner) {
         for (int s = 0; s <= kSegments; ++s) {
             const float angle = (corner * 90.f + 90.f * s / kSegments) * 3.14159265f / 180.f;
@@ -89,7 +95,8 @@ void MissingSprite(UiDrawContext& c, const Matrix2D& m, const Rect& local, std::
 {
     const std::size_t hash = std::hash<std::string_view>{}(name);
     // A muted colour per name, so that two missing pictures side by side can be told apart.
-    const Color base{0.45f + 0.35f * static_cast<float>(hash & 0xFF) / 255.f, 0.45f + 0.35f * static_cast<float>((hash >> 8) & 0xFF) / 255.f,
+    const Color base{0.45f + 0.35f * static_cast<float>(hash & 0xFF) / 255.f,
+                     0.45f + 0.35f * static_cast<float>((hash >> 8) & 0xFF) / 255.f,
                      0.45f + 0.35f * static_cast<float>((hash >> 16) & 0xFF) / 255.f, 1.f};
     const Color fill{base.r * tint.r, base.g * tint.g, base.b * tint.b, 0.85f * tint.a};
     RoundedRect(c, m, local, std::min(local.width, local.height) * 0.15f, fill);
@@ -116,7 +123,8 @@ void Text(UiDrawContext& c, const Matrix2D& m, const Rect& local, const TextLayo
         Matrix2D placed = m;
         if (item.style.rotate != 0.f) {
             const Vector2 center = box.Center();
-            placed = m * Matrix2D::Translate(center) * Matrix2D::TRS({0.f, 0.f}, item.style.rotate, {1.f, 1.f}) * Matrix2D::Translate(-center);
+            placed = m * Matrix2D::Translate(center) * Matrix2D::TRS({0.f, 0.f}, item.style.rotate, {1.f, 1.f}) *
+                Matrix2D::Translate(-center);
         }
         const Color color{item.style.color.r, item.style.color.g, item.style.color.b, item.style.color.a * alpha};
         if (color.a <= 0.f) continue;
@@ -128,7 +136,8 @@ void Text(UiDrawContext& c, const Matrix2D& m, const Rect& local, const TextLayo
         }
         const CachedGlyph& glyph = r.Glyph(item.codepoint, item.style.size, item.style.bold);
         if (!glyph.texture) continue;
-        Rect g{box.x, box.YMax() - static_cast<float>(glyph.height), static_cast<float>(glyph.width), static_cast<float>(glyph.height)};
+        Rect g{box.x, box.YMax() - static_cast<float>(glyph.height), static_cast<float>(glyph.width),
+               static_cast<float>(glyph.height)};
         if (snap && item.style.rotate == 0.f) {
             const Vector2 topLeft = m.Apply({g.x, g.YMax()});
             g.x += std::round(topLeft.x) - topLeft.x;

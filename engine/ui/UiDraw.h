@@ -29,7 +29,8 @@ struct LocalVertex {
 
 // Triangles in the local frame: the context's vertex effects, outline shift and colour apply here, then
 // the matrix places them on the canvas.
-void Geometry(UiDrawContext& c, SDL_Texture* texture, const Matrix2D& m, std::vector<LocalVertex>& vertices, const std::vector<int>& indices);
+void Geometry(UiDrawContext& c, SDL_Texture* texture, const Matrix2D& m, std::vector<LocalVertex>& vertices,
+              const std::vector<int>& indices);
 // A textured (or, without texture, plain) rectangle; uv is the picture's part, v downwards.
 void Quad(UiDrawContext& c, SDL_Texture* texture, const Matrix2D& m, const Rect& local, const Rect& uv, Color color);
 // The stand-in for a sprite missing from content: a rounded rectangle tinted from the name's hash and

@@ -10,7 +10,10 @@
 
 namespace Engine {
 
-void UiDrawPass::Draw(Renderer& renderer, World& world) { Draw(renderer, UiScene::Collect(world)); }
+void UiDrawPass::Draw(Renderer& renderer, World& world)
+{
+    Draw(renderer, UiScene::Collect(world));
+}
 
 void UiDrawPass::Draw(Renderer& renderer, const UiScene& scene)
 {

@@ -112,7 +112,10 @@ UiScene UiScene::Collect(World& world)
     return scene;
 }
 
-std::vector<RaycastResult> UiScene::RaycastAll(Vector2 p) const { return Raycast(p, false); }
+std::vector<RaycastResult> UiScene::RaycastAll(Vector2 p) const
+{
+    return Raycast(p, false);
+}
 
 RaycastResult UiScene::RaycastTop(Vector2 p) const
 {

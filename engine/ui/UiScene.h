@@ -18,8 +18,8 @@ struct UiSceneEntry {
     Canvas* canvas = nullptr; // the batch it is drawn in
     float alpha = 1.f;
     bool blocksRaycasts = true;
-    bool draw = true;  // false for a mask's hidden graphic
-    int clip = -1;     // index into UiScene::clips, -1 for none
+    bool draw = true; // false for a mask's hidden graphic
+    int clip = -1;    // index into UiScene::clips, -1 for none
 };
 
 struct RaycastResult {
@@ -41,7 +41,7 @@ public:
     RaycastResult RaycastTop(Vector2 canvasPoint) const;
 
     std::vector<UiSceneEntry> entries;
-    std::vector<Rect> clips; // canvas rectangles, already intersected with the clips around them
+    std::vector<Rect> clips;       // canvas rectangles, already intersected with the clips around them
     std::vector<Canvas*> canvases; // the batches, in drawing order
 
 private:

@@ -5,7 +5,6 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/UiDrawPass.h"
 
-
 namespace Engine {
 
 namespace {
@@ -28,7 +27,10 @@ UiSystem::~UiSystem()
     if (g_current == this) g_current = previous_;
 }
 
-UiSystem* UiSystem::Current() { return g_current; }
+UiSystem* UiSystem::Current()
+{
+    return g_current;
+}
 
 int UiSystem::AddOverlay(Overlay overlay)
 {

@@ -231,8 +231,10 @@ bool TemplateDecode(const json& j, ColorBlock& v)
 {
     if (!j.is_object()) return false;
     ColorBlock out = v;
-    const std::pair<const char*, Color*> colors[] = {{"normal", &out.normalColor}, {"highlighted", &out.highlightedColor},
-                                                     {"pressed", &out.pressedColor}, {"disabled", &out.disabledColor}};
+    const std::pair<const char*, Color*> colors[] = {{"normal", &out.normalColor},
+                                                     {"highlighted", &out.highlightedColor},
+                                                     {"pressed", &out.pressedColor},
+                                                     {"disabled", &out.disabledColor}};
     for (const auto& [name, slot] : colors) {
         if (j.contains(name) && !TemplateDecode(j[name], *slot)) return false;
     }
@@ -241,15 +243,42 @@ bool TemplateDecode(const json& j, ColorBlock& v)
     return true;
 }
 
-ordered_json TemplateEncode(bool v) { return v; }
-ordered_json TemplateEncode(int v) { return v; }
-ordered_json TemplateEncode(float v) { return v; }
-ordered_json TemplateEncode(const std::string& v) { return v; }
-ordered_json TemplateEncode(const std::vector<std::string>& v) { return v; }
-ordered_json TemplateEncode(Vector2 v) { return ordered_json::array({v.x, v.y}); }
-ordered_json TemplateEncode(Color v) { return ToHtmlColor(v); }
-ordered_json TemplateEncode(SpriteBorder v) { return ordered_json::array({v.left, v.bottom, v.right, v.top}); }
-ordered_json TemplateEncode(RectOffset v) { return ordered_json::array({v.left, v.right, v.top, v.bottom}); }
+ordered_json TemplateEncode(bool v)
+{
+    return v;
+}
+ordered_json TemplateEncode(int v)
+{
+    return v;
+}
+ordered_json TemplateEncode(float v)
+{
+    return v;
+}
+ordered_json TemplateEncode(const std::string& v)
+{
+    return v;
+}
+ordered_json TemplateEncode(const std::vector<std::string>& v)
+{
+    return v;
+}
+ordered_json TemplateEncode(Vector2 v)
+{
+    return ordered_json::array({v.x, v.y});
+}
+ordered_json TemplateEncode(Color v)
+{
+    return ToHtmlColor(v);
+}
+ordered_json TemplateEncode(SpriteBorder v)
+{
+    return ordered_json::array({v.left, v.bottom, v.right, v.top});
+}
+ordered_json TemplateEncode(RectOffset v)
+{
+    return ordered_json::array({v.left, v.right, v.top, v.bottom});
+}
 ordered_json TemplateEncode(const ColorBlock& v)
 {
     const ColorBlock d;
@@ -302,9 +331,9 @@ std::vector<UiTemplate::Codec>& Codecs()
 }
 
 const std::initializer_list<std::pair<const char*, TextAnchor>> kAnchors = {
-    {"UpperLeft", TextAnchor::UpperLeft},   {"UpperCenter", TextAnchor::UpperCenter}, {"UpperRight", TextAnchor::UpperRight},
+    {"UpperLeft", TextAnchor::UpperLeft},   {"UpperCenter", TextAnchor::UpperCenter},   {"UpperRight", TextAnchor::UpperRight},
     {"MiddleLeft", TextAnchor::MiddleLeft}, {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
-    {"LowerLeft", TextAnchor::LowerLeft},   {"LowerCenter", TextAnchor::LowerCenter}, {"LowerRight", TextAnchor::LowerRight}};
+    {"LowerLeft", TextAnchor::LowerLeft},   {"LowerCenter", TextAnchor::LowerCenter},   {"LowerRight", TextAnchor::LowerRight}};
 
 template <class F>
 void GraphicFields(F& f)
@@ -317,7 +346,8 @@ template <class F>
 void SelectableFields(F& f)
 {
     f.Field("interactable", &Selectable::interactable);
-    f.Enum("transition", &Selectable::transition, {{"None", Selectable::Transition::None}, {"ColorTint", Selectable::Transition::ColorTint}});
+    f.Enum("transition", &Selectable::transition,
+           {{"None", Selectable::Transition::None}, {"ColorTint", Selectable::Transition::ColorTint}});
     f.Field("targetGraphic", &Selectable::targetGraphic);
     f.Field("colors", &Selectable::colors);
 }
@@ -331,8 +361,10 @@ void TextFields(F& f)
     f.Field("bold", &TextGraphic::bold);
     f.Enum("alignment", &TextGraphic::alignment, kAnchors);
     f.Field("lineSpacing", &TextGraphic::lineSpacing);
-    f.Enum("horizontalOverflow", &TextGraphic::horizontalOverflow, {{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}});
-    f.Enum("verticalOverflow", &TextGraphic::verticalOverflow, {{"Truncate", VerticalWrapMode::Truncate}, {"Overflow", VerticalWrapMode::Overflow}});
+    f.Enum("horizontalOverflow", &TextGraphic::horizontalOverflow,
+           {{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}});
+    f.Enum("verticalOverflow", &TextGraphic::verticalOverflow,
+           {{"Truncate", VerticalWrapMode::Truncate}, {"Overflow", VerticalWrapMode::Overflow}});
 }
 
 template <class F>
@@ -373,12 +405,18 @@ void RegisterBuiltIns()
     UiTemplate::RegisterComponent<Image>("Image", [](auto& f) {
         GraphicFields(f);
         f.Field("sprite", &Image::spriteName);
-        f.Enum("imageType", &Image::type, {{"Simple", Image::Type::Simple}, {"Sliced", Image::Type::Sliced}, {"Filled", Image::Type::Filled}});
+        f.Enum("imageType", &Image::type,
+               {{"Simple", Image::Type::Simple}, {"Sliced", Image::Type::Sliced}, {"Filled", Image::Type::Filled}});
         f.Field("fillCenter", &Image::fillCenter);
         f.Enum("fillMethod", &Image::fillMethod,
-               {{"Horizontal", Image::FillMethod::Horizontal}, {"Vertical", Image::FillMethod::Vertical}, {"Radial360", Image::FillMethod::Radial360}});
+               {{"Horizontal", Image::FillMethod::Horizontal},
+                {"Vertical", Image::FillMethod::Vertical},
+                {"Radial360", Image::FillMethod::Radial360}});
         f.Enum("fillOrigin", &Image::fillOrigin,
-               {{"Left", Image::FillOrigin::Left}, {"Right", Image::FillOrigin::Right}, {"Bottom", Image::FillOrigin::Bottom}, {"Top", Image::FillOrigin::Top}});
+               {{"Left", Image::FillOrigin::Left},
+                {"Right", Image::FillOrigin::Right},
+                {"Bottom", Image::FillOrigin::Bottom},
+                {"Top", Image::FillOrigin::Top}});
         f.Field("fillClockwise", &Image::fillClockwise);
         f.Field("fillAmount", &Image::fillAmount);
         f.Field("preserveAspect", &Image::preserveAspect);
@@ -419,7 +457,8 @@ void RegisterBuiltIns()
         f.Field("seed", &ParticleSystem::seed);
         f.Field("sortingOrder", &ParticleSystem::sortingOrder);
         f.Enum("maskInteraction", &ParticleSystem::maskInteraction,
-               {{"None", ParticleSystem::MaskInteraction::None}, {"VisibleInsideMask", ParticleSystem::MaskInteraction::VisibleInsideMask}});
+               {{"None", ParticleSystem::MaskInteraction::None},
+                {"VisibleInsideMask", ParticleSystem::MaskInteraction::VisibleInsideMask}});
     });
     UiTemplate::RegisterComponent<SpriteMask>("SpriteMask", [](auto& f) {
         f.Field("isCustomRangeActive", &SpriteMask::isCustomRangeActive);
@@ -433,7 +472,8 @@ void RegisterBuiltIns()
         f.Field("graphic", &Toggle::graphic);
         f.Field("group", &Toggle::group);
     });
-    UiTemplate::RegisterComponent<ToggleGroup>("ToggleGroup", [](auto& f) { f.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff); });
+    UiTemplate::RegisterComponent<ToggleGroup>("ToggleGroup",
+                                               [](auto& f) { f.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff); });
     UiTemplate::RegisterComponent<Slider>("Slider", [](auto& f) {
         SelectableFields(f);
         f.Field("minValue", &Slider::minValue);
@@ -441,8 +481,10 @@ void RegisterBuiltIns()
         f.Field("wholeNumbers", &Slider::wholeNumbers);
         f.Field("value", &Slider::value);
         f.Enum("direction", &Slider::direction,
-               {{"LeftToRight", Slider::Direction::LeftToRight}, {"RightToLeft", Slider::Direction::RightToLeft},
-                {"BottomToTop", Slider::Direction::BottomToTop}, {"TopToBottom", Slider::Direction::TopToBottom}});
+               {{"LeftToRight", Slider::Direction::LeftToRight},
+                {"RightToLeft", Slider::Direction::RightToLeft},
+                {"BottomToTop", Slider::Direction::BottomToTop},
+                {"TopToBottom", Slider::Direction::TopToBottom}});
         f.Field("fillRect", &Slider::fillRect);
         f.Field("handleRect", &Slider::handleRect);
     });
@@ -469,7 +511,8 @@ void RegisterBuiltIns()
         f.Field("horizontal", &ScrollRect::horizontal);
         f.Field("vertical", &ScrollRect::vertical);
         f.Enum("movementType", &ScrollRect::movementType,
-               {{"Unrestricted", ScrollRect::MovementType::Unrestricted}, {"Elastic", ScrollRect::MovementType::Elastic},
+               {{"Unrestricted", ScrollRect::MovementType::Unrestricted},
+                {"Elastic", ScrollRect::MovementType::Elastic},
                 {"Clamped", ScrollRect::MovementType::Clamped}});
         f.Field("elasticity", &ScrollRect::elasticity);
         f.Field("inertia", &ScrollRect::inertia);
@@ -491,13 +534,15 @@ void RegisterBuiltIns()
         f.Field("cellSize", &GridLayoutGroup::cellSize);
         f.Field("spacing", &GridLayoutGroup::spacing);
         f.Enum("constraint", &GridLayoutGroup::constraint,
-               {{"Flexible", GridLayoutGroup::Constraint::Flexible}, {"FixedColumnCount", GridLayoutGroup::Constraint::FixedColumnCount},
+               {{"Flexible", GridLayoutGroup::Constraint::Flexible},
+                {"FixedColumnCount", GridLayoutGroup::Constraint::FixedColumnCount},
                 {"FixedRowCount", GridLayoutGroup::Constraint::FixedRowCount}});
         f.Field("constraintCount", &GridLayoutGroup::constraintCount);
     });
     UiTemplate::RegisterComponent<ContentSizeFitter>("ContentSizeFitter", [](auto& f) {
         const std::initializer_list<std::pair<const char*, ContentSizeFitter::FitMode>> modes = {
-            {"Unconstrained", ContentSizeFitter::FitMode::Unconstrained}, {"MinSize", ContentSizeFitter::FitMode::MinSize},
+            {"Unconstrained", ContentSizeFitter::FitMode::Unconstrained},
+            {"MinSize", ContentSizeFitter::FitMode::MinSize},
             {"PreferredSize", ContentSizeFitter::FitMode::PreferredSize}};
         f.Enum("horizontalFit", &ContentSizeFitter::horizontalFit, modes);
         f.Enum("verticalFit", &ContentSizeFitter::verticalFit, modes);
@@ -513,7 +558,8 @@ void RegisterBuiltIns()
     });
     // Animation components: their files load from content/Anim/ when the object wakes.
     UiTemplate::RegisterComponent<Animator>("Animator", [](auto& f) { f.Field("controller", &Animator::controller); });
-    UiTemplate::RegisterComponent<SkeletonFigure>("SkeletonFigure", [](auto& f) { f.Field("skeleton", &SkeletonFigure::skeleton); });
+    UiTemplate::RegisterComponent<SkeletonFigure>("SkeletonFigure",
+                                                  [](auto& f) { f.Field("skeleton", &SkeletonFigure::skeleton); });
     RegisterPhysics();
 }
 
@@ -732,7 +778,8 @@ void BuildNode(GameObject* o, const json& j, TemplateContext& context)
             context.ErrorAt(childPointer, "children", "has an entry that is not an object");
             continue;
         }
-        const std::string name = child.contains("name") && child["name"].is_string() ? child["name"].get<std::string>() : "GameObject";
+        const std::string name =
+            child.contains("name") && child["name"].is_string() ? child["name"].get<std::string>() : "GameObject";
         GameObject* c = GameObject::Create(name, o);
         context.objectPath = path + "/" + name;
         context.pointer = childPointer;
@@ -824,7 +871,8 @@ GameObject* UiTemplate::Build(const json& j, GameObject* parent, const std::stri
     return root;
 }
 
-std::vector<DataError> UiTemplate::Check(const json& j, const std::string& source, const std::function<void(GameObject*)>& inspect)
+std::vector<DataError> UiTemplate::Check(const json& j, const std::string& source,
+                                         const std::function<void(GameObject*)>& inspect)
 {
     std::optional<World> own;
     if (!World::CurrentOrNull()) own.emplace();
@@ -926,9 +974,15 @@ namespace {
 thread_local BindFailureCapture* tCapture = nullptr;
 } // namespace
 
-BindFailureCapture::BindFailureCapture() : previous_(tCapture) { tCapture = this; }
+BindFailureCapture::BindFailureCapture() : previous_(tCapture)
+{
+    tCapture = this;
+}
 
-BindFailureCapture::~BindFailureCapture() { tCapture = previous_; }
+BindFailureCapture::~BindFailureCapture()
+{
+    tCapture = previous_;
+}
 
 GameObject* BindObject(GameObject* root, std::string_view path)
 {
@@ -955,7 +1009,8 @@ void LogBindFailure(const GameObject* root, std::string_view path, std::string_v
         }
         if (type.rfind("Engine::", 0) == 0) type.erase(0, 8);
     }
-    for (BindFailureCapture* c = tCapture; c; c = c->previous_) c->failures_.push_back({root ? rootPath : "", std::string(path), type});
+    for (BindFailureCapture* c = tCapture; c; c = c->previous_)
+        c->failures_.push_back({root ? rootPath : "", std::string(path), type});
     if (what.empty()) {
         Log::Error("UI binding: " + rootPath + " has no child \"" + std::string(path) + "\"");
         return;

@@ -42,7 +42,8 @@ public:
     int ErrorCount() const { return errors_; }
 
     // Builds a tree from JSON once, without keeping a prototype.
-    static GameObject* Build(const nlohmann::json& json, GameObject* parent, const std::string& source, int* errorCount = nullptr);
+    static GameObject* Build(const nlohmann::json& json, GameObject* parent, const std::string& source,
+                             int* errorCount = nullptr);
     // The template's errors (an unknown component, a field of the wrong kind, a reference to a child that
     // is not there), each with `source` as the file and the JSON pointer of the fault; the tree is built
     // asleep (in a world of its own when there is none), handed to `inspect` when given, and thrown away.

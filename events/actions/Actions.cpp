@@ -42,8 +42,7 @@ void EffectAttrAction::EffectAttr()
     player->SetAttr(CurAttr, Value, IsAdd);
     std::string text;
     if (IsAdd) {
-        text = Engine::Format("{0}{1}点{2}", Value > 0 ? "获得" : "失去", std::abs(Value),
-                              PlayerLogic::GetAttrTypeName(CurAttr));
+        text = Engine::Format("{0}{1}点{2}", Value > 0 ? "获得" : "失去", std::abs(Value), PlayerLogic::GetAttrTypeName(CurAttr));
         LogicContext::Send("TipPanelShowGetAttrTip",
                            Halvek::UI::GetAttrPara().SetInfo(text).SetAttrType(CurAttr).SetIsAdd(Value > 0));
     } else {
@@ -108,7 +107,8 @@ void GetPartner::PlayerGetPartner()
     }
     auto partner = std::make_shared<Halvek::Logic::PartnerLogic>();
     partner->Init(*record, true);
-    player->AddPartner(partner, [] { LogicContext::Send("MainPanelContinueEvent"); }, true);
+    player->AddPartner(
+        partner, [] { LogicContext::Send("MainPanelContinueEvent"); }, true);
 }
 
 void GetPartner::Read(FieldReader& r)

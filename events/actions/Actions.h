@@ -29,7 +29,11 @@ public:
     const char* TypeName() const override { return "EffectAttrAction"; }
 
 protected:
-    Status OnExecute() override { EffectAttr(); return Status::Success; }
+    Status OnExecute() override
+    {
+        EffectAttr();
+        return Status::Success;
+    }
 };
 
 class GetConsumable : public EventActionTask {
@@ -41,7 +45,11 @@ public:
     const char* TypeName() const override { return "GetConsumable"; }
 
 protected:
-    Status OnExecute() override { PlayerGetConsumable(); return Status::Success; }
+    Status OnExecute() override
+    {
+        PlayerGetConsumable();
+        return Status::Success;
+    }
 };
 
 class GetItem : public EventActionTask {
@@ -54,7 +62,11 @@ public:
     const char* TypeName() const override { return "GetItem"; }
 
 protected:
-    Status OnExecute() override { PlayerGetItem(); return Status::Success; }
+    Status OnExecute() override
+    {
+        PlayerGetItem();
+        return Status::Success;
+    }
 };
 
 class GetPartner : public EventActionTask {
@@ -66,7 +78,11 @@ public:
     const char* TypeName() const override { return "GetPartner"; }
 
 protected:
-    Status OnExecute() override { PlayerGetPartner(); return Status::Success; }
+    Status OnExecute() override
+    {
+        PlayerGetPartner();
+        return Status::Success;
+    }
 };
 
 class GetSoul : public EventActionTask {
@@ -77,7 +93,11 @@ public:
     const char* TypeName() const override { return "GetSoul"; }
 
 protected:
-    Status OnExecute() override { AddSoul(); return Status::Success; }
+    Status OnExecute() override
+    {
+        AddSoul();
+        return Status::Success;
+    }
 };
 
 class LosePartnerAction : public EventActionTask {
@@ -88,7 +108,11 @@ public:
     const char* TypeName() const override { return "LosePartnerAction"; }
 
 protected:
-    Status OnExecute() override { Lose(); return Status::Success; }
+    Status OnExecute() override
+    {
+        Lose();
+        return Status::Success;
+    }
 };
 
 class LoseRandPartner : public EventActionTask {
@@ -99,7 +123,11 @@ public:
     const char* TypeName() const override { return "LoseRandPartner"; }
 
 protected:
-    Status OnExecute() override { Lose(); return Status::Success; }
+    Status OnExecute() override
+    {
+        Lose();
+        return Status::Success;
+    }
 };
 
 class CatchPartner : public EventActionTask {
@@ -110,7 +138,11 @@ public:
     const char* TypeName() const override { return "CatchPartner"; }
 
 protected:
-    Status OnExecute() override { Caught(); return Status::Success; }
+    Status OnExecute() override
+    {
+        Caught();
+        return Status::Success;
+    }
 };
 
 class RescuePartner : public EventActionTask {
@@ -121,7 +153,11 @@ public:
     const char* TypeName() const override { return "RescuePartner"; }
 
 protected:
-    Status OnExecute() override { Rescue(); return Status::Success; }
+    Status OnExecute() override
+    {
+        Rescue();
+        return Status::Success;
+    }
 };
 
 class RescueAimPartner : public EventActionTask {
@@ -132,7 +168,11 @@ public:
     const char* TypeName() const override { return "RescueAimPartner"; }
 
 protected:
-    Status OnExecute() override { Rescue(); return Status::Success; }
+    Status OnExecute() override
+    {
+        Rescue();
+        return Status::Success;
+    }
 };
 
 class CatchAimPartner : public EventActionTask {
@@ -155,7 +195,11 @@ public:
     const char* TypeName() const override { return "PlayerStateAction"; }
 
 protected:
-    Status OnExecute() override { ChangeState(); return Status::Success; }
+    Status OnExecute() override
+    {
+        ChangeState();
+        return Status::Success;
+    }
 };
 
 class SetNpcAttr : public EventActionTask {
@@ -168,7 +212,11 @@ public:
     const char* TypeName() const override { return "SetNpcAttr"; }
 
 protected:
-    Status OnExecute() override { SetAttr(); return Status::Success; }
+    Status OnExecute() override
+    {
+        SetAttr();
+        return Status::Success;
+    }
 };
 
 class UnlockEvent : public EventActionTask {
@@ -180,7 +228,11 @@ public:
     const char* TypeName() const override { return "UnlockEvent"; }
 
 protected:
-    Status OnExecute() override { Unlock(); return Status::Success; }
+    Status OnExecute() override
+    {
+        Unlock();
+        return Status::Success;
+    }
 };
 
 class GoToBuilding : public EventActionTask {
@@ -191,7 +243,11 @@ public:
     const char* TypeName() const override { return "GoToBuilding"; }
 
 protected:
-    Status OnExecute() override { JumpToBuilding(); return Status::Success; }
+    Status OnExecute() override
+    {
+        JumpToBuilding();
+        return Status::Success;
+    }
 };
 
 class StartMission : public EventActionTask {
@@ -203,7 +259,11 @@ public:
     const char* TypeName() const override { return "StartMission"; }
 
 protected:
-    Status OnExecute() override { StartMissionById(); return Status::Success; }
+    Status OnExecute() override
+    {
+        StartMissionById();
+        return Status::Success;
+    }
 };
 
 class CallGodAction : public EventActionTask {
@@ -214,7 +274,11 @@ public:
     const char* TypeName() const override { return "CallGodAction"; }
 
 protected:
-    Status OnExecute() override { CallGodById(); return Status::Success; }
+    Status OnExecute() override
+    {
+        CallGodById();
+        return Status::Success;
+    }
 };
 
 class ProcessAction : public EventActionTask {
@@ -225,7 +289,11 @@ public:
     const char* TypeName() const override { return "ProcessAction"; }
 
 protected:
-    Status OnExecute() override { ShowProcess(); return Status::Success; }
+    Status OnExecute() override
+    {
+        ShowProcess();
+        return Status::Success;
+    }
 };
 
 // A new action of the named kind (ChangeCookState included), or null for an unknown name.
@@ -244,7 +312,11 @@ public:
     const char* TypeName() const override { return "ChangeCookState"; }
 
 protected:
-    Halvek::Event::Status OnExecute() override { ChangeCookStateAni(); return Halvek::Event::Status::Success; }
+    Halvek::Event::Status OnExecute() override
+    {
+        ChangeCookStateAni();
+        return Halvek::Event::Status::Success;
+    }
 };
 
 } // namespace EventEditor::Action

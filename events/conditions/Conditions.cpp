@@ -83,7 +83,7 @@ bool AttrCondition::NormalCheck()
 std::string AttrCondition::GetDescription() const
 {
     return "需要" + PlayerLogic::GetAttrTypeName(CurAttr) + PlayerLogic::GetCompareTypeName(CompareType) +
-           std::to_string(CompareValue);
+        std::to_string(CompareValue);
 }
 
 void AttrCondition::Read(Halvek::Event::FieldReader& r)
@@ -265,8 +265,7 @@ void HasParteners::Read(Halvek::Event::FieldReader& r)
 bool PartnerCount::JudgePartnerCount() const
 {
     const PlayerLogic* player = LogicContext::Player();
-    return player != nullptr &&
-           GameMgr::JudgeValue(static_cast<int>(player->partners.size()), NeedCount, CompareType);
+    return player != nullptr && GameMgr::JudgeValue(static_cast<int>(player->partners.size()), NeedCount, CompareType);
 }
 
 std::string PartnerCount::GetDescription() const
@@ -359,8 +358,7 @@ void SpellEndCondition::Read(Halvek::Event::FieldReader& r)
 bool ReasoningCondition::JudgePerson() const
 {
     const PlayerLogic* player = LogicContext::Player();
-    return player != nullptr &&
-           std::find(PersonIds.begin(), PersonIds.end(), player->chosenReasoningPerson) != PersonIds.end();
+    return player != nullptr && std::find(PersonIds.begin(), PersonIds.end(), player->chosenReasoningPerson) != PersonIds.end();
 }
 
 void ReasoningCondition::Read(Halvek::Event::FieldReader& r)

@@ -3,9 +3,9 @@
 #include "data/config/ConfigEnums.h"
 #include "data/logic/EventNodeRecordPara.h"
 #include "data/logic/LogicEnums.h"
+#include "events/graph/Blackboard.h"
 #include "events/graph/EventEnums.h"
 #include "events/graph/EventTasks.h"
-#include "events/graph/Blackboard.h"
 
 #include <memory>
 #include <string_view>

@@ -78,9 +78,9 @@ std::shared_ptr<DialogueTree> DialogueGraphLoader::FromFile(const Engine::JsonFi
     const bool hasNodes = Event::GraphJson::ReadNodes(
         json, root, *tree, CreateDialogueNode,
         [&](std::unique_ptr<DTNode> node, const nlohmann::ordered_json& n, const std::string& pointer) {
-            ReadNode(json, n, pointer, *node);
-            DTNode* added = tree->AddNode(std::move(node));
-            if (auto* jumper = dynamic_cast<Jumper*>(added)) jumpers.emplace_back(jumper, pointer);
+        ReadNode(json, n, pointer, *node);
+        DTNode* added = tree->AddNode(std::move(node));
+        if (auto* jumper = dynamic_cast<Jumper*>(added)) jumpers.emplace_back(jumper, pointer);
         },
         " (StatementNode, MultipleChoiceNode, FinishNode, Jumper)");
     if (!hasNodes) return nullptr;

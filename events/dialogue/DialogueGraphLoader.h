@@ -27,7 +27,7 @@ public:
 
 private:
     static std::shared_ptr<DialogueTree> FromFile(const Engine::JsonFile& file, const std::string& fileName,
-                                        std::vector<Engine::DataError>& errors);
+                                                  std::vector<Engine::DataError>& errors);
 };
 
 } // namespace Halvek::Dialogue

@@ -31,8 +31,9 @@ void DialogueGraphValidator::CheckGraph(const DialogueTree& tree, const std::str
         const std::string pointer = NodePointer(tree, node);
         const std::string named = std::string(node->KindName()) + " \"" + node->id + "\"";
         if (node->maxOutConnections() >= 0 && node->OutCount() > node->maxOutConnections()) {
-            errors.push_back({file, pointer, named + " has " + std::to_string(node->OutCount()) +
-                                                 " out-connections; it allows " + std::to_string(node->maxOutConnections())});
+            errors.push_back({file, pointer,
+                              named + " has " + std::to_string(node->OutCount()) + " out-connections; it allows " +
+                                  std::to_string(node->maxOutConnections())});
         }
         if (const auto* choice = dynamic_cast<const MultipleChoiceNode*>(node)) {
             if (choice->availableChoices.empty()) {

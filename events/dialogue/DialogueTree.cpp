@@ -139,7 +139,7 @@ void DialogueTree::Enter(DTNode* node)
     for (int jumps = 0; auto* jumper = dynamic_cast<Jumper*>(node); ++jumps) {
         if (jumper->target == nullptr || jumps >= kMaxJumps) {
             Engine::Log::Error("dialogue \"" + name + "\": jumper \"" + jumper->id +
-                       (jumper->target ? "\" runs in a cycle" : "\" has no target"));
+                               (jumper->target ? "\" runs in a cycle" : "\" has no target"));
             Stop(false);
             return;
         }
@@ -166,8 +166,8 @@ void DialogueTree::Enter(DTNode* node)
         }
         MultipleChoiceRequestInfo info(ResolveActor(choice->actorName), std::move(options), choice->availableTime,
                                        [this, choice, stillCurrent](int index) {
-                                           if (stillCurrent()) Leave(choice, index);
-                                       });
+            if (stillCurrent()) Leave(choice, index);
+        });
         info.showLastStatement = choice->showLastStatement;
         OnMultipleChoiceRequest.Raise(info);
     } else if (auto* finish = dynamic_cast<FinishNode*>(node)) {

@@ -18,8 +18,8 @@ const Config::EventTreeData* EventLibrary::RandomEvent() const
     const Logic::PlayerLogic* player = Logic::LogicContext::Player();
     std::vector<const Config::EventTreeData*> candidates;
     for (const auto& e : EventAssets) {
-        const bool occurred = player != nullptr && std::find(player->occuredEvent.begin(), player->occuredEvent.end(),
-                                                             e.Guid) != player->occuredEvent.end();
+        const bool occurred = player != nullptr &&
+            std::find(player->occuredEvent.begin(), player->occuredEvent.end(), e.Guid) != player->occuredEvent.end();
         if (!occurred) {
             candidates.push_back(&e);
         }
@@ -108,8 +108,7 @@ std::shared_ptr<EventDataBase> EventDataBase::Load(const std::filesystem::path& 
     return Parse(file.root.dump(), fileName, errors);
 }
 
-std::shared_ptr<EventTree> EventDataBase::LoadGraph(const Config::BaseEveTreeData& data,
-                                                    const std::filesystem::path& contentDir)
+std::shared_ptr<EventTree> EventDataBase::LoadGraph(const Config::BaseEveTreeData& data, const std::filesystem::path& contentDir)
 {
     if (data.Asset.empty() || data.Asset.find("..") != std::string::npos || data.Asset.front() == '/') {
         Engine::Log::Error("事件资源地址无效：" + data.Asset);

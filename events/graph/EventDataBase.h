@@ -40,8 +40,7 @@ public:
                                                std::vector<Engine::DataError>& errors);
     // The graph a record names (its Asset is a path below the content folder); null and logged when it
     // cannot be read.
-    static std::shared_ptr<EventTree> LoadGraph(const Config::BaseEveTreeData& data,
-                                                const std::filesystem::path& contentDir);
+    static std::shared_ptr<EventTree> LoadGraph(const Config::BaseEveTreeData& data, const std::filesystem::path& contentDir);
 };
 
 } // namespace Halvek::Event

@@ -67,18 +67,18 @@ std::shared_ptr<EventTree> EventGraphLoader::FromFile(const Engine::JsonFile& fi
     }
 
     std::vector<std::pair<Jumper*, std::string>> jumpers;
-    const bool hasNodes = GraphJson::ReadNodes(
-        json, root, *tree, CreateNode,
-        [&](std::unique_ptr<ETNode> node, const nlohmann::ordered_json& n, const std::string& pointer) {
-            FieldReader fields(json, n, pointer, tree.get());
-            fields.String("actorName", node->_actorName);
-            fields.String("actorParameterId", node->_actorParameterID);
-            fields.Bool("checkPerStep", node->checkPerStep);
-            node->Read(fields);
-            ETNode* added = tree->AddNode(std::move(node));
-            if (auto* jumper = dynamic_cast<Jumper*>(added)) {
-                jumpers.emplace_back(jumper, pointer);
-            }
+    const bool hasNodes =
+        GraphJson::ReadNodes(json, root, *tree, CreateNode,
+                             [&](std::unique_ptr<ETNode> node, const nlohmann::ordered_json& n, const std::string& pointer) {
+        FieldReader fields(json, n, pointer, tree.get());
+        fields.String("actorName", node->_actorName);
+        fields.String("actorParameterId", node->_actorParameterID);
+        fields.Bool("checkPerStep", node->checkPerStep);
+        node->Read(fields);
+        ETNode* added = tree->AddNode(std::move(node));
+        if (auto* jumper = dynamic_cast<Jumper*>(added)) {
+            jumpers.emplace_back(jumper, pointer);
+        }
         });
     if (!hasNodes) {
         return nullptr;

@@ -25,7 +25,7 @@ public:
 
 private:
     static std::shared_ptr<EventTree> FromFile(const Engine::JsonFile& file, const std::string& fileName,
-                                        std::vector<Engine::DataError>& errors);
+                                               std::vector<Engine::DataError>& errors);
 };
 
 } // namespace Halvek::Event

@@ -1,9 +1,9 @@
 #include "events/graph/EventGraphValidator.h"
 
 #include "engine/io/JsonFile.h"
+#include "events/actions/Actions.h"
 #include "events/graph/EventDataBase.h"
 #include "events/graph/EventGraphLoader.h"
-#include "events/actions/Actions.h"
 #include "events/graph/EventTree.h"
 #include "events/nodes/FlowNodes.h"
 #include "events/nodes/MiniGameNodes.h"
@@ -75,7 +75,8 @@ PotStep PotStepOf(const ETNode* node)
 {
     if (dynamic_cast<const CookNode*>(node) != nullptr) return PotStep::OpenChoice;
     const auto* actionNode = dynamic_cast<const ActionNode*>(node);
-    const auto* cook = actionNode != nullptr ? dynamic_cast<const EventEditor::Action::ChangeCookState*>(actionNode->action().get()) : nullptr;
+    const auto* cook =
+        actionNode != nullptr ? dynamic_cast<const EventEditor::Action::ChangeCookState*>(actionNode->action().get()) : nullptr;
     if (cook == nullptr) return PotStep::None;
     if (cook->AniState == EventEditor::Action::PotAniState::ToPot) return PotStep::OpenPot;
     return cook->AniState == EventEditor::Action::PotAniState::Escape ? PotStep::Close : PotStep::None;
@@ -109,10 +110,17 @@ void CheckPotEscapeRoads(const EventTree& tree, const std::string& file, std::ve
             continue;
         }
         switch (PotStepOf(node)) {
-        case PotStep::OpenChoice: open |= kChoice; break;
-        case PotStep::OpenPot: open |= kPot; break;
-        case PotStep::Close: open = 0; break;
-        case PotStep::None: break;
+        case PotStep::OpenChoice:
+            open |= kChoice;
+            break;
+        case PotStep::OpenPot:
+            open |= kPot;
+            break;
+        case PotStep::Close:
+            open = 0;
+            break;
+        case PotStep::None:
+            break;
         }
         // The form offers one choice each time it opens, and reports the pot's end once.
         if (choice) open &= ~kChoice;
@@ -131,8 +139,9 @@ void EventGraphValidator::CheckGraph(EventTree& tree, const std::string& file, s
         const std::string pointer = "/nodes/" + std::to_string(n);
         const int max = node->maxOutConnections();
         if (max >= 0 && node->OutCount() > max) {
-            errors.push_back({file, pointer, std::string(node->KindName()) + " allows at most " + std::to_string(max) +
-                                                 " out-connections, it has " + std::to_string(node->OutCount())});
+            errors.push_back({file, pointer,
+                              std::string(node->KindName()) + " allows at most " + std::to_string(max) +
+                                  " out-connections, it has " + std::to_string(node->OutCount())});
         }
         if (const int stored = node->StoredOutConditionCount(); stored >= 0 && stored != node->OutCount()) {
             errors.push_back({file, pointer + "/conditions",
@@ -216,14 +225,14 @@ std::vector<Engine::DataError> EventGraphValidator::CheckFolder(const std::files
                 const auto* dialog = dynamic_cast<const TriDialogNode*>(owned.get());
                 if (dialog && !dialog->AimDialogue.empty() &&
                     !std::filesystem::is_regular_file(contentDir / dialog->AimDialogue)) {
-                    errors.push_back({name, NodePointer(*tree, dialog) + "/AimDialogue",
-                                      "no dialogue graph " + dialog->AimDialogue});
+                    errors.push_back(
+                        {name, NodePointer(*tree, dialog) + "/AimDialogue", "no dialogue graph " + dialog->AimDialogue});
                 }
             }
         }
     }
-    auto checkRecord = [&](const std::string& file, const std::string& pointer, const std::string& guid,
-                           const std::string& asset) {
+    auto checkRecord =
+        [&](const std::string& file, const std::string& pointer, const std::string& guid, const std::string& asset) {
         auto it = fileGuids.find(asset);
         if (it == fileGuids.end()) {
             errors.push_back({file, pointer + "/Asset", "no event graph " + asset});

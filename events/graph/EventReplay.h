@@ -88,8 +88,7 @@ public:
     static std::string NewParaGuid();
 
 private:
-    void ContinueStep(EventTree& tree, int index, const std::shared_ptr<Event::EventNodeRecordPara>& entry,
-                      bool isReplay);
+    void ContinueStep(EventTree& tree, int index, const std::shared_ptr<Event::EventNodeRecordPara>& entry, bool isReplay);
     // Saves all files; inside a step, with the step.
     void Save() const;
 

@@ -22,8 +22,8 @@ std::string NewGuidText()
     Engine::Random& random = Engine::Random::Global();
     unsigned int parts[4] = {random.NextUInt(), random.NextUInt(), random.NextUInt(), random.NextUInt()};
     char text[40];
-    std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%04x%08x", parts[0], parts[1] >> 16, parts[1] & 0xffffu,
-                  parts[2] >> 16, parts[2] & 0xffffu, parts[3]);
+    std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%04x%08x", parts[0], parts[1] >> 16, parts[1] & 0xffffu, parts[2] >> 16,
+                  parts[2] & 0xffffu, parts[3]);
     return text;
 }
 } // namespace
@@ -381,8 +381,7 @@ void EventTree::RequestMultipleChoices(MultipleChoiceRequestInfo& info)
 
 // --- EventTreeController ------------------------------------------------------------------------------
 
-void EventTreeController::StartEvent(std::shared_ptr<EventTree> tree, IEventActor* instigator,
-                                     std::function<void(bool)> callback)
+void EventTreeController::StartEvent(std::shared_ptr<EventTree> tree, IEventActor* instigator, std::function<void(bool)> callback)
 {
     graph = std::move(tree);
     if (graph) {

@@ -18,8 +18,8 @@ struct GraphJson {
     // The guid of a graph file that was read and is an object (`what` names the kind of graph in the
     // fault); nothing, with the fault reported, otherwise. The guid is required: a fresh one would orphan
     // whatever refers to the graph.
-    static std::optional<std::string> Guid(const Engine::JsonFile& file, const std::string& fileName,
-                                           const std::string& what, std::vector<Engine::DataError>& errors)
+    static std::optional<std::string> Guid(const Engine::JsonFile& file, const std::string& fileName, const std::string& what,
+                                           std::vector<Engine::DataError>& errors)
     {
         if (!file.Ok()) {
             errors.push_back(*file.error);

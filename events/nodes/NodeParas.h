@@ -20,11 +20,32 @@ struct DicePara {
     std::function<void(int)> FinishValueAc;
     std::function<void(int)> BackGroundAc;
 
-    DicePara& SetFinishAc(std::function<void(bool)> ac) { FinishAc = std::move(ac); return *this; }
-    DicePara& SetBackGroundAc(std::function<void(int)> ac) { BackGroundAc = std::move(ac); return *this; }
-    DicePara& SetFinishValueAc(std::function<void(int)> ac) { FinishValueAc = std::move(ac); return *this; }
-    DicePara& SetNeed(int value) { HasNeedValue = true; NeedValue = value; return *this; }
-    DicePara& SetAttrType(Logic::AttrType type) { ExtraAttrType = type; return *this; }
+    DicePara& SetFinishAc(std::function<void(bool)> ac)
+    {
+        FinishAc = std::move(ac);
+        return *this;
+    }
+    DicePara& SetBackGroundAc(std::function<void(int)> ac)
+    {
+        BackGroundAc = std::move(ac);
+        return *this;
+    }
+    DicePara& SetFinishValueAc(std::function<void(int)> ac)
+    {
+        FinishValueAc = std::move(ac);
+        return *this;
+    }
+    DicePara& SetNeed(int value)
+    {
+        HasNeedValue = true;
+        NeedValue = value;
+        return *this;
+    }
+    DicePara& SetAttrType(Logic::AttrType type)
+    {
+        ExtraAttrType = type;
+        return *this;
+    }
 };
 
 // What the process panel is opened with: the kind of process, what runs when the panel has played it,
@@ -37,9 +58,21 @@ struct ProcessPara {
     int RightCount = 0;
     bool IsSuc = false;
 
-    ProcessPara& SetProcessType(Event::ProcessType type) { ProcessType = type; return *this; }
-    ProcessPara& SetFinish(std::function<void()> ac) { FinishAc = std::move(ac); return *this; }
-    ProcessPara& SetInfo(std::string info) { Info = std::move(info); return *this; }
+    ProcessPara& SetProcessType(Event::ProcessType type)
+    {
+        ProcessType = type;
+        return *this;
+    }
+    ProcessPara& SetFinish(std::function<void()> ac)
+    {
+        FinishAc = std::move(ac);
+        return *this;
+    }
+    ProcessPara& SetInfo(std::string info)
+    {
+        Info = std::move(info);
+        return *this;
+    }
     // The stage holds at most three pieces a side and at least one.
     ProcessPara& SetFightPara(int left, int right, bool isSuc)
     {

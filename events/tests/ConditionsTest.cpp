@@ -38,9 +38,8 @@ TEST_F(EventTest, PartyConditionsFollowTheirCountingRules)
         std::vector<int> list;
         bool expected;
     };
-    for (const Case& c : {Case{{1}, true, 1, {1, 2}, true}, Case{{1, 3}, true, 1, {1, 2}, false},
-                          Case{{}, true, 1, {1, 2}, true}, Case{{2, 3, 5}, false, 2, {1, 2, 3}, true},
-                          Case{{2, 5}, false, 2, {1, 2, 3}, false}}) {
+    for (const Case& c : {Case{{1}, true, 1, {1, 2}, true}, Case{{1, 3}, true, 1, {1, 2}, false}, Case{{}, true, 1, {1, 2}, true},
+                          Case{{2, 3, 5}, false, 2, {1, 2, 3}, true}, Case{{2, 5}, false, 2, {1, 2, 3}, false}}) {
         player->partners.clear();
         for (int id : c.party) Member(id);
         C::HasParteners cond;

@@ -55,16 +55,16 @@ TEST_F(ConfirmPanelTest, ASingleConfirmHidesCancelAndTheBackgroundReturnsWhileTh
 {
     int returns = 0;
     int confirms = 0;
-    ConfirmPanel* panel = AskAndShow(ConfirmPara()
-                                         .SetDesc("网络异常！")
-                                         .SetIsSingleConfirm(true)
-                                         .SetConfirmAction([&] { ++confirms; })
-                                         .SetReturnAction([&] { ++returns; }));
+    ConfirmPanel* panel = AskAndShow(
+        ConfirmPara().SetDesc("网络异常！").SetIsSingleConfirm(true).SetConfirmAction([&] { ++confirms; }).SetReturnAction([&] {
+            ++returns;
+        }));
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(Desc(), "网络异常！");
     EXPECT_FALSE(panel->CancelButton()->GetGameObject()->ActiveSelf());
     EXPECT_TRUE(panel->ConfirmButton()->GetGameObject()->ActiveInHierarchy());
-    EXPECT_EQ(panel->SceneObject()->Find("Rim/Options/Confirm/ConfirmInfo")->GetComponent<Engine::RichLabel>()->GetText(), "确认");
+    EXPECT_EQ(panel->SceneObject()->Find("Rim/Options/Confirm/ConfirmInfo")->GetComponent<Engine::RichLabel>()->GetText(),
+              "确认");
 
     TapBackground();
     EXPECT_TRUE(Playing(LibSounds::SoundClickClose));
@@ -81,7 +81,8 @@ TEST_F(ConfirmPanelTest, ConfirmTappedTwiceRunsOnceAndClosesOnce)
 {
     int confirms = 0;
     int opens = 0;
-    ConfirmPanel* panel = AskAndShow(ConfirmPara().SetDesc("是否确认重置属性？").SetConfirmAction([&] { ++confirms; }).SetOnOpen([&] { ++opens; }));
+    ConfirmPanel* panel =
+        AskAndShow(ConfirmPara().SetDesc("是否确认重置属性？").SetConfirmAction([&] { ++confirms; }).SetOnOpen([&] { ++opens; }));
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->CancelButton()->GetGameObject()->ActiveSelf());
     ASSERT_TRUE(Tap("ConfirmPanel/Rim/Options/Confirm"));

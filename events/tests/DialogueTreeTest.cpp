@@ -1,6 +1,6 @@
+#include "events/dialogue/DialogueTree.h"
 #include "events/dialogue/DialogueGraphLoader.h"
 #include "events/dialogue/DialogueGraphValidator.h"
-#include "events/dialogue/DialogueTree.h"
 #include "events/dialogue/DialogueTreeController.h"
 
 #include <gtest/gtest.h>
@@ -165,7 +165,8 @@ TEST(DialogueGraphValidatorTest, ShapesThatCannotPlayAreRejectedAndTheShippedDia
     const Case cases[] = {
         {R"([{"id": "c", "kind": "MultipleChoiceNode", "availableChoices": [{"statement": "a"}, {"statement": "b"}]},
              {"id": "f", "kind": "FinishNode"}])",
-         R"([{"from": "c", "to": "f"}])", "/nodes/0/availableChoices: MultipleChoiceNode \"c\" has 2 choices but 1 out-connections"},
+         R"([{"from": "c", "to": "f"}])",
+         "/nodes/0/availableChoices: MultipleChoiceNode \"c\" has 2 choices but 1 out-connections"},
         {R"([{"id": "s", "kind": "StatementNode", "actorName": "丙", "statement": "x"}])", "[]",
          "/nodes/0/actorName: StatementNode \"s\" names the actor \"丙\""},
         {R"([{"id": "s", "kind": "StatementNode", "statement": "x"}, {"id": "f", "kind": "FinishNode"}, {"id": "g", "kind": "FinishNode"}])",
@@ -176,7 +177,7 @@ TEST(DialogueGraphValidatorTest, ShapesThatCannotPlayAreRejectedAndTheShippedDia
     };
     for (const Case& c : cases) {
         const std::string json = std::string(R"({"guid": "g", "actorParameters": [{"name": "甲"}], "nodes": )") + c.nodes +
-                                 ", \"connections\": " + c.connections + "}";
+            ", \"connections\": " + c.connections + "}";
         std::vector<Engine::DataError> errors;
         auto tree = Parse(json, errors);
         if (tree) DialogueGraphValidator::CheckGraph(*tree, "Dialogs/Test.json", errors);

@@ -18,14 +18,8 @@ namespace Halvek::Testing {
 // A life outside any replay, with fake services, and helpers to build graphs from inline JSON.
 class EventTest : public RunStateTest {
 protected:
-    EventTest()
-    {
-        Event::EventReplay::SetRevertEventOver(true);
-    }
-    ~EventTest() override
-    {
-        Event::EventReplay::SetRevertEventOver(true);
-    }
+    EventTest() { Event::EventReplay::SetRevertEventOver(true); }
+    ~EventTest() override { Event::EventReplay::SetRevertEventOver(true); }
 
     // Parses a graph; the test fails on any load error.
     std::shared_ptr<Event::EventTree> Graph(const std::string& json)

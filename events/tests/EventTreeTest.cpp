@@ -73,9 +73,8 @@ TEST_F(EventTest, CheckPerStepNodeRedirectsTheFirstContinueOnlyOnce)
 TEST_F(EventTest, StatementTextsReplaceBlackboardNamesWithoutChangingTheNode)
 {
     std::vector<std::string> shown;
-    const int handler = EventTree::OnSubtitlesRequest.Add([&](Event::SubtitlesRequestInfo& info) {
-        shown.push_back(info.statement.text());
-    });
+    const int handler =
+        EventTree::OnSubtitlesRequest.Add([&](Event::SubtitlesRequestInfo& info) { shown.push_back(info.statement.text()); });
     auto tree = Start(kFork);
     tree->Continue(0);
     EventTree::OnSubtitlesRequest.Remove(handler);

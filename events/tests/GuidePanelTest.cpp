@@ -1,6 +1,5 @@
 #include "GuideTestSupport.h"
 
-
 namespace Halvek::Testing {
 namespace {
 
@@ -18,7 +17,8 @@ struct TextGuide {
 // turns to "我已了解" for the last card, and the last press finishes the guide.
 TEST_F(GuidePanelTest, TextGuidesAdvanceOnePressAtATimeAndFinishRecordedAndSaved)
 {
-    for (const TextGuide& guide : {TextGuide{GuideType::Catapult, "Catapult", 5}, TextGuide{GuideType::HitDragon, "HitDragon", 4}}) {
+    for (const TextGuide& guide :
+         {TextGuide{GuideType::Catapult, "Catapult", 5}, TextGuide{GuideType::HitDragon, "HitDragon", 4}}) {
         SCOPED_TRACE(guide.group);
         int finished = 0;
         GuidePanel* panel = OpenGuide(guide.type, [&] { ++finished; });
@@ -65,26 +65,33 @@ TEST_F(GuidePanelTest, IsInGuideClearsWheneverTheGuideClosesOrFails)
         Step(3);
     };
     auto guide = [](GuideType type, int& n) { return std::any(UI::GuidePara().SetType(type).SetFinish([&n] { ++n; })); };
-    const Case cases[] = {
-        {"no GuidePara", [&](int&) { open(std::any(42)); }, 0},
-        {"PartnerInfo", [&](int& n) { open(guide(GuideType::PartnerInfo, n)); }, 1},
-        {"wheel guide without the hub's screens", [&](int& n) { open(guide(GuideType::Roulette, n)); }, 1},
-        {"closed mid-guide", [&](int& n) {
-             open(guide(GuideType::Catapult, n));
-             ASSERT_TRUE(Tap("GuidePanel/Catapult/CatapultContinue"));
-             UI().Close<GuidePanel>();
-         }, 1},
-        {"released mid-guide", [&](int& n) {
-             open(guide(GuideType::Catapult, n));
-             ASSERT_TRUE(GuidePanel::IsInGuide);
-             UI().Release<GuidePanel>();
-         }, 0},
-        {"destroyed mid-guide", [&](int& n) {
-             open(guide(GuideType::HitDragon, n));
-             ASSERT_TRUE(GuidePanel::IsInGuide);
-             Engine::GameObject::Destroy(UI().Get<GuidePanel>()->SceneObject());
-         }, 0},
-    };
+    const Case cases[] =
+        {
+            {"no GuidePara", [&](int&) { open(std::any(42)); }, 0},
+            {"PartnerInfo", [&](int& n) { open(guide(GuideType::PartnerInfo, n)); }, 1},
+            {"wheel guide without the hub's screens", [&](int& n) { open(guide(GuideType::Roulette, n)); }, 1},
+            {"closed mid-guide",
+             [&](int& n) {
+        open(guide(GuideType::Catapult, n));
+        ASSERT_TRUE(Tap("GuidePanel/Catapult/CatapultContinue"));
+        UI().Close<GuidePanel>();
+             },
+             1},
+            {"released mid-guide",
+             [&](int& n) {
+        open(guide(GuideType::Catapult, n));
+        ASSERT_TRUE(GuidePanel::IsInGuide);
+        UI().Release<GuidePanel>();
+             },
+             0},
+               {"destroyed mid-guide",
+                [&](int& n) {
+        open(guide(GuideType::HitDragon, n));
+        ASSERT_TRUE(GuidePanel::IsInGuide);
+        Engine::GameObject::Destroy(UI().Get<GuidePanel>()->SceneObject());
+                },
+                0},
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         int finishRuns = 0;

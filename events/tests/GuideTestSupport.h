@@ -23,8 +23,8 @@
 
 namespace Halvek::Testing {
 
-inline Engine::GameObject* MakeBox(const std::string& name, Engine::GameObject* parent, Engine::Vector2 center, Engine::Vector2 size,
-                                   const std::string& sprite, Engine::Color color = Engine::Color::White())
+inline Engine::GameObject* MakeBox(const std::string& name, Engine::GameObject* parent, Engine::Vector2 center,
+                                   Engine::Vector2 size, const std::string& sprite, Engine::Color color = Engine::Color::White())
 {
     Engine::GameObject* o = Engine::GameObject::Create(name, parent);
     Engine::RectTransform* t = o->Transform();

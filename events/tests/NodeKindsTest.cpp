@@ -106,7 +106,8 @@ TEST_F(EventTest, EachStepSavesOnceWithWhatItChanged)
     };
     for (const Case c : {Case{R"({"id": "n", "kind": "DiceNode"})", true},
                          Case{R"({"id": "n", "kind": "ConditionNode", "condition":
-                               {"type": "AttrCondition", "CurAttr": "Luck", "CompareType": "MoreEqual"}})", true},
+                               {"type": "AttrCondition", "CurAttr": "Luck", "CompareType": "MoreEqual"}})",
+                              true},
                          Case{R"({"id": "n", "kind": "MultipleConditionNode", "conditions": [null, null]})", false}}) {
         auto tree = Start(PaidStep(c.node));
         int moneySaved = -1;

@@ -31,7 +31,7 @@ protected:
         ui = &screen->Ui();
         driver = &screen->Driver();
         host = std::make_unique<Corvale::Framework::Runtime::FrameworkHost>(harness->GetApp(), harness->ContentDir(),
-                                                                           harness->DataDir());
+                                                                            harness->DataDir());
         host->BuildScene();
         ASSERT_TRUE(harness->StepUntil([] { return CoreHotFix::UI() != nullptr; }, 60, "the UI manager"));
         harness->StepFrames(2); // the mask template arrives
@@ -60,7 +60,8 @@ protected:
     // The screen as drawn now against its reference picture events/tests/data/screens/<name>.png.
     void ExpectMatchesReference(const std::string& name)
     {
-        const std::string mismatch = screen->CompareWithReference(std::filesystem::path(HALVEK_TEST_DATA_DIR) / "screens" / (name + ".png"));
+        const std::string mismatch =
+            screen->CompareWithReference(std::filesystem::path(HALVEK_TEST_DATA_DIR) / "screens" / (name + ".png"));
         EXPECT_TRUE(mismatch.empty()) << mismatch;
     }
 

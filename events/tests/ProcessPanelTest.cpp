@@ -67,9 +67,12 @@ TEST_F(ProcessPanelTest, PiecesFightInTurnAndTheWinnerKeepsAPieceStanding)
         SCOPED_TRACE(std::to_string(c.left) + " against " + std::to_string(c.right) + (c.win ? " won" : " lost"));
         ProcessPanel* panel = OpenPanel<ProcessPanel>(ProcessPara().SetInfo(c.info).SetFightPara(c.left, c.right, c.win));
         ASSERT_NE(panel, nullptr);
-        ASSERT_TRUE(harness->StepUntil([&] { return panel->Pieces(true).size() == static_cast<std::size_t>(c.left) &&
-                                                    panel->Pieces(false).size() == static_cast<std::size_t>(c.right); },
-                                       30, "the pieces"));
+        ASSERT_TRUE(harness->StepUntil(
+            [&] {
+            return panel->Pieces(true).size() == static_cast<std::size_t>(c.left) &&
+                panel->Pieces(false).size() == static_cast<std::size_t>(c.right);
+            },
+            30, "the pieces"));
         if (c.left == 1) {
             EXPECT_EQ(panel->Pieces(true)[0]->GetCurPos(), (Engine::Vector2{-182.f, 0.f}));
         }
@@ -84,19 +87,22 @@ TEST_F(ProcessPanelTest, PiecesFightInTurnAndTheWinnerKeepsAPieceStanding)
             for (bool left : {true, false}) {
                 const auto pieces = panel->Pieces(left);
                 for (int i = 0; i < static_cast<int>(pieces.size()); ++i) {
-                    const bool known = std::any_of(knocks.begin(), knocks.end(), [&](const Knock& k) { return k.left == left && k.index == i; });
+                    const bool known =
+                        std::any_of(knocks.begin(), knocks.end(), [&](const Knock& k) { return k.left == left && k.index == i; });
                     if (pieces[i]->IsOver && !known) knocks.push_back({left, i, frame});
                 }
             }
             shownAlpha = std::max(shownAlpha, TipInfo(panel)->GetColor().a);
         }
         std::string order;
-        for (const Knock& k : knocks) order += (order.empty() ? "" : " ") + std::string(k.left ? "L" : "R") + std::to_string(k.index);
+        for (const Knock& k : knocks)
+            order += (order.empty() ? "" : " ") + std::string(k.left ? "L" : "R") + std::to_string(k.index);
         EXPECT_EQ(order, c.order);
         ASSERT_FALSE(knocks.empty());
         // 0.7 s before the first lunge, which lands 0.3 s later.
         EXPECT_NEAR(knocks[0].frame, 60, 2);
-        for (std::size_t i = 1; i < knocks.size(); ++i) EXPECT_NEAR(knocks[i].frame - knocks[i - 1].frame, c.gap * 60.f, 1.5f) << i;
+        for (std::size_t i = 1; i < knocks.size(); ++i)
+            EXPECT_NEAR(knocks[i].frame - knocks[i - 1].frame, c.gap * 60.f, 1.5f) << i;
         EXPECT_NE(panel->GetFirstChess(c.win), nullptr) << "the winner keeps a piece";
         EXPECT_EQ(panel->GetFirstChess(!c.win), nullptr);
         EXPECT_EQ(TipInfo(panel)->GetText(), c.info);

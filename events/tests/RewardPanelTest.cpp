@@ -55,11 +55,18 @@ TEST_F(RewardPanelTest, RewardIconsShowTheirCountAndTheMoneyIconOnlyForMoney)
     TipPanel* tips = OpenPanel<TipPanel>();
     ASSERT_NE(tips, nullptr);
     const std::string templateIcon = "TipItemIcon";
-    UI().SendUIMessage("MissionTipShowTip", UI::MissionTipPara().SetRewardPara({
-        UI::RewardPara().SetRewardType(Config::RewardType::Consumables).SetConsumablesType(Logic::ConsumablesType::Money).SetCount(30),
-        UI::RewardPara().SetRewardType(Config::RewardType::Consumables).SetConsumablesType(Logic::ConsumablesType::WishPower).SetCount(5),
-        UI::RewardPara().SetRewardType(Config::RewardType::Item).SetIcon("icon_Luck").SetCount(1),
-    }));
+    UI().SendUIMessage("MissionTipShowTip",
+                       UI::MissionTipPara().SetRewardPara({
+                           UI::RewardPara()
+                               .SetRewardType(Config::RewardType::Consumables)
+                               .SetConsumablesType(Logic::ConsumablesType::Money)
+                               .SetCount(30),
+                           UI::RewardPara()
+                               .SetRewardType(Config::RewardType::Consumables)
+                               .SetConsumablesType(Logic::ConsumablesType::WishPower)
+                               .SetCount(5),
+                           UI::RewardPara().SetRewardType(Config::RewardType::Item).SetIcon("icon_Luck").SetCount(1),
+                       }));
     TipPanelNS::MissionTipUIGroup* card = tips->m_MissionTipUIGroup;
     ASSERT_TRUE(harness->StepUntil([&] { return card->RewardInfos().size() == 3; }, 30, "the rewards"));
     const auto& infos = card->RewardInfos();

@@ -62,7 +62,7 @@ protected:
     TipPanel* panel = nullptr;
 };
 
-constexpr int kFramesPerTip = 78;     // 1.3 s at 60 frames per second
+constexpr int kFramesPerTip = 78;      // 1.3 s at 60 frames per second
 constexpr int kFramesPerAchieve = 162; // 2.7 s
 
 } // namespace
@@ -159,7 +159,8 @@ TEST_F(TipPanelTest, TipLinesStartAtTheirOffsetRiseAndRunTheirFinishActionOnce)
 {
     const Engine::Vector2 place = panel->m_TipTipUI->Transform()->AnchoredPosition();
     int finished = 0;
-    UI().SendUIMessage("TipPanelShowTip", UI::BaseTipPara().SetInfo("获得了{0}").SetOffsetY(100.f).SetAction([&] { ++finished; }));
+    UI().SendUIMessage("TipPanelShowTip",
+                       UI::BaseTipPara().SetInfo("获得了{0}").SetOffsetY(100.f).SetAction([&] { ++finished; }));
     Engine::RectTransform* line = panel->CurShowTipUI()->Transform();
     EXPECT_FLOAT_EQ(line->AnchoredPosition().y, place.y + 100.f);
     StepSeconds(0.25f);
@@ -216,12 +217,14 @@ TEST_F(TipPanelTest, ATipLineRisesAboveTheTitlesOfTheCards)
     ASSERT_GT(risen.y, start.y);
     // Everything the line passes over on its way up.
     const Engine::Rect path{start.x, start.y, start.width, risen.YMax() - start.y};
-    for (const char* title : {"RewardTip/Rim/Title", "MendicityTip/Rim/Title", "MissionTip/Rim/Title", "RefineOverTip/Rim/TitleBkg/Name"}) {
+    for (const char* title :
+         {"RewardTip/Rim/Title", "MendicityTip/Rim/Title", "MissionTip/Rim/Title", "RefineOverTip/Rim/TitleBkg/Name"}) {
         Engine::GameObject* object = panel->SceneObject()->Find(title);
         ASSERT_NE(object, nullptr) << title;
         const Engine::Rect card = worldRect(object->Transform());
         const bool apart = card.YMax() <= path.y || card.y >= path.YMax() || card.XMax() <= path.x || card.x >= path.XMax();
-        EXPECT_TRUE(apart) << title << " spans y " << card.y << ".." << card.YMax() << ", the line " << path.y << ".." << path.YMax();
+        EXPECT_TRUE(apart) << title << " spans y " << card.y << ".." << card.YMax() << ", the line " << path.y << ".."
+                           << path.YMax();
     }
 }
 
@@ -266,7 +269,8 @@ TEST_F(TipPanelTest, AttributeTipsShowTheirIconAndAGainOrLossColour)
     for (const Case& c : cases) {
         StepSeconds(1.5f);
         const std::size_t before = Clones("GetAttrTip").size();
-        UI().SendUIMessage("TipPanelShowGetAttrTip", UI::GetAttrPara().SetInfo("失去3点运").SetAttrType(c.type).SetIsAdd(c.isAdd));
+        UI().SendUIMessage("TipPanelShowGetAttrTip",
+                           UI::GetAttrPara().SetInfo("失去3点运").SetAttrType(c.type).SetIsAdd(c.isAdd));
         const auto clones = Clones("GetAttrTip");
         ASSERT_EQ(clones.size(), before + 1) << c.icon;
         Engine::GameObject* tip = clones.back();

@@ -60,10 +60,7 @@ protected:
         Logic::UIChannel::Install(nullptr);
         PanelFixture::TearDown();
     }
-    static bool Shown(const Corvale::Framework::Runtime::HotFix::UI::UIBase* group)
-    {
-        return group->SceneObject()->ActiveSelf();
-    }
+    static bool Shown(const Corvale::Framework::Runtime::HotFix::UI::UIBase* group) { return group->SceneObject()->ActiveSelf(); }
     int RefineCount() const
     {
         return Logic::GeneralInfo::Instance().AchieveProcess(Config::AchieveActionType::CharacterType_Refine);

@@ -60,7 +60,10 @@ public:
     {
         calls.push_back(widget != attr && type == Logic::AttrType::Wish ? "Init copy Wish" : "Init ?");
     }
-    void ClickAttrBackground(Engine::GameObject* widget) override { calls.push_back(widget != attr ? "Background copy" : "Background ?"); }
+    void ClickAttrBackground(Engine::GameObject* widget) override
+    {
+        calls.push_back(widget != attr ? "Background copy" : "Background ?");
+    }
     Engine::Button* ConfirmDialogButton() override { return confirm; }
     void RefreshLeftAttr() override { calls.push_back("RefreshLeftAttr"); }
     Engine::RectTransform* EquipTabToggle() override { return equipTab->Transform(); }
@@ -174,7 +177,7 @@ TEST_F(UIGuideMaskTest, TheWheelGuideAdvancesOncePerTapInsideTheHighlightAndSave
     EXPECT_FLOAT_EQ(hole.height, 110.f + 40.f);
     EXPECT_EQ(hole.Center(), CenterOf(screens->confirm->Transform()));
     EXPECT_EQ(TopHit(hole.Center()), Mask()->GetGameObject()); // not the button seen through the hole
-    TapAt({hole.x + 5.f, hole.y + 5.f}); // in the hole's margin, outside the button itself
+    TapAt({hole.x + 5.f, hole.y + 5.f});                       // in the hole's margin, outside the button itself
     EXPECT_EQ(screens->confirmClicks, 0);
     TapAt(CenterOf(screens->confirm->Transform()));
     EXPECT_EQ(screens->confirmClicks, 1);
@@ -219,7 +222,8 @@ TEST_F(UIGuideMaskTest, TheHoleIsTheTargetGrownFromItsCentreThenByTheExpansions)
     ASSERT_NE(panel, nullptr);
     Mask()->SetImageMaterial(Mask()->material);
     int taps = 0;
-    Mask()->Show(screens->equipTab->Transform(), [&] { ++taps; }, 10.f, 5.f, 1.5f);
+    Mask()->Show(
+        screens->equipTab->Transform(), [&] { ++taps; }, 10.f, 5.f, 1.5f);
     Step();
     // The tab is 240 x 100 around (800, 120); grown by 1.5 it is 360 x 150, then 10 and 5 on each side.
     const Engine::Rect hole = Hole();
@@ -261,7 +265,8 @@ TEST_F(UIGuideMaskTest, TheHoleAroundARoundedButtonIsRoundedAlike)
     const int dimmed = brightness({hole.x - 6.f, hole.Center().y});
     const int open = brightness({hole.x + 6.f, hole.Center().y});
     ASSERT_GT(open - dimmed, 60);
-    for (const Engine::Vector2 corner : {Engine::Vector2{hole.x + 4.f, hole.y + 4.f}, Engine::Vector2{hole.XMax() - 4.f, hole.YMax() - 4.f}}) {
+    for (const Engine::Vector2 corner :
+         {Engine::Vector2{hole.x + 4.f, hole.y + 4.f}, Engine::Vector2{hole.XMax() - 4.f, hole.YMax() - 4.f}}) {
         EXPECT_NEAR(brightness(corner), dimmed, 12) << corner.x << ", " << corner.y;
     }
     // A control without rounding keeps square corners.

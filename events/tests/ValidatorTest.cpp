@@ -35,7 +35,8 @@ TEST_F(EventTest, ValidatorNamesEachBrokenPartOfAGraph)
         "connections": [{"from": "s", "to": "a"}, {"from": "s", "to": "b"}, {"from": "f", "to": "a"},
                         {"from": "f", "to": "b"}, {"from": "m", "to": "j"}]})");
     auto has = [&](const std::string& text) {
-        return std::any_of(problems.begin(), problems.end(), [&](const std::string& p) { return p.find(text) != std::string::npos; });
+        return std::any_of(problems.begin(), problems.end(),
+                           [&](const std::string& p) { return p.find(text) != std::string::npos; });
     };
     EXPECT_TRUE(has("/prime: no node \"nope\""));
     EXPECT_TRUE(has("/nodes/6/kind: unknown node kind"));

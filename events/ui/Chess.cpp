@@ -35,8 +35,8 @@ void Chess::Atk(Chess* aim)
         .SetEase(Engine::Ease::OutCubic)
         .OnComplete([trans, start, target] {
             if (Chess* hit = target.Get()) hit->Hurt();
-            Engine::Tween::Create(trans).To(&Engine::RectTransform::AnchoredPosition,
-                                            &Engine::RectTransform::SetAnchoredPosition, start, kMoveDura);
+            Engine::Tween::Create(trans).To(&Engine::RectTransform::AnchoredPosition, &Engine::RectTransform::SetAnchoredPosition,
+                                            start, kMoveDura);
         });
 }
 
@@ -45,8 +45,8 @@ void Chess::Hurt()
     IsOver = true;
     if (!_imgIcon) return;
     Engine::Image* image = _imgIcon;
-    Engine::Tween::Create(image).To([image] { return image->GetColor().a; }, [image](const float& a) { image->SetAlpha(a); },
-                                    0.f, kHurtDura);
+    Engine::Tween::Create(image).To([image] { return image->GetColor().a; }, [image](const float& a) { image->SetAlpha(a); }, 0.f,
+                                    kHurtDura);
 }
 
 Engine::Vector2 Chess::GetCurPos() const

@@ -61,8 +61,7 @@ void ConfirmPanel::OnOpen(const std::any& userData)
     }
     // A canvas of its own (the tutorial's highlight) would keep the button drawn above everything.
     if (m_ConfirmButton && m_ConfirmButton->GetGameObject()) {
-        if (auto* canvas = m_ConfirmButton->GetGameObject()->GetComponent<Engine::Canvas>())
-            Engine::GameObject::Destroy(canvas);
+        if (auto* canvas = m_ConfirmButton->GetGameObject()->GetComponent<Engine::Canvas>()) Engine::GameObject::Destroy(canvas);
     }
     UIFormRoot::OnOpen(userData);
     isShowing = false;
@@ -157,6 +156,5 @@ void ConfirmPanel::CloseHelp()
     queued_.pop_front();
     ui->Open<ConfirmPanel>(OpenMode::Cover, next);
 }
-
 
 } // namespace Halvek

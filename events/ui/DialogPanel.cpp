@@ -12,8 +12,8 @@
 #include "engine/ui/TextGraphic.h"
 #include "engine/ui/UiTemplate.h"
 #include "events/dialogue/DialogueTreeController.h"
-#include "events/ui/DialoguePresenter.h"
 #include "events/ui/DialogueActor.h"
+#include "events/ui/DialoguePresenter.h"
 #include "framework/core/CoreHotFix.h"
 #include "framework/ui/UIComponent.h"
 

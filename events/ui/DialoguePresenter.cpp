@@ -65,12 +65,11 @@ Corvale::Framework::Runtime::AudioComponent* Audio()
 } // namespace
 
 DialoguePresenter::DialoguePresenter(const DialoguePresenter& other)
-    : ComponentOf(other), skipOnInput(other.skipOnInput), waitForInput(other.waitForInput),
-      subtitlesGroup(other.subtitlesGroup), actorSpeech(other.actorSpeech), actorName(other.actorName),
-      actorPortrait(other.actorPortrait), waitInputIndicator(other.waitInputIndicator),
-      subtitleDelays(other.subtitleDelays), typingSounds(other.typingSounds), optionsGroup(other.optionsGroup),
-      optionButton(other.optionButton), portraitArea(other.portraitArea), RimSymbol(other.RimSymbol),
-      NameBg(other.NameBg), Rim(other.Rim)
+    : ComponentOf(other), skipOnInput(other.skipOnInput), waitForInput(other.waitForInput), subtitlesGroup(other.subtitlesGroup),
+      actorSpeech(other.actorSpeech), actorName(other.actorName), actorPortrait(other.actorPortrait),
+      waitInputIndicator(other.waitInputIndicator), subtitleDelays(other.subtitleDelays), typingSounds(other.typingSounds),
+      optionsGroup(other.optionsGroup), optionButton(other.optionButton), portraitArea(other.portraitArea),
+      RimSymbol(other.RimSymbol), NameBg(other.NameBg), Rim(other.Rim)
 {
 }
 
@@ -215,7 +214,8 @@ void DialoguePresenter::SetPortrait(const std::vector<DialogueActor*>& actors)
     if (!actorPortrait || !portraitArea) return;
     for (std::size_t i = 0; i < actors.size(); ++i) {
         DialogueActor* actor = actors[i];
-        Engine::GameObject* clone = Engine::GameObject::Instantiate(*actorPortrait->GetGameObject(), portraitArea->GetGameObject());
+        Engine::GameObject* clone =
+            Engine::GameObject::Instantiate(*actorPortrait->GetGameObject(), portraitArea->GetGameObject());
         auto* image = clone->GetComponent<Engine::Image>();
         Engine::RectTransform* rect = clone->Transform();
         const std::shared_ptr<const Engine::Sprite> sprite = actor ? actor->portraitSprite() : nullptr;
@@ -225,8 +225,8 @@ void DialoguePresenter::SetPortrait(const std::vector<DialogueActor*>& actors)
         if (spriteName.find("Character") != std::string::npos) {
             c = 1.5f;
         } else if (spriteName.find("PartnerIcon") != std::string::npos) {
-            const bool large = spriteName.find("PartnerIcon_9") != std::string::npos ||
-                               spriteName.find("PartnerIcon_0") != std::string::npos;
+            const bool large =
+                spriteName.find("PartnerIcon_9") != std::string::npos || spriteName.find("PartnerIcon_0") != std::string::npos;
             c = large ? 1.5f : 1.2f;
             y = large ? 980.f : 880.f;
         }
@@ -410,7 +410,8 @@ void DialoguePresenter::OnMultipleChoiceRequest(Dialogue::MultipleChoiceRequestI
     cachedButtons = std::make_shared<std::vector<std::pair<Engine::Ref<Engine::Button>, int>>>();
     for (std::size_t b = 0; b < info->options.size(); ++b) {
         const auto& [statement, index] = info->options[b];
-        Engine::GameObject* clone = Engine::GameObject::Instantiate(*optionButton->GetGameObject(), optionsGroup->GetGameObject());
+        Engine::GameObject* clone =
+            Engine::GameObject::Instantiate(*optionButton->GetGameObject(), optionsGroup->GetGameObject());
         clone->SetName(optionButton->GetGameObject()->Name() + std::to_string(b));
         clone->SetActive(true);
         Engine::RectTransform* rect = clone->Transform();

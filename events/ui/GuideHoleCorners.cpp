@@ -61,7 +61,8 @@ void GuideHoleCorners::Draw(Engine::UiDrawContext& context)
     const Engine::Rect& h = hole_;
     // Per corner: the hole's corner point and the centre of its arc, counter-clockwise from the top right.
     const Engine::Vector2 points[4] = {{h.XMax(), h.YMax()}, {h.x, h.YMax()}, {h.x, h.y}, {h.XMax(), h.y}};
-    const Engine::Vector2 centers[4] = {{h.XMax() - r, h.YMax() - r}, {h.x + r, h.YMax() - r}, {h.x + r, h.y + r}, {h.XMax() - r, h.y + r}};
+    const Engine::Vector2 centers[4] = {
+        {h.XMax() - r, h.YMax() - r}, {h.x + r, h.YMax() - r}, {h.x + r, h.y + r}, {h.XMax() - r, h.y + r}};
     std::vector<Engine::UiDraw::LocalVertex> vertices;
     std::vector<int> indices;
     for (int corner = 0; corner < 4; ++corner) {

@@ -176,7 +176,8 @@ void GuidePanel::SetStepTrans(GuideType type)
     case GuideType::HitDragon:
         curGuideTrans.push_back(GetStepPara(m_HitDragon1RectTransform, {}));
         curGuideTrans.push_back(GetStepPara(m_HitDragon2RectTransform, {}));
-        curGuideTrans.push_back(GetStepPara(m_HitDragon3RectTransform, [this] { SetLabel(m_HitDragonContinueInfoRichLabel, kUnderstoodInfo); }));
+        curGuideTrans.push_back(
+            GetStepPara(m_HitDragon3RectTransform, [this] { SetLabel(m_HitDragonContinueInfoRichLabel, kUnderstoodInfo); }));
         curGuideTrans.push_back(GetStepPara(m_HitDragon4RectTransform, {}));
         m_GuideMaskUIGuideMask->SetEnabled(false);
         break;
@@ -184,7 +185,8 @@ void GuidePanel::SetStepTrans(GuideType type)
         curGuideTrans.push_back(GetStepPara(m_Catapult1RectTransform, {}));
         curGuideTrans.push_back(GetStepPara(m_Catapult2RectTransform, {}));
         curGuideTrans.push_back(GetStepPara(m_Catapult3RectTransform, {}));
-        curGuideTrans.push_back(GetStepPara(m_Catapult4RectTransform, [this] { SetLabel(m_CatapultContinueInfoRichLabel, kUnderstoodInfo); }));
+        curGuideTrans.push_back(
+            GetStepPara(m_Catapult4RectTransform, [this] { SetLabel(m_CatapultContinueInfoRichLabel, kUnderstoodInfo); }));
         curGuideTrans.push_back(GetStepPara(m_Catapult5RectTransform, {}));
         break;
     case GuideType::Roulette:
@@ -263,8 +265,8 @@ UI::GuideStepPara GuidePanel::GetStepPara(Engine::RectTransform* trans, std::fun
     return para;
 }
 
-void GuidePanel::RefreshGuideMaskHelp(Engine::RectTransform* target, float expansionX, float expansionY, bool needDestroy, bool useTarget,
-                                      std::function<void(Engine::RectTransform*)> placeAc,
+void GuidePanel::RefreshGuideMaskHelp(Engine::RectTransform* target, float expansionX, float expansionY, bool needDestroy,
+                                      bool useTarget, std::function<void(Engine::RectTransform*)> placeAc,
                                       std::function<void(Engine::RectTransform*)> callback, float scale)
 {
     if (!target || !target->GetGameObject()) {
@@ -286,10 +288,10 @@ void GuidePanel::RefreshGuideMaskHelp(Engine::RectTransform* target, float expan
     m_GuideMaskUIGuideMask->Show(
         shown,
         [this, shownRef, needDestroy, run, callback = std::move(callback)] {
-            if (!running_ || run_ != run) return;
-            Engine::RectTransform* object = shownRef.Get();
-            if (callback) callback(object);
-            if (needDestroy && object) Engine::GameObject::Destroy(object->GetGameObject());
+        if (!running_ || run_ != run) return;
+        Engine::RectTransform* object = shownRef.Get();
+        if (callback) callback(object);
+        if (needDestroy && object) Engine::GameObject::Destroy(object->GetGameObject());
         },
         expansionX, expansionY, scale);
 }
@@ -360,14 +362,14 @@ void GuidePanel::SetWheelSteps()
         RefreshGuideMaskHelp(
             screens->LeftAttrWidget(), 0.f, 0.f, false, false, [this](Engine::RectTransform* copy) { curTarget = copy; },
             [this](Engine::RectTransform* copy) {
-                UI::GuideWheelScreens* s = WheelScreens();
-                if (!s || !copy) return;
-                s->InitAttrWidget(copy->GetGameObject(), Logic::AttrType::Wish);
-                s->ClickAttrBackground(copy->GetGameObject());
-                SetButtonEnabled(copy, "Background", false);
-                m_GuideMaskUIGuideMask->OnClickTargetRect = nullptr;
-                copy->GetGameObject()->SetActive(false);
-                NextStepAfter(kConfirmWait, kWheel, run_).BindTo(Engine::Ref<Engine::Object>(Lifetime())).Forget();
+            UI::GuideWheelScreens* s = WheelScreens();
+            if (!s || !copy) return;
+            s->InitAttrWidget(copy->GetGameObject(), Logic::AttrType::Wish);
+            s->ClickAttrBackground(copy->GetGameObject());
+            SetButtonEnabled(copy, "Background", false);
+            m_GuideMaskUIGuideMask->OnClickTargetRect = nullptr;
+            copy->GetGameObject()->SetActive(false);
+            NextStepAfter(kConfirmWait, kWheel, run_).BindTo(Engine::Ref<Engine::Object>(Lifetime())).Forget();
             });
     }));
 
@@ -424,14 +426,15 @@ void GuidePanel::SetWheelSteps()
         RefreshGuideMaskHelp(
             screens->FirstSlotEquipWidget(), 0.f, 0.f, true, false,
             [](Engine::RectTransform* copy) {
-                copy->SetAnchorMin({0.5f, 0.f});
-                copy->SetAnchorMax({0.5f, 0.f});
-                copy->SetPivot({0.5f, 0.5f});
-                copy->SetAnchoredPosition({-361.f, 707.5f});
+            copy->SetAnchorMin({0.5f, 0.f});
+            copy->SetAnchorMax({0.5f, 0.f});
+            copy->SetPivot({0.5f, 0.5f});
+            copy->SetAnchoredPosition({-361.f, 707.5f});
             },
             [this](Engine::RectTransform*) {
-                if (UI::GuideWheelScreens* s = WheelScreens()) s->OpenFirstSlotEquipInfo(OnceWhileRunning([this] { NextStep(kWheel); }));
-            });
+            if (UI::GuideWheelScreens* s = WheelScreens())
+                s->OpenFirstSlotEquipInfo(OnceWhileRunning([this] { NextStep(kWheel); }));
+        });
     }));
 
     // W7: the info panel's real Use button; then the attribute chosen for buying goes back to None.

@@ -12,9 +12,10 @@ void ItemTipCardUIGroup::InitCard(const std::string& messageKey, Engine::Button*
 {
     group_ = group;
     RegisterUIMessageReceiver(messageKey, &ItemTipCardUIGroup::OnShowMessage);
-    if (confirm != nullptr) confirm->OnClick().AddListener([this, life = LifeToken()] {
-        if (!life.expired()) OnConfirm();
-    });
+    if (confirm != nullptr)
+        confirm->OnClick().AddListener([this, life = LifeToken()] {
+            if (!life.expired()) OnConfirm();
+        });
 }
 
 void ItemTipCardUIGroup::ShowItem(const Logic::BaseItemLogic& item)

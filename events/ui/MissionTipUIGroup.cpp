@@ -4,8 +4,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScrollRect.h"
-#include "events/ui/RewardInfo.h"
 #include "events/ui/PanelFades.h"
+#include "events/ui/RewardInfo.h"
 #include "framework/ui/TemplateInstance.h"
 
 namespace Halvek::TipPanelNS {
@@ -25,9 +25,10 @@ void MissionTipUIGroup::OnInit(const std::any& userData)
 {
     UIGroupBase::OnInit(userData);
     RegisterUIMessageReceiver("MissionTipShowTip", &MissionTipUIGroup::OnShowTip);
-    if (m_MissionTipButton != nullptr) m_MissionTipButton->OnClick().AddListener([this, life = LifeToken()] {
-        if (!life.expired()) OnTap();
-    });
+    if (m_MissionTipButton != nullptr)
+        m_MissionTipButton->OnClick().AddListener([this, life = LifeToken()] {
+            if (!life.expired()) OnTap();
+        });
 }
 
 void MissionTipUIGroup::OnShowTip(const std::any& userData)

@@ -14,8 +14,7 @@ namespace Halvek::UI {
 
 OptionInfo::OptionInfo(const OptionInfo& other)
     : Engine::ComponentOf<OptionInfo>(other), _txtInfo(other._txtInfo), _chosenAction(other._chosenAction),
-      _canClick(other._canClick), _chosenIconGo(other._chosenIconGo), _imgTipIcon(other._imgTipIcon),
-      _curChoice(other._curChoice)
+      _canClick(other._canClick), _chosenIconGo(other._chosenIconGo), _imgTipIcon(other._imgTipIcon), _curChoice(other._curChoice)
 {
 }
 

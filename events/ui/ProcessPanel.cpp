@@ -14,7 +14,6 @@
 
 namespace Halvek {
 
-
 ProcessPanel::ProcessPanel() : showing_(std::make_unique<Engine::Object>()) {}
 
 ProcessPanel::~ProcessPanel() = default;
@@ -92,10 +91,8 @@ void ProcessPanel::ShowProcessAni()
         .To(&Engine::Image::FillAmount, &Engine::Image::SetFillAmount, 1.f, kProcessDura)
         .BindTo(Engine::Ref<Engine::Object>(showing_.get()))
         .OnComplete([this] {
-            if (_hasInfo)
-                ShowInfoAni();
-            else
-                HideAni();
+            if (_hasInfo) ShowInfoAni();
+            else HideAni();
         });
 }
 
@@ -106,7 +103,9 @@ void ProcessPanel::ShowInfoAni()
         return;
     }
     UI::FadeGraphic(m_TipInfoRichLabel, 1.f, kInfoFadeDura, showing_.get()).OnComplete([this] {
-        UI::FadeGraphic(m_TipInfoRichLabel, 0.f, kInfoFadeDura, showing_.get()).SetDelay(kInfoHold).OnComplete([this] { HideAni(); });
+        UI::FadeGraphic(m_TipInfoRichLabel, 0.f, kInfoFadeDura, showing_.get()).SetDelay(kInfoHold).OnComplete([this] {
+            HideAni();
+        });
     });
 }
 
@@ -153,12 +152,9 @@ Engine::Task<> ProcessPanel::CreateChess(int count, bool isLeft)
 std::vector<Engine::Vector2> ProcessPanel::GetCreatePos(int count, bool isLeft)
 {
     std::vector<Engine::Vector2> pos;
-    if (count == 1)
-        pos = {{182.f, 0.f}};
-    else if (count == 2)
-        pos = {{108.f, -125.f}, {108.f, 125.f}};
-    else
-        pos = {{182.f, 0.f}, {108.f, -125.f}, {108.f, 125.f}};
+    if (count == 1) pos = {{182.f, 0.f}};
+    else if (count == 2) pos = {{108.f, -125.f}, {108.f, 125.f}};
+    else pos = {{182.f, 0.f}, {108.f, -125.f}, {108.f, 125.f}};
     if (isLeft) {
         for (Engine::Vector2& p : pos) p.x = -p.x;
     }
@@ -188,7 +184,7 @@ Engine::Task<> ProcessPanel::ChessHit(bool isWin)
 {
     const bool winner = isWin; // the left side on a win
     const int d = static_cast<int>((winner ? _leftChess : _rightChess).size()) -
-                  static_cast<int>((winner ? _rightChess : _leftChess).size());
+        static_cast<int>((winner ? _rightChess : _leftChess).size());
     for (int i = 0; i < -d; ++i) {
         UI::Chess* atk = GetFirstChess(winner);
         UI::Chess* aim = GetFirstChess(!winner);

@@ -26,7 +26,8 @@ void RewardInfo::Init(const RewardPara& para)
     if (_imgIcon != nullptr) {
         if (para.RewardType == Config::RewardType::Consumables) {
             // Only money has an icon of its own; other currencies keep the template's.
-            if (para.ConsumablesType == Logic::ConsumablesType::Money) Mgr::ResMgr::Instance().SetSpriteHelp(_imgIcon, kMoneyIcon).Forget();
+            if (para.ConsumablesType == Logic::ConsumablesType::Money)
+                Mgr::ResMgr::Instance().SetSpriteHelp(_imgIcon, kMoneyIcon).Forget();
         } else {
             _imgIcon->SetSprite(para.Icon);
         }

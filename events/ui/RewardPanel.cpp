@@ -23,15 +23,17 @@ void RewardPanel::InstallField()
 void RewardPanel::OnInit(const std::any& userData)
 {
     UIFormRoot::OnInit(userData);
-    if (m_ReturnButton != nullptr) m_ReturnButton->OnClick().AddListener([this, life = LifeToken()] {
-        if (!life.expired()) OnReturn();
-    });
+    if (m_ReturnButton != nullptr)
+        m_ReturnButton->OnClick().AddListener([this, life = LifeToken()] {
+            if (!life.expired()) OnReturn();
+        });
 }
 
 void RewardPanel::OnOpen(const std::any& userData)
 {
     UIFormRoot::OnOpen(userData);
-    if (const std::shared_ptr<Logic::BaseItemLogic> item = UI::ItemFromPayload<Logic::BaseItemLogic>(userData)) RefreshInfo(*item);
+    if (const std::shared_ptr<Logic::BaseItemLogic> item = UI::ItemFromPayload<Logic::BaseItemLogic>(userData))
+        RefreshInfo(*item);
 }
 
 void RewardPanel::RefreshInfo(const Logic::BaseItemLogic& item)

@@ -16,8 +16,7 @@ std::shared_ptr<T> ItemFromPayload(const std::any& payload)
 {
     if (const auto* base = std::any_cast<std::shared_ptr<Logic::BaseItemLogic>>(&payload))
         return std::dynamic_pointer_cast<T>(*base);
-    if (const auto* item = std::any_cast<std::shared_ptr<Logic::ItemLogic>>(&payload))
-        return std::dynamic_pointer_cast<T>(*item);
+    if (const auto* item = std::any_cast<std::shared_ptr<Logic::ItemLogic>>(&payload)) return std::dynamic_pointer_cast<T>(*item);
     if (const auto* exact = std::any_cast<std::shared_ptr<T>>(&payload)) return *exact;
     return nullptr;
 }

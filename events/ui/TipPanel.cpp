@@ -176,7 +176,8 @@ Engine::Task<> TipPanel::DrainTips(bool isArchiveTip)
         curShowTipUI = line;
         if (line != nullptr) line->Init(curShowTipInfo);
         // A named awaiter: g++ 12 destroys a co_await operand's temporaries twice.
-        auto spacing = Engine::WaitUntil(CancellableWait(_isShowAchieveAni ? kAchieveTipSpacing : kTipSpacing, _cancellationToken));
+        auto spacing =
+            Engine::WaitUntil(CancellableWait(_isShowAchieveAni ? kAchieveTipSpacing : kTipSpacing, _cancellationToken));
         co_await spacing;
     }
     (isArchiveTip ? _isShowAchieveAni : _isShowAni) = false;

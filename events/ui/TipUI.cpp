@@ -20,10 +20,10 @@ Engine::Tween MoveAxis(Engine::RectTransform* rect, bool yAxis, float to, float 
     Engine::Tween tween = Engine::Tween::Create(rect);
     tween.To([rect, yAxis] { return yAxis ? rect->AnchoredPosition().y : rect->AnchoredPosition().x; },
              [rect, yAxis](const float& v) {
-                 Engine::Vector2 p = rect->AnchoredPosition();
-                 (yAxis ? p.y : p.x) = v;
-                 rect->SetAnchoredPosition(p);
-             },
+        Engine::Vector2 p = rect->AnchoredPosition();
+        (yAxis ? p.y : p.x) = v;
+        rect->SetAnchoredPosition(p);
+    },
              to, duration);
     if (relative) tween.AsRelative();
     return tween;
@@ -80,9 +80,8 @@ void TipUI::ShowAni(bool isArchiveTip)
     FadeGroup(go->GetComponent<Engine::CanvasGroup>(), 1.f, kMoveTime);
     Engine::Tween move = isArchiveTip ? MoveAxis(_curTrans, false, kArchiveShownX, kMoveTime, false)
                                       : MoveAxis(_curTrans, true, kRise, kMoveTime, true);
-    move.OnComplete([this, isArchiveTip] {
-        HoldThenHide(isArchiveTip).BindTo(Engine::Ref<Engine::Object>(GetGameObject())).Forget();
-    });
+    move.OnComplete(
+        [this, isArchiveTip] { HoldThenHide(isArchiveTip).BindTo(Engine::Ref<Engine::Object>(GetGameObject())).Forget(); });
 }
 
 Engine::Task<> TipUI::HoldThenHide(bool isArchiveTip)

@@ -51,7 +51,8 @@ void UIGuideMask::Start()
     if (Engine::RectTransform* preview = testGo.Get()) Show(preview, {}, 0.f, 0.f, 1.2f);
 }
 
-void UIGuideMask::Show(Engine::RectTransform* target, std::function<void()> callback, float expansionX, float expansionY, float scale)
+void UIGuideMask::Show(Engine::RectTransform* target, std::function<void()> callback, float expansionX, float expansionY,
+                       float scale)
 {
     targetRect = target;
     OnClickTargetRect = std::move(callback);

@@ -78,11 +78,11 @@ protected:
     void Hop(AdEvent<Args...>& event, Values&&... values)
     {
         if (std::shared_ptr<AdEventObject> self = weak_from_this().lock()) {
-            Detail::RunOnMainThread([self = std::move(self), &event, ... v = std::decay_t<Values>(values)] { event.Raise(v...); });
+            Detail::RunOnMainThread(
+                [self = std::move(self), &event, ... v = std::decay_t<Values>(values)] { event.Raise(v...); });
         } else {
-            Detail::RunOnMainThread([list = event.Snapshot(), ... v = std::decay_t<Values>(values)] {
-                AdEvent<Args...>::RaiseList(*list, v...);
-            });
+            Detail::RunOnMainThread(
+                [list = event.Snapshot(), ... v = std::decay_t<Values>(values)] { AdEvent<Args...>::RaiseList(*list, v...); });
         }
     }
 };

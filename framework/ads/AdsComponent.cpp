@@ -10,7 +10,10 @@ void AdsComponent::Init(std::shared_ptr<IAdsPlatform> adsPlatform)
     m_AdsPlatform = std::move(adsPlatform);
 }
 
-Engine::Task<> AdsComponent::Launcher() { co_return; }
+Engine::Task<> AdsComponent::Launcher()
+{
+    co_return;
+}
 
 bool AdsComponent::Refused(const char* operation) const
 {
@@ -57,15 +60,15 @@ bool AdsComponent::ShowRewardVideo(const std::string& placeId, std::shared_ptr<R
     if (!loadEvent) loadEvent = std::make_shared<RewardVideoLoadEvent>();
     pending_.loadEvent = loadEvent;
     // A failed load leaves the request waiting, so a later successful load on the same event shows it.
-    pending_.handlerId = loadEvent->LoadResult.Add([self = Engine::Ref<AdsComponent>(this), playEvent,
-                                                   weak = std::weak_ptr(loadEvent)](const std::string& loadedPlaceId,
-                                                                                    bool success) {
-        AdsComponent* facade = self.Get();
-        if (!success || !facade) return;
-        std::shared_ptr<RewardVideoLoadEvent> event = weak.lock();
-        facade->DropPending();
-        facade->ShowRewardVideo(loadedPlaceId, playEvent, event);
-    });
+    pending_.handlerId =
+        loadEvent->LoadResult.Add([self = Engine::Ref<AdsComponent>(this), playEvent,
+                                   weak = std::weak_ptr(loadEvent)](const std::string& loadedPlaceId, bool success) {
+            AdsComponent* facade = self.Get();
+            if (!success || !facade) return;
+            std::shared_ptr<RewardVideoLoadEvent> event = weak.lock();
+            facade->DropPending();
+            facade->ShowRewardVideo(loadedPlaceId, playEvent, event);
+        });
     LoadRewardVideo(placeId, loadEvent);
     return true;
 }

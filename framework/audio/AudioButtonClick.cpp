@@ -10,7 +10,10 @@ AudioButtonClick::AudioButtonClick(const AudioButtonClick& other)
 {
 }
 
-void AudioButtonClick::SetAudioService(AudioComponent* audio) { audio_ = audio; }
+void AudioButtonClick::SetAudioService(AudioComponent* audio)
+{
+    audio_ = audio;
+}
 
 void AudioButtonClick::OnEnable()
 {

@@ -11,9 +11,15 @@
 
 namespace Corvale::Framework::Runtime {
 
-void AudioComponent::SetSettingService(SettingComponent* setting) { setting_ = setting; }
+void AudioComponent::SetSettingService(SettingComponent* setting)
+{
+    setting_ = setting;
+}
 
-Engine::Assets* AudioComponent::AssetSystem() const { return assets ? assets : ResourceSource::Get(); }
+Engine::Assets* AudioComponent::AssetSystem() const
+{
+    return assets ? assets : ResourceSource::Get();
+}
 
 void AudioComponent::Awake()
 {
@@ -63,10 +69,12 @@ template <class T>
 T* AudioComponent::GetAvailableAudioSource()
 {
     constexpr bool isMusic = std::is_same_v<T, MusicHelper>;
-    auto& pool = [this]() -> auto& {
+    auto& pool = [this]() -> auto&
+    {
         if constexpr (isMusic) return m_MusicHelpers;
         else return m_SoundHelpers;
-    }();
+    }
+    ();
     for (const auto& ref : pool) {
         if (T* helper = ref.Get(); helper && !helper->IsPlaying()) return helper;
     }
@@ -123,8 +131,7 @@ void AudioComponent::PlayMusic(int audioId, float fadeOutSeconds, float fadeInSe
     PlayMusicAsync(audioId, fadeOutSeconds, fadeInSeconds, delay).BindTo(Engine::Ref<Engine::Object>(this)).Forget();
 }
 
-Engine::Task<MusicHelper*> AudioComponent::PlayMusicAsync(int audioId, float fadeOutSeconds, float fadeInSeconds,
-                                                          float delay)
+Engine::Task<MusicHelper*> AudioComponent::PlayMusicAsync(int audioId, float fadeOutSeconds, float fadeInSeconds, float delay)
 {
     const std::uint64_t generation = ++musicGeneration_;
     StopMusic(fadeOutSeconds);

@@ -8,7 +8,10 @@
 
 namespace Halvek::Audio {
 
-void AudioController::SetAudioService(Corvale::Framework::Runtime::AudioComponent* audio) { audio_ = audio; }
+void AudioController::SetAudioService(Corvale::Framework::Runtime::AudioComponent* audio)
+{
+    audio_ = audio;
+}
 
 void AudioController::Init()
 {

@@ -4,7 +4,10 @@
 
 namespace Corvale::Framework::Runtime {
 
-void AudioEventTrigger::SetAudioService(AudioComponent* audio) { audio_ = audio; }
+void AudioEventTrigger::SetAudioService(AudioComponent* audio)
+{
+    audio_ = audio;
+}
 
 bool AudioEventTrigger::Execute(EventTriggerType eventTriggerType)
 {

@@ -12,8 +12,23 @@ class AudioComponent;
 
 // The pointer, drag and selection events a UI object receives.
 enum class EventTriggerType {
-    PointerEnter, PointerExit, PointerDown, PointerUp, PointerClick, Drag, Drop, Scroll, UpdateSelected, Select,
-    Deselect, Move, InitializePotentialDrag, BeginDrag, EndDrag, Submit, Cancel,
+    PointerEnter,
+    PointerExit,
+    PointerDown,
+    PointerUp,
+    PointerClick,
+    Drag,
+    Drop,
+    Scroll,
+    UpdateSelected,
+    Select,
+    Deselect,
+    Move,
+    InitializePotentialDrag,
+    BeginDrag,
+    EndDrag,
+    Submit,
+    Cancel,
 };
 
 // Plays a sound, or a piece of music beside the current one, on one chosen event of its object. It takes
@@ -35,7 +50,6 @@ class AudioEventTrigger final : public Engine::ComponentOf<AudioEventTrigger>,
                                 public Engine::ISelectHandler,
                                 public Engine::IDeselectHandler {
 public:
-
     AudioGroupType m_AudioGroupType = AudioGroupType::Sound;
     EventTriggerType m_EventTriggerType = EventTriggerType::PointerClick;
     std::shared_ptr<AudioClipObject> m_AudioClipObject;

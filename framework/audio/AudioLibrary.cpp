@@ -117,8 +117,8 @@ std::shared_ptr<AudioLibrary> AudioLibrary::FromJson(const nlohmann::ordered_jso
             if (auto fold = reader.Boolean(entry, pointer, "m_IsFoldOut", false)) group->m_IsFoldOut = *fold;
             if (const auto* clips = reader.Array(entry, pointer, "m_AudioClipObjects", false)) {
                 for (std::size_t i = 0; i < clips->size(); ++i) {
-                    const std::string clipPointer = Engine::JsonReader::Child(
-                        Engine::JsonReader::Child(pointer, "m_AudioClipObjects"), i);
+                    const std::string clipPointer =
+                        Engine::JsonReader::Child(Engine::JsonReader::Child(pointer, "m_AudioClipObjects"), i);
                     const auto& c = (*clips)[i];
                     auto clip = std::make_shared<AudioClipObject>();
                     if (!c.is_object()) {

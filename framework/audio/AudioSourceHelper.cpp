@@ -62,17 +62,17 @@ void AudioSourceHelper::Play(std::shared_ptr<Runtime::AudioClipObject> audioClip
     // Stopping the source while the clip loads does not cancel it: the clip starts when it arrives.
     Engine::Ref<AudioSourceHelper> self(this);
     std::weak_ptr<Runtime::AudioClipObject> expected = m_AudioClipObject;
-    m_LoadClipHandle = m_AudioClipObject->LoadClip(*assets, [self, expected, fadeInSeconds, delay](
-                                                                std::shared_ptr<Engine::AudioClip> clip) {
-        AudioSourceHelper* helper = self.Get();
-        if (!helper || helper->m_AudioClipObject != expected.lock()) return;
-        if (!clip) {
-            Engine::Log::Error("Load " + helper->m_AudioClipObject->SafeName() + " clip failed");
-            return;
-        }
-        helper->m_AudioClip = std::move(clip);
-        helper->StartPlaying(fadeInSeconds, delay);
-    });
+    m_LoadClipHandle =
+        m_AudioClipObject->LoadClip(*assets, [self, expected, fadeInSeconds, delay](std::shared_ptr<Engine::AudioClip> clip) {
+            AudioSourceHelper* helper = self.Get();
+            if (!helper || helper->m_AudioClipObject != expected.lock()) return;
+            if (!clip) {
+                Engine::Log::Error("Load " + helper->m_AudioClipObject->SafeName() + " clip failed");
+                return;
+            }
+            helper->m_AudioClip = std::move(clip);
+            helper->StartPlaying(fadeInSeconds, delay);
+        });
 }
 
 void AudioSourceHelper::StartPlaying(float fadeInSeconds, float delay)

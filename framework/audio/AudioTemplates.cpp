@@ -45,14 +45,27 @@ void RegisterAudioTemplateComponents()
     RegisterComponentWithExtras<AudioEventTrigger>(
         "AudioEventTrigger", {"clip"},
         [](auto& f) {
-            f.Enum("groupType", &AudioEventTrigger::m_AudioGroupType, {{"Sound", AudioGroupType::Sound}, {"Music", AudioGroupType::Music}});
-            using E = EventTriggerType;
-            f.Enum("eventType", &AudioEventTrigger::m_EventTriggerType,
-                   {{"PointerEnter", E::PointerEnter}, {"PointerExit", E::PointerExit}, {"PointerDown", E::PointerDown},
-                    {"PointerUp", E::PointerUp}, {"PointerClick", E::PointerClick}, {"Drag", E::Drag}, {"Drop", E::Drop},
-                    {"Scroll", E::Scroll}, {"UpdateSelected", E::UpdateSelected}, {"Select", E::Select},
-                    {"Deselect", E::Deselect}, {"Move", E::Move}, {"InitializePotentialDrag", E::InitializePotentialDrag},
-                    {"BeginDrag", E::BeginDrag}, {"EndDrag", E::EndDrag}, {"Submit", E::Submit}, {"Cancel", E::Cancel}});
+        f.Enum("groupType", &AudioEventTrigger::m_AudioGroupType,
+               {{"Sound", AudioGroupType::Sound}, {"Music", AudioGroupType::Music}});
+        using E = EventTriggerType;
+        f.Enum("eventType", &AudioEventTrigger::m_EventTriggerType,
+               {{"PointerEnter", E::PointerEnter},
+                {"PointerExit", E::PointerExit},
+                {"PointerDown", E::PointerDown},
+                {"PointerUp", E::PointerUp},
+                {"PointerClick", E::PointerClick},
+                {"Drag", E::Drag},
+                {"Drop", E::Drop},
+                {"Scroll", E::Scroll},
+                {"UpdateSelected", E::UpdateSelected},
+                {"Select", E::Select},
+                {"Deselect", E::Deselect},
+                {"Move", E::Move},
+                {"InitializePotentialDrag", E::InitializePotentialDrag},
+                {"BeginDrag", E::BeginDrag},
+                {"EndDrag", E::EndDrag},
+                {"Submit", E::Submit},
+                {"Cancel", E::Cancel}});
         },
         [](AudioEventTrigger& c, const json& j, Engine::TemplateContext& context) { ReadClip(j, c.m_AudioClipObject, context); },
         [](const AudioEventTrigger& c, ordered_json& j) { WriteClip(c.m_AudioClipObject, j); });

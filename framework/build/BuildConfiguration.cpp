@@ -13,9 +13,9 @@ namespace CorvaleBuild::Runtime {
 namespace {
 
 constexpr std::array<const char*, 21> kNames = {
-    "None", "IOS", "IOSForeign", "AndroidDomestic", "Vivo", "Oppo", "C233", "BaMen", "OppoSuperCasual",
-    "AndroidForeign", "HUAWEI", "Mi", "C7723", "QH360", "MEIZU", "YYBao", "NGame", "MFGame", "Extension",
-    "GooglePlay", "TapLib",
+    "None",           "IOS",        "IOSForeign", "AndroidDomestic", "Vivo",  "Oppo",  "C233",  "BaMen", "OppoSuperCasual",
+    "AndroidForeign", "HUAWEI",     "Mi",         "C7723",           "QH360", "MEIZU", "YYBao", "NGame", "MFGame",
+    "Extension",      "GooglePlay", "TapLib",
 };
 
 std::unique_ptr<BuildConfiguration>& Cache()
@@ -49,14 +49,20 @@ const BuildConfiguration& BuildConfiguration::Instance()
     return *cache;
 }
 
-void BuildConfiguration::Reset() { Cache().reset(); }
+void BuildConfiguration::Reset()
+{
+    Cache().reset();
+}
 
-std::string BuildConfiguration::VersionCode() const { return Engine::Format("{0}.{1}.{2}", MainVer, SubVer, BuildVer); }
+std::string BuildConfiguration::VersionCode() const
+{
+    return Engine::Format("{0}.{1}.{2}", MainVer, SubVer, BuildVer);
+}
 
 bool BuildConfiguration::IsDomestic() const
 {
     return MarketPlatform == CorvaleBuild::Runtime::MarketPlatform::AndroidDomestic ||
-           MarketPlatform == CorvaleBuild::Runtime::MarketPlatform::IOS;
+        MarketPlatform == CorvaleBuild::Runtime::MarketPlatform::IOS;
 }
 
 BuildConfiguration BuildConfiguration::FromJson(const nlohmann::ordered_json& json, const std::string& file,
@@ -86,7 +92,8 @@ BuildConfiguration BuildConfiguration::FromJson(const nlohmann::ordered_json& js
         const auto& v = json["MarketPlatform"];
         std::optional<CorvaleBuild::Runtime::MarketPlatform> platform;
         if (v.is_string()) platform = ParseMarketPlatform(v.get<std::string>());
-        else if (v.is_number_integer() && v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() < static_cast<std::int64_t>(kNames.size()))
+        else if (v.is_number_integer() && v.get<std::int64_t>() >= 0 &&
+                 v.get<std::int64_t>() < static_cast<std::int64_t>(kNames.size()))
             platform = static_cast<CorvaleBuild::Runtime::MarketPlatform>(v.get<int>());
         if (platform) config.MarketPlatform = *platform;
         else errors.push_back({file, "/MarketPlatform", "unknown market platform"});
@@ -96,10 +103,9 @@ BuildConfiguration BuildConfiguration::FromJson(const nlohmann::ordered_json& js
     readBool("R18", config.R18);
     readBool("HasIAP", config.HasIAP);
     for (const auto& [key, value] : json.items()) {
-        static const std::array<std::string_view, 8> known = {"MainVer", "SubVer", "BuildVer", "MarketPlatform",
-                                                              "BuildForTest", "ShowLog", "R18", "HasIAP"};
-        if (std::find(known.begin(), known.end(), key) == known.end())
-            errors.push_back({file, "/" + key, "no such field"});
+        static const std::array<std::string_view, 8> known = {"MainVer",      "SubVer",  "BuildVer", "MarketPlatform",
+                                                              "BuildForTest", "ShowLog", "R18",      "HasIAP"};
+        if (std::find(known.begin(), known.end(), key) == known.end()) errors.push_back({file, "/" + key, "no such field"});
     }
     return config;
 }

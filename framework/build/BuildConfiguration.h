@@ -14,8 +14,27 @@ namespace CorvaleBuild::Runtime {
 
 // The store or channel a build is made for. Stored by name in the resource.
 enum class MarketPlatform : int {
-    None, IOS, IOSForeign, AndroidDomestic, Vivo, Oppo, C233, BaMen, OppoSuperCasual, AndroidForeign, HUAWEI, Mi,
-    C7723, QH360, MEIZU, YYBao, NGame, MFGame, Extension, GooglePlay, TapLib,
+    None,
+    IOS,
+    IOSForeign,
+    AndroidDomestic,
+    Vivo,
+    Oppo,
+    C233,
+    BaMen,
+    OppoSuperCasual,
+    AndroidForeign,
+    HUAWEI,
+    Mi,
+    C7723,
+    QH360,
+    MEIZU,
+    YYBao,
+    NGame,
+    MFGame,
+    Extension,
+    GooglePlay,
+    TapLib,
 };
 
 const char* MarketPlatformName(MarketPlatform platform);

@@ -25,15 +25,27 @@ void BuildEvent::Raise(const std::vector<std::function<void()>>& handlers)
     }
 }
 
-std::any BuildConfigBase::GetPara(const BuildContext&) const { return GetPara(); }
+std::any BuildConfigBase::GetPara(const BuildContext&) const
+{
+    return GetPara();
+}
 
-std::any BuildConfigBase::GetPara() const { return std::string(); }
+std::any BuildConfigBase::GetPara() const
+{
+    return std::string();
+}
 
 void BuildConfigBase::ExecuteWhateverEnable(BuildContext&) {}
 
-void BuildConfigBase::AsyncExecute(BuildContext&, ResultCallback onComplete) { onComplete(BuildProcessResult::Success); }
+void BuildConfigBase::AsyncExecute(BuildContext&, ResultCallback onComplete)
+{
+    onComplete(BuildProcessResult::Success);
+}
 
-BuildProcessResult BuildConfigBase::SyncExecute(BuildContext&) { return BuildProcessResult::Success; }
+BuildProcessResult BuildConfigBase::SyncExecute(BuildContext&)
+{
+    return BuildProcessResult::Success;
+}
 
 void BuildConfigBase::OnDroneEnvHandled() {}
 

@@ -85,11 +85,14 @@ const ChannelSetting& ChannelSetting::Instance()
 {
     std::unique_ptr<ChannelSetting>& cache = Cache();
     if (!cache)
-        cache = Corvale::Framework::Runtime::ResourceSource::ReadRecord<ChannelSetting>(kResource,
-                                                                                        "没有读取到ChannelSetting（{0}），使用默认设置");
+        cache = Corvale::Framework::Runtime::ResourceSource::ReadRecord<ChannelSetting>(
+            kResource, "没有读取到ChannelSetting（{0}），使用默认设置");
     return *cache;
 }
 
-void ChannelSetting::Reset() { Cache().reset(); }
+void ChannelSetting::Reset()
+{
+    Cache().reset();
+}
 
 } // namespace CorvaleBuild::Runtime

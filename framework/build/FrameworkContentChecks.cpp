@@ -57,9 +57,13 @@ void CheckAudioLibrary(const Engine::ContentContext& context, std::vector<Engine
             for (std::size_t i = 0; i < groups[g]->m_AudioClipObjects.size(); ++i) {
                 const std::string& address = groups[g]->m_AudioClipObjects[i]->m_ReferenceAudioClip;
                 if (!context.catalog.Find(address)) {
-                    errors.push_back({entry->file, Engine::JsonReader::Child(Engine::JsonReader::Child(Engine::JsonReader::Child(
-                                                       Engine::JsonReader::Child("", key), g), "m_AudioClipObjects"), i),
-                                      "no catalog entry for the clip " + address});
+                    errors.push_back(
+                        {entry->file,
+                         Engine::JsonReader::Child(
+                             Engine::JsonReader::Child(Engine::JsonReader::Child(Engine::JsonReader::Child("", key), g),
+                                                       "m_AudioClipObjects"),
+                             i),
+                         "no catalog entry for the clip " + address});
                 }
             }
         }
@@ -89,8 +93,7 @@ void CheckLocalization(const Engine::ContentContext& context, std::vector<Engine
                     continue;
                 }
                 std::string why;
-                if (!RegexUnescape(s.attribute("Value").value(), &why))
-                    errors.push_back({entry->file, "String " + key, why});
+                if (!RegexUnescape(s.attribute("Value").value(), &why)) errors.push_back({entry->file, "String " + key, why});
             }
         }
     }

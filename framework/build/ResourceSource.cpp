@@ -8,9 +8,15 @@ namespace {
 Engine::Assets* g_assets = nullptr;
 }
 
-void ResourceSource::Use(Engine::Assets* assets) { g_assets = assets; }
+void ResourceSource::Use(Engine::Assets* assets)
+{
+    g_assets = assets;
+}
 
-Engine::Assets* ResourceSource::Get() { return g_assets; }
+Engine::Assets* ResourceSource::Get()
+{
+    return g_assets;
+}
 
 std::optional<nlohmann::ordered_json> ResourceSource::LoadJson(const std::string& path, std::string* error)
 {

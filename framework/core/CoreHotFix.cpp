@@ -23,7 +23,8 @@ std::shared_ptr<CoreObject> CoreHotFix::StartGame(const std::string& coreType, c
         ComponentConfig* config = nullptr;
         if (!type.configType.empty()) {
             const std::size_t dot = type.configType.rfind('.');
-            Engine::Log::Info("找到ComponentConfig特性，获取配置" + type.configType.substr(dot == std::string::npos ? 0 : dot + 1));
+            Engine::Log::Info("找到ComponentConfig特性，获取配置" +
+                              type.configType.substr(dot == std::string::npos ? 0 : dot + 1));
             config = ComponentConfig::GetComponentConfig(type.configType);
         }
         if (config) {

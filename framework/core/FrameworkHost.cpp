@@ -1,6 +1,6 @@
+#include "framework/core/FrameworkHost.h"
 #include "framework/audio/AudioTemplates.h"
 #include "framework/localization/LocalizationTemplates.h"
-#include "framework/core/FrameworkHost.h"
 
 #include "engine/anim/AnimationEvents.h"
 #include "engine/core/Log.h"
@@ -28,8 +28,8 @@
 #include "framework/setting/SettingComponent.h"
 #include "framework/ui/UIComponent.h"
 #include "framework/ui/UIConfig.h"
-#include "framework/ui/UIFormSettingAsset.h"
 #include "framework/ui/UIFormRoot.h"
+#include "framework/ui/UIFormSettingAsset.h"
 #include "framework/ui/widgets/WidgetTemplates.h"
 #include "framework/utility/RuntimeUtilities.h"
 
@@ -66,8 +66,9 @@ void RegisterProgramHotFixComponents()
 {
     auto& types = CorvaleFramework::HotFixComponentTypes();
     types.clear();
-    types.push_back({"UIComponent", TypeFullName(typeid(UI::UIConfig)), [](ComponentConfig* config) {
-                         return CorvaleFrameworkHotFixComponent::Create<HotFix::UI::UIComponent>(dynamic_cast<UI::UIConfig*>(config));
+    types.push_back({"UIComponent", TypeFullName(typeid(UI::UIConfig)),
+                     [](ComponentConfig* config) {
+        return CorvaleFrameworkHotFixComponent::Create<HotFix::UI::UIComponent>(dynamic_cast<UI::UIConfig*>(config));
                      }});
     types.push_back({"CenterHotFixComponent", "", [](ComponentConfig*) {
                          return CorvaleFrameworkHotFixComponent::Create<Halvek::UI::CenterHotFixComponent>();
@@ -105,7 +106,8 @@ FrameworkHost::FrameworkHost(Engine::App& app, std::filesystem::path contentDir,
         auto* save = o.AddComponent<SaveComponent>();
         if (!dataDir_.empty()) save->Init(dataDir_);
     });
-    RegisterService("SettingComponent", [this](Engine::GameObject& o) { o.AddComponent<SettingComponent>()->Init(preferences_.get()); });
+    RegisterService("SettingComponent",
+                    [this](Engine::GameObject& o) { o.AddComponent<SettingComponent>()->Init(preferences_.get()); });
     // The audio service builds its source pools when it wakes: its fields are set on an inactive object first.
     RegisterService("AudioComponent", [this](Engine::GameObject& o) {
         Engine::GameObject* holder = Engine::GameObject::Create("AudioComponent", &o);
@@ -114,7 +116,8 @@ FrameworkHost::FrameworkHost(Engine::App& app, std::filesystem::path contentDir,
         audio->assets = assets_.get();
         holder->SetActive(true);
     });
-    RegisterService("LocalizationComponent", [this](Engine::GameObject& o) { o.AddComponent<LocalizationComponent>()->assets = assets_.get(); });
+    RegisterService("LocalizationComponent",
+                    [this](Engine::GameObject& o) { o.AddComponent<LocalizationComponent>()->assets = assets_.get(); });
     RegisterService("AdsComponent", [](Engine::GameObject& o) { o.AddComponent<AdsComponent>(); });
     RegisterService("SplashComponent", [](Engine::GameObject& o) { o.AddComponent<SplashComponent>(); });
 }
@@ -226,7 +229,8 @@ void FrameworkHost::BuildScene(const std::string& setupResource)
 
     auto* launcher = root->AddComponent<Launcher>();
     const auto launcherSection = section("Launcher");
-    if (auto it = launcherSection.find("IsCheckRemoteConfig"); it != launcherSection.end() && it->is_boolean()) launcher->IsCheckRemoteConfig = it->get<bool>();
+    if (auto it = launcherSection.find("IsCheckRemoteConfig"); it != launcherSection.end() && it->is_boolean())
+        launcher->IsCheckRemoteConfig = it->get<bool>();
     textField(launcherSection, "m_CheckUpdatesConfigUrl", launcher->m_CheckUpdatesConfigUrl);
 }
 

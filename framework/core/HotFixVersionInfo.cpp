@@ -69,8 +69,8 @@ std::string HotFixVersionInfo::ToJson() const
     nlohmann::ordered_json hashes = nlohmann::ordered_json::object();
     for (const auto& entry : DllHashs) {
         const DllInfo& dll = entry.value;
-        hashes[entry.key] = {{"Name", dll.Name}, {"Size", dll.Size}, {"Md5", dll.Md5}, {"IsHot", dll.IsHot},
-                             {"Persistent", dll.Persistent}};
+        hashes[entry.key] = {
+            {"Name", dll.Name}, {"Size", dll.Size}, {"Md5", dll.Md5}, {"IsHot", dll.IsHot}, {"Persistent", dll.Persistent}};
     }
     json["DllHashs"] = std::move(hashes);
     json["SumSize"] = SumSize;

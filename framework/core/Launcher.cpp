@@ -137,7 +137,8 @@ std::string Launcher::WebRequestOverride(const std::string& url) const
     if (!m_IsTestDevice) return url;
     const std::string from = "/" + m_ChannelName + "/";
     std::string out = url;
-    if (const std::size_t at = out.find(from); at != std::string::npos) out.replace(at, from.size(), "/" + m_ChannelName + "-corvaletest/");
+    if (const std::size_t at = out.find(from); at != std::string::npos)
+        out.replace(at, from.size(), "/" + m_ChannelName + "-corvaletest/");
     return out;
 }
 
@@ -175,7 +176,8 @@ std::string Launcher::MakeCheckUpdatesUrl(std::string_view host)
 Engine::Task<std::optional<HotFixVersionInfo>> Launcher::CheckServerInfo(Engine::HttpClient& http)
 {
     if (m_CheckUpdatesConfigUrl.empty()) {
-        Engine::Log::Warning(std::string("the update check is not configured (setting ") + kCheckUpdatesHostSetting + " is empty)");
+        Engine::Log::Warning(std::string("the update check is not configured (setting ") + kCheckUpdatesHostSetting +
+                             " is empty)");
         co_return std::nullopt;
     }
     // This installation's id goes to the update service alone: it is not written to the log.
@@ -221,7 +223,8 @@ std::vector<DllInfo> Launcher::CheckDllUpdate()
     const std::optional<std::string> shippedText = TextReader(shippedPath);
     Engine::Log::Info("localDllFile:" + shippedText.value_or(std::string()));
     const std::optional<HotFixVersionInfo> shipped = ReadVersionRecord(shippedText, shippedPath);
-    const std::filesystem::path keptPath = RuntimeUtilities::Path::GetProtectPath().string() + HotFixVersionInfo::VersionInfoFileName;
+    const std::filesystem::path keptPath =
+        RuntimeUtilities::Path::GetProtectPath().string() + HotFixVersionInfo::VersionInfoFileName;
     const std::optional<HotFixVersionInfo> kept = ReadVersionRecord(TextReader(keptPath), keptPath);
 
     std::vector<DllInfo> differing;

@@ -1,7 +1,7 @@
 #include "framework/core/SplashComponent.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/App.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 

@@ -26,15 +26,22 @@ constexpr const char* kLanguageKey = "Setting.Language";
 } // namespace
 
 LocalizationComponent::LocalizationComponent(const LocalizationComponent& other)
-    : Engine::ComponentOf<LocalizationComponent, CorvaleFrameworkComponent>(other), UseSystemLanguageForFirstLaunch(other.UseSystemLanguageForFirstLaunch),
+    : Engine::ComponentOf<LocalizationComponent, CorvaleFrameworkComponent>(other),
+      UseSystemLanguageForFirstLaunch(other.UseSystemLanguageForFirstLaunch),
       DefaultSupportLanguage(other.DefaultSupportLanguage), SupportLanguages(other.SupportLanguages),
       Development(other.Development), assets(other.assets)
 {
 }
 
-void LocalizationComponent::SetSettingService(SettingComponent* setting) { setting_ = setting; }
+void LocalizationComponent::SetSettingService(SettingComponent* setting)
+{
+    setting_ = setting;
+}
 
-Engine::Assets* LocalizationComponent::AssetSystem() const { return assets ? assets : ResourceSource::Get(); }
+Engine::Assets* LocalizationComponent::AssetSystem() const
+{
+    return assets ? assets : ResourceSource::Get();
+}
 
 bool LocalizationComponent::IsSupported(Runtime::Language language) const
 {
@@ -68,11 +75,16 @@ Language LocalizationComponent::SystemLanguage()
 std::string LocalizationComponent::GetLanguageLabel(Runtime::Language language)
 {
     switch (language) {
-    case Runtime::Language::Unspecified: return "Unspecified";
-    case Runtime::Language::ChineseSimplified: return "简体中文";
-    case Runtime::Language::ChineseTraditional: return "繁體中文";
-    case Runtime::Language::English: return "English";
-    default: break;
+    case Runtime::Language::Unspecified:
+        return "Unspecified";
+    case Runtime::Language::ChineseSimplified:
+        return "简体中文";
+    case Runtime::Language::ChineseTraditional:
+        return "繁體中文";
+    case Runtime::Language::English:
+        return "English";
+    default:
+        break;
     }
     Engine::Log::Warning("GetLanguageLabel: 没有该语言的显示名: " + std::string(LanguageName(language)));
     return {};

@@ -74,7 +74,8 @@ struct WidgetWalk {
     {
         if (!node.is_object()) return;
         const auto name = node.find("name");
-        const std::string path = objectPath + "/" + (name != node.end() && name->is_string() ? name->get<std::string>() : "GameObject");
+        const std::string path =
+            objectPath + "/" + (name != node.end() && name->is_string() ? name->get<std::string>() : "GameObject");
         const auto components = node.find("components");
         if (components != node.end() && components->is_array()) {
             for (std::size_t i = 0; i < components->size(); ++i) {
@@ -83,7 +84,8 @@ struct WidgetWalk {
         }
         const auto children = node.find("children");
         if (children != node.end() && children->is_array()) {
-            for (std::size_t i = 0; i < children->size(); ++i) Object((*children)[i], path, pointer + "/children/" + std::to_string(i));
+            for (std::size_t i = 0; i < children->size(); ++i)
+                Object((*children)[i], path, pointer + "/children/" + std::to_string(i));
         }
     }
 
@@ -97,9 +99,12 @@ struct WidgetWalk {
         const auto enabled = component.find(image ? "enableImage" : "enableText");
         if (enabled != component.end() && enabled->is_boolean() && !enabled->get<bool>()) return;
         const auto keyField = component.find("localizationKey");
-        const std::string key = keyField != component.end() && keyField->is_string() ? keyField->get<std::string>() : std::string();
+        const std::string key =
+            keyField != component.end() && keyField->is_string() ? keyField->get<std::string>() : std::string();
         if (key.empty()) {
-            errors.push_back({file, pointer, path + ": " + type + " has no localizationKey; the one made from where the template lands is in no dictionary"});
+            errors.push_back(
+                {file, pointer,
+                 path + ": " + type + " has no localizationKey; the one made from where the template lands is in no dictionary"});
             return;
         }
         if (tables.empty()) {
@@ -110,10 +115,12 @@ struct WidgetWalk {
             const auto found = table.find(key);
             const std::string languageName(LanguageName(language));
             if (found == table.end()) {
-                errors.push_back({file, pointer, path + ": " + type + " key \"" + key + "\" is in no " + languageName + " dictionary"});
+                errors.push_back(
+                    {file, pointer, path + ": " + type + " key \"" + key + "\" is in no " + languageName + " dictionary"});
             } else if (image && !NamesPicture(context, found->second)) {
-                errors.push_back({file, pointer, path + ": " + type + " key \"" + key + "\" gives \"" + found->second + "\" in " +
-                                                     languageName + ", which names no picture"});
+                errors.push_back({file, pointer,
+                                  path + ": " + type + " key \"" + key + "\" gives \"" + found->second + "\" in " + languageName +
+                                      ", which names no picture"});
             }
         }
     }

@@ -47,7 +47,10 @@ void SaveComponent::Init(const std::filesystem::path& privateDir)
     if (removed > 0) Engine::Log::Warning(Engine::Format("已清除{0}个中断写入的临时存档文件", removed));
 }
 
-Engine::Task<> SaveComponent::Launcher() { co_return; }
+Engine::Task<> SaveComponent::Launcher()
+{
+    co_return;
+}
 
 std::optional<std::filesystem::path> SaveComponent::PathOf(std::string_view fileName) const
 {
@@ -74,8 +77,7 @@ void SaveComponent::KeepDamagedFile(const std::filesystem::path& file, std::stri
     std::filesystem::path aside;
     if (Engine::AtomicFile::KeepAside(file, ".damaged", &aside))
         Engine::Log::Error(Engine::Format("存档已损坏，按无存档处理，原文件另存为{0}: {1}", aside.string(), why));
-    else
-        Engine::Log::Error(Engine::Format("存档已损坏，按无存档处理（无法另存）: {0}: {1}", file.string(), why));
+    else Engine::Log::Error(Engine::Format("存档已损坏，按无存档处理（无法另存）: {0}: {1}", file.string(), why));
     // The next save of this name writes whatever its record holds.
     const std::string name = file.string().substr(std::min(file.string().size(), m_DirPath.size()));
     Forget(name);
@@ -89,7 +91,7 @@ void SaveComponent::KeepDamaged(std::string_view fileName, std::string_view why)
 // --- the file format
 
 Engine::Result<std::vector<std::uint8_t>> SaveComponent::EncodeFile(std::int32_t signature, std::int32_t mainVersion,
-                                                                     std::int32_t subVersion, std::span<const std::uint8_t> graph)
+                                                                    std::int32_t subVersion, std::span<const std::uint8_t> graph)
 {
     return Engine::SaveContainer::Encode(signature, mainVersion, subVersion, graph);
 }
@@ -133,7 +135,10 @@ SaveComponent::Serialized SaveComponent::SerializeGraph(std::string_view fileNam
     return written;
 }
 
-std::uint64_t SaveComponent::Submit(std::vector<PendingSave> saves) { return Submit(std::move(saves), nullptr); }
+std::uint64_t SaveComponent::Submit(std::vector<PendingSave> saves)
+{
+    return Submit(std::move(saves), nullptr);
+}
 
 std::uint64_t SaveComponent::Submit(std::vector<PendingSave> saves, std::shared_ptr<Engine::Result<void>> outcome)
 {
@@ -158,7 +163,8 @@ std::uint64_t SaveComponent::Submit(std::vector<PendingSave> saves, std::shared_
         job.encode = [signature = SaveFileSignature, main = SaveFileMainVersion,
                       sub = SaveFileSubVersion](std::span<const std::uint8_t> bytes) {
             Engine::Result<std::vector<std::uint8_t>> file = EncodeFile(signature, main, sub, bytes);
-            if (file.ok()) Engine::Log::Info(Engine::Format("存档长度:{0}", file.value().size() - Engine::SaveContainer::kHeaderBytes));
+            if (file.ok())
+                Engine::Log::Info(Engine::Format("存档长度:{0}", file.value().size() - Engine::SaveContainer::kHeaderBytes));
             return file;
         };
         job.done = [writer = m_Writer.writer.get(), name = save.fileName, graph, outcome](const Engine::Result<void>& result) {
@@ -175,9 +181,15 @@ std::uint64_t SaveComponent::Submit(std::vector<PendingSave> saves, std::shared_
     return m_Writer.writer->queue.Submit(std::move(jobs));
 }
 
-void SaveComponent::Wait(std::uint64_t ticket) const { m_Writer.writer->queue.Wait(ticket); }
+void SaveComponent::Wait(std::uint64_t ticket) const
+{
+    m_Writer.writer->queue.Wait(ticket);
+}
 
-void SaveComponent::Flush() const { m_Writer.writer->queue.Flush(); }
+void SaveComponent::Flush() const
+{
+    m_Writer.writer->queue.Flush();
+}
 
 void SaveComponent::Delete(std::string_view fileName)
 {
@@ -255,7 +267,8 @@ bool SaveComponent::Apply(std::string_view fileName, std::span<const std::uint8_
     // A wrong signature only logs; the file is read on.
     if (!verdict.signatureOk) Engine::Log::Error("存档签名不正确");
     switch (verdict.kind) {
-    case SaveFileVerdict::Kind::Good: return true;
+    case SaveFileVerdict::Kind::Good:
+        return true;
     case SaveFileVerdict::Kind::TooOld: {
         Engine::Log::Error("本地存档太老，需要重新构建");
         // The game writes over refused saves; a copy keeps the old progress for an upgrade by hand.
@@ -263,7 +276,9 @@ bool SaveComponent::Apply(std::string_view fileName, std::span<const std::uint8_
         if (path && !Engine::AtomicFile::KeepCopy(*path, file, ".old")) Engine::Log::Error("无法保留旧存档: " + path->string());
         return false;
     }
-    case SaveFileVerdict::Kind::Damaged: KeepDamaged(fileName, verdict.error); return false;
+    case SaveFileVerdict::Kind::Damaged:
+        KeepDamaged(fileName, verdict.error);
+        return false;
     }
     return false;
 }

@@ -83,7 +83,7 @@ public:
 
     // What a read of a save file found; the bytes are the whole file.
     struct FileRead {
-        bool exists = false; // false: no such file (nothing logged)
+        bool exists = false;                            // false: no such file (nothing logged)
         std::optional<std::vector<std::uint8_t>> bytes; // nullopt: there but unreadable (kept aside)
     };
 

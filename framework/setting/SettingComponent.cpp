@@ -36,9 +36,15 @@ void SettingComponent::Awake()
     SetShadowQuality(m_ShadowQuality);
 }
 
-Engine::Task<> SettingComponent::Launcher() { co_return; }
+Engine::Task<> SettingComponent::Launcher()
+{
+    co_return;
+}
 
-void SettingComponent::ApplyTimeScale() const { Engine::Time::SetTimeScale(m_GameSpeed); }
+void SettingComponent::ApplyTimeScale() const
+{
+    Engine::Time::SetTimeScale(m_GameSpeed);
+}
 
 void SettingComponent::SetFrameRate(int value)
 {
@@ -107,11 +113,20 @@ void SettingComponent::ResetNormalGameSpeed()
     ApplyTimeScale();
 }
 
-void SettingComponent::OnFrameRateChanged() { SetFrameRate(m_FrameRate); }
+void SettingComponent::OnFrameRateChanged()
+{
+    SetFrameRate(m_FrameRate);
+}
 
-void SettingComponent::OnGameSpeedChanged() { SetGameSpeed(m_GameSpeed); }
+void SettingComponent::OnGameSpeedChanged()
+{
+    SetGameSpeed(m_GameSpeed);
+}
 
-bool SettingComponent::Save() { return preferences_ ? preferences_->Save() : false; }
+bool SettingComponent::Save()
+{
+    return preferences_ ? preferences_->Save() : false;
+}
 
 bool SettingComponent::HasSetting(std::string_view settingName) const
 {
@@ -133,7 +148,10 @@ bool SettingComponent::GetBool(std::string_view settingName, bool defaultValue) 
     return GetInt(settingName, defaultValue ? 1 : 0) != 0;
 }
 
-void SettingComponent::SetBool(std::string_view settingName, bool value) { SetInt(settingName, value ? 1 : 0); }
+void SettingComponent::SetBool(std::string_view settingName, bool value)
+{
+    SetInt(settingName, value ? 1 : 0);
+}
 
 int SettingComponent::GetInt(std::string_view settingName, int defaultValue) const
 {

@@ -10,8 +10,7 @@ namespace Corvale::Framework::Runtime {
 std::string ShortTypeName(const std::type_info& type)
 {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                      std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     std::string name = status == 0 && demangled ? demangled.get() : type.name();
     // Template arguments may hold "::" themselves; the short name is taken before them.
     const std::size_t angle = name.find('<');

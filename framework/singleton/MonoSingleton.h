@@ -21,10 +21,7 @@ std::string ShortTypeName(const std::type_info& type);
 template <class T>
 class MonoSingleton : public Engine::Component {
 public:
-    std::unique_ptr<Engine::Component> Clone() const override
-    {
-        return std::make_unique<T>(static_cast<const T&>(*this));
-    }
+    std::unique_ptr<Engine::Component> Clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
 
     // The single instance, found or created; null only when no app runs and none exists.
     static T* Instance()

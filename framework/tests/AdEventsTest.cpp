@@ -28,7 +28,9 @@ TEST(AdEvents, OnTheMainThreadARaiserCallsBeforeItReturnsAndFromAWorkerOneFrameL
     Engine::Testing::Harness harness;
     auto play = std::make_shared<RewardVideoPlayEvent>();
     std::vector<Seen> seen;
-    play->Reward.Add([&](const std::string& id) { seen.push_back({std::this_thread::get_id(), Engine::Time::frameCount(), id}); });
+    play->Reward.Add([&](const std::string& id) {
+        seen.push_back({std::this_thread::get_id(), Engine::Time::frameCount(), id});
+    });
 
     play->OnReward("main");
     ASSERT_EQ(seen.size(), 1u);
@@ -145,8 +147,9 @@ TEST(AdEvents, EveryRaiserRaisesItsOwnEvent)
     inter->OnAdClose("p");
     inter->OnAdFailedToPlayVideo("p");
     inter->OnAdEndPlayingVideo("p");
-    EXPECT_EQ(order, (std::vector<std::string>{"AdShow", "AdFailedToShow", "AdStartPlayingVideo", "AdClick", "AdClose",
-                                               "AdFailedToPlayVideo", "AdEndPlayingVideo"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"AdShow", "AdFailedToShow", "AdStartPlayingVideo", "AdClick", "AdClose",
+                                        "AdFailedToPlayVideo", "AdEndPlayingVideo"}));
 
     order.clear();
     auto banner = std::make_shared<BannerEvent>();

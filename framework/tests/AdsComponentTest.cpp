@@ -24,7 +24,8 @@ public:
         ++loads;
         lastLoadEvent = std::move(e);
     }
-    void ShowRewardedVideoAd(const std::string& placeId, std::shared_ptr<RewardVideoPlayEvent> e, std::shared_ptr<const Param>) override
+    void ShowRewardedVideoAd(const std::string& placeId, std::shared_ptr<RewardVideoPlayEvent> e,
+                             std::shared_ptr<const Param>) override
     {
         ++shows;
         e->Reward.Raise(placeId);

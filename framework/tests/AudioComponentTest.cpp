@@ -10,11 +10,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiTemplate.h"
 #include "framework/audio/AudioButtonClick.h"
 #include "framework/audio/AudioController.h"
 #include "framework/audio/AudioEventTrigger.h"
 #include "framework/audio/AudioTemplates.h"
-#include "engine/ui/UiTemplate.h"
 #include "framework/audio/LibSounds.h"
 #include "framework/setting/SettingComponent.h"
 
@@ -85,10 +85,8 @@ TEST(AudioLibrary, IdsAreGroupTimesThousandPlusIndex)
     EXPECT_TRUE(log.Lines().empty());
 
     const std::pair<int, const char*> bad[] = {
-        {-5, "Invalid audio Id (AudioId:-5)"},
-        {-1000, "Invalid sound group Id (AudioId:-1000)"},
-        {3000, "Invalid sound group Id (AudioId:3000)"},
-        {2001, "Missing sound group: (groupId:2,audioId:2001)"},
+        {-5, "Invalid audio Id (AudioId:-5)"},           {-1000, "Invalid sound group Id (AudioId:-1000)"},
+        {3000, "Invalid sound group Id (AudioId:3000)"}, {2001, "Missing sound group: (groupId:2,audioId:2001)"},
         {1005, "Invalid audio Id (AudioId:1005)"},
     };
     for (const auto& [id, text] : bad) {
@@ -110,8 +108,8 @@ TEST_F(AudioFixture, TheDefaultLibraryNamesEveryGameId)
     library = task.Result();
     ASSERT_TRUE(library);
     const std::pair<int, const char*> sounds[] = {
-        {Halvek::LibSounds::SoundAddPartner, "SoundAddPartner"}, {Halvek::LibSounds::ChildCurious_4, "ChildCurious_4"},
-        {Halvek::LibSounds::SoundClickNormal, "SoundClickNormal"}, {Halvek::LibSounds::talk, "talk"},
+        {Halvek::LibSounds::SoundAddPartner, "SoundAddPartner"},       {Halvek::LibSounds::ChildCurious_4, "ChildCurious_4"},
+        {Halvek::LibSounds::SoundClickNormal, "SoundClickNormal"},     {Halvek::LibSounds::talk, "talk"},
         {Halvek::LibSounds::SoundCharacterHurt, "SoundCharacterHurt"},
     };
     for (const auto& [id, name] : sounds) EXPECT_TRUE(library->ValidAudioId(name, id, AudioGroupType::Sound)) << name;
@@ -252,7 +250,6 @@ TEST(AudioComponentLibrary, NoLibraryConfiguredWarnsAndPlaysNothing)
     for (SoundHelper* s : audio->SoundHelpers()) EXPECT_FALSE(s->IsPlaying());
 }
 
-
 TEST_F(AudioFixture, AnEventTriggerPlaysOnlyOnItsEventAndMusicJoinsTheCurrentOne)
 {
     auto* trigger = Engine::GameObject::Create("Button")->AddComponent<AudioEventTrigger>();
@@ -380,8 +377,10 @@ TEST(AudioTemplates, TriggersReadTheirClipAndEventFromTemplates)
     const nlohmann::json clip = {{"id", Halvek::LibSounds::SoundClickNormal}, {"address", "Audio/Sound/SoundClickNormal"}};
     auto panel = Engine::UiTemplate::FromJson(
         {{"name", "Panel"},
-         {"components", {{{"type", "Button"}}, {{"type", "AudioButtonClick"}, {"clip", clip}},
-                         {{"type", "AudioEventTrigger"}, {"clip", clip}, {"groupType", "Music"}, {"eventType", "PointerDown"}}}}});
+         {"components",
+          {{{"type", "Button"}},
+           {{"type", "AudioButtonClick"}, {"clip", clip}},
+           {{"type", "AudioEventTrigger"}, {"clip", clip}, {"groupType", "Music"}, {"eventType", "PointerDown"}}}}});
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->ErrorCount(), 0);
     Engine::GameObject* instance = panel->Instantiate();
@@ -400,6 +399,7 @@ TEST(AudioTemplates, TriggersReadTheirClipAndEventFromTemplates)
     EXPECT_EQ(written["components"][2]["eventType"], "PointerDown");
 
     int errors = 0;
-    Engine::UiTemplate::Build({{"components", {{{"type", "AudioEventTrigger"}, {"eventType", "Hover"}, {"clip", 13}}}}}, nullptr, "bad", &errors);
+    Engine::UiTemplate::Build({{"components", {{{"type", "AudioEventTrigger"}, {"eventType", "Hover"}, {"clip", 13}}}}}, nullptr,
+                              "bad", &errors);
     EXPECT_EQ(errors, 2);
 }

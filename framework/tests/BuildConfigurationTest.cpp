@@ -2,24 +2,24 @@
 #include "framework/build/ChannelSetting.h"
 #include "framework/build/FrameworkContentChecks.h"
 
+#include "FrameworkTestSupport.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "framework/ads/AdConfig.h"
 #include "framework/build/ResourceSource.h"
-#include "FrameworkTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
+using Corvale::Framework::Runtime::AdConfig;
+using Corvale::Framework::Runtime::CheckBuildConfiguration;
+using Corvale::Framework::Runtime::ResourceSource;
 using CorvaleBuild::Runtime::BuildConfiguration;
 using CorvaleBuild::Runtime::BuildSetting;
 using CorvaleBuild::Runtime::ChannelConfig;
 using CorvaleBuild::Runtime::ChannelSetting;
 using CorvaleBuild::Runtime::MarketPlatform;
-using Corvale::Framework::Runtime::AdConfig;
-using Corvale::Framework::Runtime::CheckBuildConfiguration;
-using Corvale::Framework::Runtime::ResourceSource;
 
 namespace {
 
@@ -193,7 +193,7 @@ TEST_F(ResourceFixture, TheShippedPackCarriesTheAdConfigurationOfItsMarket)
 TEST(AdConfigTable, ResourcePaths)
 {
     const std::pair<MarketPlatform, const char*> cases[] = {
-        {MarketPlatform::IOS, "Config/Ad/ATSDK_IOS"},       {MarketPlatform::AndroidDomestic, "Config/Ad/ATSDK_Android"},
+        {MarketPlatform::IOS, "Config/Ad/ATSDK_IOS"},        {MarketPlatform::AndroidDomestic, "Config/Ad/ATSDK_Android"},
         {MarketPlatform::OppoSuperCasual, "Config/Ad/Oppo"}, {MarketPlatform::QH360, "Config/Ad/360"},
         {MarketPlatform::C7723, "Config/Ad/ATSDK_C7723"},    {MarketPlatform::MFGame, "Config/Ad/MFGame"},
     };

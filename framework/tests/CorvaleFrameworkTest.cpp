@@ -17,7 +17,10 @@ using Corvale::Framework::Runtime::CorvaleFramework;
 
 namespace {
 
-std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> Bytes(std::string_view text)
+{
+    return {text.begin(), text.end()};
+}
 
 std::string Hex(const std::vector<std::uint8_t>& bytes)
 {
@@ -60,7 +63,8 @@ TEST(CorvaleFramework, WithoutAUsableKeyThereIsNoEncryptionSettingAndTheKeyIsNev
     };
     for (const Case c : {
              Case{R"({})", "the encryption setting is not configured (setting encrypt.key is empty)"},
-             Case{R"({"encrypt.key": "0123456789abcdef"})", "the encryption setting is not configured (setting encrypt.iv is empty)"},
+             Case{R"({"encrypt.key": "0123456789abcdef"})",
+                  "the encryption setting is not configured (setting encrypt.iv is empty)"},
              Case{R"({"encrypt.key": "0123456789abcde", "encrypt.iv": "fedcba9876543210"})",
                   "the encryption setting needs 16 bytes in each of encrypt.key and encrypt.iv"},
              Case{R"({"encrypt.key": "0123456789abcdef", "encrypt.iv": "密钥密钥密钥密钥密钥密钥密钥密钥"})",

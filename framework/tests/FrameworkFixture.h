@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/anim/AnimationEvents.h"
 #include "engine/testing/Harness.h"
+#include "engine/ui/Image.h"
 #include "framework/core/CoreHotFix.h"
 #include "framework/core/FrameworkHost.h"
 #include "framework/ui/UIComponent.h"
 #include "framework/ui/UIFormRoot.h"
-#include "engine/anim/AnimationEvents.h"
-#include "engine/ui/Image.h"
 
 #include <gtest/gtest.h>
 

@@ -19,8 +19,8 @@ struct Note {
 
     Engine::NrbfValue ToNrbf(Engine::NrbfGraph& graph) const
     {
-        auto layout = graph.GameLayout("Halvek.TestNote", {{"text", Engine::NrbfType::String()},
-                                                           {"count", Engine::NrbfType::Int32()}});
+        auto layout =
+            graph.GameLayout("Halvek.TestNote", {{"text", Engine::NrbfType::String()}, {"count", Engine::NrbfType::Int32()}});
         Engine::NrbfClass* object = graph.NewClass(layout);
         object->Set("text", Engine::NrbfValue::String(text));
         object->Set("count", Engine::NrbfValue::Int32(count));

@@ -116,8 +116,8 @@ TEST(HotFixVersionInfo, TheRecordReadsItsFieldsAndRefusesWrongKinds)
     EXPECT_EQ(again->ToJson(), info->ToJson());
     EXPECT_EQ(HotFixVersionInfo::FromJson("{}")->DllHashs.Count(), 0u);
 
-    for (const char* bad : {"", "[1]", "not json", R"({"SumSize":"big"})", R"({"IsInWhiteList":1})",
-                            R"({"DllHashs":[]})", R"({"DllHashs":{"A":3}})", R"({"DllHashs":{"A":{"Size":1.5}}})"}) {
+    for (const char* bad : {"", "[1]", "not json", R"({"SumSize":"big"})", R"({"IsInWhiteList":1})", R"({"DllHashs":[]})",
+                            R"({"DllHashs":{"A":3}})", R"({"DllHashs":{"A":{"Size":1.5}}})"}) {
         std::string error;
         EXPECT_FALSE(HotFixVersionInfo::FromJson(bad, &error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;
@@ -137,7 +137,8 @@ TEST_F(LauncherUpdates, TheUpdateCheckPostsTheFormAndKeepsAVersionRecordReply)
     Engine::Testing::TempDir serverDir;
     HttpTestServer server;
     ASSERT_TRUE(server.Start(serverDir.Path())) << "cannot start the loopback http server";
-    const std::string reply = R"({"IsNormalUpdate":true,"DllHashs":{"Game.dll":{"Name":"Game.dll","Size":5,"Md5":"ab"}},"SumSize":5})";
+    const std::string reply =
+        R"({"IsNormalUpdate":true,"DllHashs":{"Game.dll":{"Name":"Game.dll","Size":5,"Md5":"ab"}},"SumSize":5})";
     server.SetRoutes({{"POST", "/ok/checkupdate", 200, reply},
                       {"POST", "/bad/checkupdate", 200, "<html>maintenance</html>"},
                       {"POST", "/empty/checkupdate", 200, ""},
@@ -160,10 +161,11 @@ TEST_F(LauncherUpdates, TheUpdateCheckPostsTheFormAndKeepsAVersionRecordReply)
     const std::string userId = Engine::DeviceId::LoadOrCreate(harness.DataDir());
     ASSERT_FALSE(userId.empty());
     EXPECT_EQ(requests[0]["method"], "POST");
-    EXPECT_EQ(requests[0]["body"], Engine::EncodeForm({{"platform", "Android"},
-                                                       {"channel", "tap"},
-                                                       {"version", CorvaleBuild::Runtime::BuildConfiguration::Instance().VersionCode()},
-                                                       {"userId", userId}}));
+    EXPECT_EQ(requests[0]["body"],
+              Engine::EncodeForm({{"platform", "Android"},
+                                  {"channel", "tap"},
+                                  {"version", CorvaleBuild::Runtime::BuildConfiguration::Instance().VersionCode()},
+                                  {"userId", userId}}));
     for (const Engine::LogLine& line : log.Lines()) EXPECT_EQ(line.text.find(userId), std::string::npos) << line.text;
 
     struct Case {

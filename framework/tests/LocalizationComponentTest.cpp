@@ -1,11 +1,11 @@
 #include "framework/localization/LocalizationComponent.h"
 
+#include "FrameworkTestSupport.h"
+#include "LocalizationFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/Harness.h"
 #include "framework/localization/LocalizationXml.h"
 #include "framework/setting/SettingComponent.h"
-#include "FrameworkTestSupport.h"
-#include "LocalizationFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -61,10 +61,10 @@ TEST_F(LocalizationFixture, StoredLanguagesAndFallbacks)
     };
     const Case cases[] = {
         {"Unreadable", Language::ChineseSimplified, true, Language::ChineseSimplified},
-        {nullptr, Language::Japanese, true, Language::ChineseSimplified},          // device not supported
-        {nullptr, Language::English, false, Language::ChineseSimplified},          // system language off
+        {nullptr, Language::Japanese, true, Language::ChineseSimplified}, // device not supported
+        {nullptr, Language::English, false, Language::ChineseSimplified}, // system language off
         {nullptr, Language::English, true, Language::English},
-        {"Korean", Language::English, true, Language::Korean},                     // a stored one stays
+        {"Korean", Language::English, true, Language::Korean}, // a stored one stays
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "none");
@@ -97,12 +97,18 @@ TEST_F(LocalizationFixture, DictionaryParsingStopsAtADuplicateAndUnescapes)
          R"(<Dictionaries><Dictionary Language="ChineseSimplified">
             <String Key="a" Value="1"/><String Key="b" Value="2"/><String Key="Common/Confirm" Value="x"/><String Key="c" Value="3"/>
             </Dictionary><Dictionary Language="English"><String Key="e" Value="E"/></Dictionary></Dictionaries>)",
-         "Common/Confirm", "确定", {"a", "b"}, {"c", "e"}},
+         "Common/Confirm",
+         "确定",
+         {"a", "b"},
+         {"c", "e"}},
         {"repeated inside",
          R"(<Dictionaries><Dictionary Language="ChineseSimplified">
             <String Key="r1" Value="first"/><String Key="r2" Value="2"/><String Key="r1" Value="again"/><String Key="r3" Value="3"/>
             </Dictionary></Dictionaries>)",
-         "r1", "first", {"r1", "r2"}, {"r3"}},
+         "r1",
+         "first",
+         {"r1", "r2"},
+         {"r3"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -133,8 +139,10 @@ TEST_F(LocalizationFixture, DictionaryParsingStopsAtADuplicateAndUnescapes)
 TEST(RegexUnescape, EscapeRules)
 {
     const std::pair<const char*, const char*> good[] = {
-        {R"(a\nb)", "a\nb"}, {R"(\t\r\f\v\a\b\e)", "\t\r\f\v\a\b\x1B"}, {R"(\\)", "\\"}, {R"(\x41\u4E2D)", "A中"},
-        {R"(\cA\cz)", "\x01\x1A"}, {R"(\101)", "A"}, {R"(\.\"\[)", ".\"["},
+        {R"(a\nb)", "a\nb"},       {R"(\t\r\f\v\a\b\e)", "\t\r\f\v\a\b\x1B"},
+        {R"(\\)", "\\"},           {R"(\x41\u4E2D)", "A中"},
+        {R"(\cA\cz)", "\x01\x1A"}, {R"(\101)", "A"},
+        {R"(\.\"\[)", ".\"["},
     };
     for (const auto& [in, out] : good) EXPECT_EQ(RegexUnescape(in), std::string(out)) << in;
     EXPECT_EQ(RegexUnescape(R"(\101\0)")->size(), 2u);
@@ -154,7 +162,8 @@ TEST_F(LocalizationFixture, ChangeLanguageRelocalizesWidgetsRunsFlowTasksAndAlwa
     EXPECT_TRUE(harness.Log().Contains(Engine::LogLevel::Warning, "当前已是该语言"));
     auto unsupported = loc->ChangeLanguage(Language::French, [&] { ++finished; });
     EXPECT_EQ(finished, 2);
-    EXPECT_TRUE(harness.Log().Contains(Engine::LogLevel::Error, "当前并不支持该语言，若要支持，将语言加入SupportLanguages List中"));
+    EXPECT_TRUE(
+        harness.Log().Contains(Engine::LogLevel::Error, "当前并不支持该语言，若要支持，将语言加入SupportLanguages List中"));
 
     loc->SupportLanguages.push_back(Language::English);
     LocalizedLabel label(*loc, "Common/Confirm");

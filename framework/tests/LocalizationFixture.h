@@ -29,7 +29,10 @@ protected:
         loc->SetSettingService(setting);
         LocalizationComponent::OverrideSystemLanguage(Language::ChineseSimplified);
     }
-    ~LocalizationServiceTest() override { Corvale::Framework::Runtime::LocalizationComponent::OverrideSystemLanguage(std::nullopt); }
+    ~LocalizationServiceTest() override
+    {
+        Corvale::Framework::Runtime::LocalizationComponent::OverrideSystemLanguage(std::nullopt);
+    }
 
     void Launch()
     {

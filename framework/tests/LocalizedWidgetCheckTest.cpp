@@ -18,7 +18,10 @@ std::filesystem::path Folder(const char* name)
     return dir;
 }
 
-void Write(const std::filesystem::path& file, const std::string& text) { ASSERT_TRUE(Engine::AtomicFile::Write(file, text).ok()); }
+void Write(const std::filesystem::path& file, const std::string& text)
+{
+    ASSERT_TRUE(Engine::AtomicFile::Write(file, text).ok());
+}
 
 std::string RunCheck(const std::filesystem::path& dir, int& count)
 {
@@ -55,7 +58,8 @@ TEST(LocalizedWidgetCheck, ReportsEachWidgetWhoseKeyALanguageLacks)
     <String Key="Panel/Title" Value="又一个" /><String Key="Panel/Later" Value="稍后" />
   </Dictionary></Dictionaries>)");
     std::filesystem::create_directories(dir / "Sprites");
-    ASSERT_TRUE(std::filesystem::copy_file(std::filesystem::path(HALVEK_CONTENT_DIR) / "Sprites/Chess_black.png", dir / "Sprites/Flag.png"));
+    ASSERT_TRUE(std::filesystem::copy_file(std::filesystem::path(HALVEK_CONTENT_DIR) / "Sprites/Chess_black.png",
+                                           dir / "Sprites/Flag.png"));
     Write(dir / "UI/Panel.json", R"({"name": "Panel", "children": [
   {"name": "Title", "components": [{"type": "LocalizedText", "localizationKey": "Panel/Title"}]},
   {"name": "Gone", "components": [{"type": "LocalizedText", "localizationKey": "Panel/Gone", "text": "x"}]},
@@ -68,14 +72,18 @@ TEST(LocalizedWidgetCheck, ReportsEachWidgetWhoseKeyALanguageLacks)
     int count = 0;
     const std::string text = RunCheck(dir, count);
     const char* expected[] = {
-        "UI/Panel.json: /children/1/components/0: /Panel/Gone: LocalizedText key \"Panel/Gone\" is in no ChineseSimplified dictionary\n",
+        "UI/Panel.json: /children/1/components/0: /Panel/Gone: LocalizedText key \"Panel/Gone\" is in no ChineseSimplified "
+        "dictionary\n",
         "UI/Panel.json: /children/1/components/0: /Panel/Gone: LocalizedText key \"Panel/Gone\" is in no English dictionary\n",
         "UI/Panel.json: /children/3/components/1: /Panel/Unnamed: LocalizedText has no localizationKey",
-        "Localization/Script.xml: String Panel/Title: the ChineseSimplified key is already loaded: the rest of LocalizationScriptDictionary is not read\n",
-        "UI/Panel.json: /children/4/components/0: /Panel/Later: LocalizedText key \"Panel/Later\" is in no ChineseSimplified dictionary\n",
+        "Localization/Script.xml: String Panel/Title: the ChineseSimplified key is already loaded: the rest of "
+        "LocalizationScriptDictionary is not read\n",
+        "UI/Panel.json: /children/4/components/0: /Panel/Later: LocalizedText key \"Panel/Later\" is in no ChineseSimplified "
+        "dictionary\n",
         "UI/Panel.json: /children/4/components/0: /Panel/Later: LocalizedText key \"Panel/Later\" is in no English dictionary\n",
         "UI/Panel.json: /children/5/components/1: /Panel/Flag: LocalizedImage key \"Panel/Flag\" is in no English dictionary\n",
-        "UI/Panel.json: /children/6/components/1: /Panel/Seal: LocalizedImage key \"Panel/Seal\" gives \"Sprites/Gone\" in ChineseSimplified, which names no picture\n",
+        "UI/Panel.json: /children/6/components/1: /Panel/Seal: LocalizedImage key \"Panel/Seal\" gives \"Sprites/Gone\" in "
+        "ChineseSimplified, which names no picture\n",
         "UI/Panel.json: /children/6/components/1: /Panel/Seal: LocalizedImage key \"Panel/Seal\" is in no English dictionary\n",
     };
     for (const char* line : expected) EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
@@ -93,6 +101,8 @@ TEST(LocalizedWidgetCheck, AWidgetWithoutAnyDictionaryIsReported)
     int count = 0;
     const std::string text = RunCheck(dir, count);
     EXPECT_EQ(count, 1) << text;
-    EXPECT_NE(text.find("UI/Panel.json: /components/0: /Panel: LocalizedText key \"Panel\" is in no dictionary"), std::string::npos) << text;
+    EXPECT_NE(text.find("UI/Panel.json: /components/0: /Panel: LocalizedText key \"Panel\" is in no dictionary"),
+              std::string::npos)
+        << text;
     std::filesystem::remove_all(dir);
 }

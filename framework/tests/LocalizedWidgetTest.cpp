@@ -1,5 +1,6 @@
 #include "framework/localization/LocalizedText.h"
 
+#include "LocalizationFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Image.h"
@@ -9,7 +10,6 @@
 #include "framework/localization/LocalizedImage.h"
 #include "framework/localization/TransformPathCreator.h"
 #include "framework/setting/SettingComponent.h"
-#include "LocalizationFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -139,9 +139,9 @@ TEST_F(LocalizedWidgets, TemplatesCarryLocalizedTextsThatLocalizeWhenInstantiate
 
     harness.Log().Clear();
     int errors = 0;
-    Engine::UiTemplate::Build({{"name", "Bad"},
-                               {"components", {{{"type", "LocalizedText"}, {"localizationData", {{{"language", "Klingon"}}}}}}}},
-                              nullptr, "bad", &errors);
+    Engine::UiTemplate::Build(
+        {{"name", "Bad"}, {"components", {{{"type", "LocalizedText"}, {"localizationData", {{{"language", "Klingon"}}}}}}}},
+        nullptr, "bad", &errors);
     EXPECT_EQ(errors, 1);
     EXPECT_TRUE(harness.Log().Contains("is not a language name"));
 }
@@ -180,9 +180,11 @@ TEST(LocalizedTextLook, ATemplateTextWithoutAColourIsDrawnAsAPlainTextIs)
     Engine::Testing::Harness harness;
     RegisterLocalizationTemplateComponents();
     int errors = 0;
-    Engine::GameObject* plain = Engine::UiTemplate::Build({{"name", "Plain"}, {"components", {{{"type", "Text"}}}}}, nullptr, "plain", &errors);
+    Engine::GameObject* plain =
+        Engine::UiTemplate::Build({{"name", "Plain"}, {"components", {{{"type", "Text"}}}}}, nullptr, "plain", &errors);
     Engine::GameObject* localized = Engine::UiTemplate::Build(
-        {{"name", "Localized"}, {"components", {{{"type", "LocalizedText"}, {"localizationKey", "Localized"}}}}}, nullptr, "localized", &errors);
+        {{"name", "Localized"}, {"components", {{{"type", "LocalizedText"}, {"localizationKey", "Localized"}}}}}, nullptr,
+        "localized", &errors);
     EXPECT_EQ(errors, 0);
     ASSERT_TRUE(plain && localized);
     EXPECT_EQ(localized->GetComponent<LocalizedText>()->color, plain->GetComponent<Engine::Text>()->color);

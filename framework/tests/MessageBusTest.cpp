@@ -66,10 +66,10 @@ TEST_F(MessageBus, ReentrantSendsAreDeliveredInsideTheOuterOne)
 {
     std::vector<std::string> log;
     UI().RegisterUIMessageReceiver("Outer", MessageReceiver::Of(this, "outer", [&](const std::any&) {
-        log.push_back("outer-begin");
-        UI().SendUIMessage("Inner", 3);
-        log.push_back("outer-end");
-    }));
+                                       log.push_back("outer-begin");
+                                       UI().SendUIMessage("Inner", 3);
+                                       log.push_back("outer-end");
+                                   }));
     Listener inner{"inner", &log};
     UI().RegisterUIMessageReceiver("Inner", Of(inner));
     UI().SendUIMessage("Outer");
@@ -98,9 +98,9 @@ public:
         BusPanel::OnInit(userData);
         // Releases the other panel from inside a delivery that already holds its receiver.
         RegisterUIMessageReceiver("PanelAShow", MessageReceiver::Of(this, "release-a", [this](const std::any&) {
-            Calls().push_back(Name() + ".ReleaseA");
-            CoreHotFix::UI()->Release<BusA>();
-        }));
+                                      Calls().push_back(Name() + ".ReleaseA");
+                                      CoreHotFix::UI()->Release<BusA>();
+                                  }));
     }
 };
 } // namespace

@@ -143,14 +143,10 @@ TEST(RuntimeUtilitiesText, FormatAndPatterns)
         bool mobile2, mobile1, id18, id15;
     };
     const Case cases[] = {
-        {"13812345678", true, true, false, false},
-        {"16612345678", true, true, false, false},
-        {"14112345678", true, false, false, false},
-        {"12812345678", false, false, false, false},
-        {"1381234567", false, false, false, false},
-        {"11010519491231002X", false, false, true, false},
-        {"110105491231002", false, false, false, true},
-        {"110105194913310021", false, false, false, false},
+        {"13812345678", true, true, false, false},      {"16612345678", true, true, false, false},
+        {"14112345678", true, false, false, false},     {"12812345678", false, false, false, false},
+        {"1381234567", false, false, false, false},     {"11010519491231002X", false, false, true, false},
+        {"110105491231002", false, false, false, true}, {"110105194913310021", false, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -198,8 +194,8 @@ TEST(RuntimeUtilitiesPath, ProtectPathHasNoTrailingSeparatorAndIsLogged)
 TEST(Extension, ConvertToAlphanumeric)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"12_ab", "_ab"}, {"3-Fight Win", "FightWin"}, {"----", ""}, {"2024", ""},
-        {"音效_点击1", "音效_点击1"}, {"9é-x", "éx"}, {"", ""},
+        {"12_ab", "_ab"}, {"3-Fight Win", "FightWin"}, {"----", ""}, {"2024", ""}, {"音效_点击1", "音效_点击1"}, {"9é-x", "éx"},
+        {"", ""},
     };
     for (const auto& [input, expected] : cases) {
         EXPECT_EQ(Extension::ConvertToAlphanumeric(input), expected) << input;

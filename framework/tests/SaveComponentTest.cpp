@@ -1,12 +1,12 @@
 #include "framework/save/SaveComponent.h"
 
+#include "FrameworkTestSupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Gzip.h"
 #include "engine/testing/Harness.h"
 #include "framework/utility/RuntimeUtilities.h"
-#include "FrameworkTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,10 @@ std::vector<std::uint8_t> Concat(std::vector<std::uint8_t> a, const std::vector<
     return a;
 }
 
-std::vector<std::uint8_t> Gz(const std::vector<std::uint8_t>& bytes) { return Engine::Gzip::Compress(bytes).value(); }
+std::vector<std::uint8_t> Gz(const std::vector<std::uint8_t>& bytes)
+{
+    return Engine::Gzip::Compress(bytes).value();
+}
 
 // A file's bytes, or none when it cannot be read (the comparison then fails).
 std::vector<std::uint8_t> ReadBack(const std::filesystem::path& path, std::size_t maxBytes)
@@ -123,29 +126,42 @@ TEST_F(SaveComponentFixture, LoadCasesOverCraftedFiles)
         const char* error;   // an error line expected, or null
         const char* warning; // a warning line expected, or null
         std::optional<int> upgradeSub;
-        bool damaged;  // moved aside as .damaged
-        bool keptOld;  // copied aside as .old
+        bool damaged; // moved aside as .damaged
+        bool keptOld; // copied aside as .old
     };
-    const std::vector<Case> cases = {
-        {"missing", std::nullopt, false, nullptr, nullptr, std::nullopt, false, false},
-        {"wrong signature", SaveFile(0x12345678, 2, 5, note), true, "存档签名不正确", nullptr, std::nullopt, false, false},
-        {"older main version", SaveFile(kSig, 1, 5, note), false, "本地存档太老，需要重新构建", nullptr, std::nullopt, false, true},
-        {"newer main version", SaveFile(kSig, 3, 5, note), true, nullptr, nullptr, std::nullopt, false, false},
-        {"raw graph", SaveFile(kSig, 2, 5, note, false), true, nullptr, nullptr, std::nullopt, false, false},
-        {"stale tail", Concat(good, std::vector<std::uint8_t>(300, 0xAB)), true, nullptr, nullptr, std::nullopt, false, false},
-        {"older sub version", SaveFile(kSig, 2, 4, note), true, nullptr, "本地存档需要更新", 4, false, false},
-        {"short header", std::vector<std::uint8_t>(good.begin(), good.begin() + 10), false, "存档已损坏", nullptr, std::nullopt, true, false},
-        {"negative length", Concat(Header(kSig, 2, 5, -1), std::vector<std::uint8_t>(good.begin() + 16, good.end())), false,
-         "存档已损坏", nullptr, std::nullopt, true, false},
-        {"payload cut short", std::vector<std::uint8_t>(good.begin(), good.end() - 8), false, "存档已损坏", nullptr, std::nullopt, true, false},
-        {"damaged gzip", [&] { auto f = good; f[24] ^= 0xFF; f[30] ^= 0xFF; return f; }(), false, "存档已损坏", nullptr, std::nullopt, true, false},
-        {"graph that does not decode", [] {
-             const auto junk = Gz({0x00, 0x01, 0x02, 0x03, 0x04, 0x05});
-             return Concat(Header(kSig, 2, 5, static_cast<std::int32_t>(junk.size())), junk);
-         }(), false,
-         "存档已损坏", nullptr, std::nullopt, true, false},
-        {"empty file", std::vector<std::uint8_t>{}, false, "存档已损坏", nullptr, std::nullopt, true, false},
-    };
+    const std::vector<Case> cases =
+        {
+            {"missing", std::nullopt, false, nullptr, nullptr, std::nullopt, false, false},
+            {"wrong signature", SaveFile(0x12345678, 2, 5, note), true, "存档签名不正确", nullptr, std::nullopt, false, false},
+            {"older main version", SaveFile(kSig, 1, 5, note), false, "本地存档太老，需要重新构建", nullptr, std::nullopt, false,
+             true},
+            {"newer main version", SaveFile(kSig, 3, 5, note), true, nullptr, nullptr, std::nullopt, false, false},
+            {"raw graph", SaveFile(kSig, 2, 5, note, false), true, nullptr, nullptr, std::nullopt, false, false},
+            {"stale tail", Concat(good, std::vector<std::uint8_t>(300, 0xAB)), true, nullptr, nullptr, std::nullopt, false,
+             false},
+            {"older sub version", SaveFile(kSig, 2, 4, note), true, nullptr, "本地存档需要更新", 4, false, false},
+            {"short header", std::vector<std::uint8_t>(good.begin(), good.begin() + 10), false, "存档已损坏", nullptr,
+             std::nullopt, true, false},
+            {"negative length", Concat(Header(kSig, 2, 5, -1), std::vector<std::uint8_t>(good.begin() + 16, good.end())), false,
+             "存档已损坏", nullptr, std::nullopt, true, false},
+            {"payload cut short", std::vector<std::uint8_t>(good.begin(), good.end() - 8), false, "存档已损坏", nullptr,
+             std::nullopt, true, false},
+            {"damaged gzip",
+             [&] {
+        auto f = good;
+        f[24] ^= 0xFF;
+        f[30] ^= 0xFF;
+        return f;
+             }(),
+             false, "存档已损坏", nullptr, std::nullopt, true, false},
+            {"graph that does not decode",
+             [] {
+        const auto junk = Gz({0x00, 0x01, 0x02, 0x03, 0x04, 0x05});
+        return Concat(Header(kSig, 2, 5, static_cast<std::int32_t>(junk.size())), junk);
+             }(),
+             false, "存档已损坏", nullptr, std::nullopt, true, false},
+                            {"empty file", std::vector<std::uint8_t>{}, false, "存档已损坏", nullptr, std::nullopt, true, false},
+                            };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::error_code ec;
@@ -300,7 +316,8 @@ TEST_F(SaveComponentFixture, HostileAndUnluckyFilesInTheSaveFolder)
     if (gone == 0) _exit(0);
     ASSERT_GT(gone, 0);
     waitpid(gone, nullptr, 0);
-    for (const char* name : {"Player", "RouletteInfo"}) WriteRaw(File(std::string(".") + name + ".tmp-" + std::to_string(gone) + "-7"), {9});
+    for (const char* name : {"Player", "RouletteInfo"})
+        WriteRaw(File(std::string(".") + name + ".tmp-" + std::to_string(gone) + "-7"), {9});
     log.Clear();
     save.Init(dir.Path());
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "已清除2个中断写入的临时存档文件"));

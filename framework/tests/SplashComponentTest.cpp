@@ -1,8 +1,8 @@
+#include "framework/core/SplashComponent.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "framework/core/CorvaleFrameworkComponent.h"
-#include "framework/core/SplashComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +87,7 @@ TEST_F(Splash, AServiceOfADestroyedSceneMakesRoomForTheNextOne)
     EXPECT_EQ(CorvaleFrameworkComponent::GetFrameworkComponent<SplashComponent>(), next);
     EXPECT_FALSE(harness.Log().Contains("is already exist."));
     Engine::GameObject::Create("Duplicate")->AddComponent<SplashComponent>();
-    EXPECT_TRUE(harness.Log().Contains("Corvale Framework component type 'Corvale.Framework.Runtime.SplashComponent' is already exist."));
+    EXPECT_TRUE(
+        harness.Log().Contains("Corvale Framework component type 'Corvale.Framework.Runtime.SplashComponent' is already exist."));
     EXPECT_EQ(CorvaleFrameworkComponent::GetFrameworkComponent<SplashComponent>(), next);
 }

@@ -82,7 +82,8 @@ TEST_F(StartUp, RunsBothStagesInOrderAndGoesOnPastAFailingService)
         return it == infos.end() ? -1 : static_cast<int>(it - infos.begin());
     };
     // The duplicate is refused by name; the first one alone is launched.
-    EXPECT_TRUE(harness->Log().Contains("Corvale Framework component type '(anonymous namespace).SlowService' is already exist."));
+    EXPECT_TRUE(
+        harness->Log().Contains("Corvale Framework component type '(anonymous namespace).SlowService' is already exist."));
     EXPECT_EQ(std::count(Events().begin(), Events().end(), "slow begins"), 1);
     EXPECT_TRUE(harness->Log().Contains("no device"));
     EXPECT_TRUE(harness->Log().Contains("scene service not in this build: NotBuilt"));

@@ -5,7 +5,6 @@
 #include "framework/core/FrameworkAssets.h"
 #include "framework/ui/TemplateInstance.h"
 
-
 using namespace FrameworkTest;
 using Corvale::Framework::Runtime::HotFix::UI::InstantiateTemplate;
 using Corvale::Framework::Runtime::HotFix::UI::TemplateInstance;

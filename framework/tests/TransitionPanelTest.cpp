@@ -21,9 +21,10 @@ protected:
     }
     TransPara Bag(const std::string& name, float duration)
     {
-        return TransPara().SetDuration(duration).SetInfo(name).SetMidAc([this, name] { Mark(name + ".mid"); }).SetEndAc([this, name] {
-            Mark(name + ".end");
-        });
+        return TransPara().SetDuration(duration).SetInfo(name).SetMidAc(
+                                                                  [this, name] {
+            Mark(name + ".mid");
+        }).SetEndAc([this, name] { Mark(name + ".end"); });
     }
 };
 

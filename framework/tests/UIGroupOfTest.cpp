@@ -33,8 +33,14 @@ public:
     Engine::CanvasGroup* Group() { return OwnCanvasGroup(); }
 };
 
-void OwnerPanel::InstallField() { tab = BindSubUIGroup<Tab>("Tab"); }
-void StrangerPanel::InstallField() { tab = BindSubUIGroup<Tab>("Tab"); }
+void OwnerPanel::InstallField()
+{
+    tab = BindSubUIGroup<Tab>("Tab");
+}
+void StrangerPanel::InstallField()
+{
+    tab = BindSubUIGroup<Tab>("Tab");
+}
 
 Engine::GameObject* PanelObject()
 {

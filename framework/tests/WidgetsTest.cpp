@@ -67,8 +67,8 @@ TEST_F(WidgetBus, SendMsgHelpSendsTheKeyWithoutArgument)
 {
     std::vector<std::string> got;
     UI().RegisterUIMessageReceiver("PanelAShow", MessageReceiver::Of(&got, "r", [&](const std::any& a) {
-        got.push_back(a.has_value() ? "value" : "none");
-    }));
+                                       got.push_back(a.has_value() ? "value" : "none");
+                                   }));
     auto* relay = Engine::GameObject::Create("Anim")->AddComponent<SendMsgHelp>();
     relay->SendMessageHelp("PanelAShow");
     relay->SendMessageHelp("NobodyListens");
@@ -107,10 +107,14 @@ TEST_F(Widgets, HideSelfCallsByConditionAndSelection)
         bool called;
     };
     const Case cases[] = {
-        {HideConditionType::WithoutBtn, elsewhere, false}, {HideConditionType::WithoutBtn, inner, false},
-        {HideConditionType::WithoutBtn, empty, true},      {HideConditionType::None, elsewhere, true},
-        {HideConditionType::None, inner, true},            {HideConditionType::None, empty, true},
-        {HideConditionType::WithoutSelf, elsewhere, true}, {HideConditionType::WithoutSelf, inner, false},
+        {HideConditionType::WithoutBtn, elsewhere, false},
+        {HideConditionType::WithoutBtn, inner, false},
+        {HideConditionType::WithoutBtn, empty, true},
+        {HideConditionType::None, elsewhere, true},
+        {HideConditionType::None, inner, true},
+        {HideConditionType::None, empty, true},
+        {HideConditionType::WithoutSelf, elsewhere, true},
+        {HideConditionType::WithoutSelf, inner, false},
         {HideConditionType::WithoutSelf, empty, true},
     };
     for (const Case& c : cases) {
@@ -138,7 +142,7 @@ TEST_F(Widgets, AnimationRelaysHideAndDestroyTheirObject)
 TEST_F(Widgets, FillGradientBlendsBottomToTopUnclamped)
 {
     FillGradient gradient;
-    gradient.LeftColor = {1.f, 0.f, 0.f, 1.f};  // top
+    gradient.LeftColor = {1.f, 0.f, 0.f, 1.f};   // top
     gradient.RightColor = {0.f, 0.f, 1.f, 0.5f}; // bottom
     const Engine::Rect rect{-50.f, -20.f, 100.f, 40.f};
     struct Case {
@@ -149,12 +153,12 @@ TEST_F(Widgets, FillGradientBlendsBottomToTopUnclamped)
         Engine::Color expected;
     };
     const Case cases[] = {
-        {GradientStyle::Rect, 0.f, {0.f, 20.f}, 0, {1.f, 0.f, 0.f, 1.f}},        // top edge
-        {GradientStyle::Rect, 0.f, {0.f, -20.f}, 0, {0.f, 0.f, 1.f, 0.5f}},      // bottom edge
-        {GradientStyle::Fit, 0.f, {0.f, 0.f}, 0, {0.5f, 0.f, 0.5f, 0.75f}},      // middle
-        {GradientStyle::Rect, 0.5f, {0.f, 20.f}, 0, {1.5f, 0.f, -0.5f, 1.25f}},  // t = 1.5, past the top
-        {GradientStyle::Split, 0.f, {0.f, -20.f}, 1, {1.f, 0.f, 0.f, 1.f}},      // top-right corner of its quad
-        {GradientStyle::Split, 0.f, {0.f, 20.f}, 6, {0.f, 0.f, 1.f, 0.5f}},      // bottom-right of the second quad
+        {GradientStyle::Rect, 0.f, {0.f, 20.f}, 0, {1.f, 0.f, 0.f, 1.f}},       // top edge
+        {GradientStyle::Rect, 0.f, {0.f, -20.f}, 0, {0.f, 0.f, 1.f, 0.5f}},     // bottom edge
+        {GradientStyle::Fit, 0.f, {0.f, 0.f}, 0, {0.5f, 0.f, 0.5f, 0.75f}},     // middle
+        {GradientStyle::Rect, 0.5f, {0.f, 20.f}, 0, {1.5f, 0.f, -0.5f, 1.25f}}, // t = 1.5, past the top
+        {GradientStyle::Split, 0.f, {0.f, -20.f}, 1, {1.f, 0.f, 0.f, 1.f}},     // top-right corner of its quad
+        {GradientStyle::Split, 0.f, {0.f, 20.f}, 6, {0.f, 0.f, 1.f, 0.5f}},     // bottom-right of the second quad
     };
     for (const Case& c : cases) {
         gradient.m_GradientStyle = c.style;
@@ -181,7 +185,7 @@ TEST_F(Widgets, BuGuiZeHitsOnlyPixelsMoreOpaqueThanTheThreshold)
     harness.StepFrames(1);
     filter->alpahThreshold = 128.f / 255.f;
     EXPECT_TRUE(filter->IsRaycastLocationValid({460.f, 960.f}));
-    EXPECT_FALSE(filter->IsRaycastLocationValid({620.f, 960.f})); // exactly the threshold: no hit
+    EXPECT_FALSE(filter->IsRaycastLocationValid({620.f, 960.f}));  // exactly the threshold: no hit
     EXPECT_FALSE(filter->IsRaycastLocationValid({640.f, 1010.f})); // the far corner reads the last pixel
     filter->alpahThreshold = 0.5f;
     EXPECT_TRUE(filter->IsRaycastLocationValid({620.f, 960.f}));

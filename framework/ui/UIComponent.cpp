@@ -103,7 +103,8 @@ void UIComponent::DropHandle(const std::shared_ptr<HandleUIForm>& handle)
     std::erase(m_SwitchedUIForm, handle);
 }
 
-std::shared_ptr<HandleUIForm> UIComponent::CreateHandle(std::type_index type, Engine::GameObject* parent, const std::any& userData)
+std::shared_ptr<HandleUIForm> UIComponent::CreateHandle(std::type_index type, Engine::GameObject* parent,
+                                                        const std::any& userData)
 {
     auto factory = factories_.find(type);
     if (factory == factories_.end()) {
@@ -115,7 +116,8 @@ std::shared_ptr<HandleUIForm> UIComponent::CreateHandle(std::type_index type, En
     handle->Type = type;
     const std::string templateName = factory->second.templateName;
     Runtime::UI::UIConfig* config = Config();
-    handle->Address = config ? config->TemplateAddress(templateName) : "UI/" + templateName + Runtime::UI::UIConfig::kTemplateExtension;
+    handle->Address =
+        config ? config->TemplateAddress(templateName) : "UI/" + templateName + Runtime::UI::UIConfig::kTemplateExtension;
     Engine::Assets* assets = FrameworkAssets();
     if (!assets) {
         Engine::Log::Error("界面模板加载失败（没有资源系统）: " + handle->Address);
@@ -125,7 +127,8 @@ std::shared_ptr<HandleUIForm> UIComponent::CreateHandle(std::type_index type, En
     std::weak_ptr<HandleUIForm> weak = handle;
     Engine::Ref<Engine::GameObject> parentRef(parent);
     const std::string simpleName = TypeSimpleName(type);
-    handle->AsyncOperationHandle.OnCompleted([this, weak, parentRef, userData, templateName, simpleName](const Engine::AssetHandle<Engine::UiTemplate>& load) {
+    handle->AsyncOperationHandle.OnCompleted(
+        [this, weak, parentRef, userData, templateName, simpleName](const Engine::AssetHandle<Engine::UiTemplate>& load) {
         std::shared_ptr<HandleUIForm> h = weak.lock();
         if (!h || h->Status != UIFromStatus::Loading) return;
         std::shared_ptr<const Engine::UiTemplate> tpl = load.Result();
@@ -251,7 +254,8 @@ void UIComponent::AppendOpen(const std::shared_ptr<HandleUIForm>& handle, bool p
     }
 }
 
-void UIComponent::Close(std::type_index type, const std::any& userData, FormCallback onClosed, bool ignoreOpenMode, bool ignoreLock)
+void UIComponent::Close(std::type_index type, const std::any& userData, FormCallback onClosed, bool ignoreOpenMode,
+                        bool ignoreLock)
 {
     std::shared_ptr<HandleUIForm> handle = Find(type);
     if (!handle) return;
@@ -281,9 +285,11 @@ void UIComponent::Close(std::type_index type, const std::any& userData, FormCall
     if (onClosed) onClosed(handle->UIFormBase.get());
 }
 
-void UIComponent::Close(UI::UIFormBase* form, const std::any& userData, FormCallback onClosed, bool ignoreOpenMode, bool ignoreLock)
+void UIComponent::Close(UI::UIFormBase* form, const std::any& userData, FormCallback onClosed, bool ignoreOpenMode,
+                        bool ignoreLock)
 {
-    if (form && form->GetHandleUIForm()) Close(form->GetHandleUIForm()->Type, userData, std::move(onClosed), ignoreOpenMode, ignoreLock);
+    if (form && form->GetHandleUIForm())
+        Close(form->GetHandleUIForm()->Type, userData, std::move(onClosed), ignoreOpenMode, ignoreLock);
 }
 
 void UIComponent::RemoveFromOpen(const std::shared_ptr<HandleUIForm>& handle, bool ignoreOpenMode)

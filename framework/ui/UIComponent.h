@@ -81,12 +81,15 @@ public:
     void Open(std::type_index type, OpenMode openMode, const std::any& userData = {}, FormCallback onOpen = {});
 
     template <class T>
-    void Close(const std::any& userData = {}, std::function<void(T*)> onClosed = {}, bool ignoreOpenMode = false, bool ignoreLock = false)
+    void Close(const std::any& userData = {}, std::function<void(T*)> onClosed = {}, bool ignoreOpenMode = false,
+               bool ignoreLock = false)
     {
         Close(typeid(T), userData, Typed<T>(std::move(onClosed)), ignoreOpenMode, ignoreLock);
     }
-    void Close(std::type_index type, const std::any& userData = {}, FormCallback onClosed = {}, bool ignoreOpenMode = false, bool ignoreLock = false);
-    void Close(UI::UIFormBase* form, const std::any& userData = {}, FormCallback onClosed = {}, bool ignoreOpenMode = false, bool ignoreLock = false);
+    void Close(std::type_index type, const std::any& userData = {}, FormCallback onClosed = {}, bool ignoreOpenMode = false,
+               bool ignoreLock = false);
+    void Close(UI::UIFormBase* form, const std::any& userData = {}, FormCallback onClosed = {}, bool ignoreOpenMode = false,
+               bool ignoreLock = false);
 
     template <class T>
     void Release(const std::any& userData = {})

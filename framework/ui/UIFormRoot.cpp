@@ -268,7 +268,8 @@ void UIFormRoot::ShowFadeAni(bool isShow, Engine::Graphic* graphic, float dura, 
 {
     if (!graphic) return;
     Engine::Tween tween = Engine::Tween::Create(graphic);
-    tween.To([graphic] { return graphic->GetColor().a; }, [graphic](const float& a) { graphic->SetAlpha(a); }, isShow ? 1.f : 0.f, dura);
+    tween.To([graphic] { return graphic->GetColor().a; }, [graphic](const float& a) { graphic->SetAlpha(a); }, isShow ? 1.f : 0.f,
+             dura);
     if (finish) tween.OnComplete(std::move(finish));
 }
 

@@ -73,7 +73,8 @@ public:
     // --- fades and scales (linear); finish runs when the tween completes
     static void ShowFadeAni(bool isShow, Engine::CanvasGroup* group, float dura, std::function<void()> finish = {});
     static void ShowFadeAni(bool isShow, Engine::Graphic* graphic, float dura, std::function<void()> finish = {});
-    static void ShowScaleAni(Engine::Vector2 endScale, Engine::RectTransform* rect, float dura, std::function<void()> finish = {});
+    static void ShowScaleAni(Engine::Vector2 endScale, Engine::RectTransform* rect, float dura,
+                             std::function<void()> finish = {});
 
     // Emptying the tip panel's queue of waiting tips when another panel opens: the tip panel installs
     // it. Panels whose object is named "TipPanel" do not trigger it.

@@ -46,7 +46,8 @@ void UIFormSetting::Read(const nlohmann::ordered_json& json, const std::string& 
         reader.Error(pointer, "expected an object");
         return;
     }
-    if (auto className = reader.String(json, pointer, "$class", false); className && !className->empty() && *className != kClassName) {
+    if (auto className = reader.String(json, pointer, "$class", false);
+        className && !className->empty() && *className != kClassName) {
         reader.Error(pointer, std::string("the asset is read as ") + kClassName + ", not " + *className);
     }
     if (const nlohmann::ordered_json* sorts = reader.Array(json, pointer, "UICanvasSorts", false)) {

@@ -6,7 +6,7 @@
 namespace Varnholt {
 
 std::shared_ptr<Halvek::Config::UIFormSetting> UIFormSettingAsset::FromJson(std::string_view text, const std::string& file,
-                                                                           std::vector<Engine::DataError>* errors)
+                                                                            std::vector<Engine::DataError>* errors)
 {
     std::vector<Engine::DataError> faults;
     std::vector<Engine::DataError>& out = errors ? *errors : faults;

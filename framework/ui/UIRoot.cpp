@@ -4,7 +4,10 @@
 
 namespace Halvek::UI {
 
-void UIRoot::InitComponent() { _isInited = true; }
+void UIRoot::InitComponent()
+{
+    _isInited = true;
+}
 
 void UIRoot::DestroySelf()
 {

@@ -14,7 +14,8 @@ std::string Utility::Path::GetPathWithoutCanvasEnvironment(const Engine::GameObj
 {
     static const std::string environment = "/Canvas (Environment)";
     std::string path = GetPath(transform);
-    for (std::size_t at = path.find(environment); at != std::string::npos; at = path.find(environment, at)) path.erase(at, environment.size());
+    for (std::size_t at = path.find(environment); at != std::string::npos; at = path.find(environment, at))
+        path.erase(at, environment.size());
     const std::size_t first = path.find_first_not_of('/');
     return first == std::string::npos ? "" : path.substr(first);
 }

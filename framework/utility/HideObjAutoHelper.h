@@ -22,7 +22,6 @@ protected:
 private:
     Engine::Task<> HideLater(RuntimeUtilities::WaitFor::Wait wait);
     void StopRoutine();
-
 };
 
 } // namespace Corvale::Framework::Runtime

@@ -45,7 +45,10 @@ Engine::GameObject* Coroutine::HostOf(std::string_view key)
     return it != Dictionary.end() && it->second ? it->second->GetGameObject() : nullptr;
 }
 
-Engine::Task<> Coroutine::Run(Engine::Task<> routine) { return Run({}, std::move(routine)); }
+Engine::Task<> Coroutine::Run(Engine::Task<> routine)
+{
+    return Run({}, std::move(routine));
+}
 
 Engine::Task<> Coroutine::Run(std::string_view key, Engine::Task<> routine)
 {
@@ -104,9 +107,10 @@ Engine::Task<> Coroutine::DelaySecondMethod(float waitSecond, std::function<void
 std::optional<WaitFor::Wait> WaitFor::Select(WaitForSelector selector)
 {
     static constexpr Wait table[] = {
-        Second_0_0_5, Second_0_1, Second_0_1_5, Second_0_2, Second_0_3, Second_0_4, Second_0_5,
-        Second_1, Second_1_5, Second_2, Second_2_5, Second_3, Second_5, Second_10,
-        RealtimeSecond_0_0_5, RealtimeSecond_0_1, RealtimeSecond_0_5, RealtimeSecond_1, RealtimeSecond_2, RealtimeSecond_3,
+        Second_0_0_5,       Second_0_1,         Second_0_1_5,     Second_0_2,       Second_0_3,
+        Second_0_4,         Second_0_5,         Second_1,         Second_1_5,       Second_2,
+        Second_2_5,         Second_3,           Second_5,         Second_10,        RealtimeSecond_0_0_5,
+        RealtimeSecond_0_1, RealtimeSecond_0_5, RealtimeSecond_1, RealtimeSecond_2, RealtimeSecond_3,
     };
     const int index = static_cast<int>(selector);
     if (index < 0 || index >= static_cast<int>(std::size(table))) return std::nullopt;
@@ -115,7 +119,10 @@ std::optional<WaitFor::Wait> WaitFor::Select(WaitForSelector selector)
 
 // --- Json
 
-void Json::LogBadJson(std::string_view what) { Engine::Log::Warning("JSON 无法读取: " + std::string(what)); }
+void Json::LogBadJson(std::string_view what)
+{
+    Engine::Log::Warning("JSON 无法读取: " + std::string(what));
+}
 
 // --- Path
 
@@ -130,7 +137,10 @@ std::filesystem::path Path::GetProtectPath()
     return text;
 }
 
-void Path::SetProtectPath(std::filesystem::path path) { ProtectPathOverride() = std::move(path); }
+void Path::SetProtectPath(std::filesystem::path path)
+{
+    ProtectPathOverride() = std::move(path);
+}
 
 // --- Random
 
@@ -140,7 +150,10 @@ Engine::Random& Random::Source()
     return source;
 }
 
-void Random::SetSeed(std::uint32_t seed) { Source().SetSeed(seed); }
+void Random::SetSeed(std::uint32_t seed)
+{
+    Source().SetSeed(seed);
+}
 
 int Random::GetRandom(int maxValue)
 {
@@ -189,7 +202,10 @@ const std::regex& Text::regex_15()
 
 // --- Zip
 
-bool Zip::IsGZipHeader(std::span<const std::uint8_t> arr) { return Engine::Gzip::IsGzipHeader(arr); }
+bool Zip::IsGZipHeader(std::span<const std::uint8_t> arr)
+{
+    return Engine::Gzip::IsGzipHeader(arr);
+}
 
 Engine::Result<std::vector<std::uint8_t>> Zip::Compress(std::span<const std::uint8_t> uncompressed)
 {

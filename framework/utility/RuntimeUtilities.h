@@ -75,18 +75,35 @@ struct WaitSpec {
 struct WaitFor {
     using Wait = WaitSpec;
 
-    static constexpr Wait Second_60{60.f}, Second_10{10.f}, Second_5{5.f}, Second_3{3.f}, Second_2_5{2.5f},
-        Second_2{2.f}, Second_1_5{1.5f}, Second_1{1.f}, Second_0_8{0.8f}, Second_0_5{0.5f}, Second_0_4{0.4f},
-        Second_0_3{0.3f}, Second_0_2{0.2f}, Second_0_1_5{0.15f}, Second_0_1{0.1f}, Second_0_0_5{0.05f};
+    static constexpr Wait Second_60{60.f}, Second_10{10.f}, Second_5{5.f}, Second_3{3.f}, Second_2_5{2.5f}, Second_2{2.f},
+        Second_1_5{1.5f}, Second_1{1.f}, Second_0_8{0.8f}, Second_0_5{0.5f}, Second_0_4{0.4f}, Second_0_3{0.3f}, Second_0_2{0.2f},
+        Second_0_1_5{0.15f}, Second_0_1{0.1f}, Second_0_0_5{0.05f};
     static constexpr Wait RealtimeSecond_3{3.f, true}, RealtimeSecond_2{2.f, true}, RealtimeSecond_1{1.f, true},
         RealtimeSecond_0_5{0.5f, true}, RealtimeSecond_0_1{0.1f, true}, RealtimeSecond_0_0_5{0.05f, true},
         RealtimeSecond_0_0_3{0.03f, true};
     static Engine::Detail::EndOfFrameAwaiter EndOfFrame() { return Engine::EndOfFrame(); }
 
     enum class WaitForSelector : int {
-        Second_0_0_5, Second_0_1, Second_0_1_5, Second_0_2, Second_0_3, Second_0_4, Second_0_5, Second_1,
-        Sceond_1_5, Second_2, Second_2_5, Second_3, Second_5, Second_10,
-        Second_0_0_5_r, Second_0_1_r, Second_0_5_r, Second_1_r, Second_2_r, Second_3_r,
+        Second_0_0_5,
+        Second_0_1,
+        Second_0_1_5,
+        Second_0_2,
+        Second_0_3,
+        Second_0_4,
+        Second_0_5,
+        Second_1,
+        Sceond_1_5,
+        Second_2,
+        Second_2_5,
+        Second_3,
+        Second_5,
+        Second_10,
+        Second_0_0_5_r,
+        Second_0_1_r,
+        Second_0_5_r,
+        Second_1_r,
+        Second_2_r,
+        Second_3_r,
     };
     // The wait a selector names; nullopt for a value outside the twenty.
     static std::optional<Wait> Select(WaitForSelector selector);

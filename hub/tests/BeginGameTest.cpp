@@ -13,7 +13,10 @@ namespace {
 
 class BeginGameTest : public FrontDoorFixture {
 protected:
-    Engine::CanvasGroup* Notice(BeginGame* title) { return title->TransHealthTip.Get()->GetGameObject()->GetComponent<Engine::CanvasGroup>(); }
+    Engine::CanvasGroup* Notice(BeginGame* title)
+    {
+        return title->TransHealthTip.Get()->GetGameObject()->GetComponent<Engine::CanvasGroup>();
+    }
 };
 
 } // namespace
@@ -38,7 +41,8 @@ TEST_F(BeginGameTest, TheNoticeFadesInAndOnLoadOverMakesWayForTheBeginPage)
     EXPECT_FLOAT_EQ(notice->Alpha(), 1.f);
     EXPECT_EQ(UI().Get<BeginPage>(), nullptr);
 
-    ASSERT_TRUE(harness->StepUntil([] { return Halvek::UI::CenterHotFixComponent::LoadOver(); }, 300, "the framework's load-over"));
+    ASSERT_TRUE(
+        harness->StepUntil([] { return Halvek::UI::CenterHotFixComponent::LoadOver(); }, 300, "the framework's load-over"));
     Step(2);
     EXPECT_FALSE(BeginGame::CorvaleFrameworkLoadOver) << "the title consumes the flag";
     EXPECT_LT(notice->Alpha(), 1.f);
@@ -61,7 +65,8 @@ TEST_F(BeginGameTest, TheTitleAndTheBeginPageMatchTheirPictures)
     StepSeconds(1.5f);
     ExpectMatchesReference("TitleScene");
 
-    ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<BeginPage>() && UI().Get<BeginPage>()->IsReady(); }, 400, "the begin page"));
+    ASSERT_TRUE(
+        harness->StepUntil([this] { return UI().Get<BeginPage>() && UI().Get<BeginPage>()->IsReady(); }, 400, "the begin page"));
     Step(2);
     ExpectMatchesReference("BeginPage");
 }

@@ -29,7 +29,8 @@ protected:
     {
         RoulettePanel* panel = OpenPanel<RoulettePanel>();
         if (panel == nullptr) return nullptr;
-        if (!harness->StepUntil([panel] { return panel->SlotsBuilt() && panel->SoulSlotsBuilt(); }, 120, "the slots")) return nullptr;
+        if (!harness->StepUntil([panel] { return panel->SlotsBuilt() && panel->SoulSlotsBuilt(); }, 120, "the slots"))
+            return nullptr;
         StepSeconds(RoulettePanel::kFadeDura + 0.05f);
         return panel;
     }

@@ -120,8 +120,8 @@ TEST_F(LoadingPanelTest, OnOpenRunsOnceFadedInAndCallBackOnceFadedOutBeforeTheCl
         seen.panelOpen = panel != nullptr;
         if (panel) seen.alpha = Alpha(panel);
     };
-    LoadingPanel* panel = OpenPanel<LoadingPanel>(
-        LoadingPara().SetOnOpen([&] { record(opened); }).SetCallBack([&] { record(called); }));
+    LoadingPanel* panel =
+        OpenPanel<LoadingPanel>(LoadingPara().SetOnOpen([&] { record(opened); }).SetCallBack([&] { record(called); }));
     ASSERT_NE(panel, nullptr);
     StepSeconds(0.1f);
     EXPECT_EQ(opened.count, 0) << "still fading in";

@@ -24,7 +24,10 @@ using Clock = std::chrono::system_clock;
 
 namespace {
 
-std::string Loopback(int port) { return "127.0.0.1:" + std::to_string(port); }
+std::string Loopback(int port)
+{
+    return "127.0.0.1:" + std::to_string(port);
+}
 
 long long MsBetween(Clock::time_point a, Clock::time_point b)
 {
@@ -86,7 +89,10 @@ TEST(NetworkTimeOptions, ReadFromTheSettingsWithBadValuesKeepingTheDefaults)
     const std::vector<Case> cases = {
         {R"({})", {}, 123, 3000, nullptr},
         {R"({"ntp": {"hosts": " a.example , 10.0.0.1:1234,, b ", "port": "1123", "timeoutMs": "250"}})",
-         {"a.example", "10.0.0.1:1234", "b"}, 1123, 250, nullptr},
+         {"a.example", "10.0.0.1:1234", "b"},
+         1123,
+         250,
+         nullptr},
         {R"({"ntp.hosts": "good.example, bad host"})", {}, 123, 3000, "ntp.hosts"},
         {R"({"ntp.hosts": " , "})", {}, 123, 3000, "ntp.hosts"},
         {R"({"ntp.hosts": "h:0"})", {}, 123, 3000, "ntp.hosts"},
@@ -106,8 +112,7 @@ TEST(NetworkTimeOptions, ReadFromTheSettingsWithBadValuesKeepingTheDefaults)
         if (c.warnedKey) {
             EXPECT_TRUE(log.Contains(c.warnedKey)) << c.json;
             // Only the key is named, never the value.
-            for (const char* value : {"bad host", "70000", "12x", "-5", "h;rm"})
-                EXPECT_FALSE(log.Contains(value)) << c.json;
+            for (const char* value : {"bad host", "70000", "12x", "-5", "h;rm"}) EXPECT_FALSE(log.Contains(value)) << c.json;
         }
     }
 }
@@ -124,8 +129,7 @@ TEST(NetworkTimeOptions, SevenHostsForTheDomesticMarketsElevenForTheOthers)
         std::string joined;
         for (const auto& host : hosts) joined += host + ",";
         Engine::LogCapture log;
-        const auto parsed =
-            NetworkTime::OptionsFrom(Engine::Settings::FromJson(R"({"ntp.hosts": ")" + joined + R"("})"));
+        const auto parsed = NetworkTime::OptionsFrom(Engine::Settings::FromJson(R"({"ntp.hosts": ")" + joined + R"("})"));
         EXPECT_EQ(parsed.hosts, hosts) << m;
     }
 }
@@ -142,8 +146,7 @@ TEST(NetworkTimeCalendar, HelpersOnTheDeviceTime)
     const auto now = clock.GetCurrentTime();
     EXPECT_LE(before, now);
     EXPECT_LE(now, Clock::now());
-    EXPECT_EQ(std::chrono::duration_cast<std::chrono::minutes>(clock.GetCurUtcTime() - clock.GetCurrentTime()).count(),
-              8 * 60);
+    EXPECT_EQ(std::chrono::duration_cast<std::chrono::minutes>(clock.GetCurUtcTime() - clock.GetCurrentTime()).count(), 8 * 60);
 
     const auto today = clock.GetDay(0);
     const std::time_t seconds = Clock::to_time_t(today);
@@ -220,8 +223,7 @@ TEST_F(NetworkTimeTest, TheFirstHostFailsAndTheSecondAnswers)
         Fetch();
         EXPECT_TRUE(clock.HasInternet()) << first;
         EXPECT_LT(std::llabs(MsBetween(clock.GetCurrentTime(), Clock::now())), 400) << first;
-        EXPECT_EQ(LinesWith(log, "network clock: time from " + Loopback(serving.Port()) + " (before it: " + first), 1u)
-            << first;
+        EXPECT_EQ(LinesWith(log, "network clock: time from " + Loopback(serving.Port()) + " (before it: " + first), 1u) << first;
     }
 }
 

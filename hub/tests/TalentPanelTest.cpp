@@ -174,7 +174,8 @@ TEST_F(TalentPanelTest, ThreeRedrawsAreFreeThenEachAsksForAnAdAndTheFirstPaidOne
         ASSERT_EQ(Panel()->RefreshTalentByAdCount(), round + 1);
         if (round % 2 == 0) {
             const std::vector<int> ids = CardIds();
-            EXPECT_TRUE(std::any_of(ids.begin(), ids.end() - 1, [](int id) { return Talent(id)->ItemQuality == Config::ItemQuality::Red; }))
+            EXPECT_TRUE(std::any_of(ids.begin(), ids.end() - 1,
+                                    [](int id) { return Talent(id)->ItemQuality == Config::ItemQuality::Red; }))
                 << "after ad redraw " << round + 1;
         }
     }
@@ -314,8 +315,10 @@ TEST_F(TalentPanelTest, EveryQualityHasARimSoAReusedCardNeverKeepsThePreviousOne
     // A card that showed a Red talent shows the Orange rim once refilled with an Orange one.
     ASSERT_NE(Open(), nullptr);
     const auto& talents = Mgr::ConfigDataMgr::Instance().GetTalentConfig()->BaseItemList;
-    const auto red = std::find_if(talents.begin(), talents.end(), [](const Config::TalentData& t) { return t.ItemQuality == Config::ItemQuality::Red; });
-    const auto orange = std::find_if(talents.begin(), talents.end(), [](const Config::TalentData& t) { return t.ItemQuality == Config::ItemQuality::Orange; });
+    const auto red = std::find_if(talents.begin(), talents.end(),
+                                  [](const Config::TalentData& t) { return t.ItemQuality == Config::ItemQuality::Red; });
+    const auto orange = std::find_if(talents.begin(), talents.end(),
+                                     [](const Config::TalentData& t) { return t.ItemQuality == Config::ItemQuality::Orange; });
     ASSERT_NE(red, talents.end());
     ASSERT_NE(orange, talents.end());
     TalentUI* card = Panel()->TalentUIs()[1];

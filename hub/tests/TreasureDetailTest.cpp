@@ -25,8 +25,8 @@
 #include <sstream>
 
 using namespace Halvek;
-using Halvek::Testing::HubFixture;
 using Corvale::Framework::Runtime::HotFix::UI::MessageReceiver;
+using Halvek::Testing::HubFixture;
 
 namespace {
 
@@ -45,11 +45,13 @@ protected:
     {
         HubFixture::SetUp();
         UI().RegisterUIMessageReceiver("TipPanelShowTip", MessageReceiver::Of(this, "tips", [this](const std::any& a) {
-            if (const auto* text = std::any_cast<std::string>(&a)) tips.push_back(*text);
-        }));
-        UI().RegisterUIMessageReceiver(RouletteEquipInfo::kTakeOnKey, MessageReceiver::Of(this, "takeOn", [this](const std::any& a) {
-            if (const auto* para = std::any_cast<Logic::ShowSoulEquipInfoPara>(&a)) takeOns.push_back(*para);
-        }));
+                                           if (const auto* text = std::any_cast<std::string>(&a)) tips.push_back(*text);
+                                       }));
+        UI().RegisterUIMessageReceiver(RouletteEquipInfo::kTakeOnKey,
+                                       MessageReceiver::Of(this, "takeOn", [this](const std::any& a) {
+                                           if (const auto* para = std::any_cast<Logic::ShowSoulEquipInfoPara>(&a))
+                                               takeOns.push_back(*para);
+                                       }));
     }
     void TearDown() override
     {
@@ -88,10 +90,7 @@ protected:
         Step(2);
         return Detail() == nullptr;
     }
-    Engine::GameObject* Widget(const std::string& path)
-    {
-        return Detail() ? Detail()->SceneObject()->Find(path) : nullptr;
-    }
+    Engine::GameObject* Widget(const std::string& path) { return Detail() ? Detail()->SceneObject()->Find(path) : nullptr; }
     bool Shown(const std::string& path)
     {
         Engine::GameObject* o = Widget(path);
@@ -380,7 +379,8 @@ TEST_F(TreasureDetailTest, ASoulAmountShowsItsNameAndAmountWithoutButtonsOrStars
     EXPECT_EQ(Text(kPanel + "EquipTitle/EquipName"), "精魄");
     EXPECT_EQ(Text(kPanel + "ItemRim/SoulIcon/SoulCountInfo"), "12");
     EXPECT_EQ(Text(kPanel + "EquipDescPart/EquipDesTitle/EquipDesTitle"), "物品介绍");
-    EXPECT_EQ(Text(kDesc), "肉胎融入凡尘后，还有神识保留，它们依附在大大小小的石块上，人称精魄。精魄可在转生轮处提升属性或解锁升级轮回法宝。");
+    EXPECT_EQ(Text(kDesc),
+              "肉胎融入凡尘后，还有神识保留，它们依附在大大小小的石块上，人称精魄。精魄可在转生轮处提升属性或解锁升级轮回法宝。");
     EXPECT_FALSE(Shown("ChooseOptions/Use"));
     EXPECT_FALSE(Shown("ChooseOptions/Upgrade"));
     EXPECT_FALSE(Shown("ItemRim/LvStarts"));
@@ -389,8 +389,7 @@ TEST_F(TreasureDetailTest, ASoulAmountShowsItsNameAndAmountWithoutButtonsOrStars
     EXPECT_FALSE(Shown("UnlockCondition"));
     EXPECT_TRUE(Shown("ItemRim/SoulIcon"));
     EXPECT_FALSE(IsGray("ItemRim"));
-    EXPECT_EQ(Image("ItemRim")->GetSprite(),
-              Mgr::ResMgr::Instance().SpriteDic().at(RouletteEquipInfo::kSoulRim));
+    EXPECT_EQ(Image("ItemRim")->GetSprite(), Mgr::ResMgr::Instance().SpriteDic().at(RouletteEquipInfo::kSoulRim));
 }
 
 TEST_F(TreasureDetailTest, TheDescriptionTakesTheValuesOfTheCurrentLevelAndAShortListItsLast)

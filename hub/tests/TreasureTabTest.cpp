@@ -56,7 +56,8 @@ protected:
         if (UI().Get<RouletteWheelPanel>() == nullptr && OpenPanel<RouletteWheelPanel>() == nullptr) return nullptr;
         StepSeconds(RouletteWheelPanel::kTabFadeDura + 0.05f);
         if (!Tap("RouletteWheelPanel/BottomPart/TogFB")) return nullptr;
-        if (!harness->StepUntil([this] { return Tab()->SlotsBuilt() && Tab()->CardsBuilt(); }, 120, "the slots and cards")) return nullptr;
+        if (!harness->StepUntil([this] { return Tab()->SlotsBuilt() && Tab()->CardsBuilt(); }, 120, "the slots and cards"))
+            return nullptr;
         StepSeconds(RouletteWheelPanel::kTabFadeDura + 0.05f);
         tab_ = Tab();
         return tab_;
@@ -97,20 +98,25 @@ protected:
     void PutOnAsTheDetailDoes(const std::shared_ptr<Logic::RouletteEquip>& equip)
     {
         const auto result = Wheel().TakeOnEquip(equip);
-        if (result != Logic::RouletteInfo::TakeOnResult::Equipped) Logic::LogicContext::ShowTip(Logic::RouletteInfo::TakeOnTip(result));
-        else Logic::LogicContext::Send("RouletteFBWheelPanelTakeOnEquip", Logic::ShowSoulEquipInfoPara().SetSoulEquipLogic(equip).SetIsEquip(true));
+        if (result != Logic::RouletteInfo::TakeOnResult::Equipped)
+            Logic::LogicContext::ShowTip(Logic::RouletteInfo::TakeOnTip(result));
+        else
+            Logic::LogicContext::Send("RouletteFBWheelPanelTakeOnEquip",
+                                      Logic::ShowSoulEquipInfoPara().SetSoulEquipLogic(equip).SetIsEquip(true));
         Step(2);
     }
     // A put-on message the wheel record has not seen: the tab asks the record itself.
     void AskTheTab(const std::shared_ptr<Logic::RouletteEquip>& equip)
     {
-        Logic::LogicContext::Send("RouletteFBWheelPanelTakeOnEquip", Logic::ShowSoulEquipInfoPara().SetSoulEquipLogic(equip).SetIsEquip(true));
+        Logic::LogicContext::Send("RouletteFBWheelPanelTakeOnEquip",
+                                  Logic::ShowSoulEquipInfoPara().SetSoulEquipLogic(equip).SetIsEquip(true));
         Step(2);
     }
     void TakeOffAsTheDetailDoes(const std::shared_ptr<Logic::RouletteEquip>& equip)
     {
         Wheel().TakeOffEquip(equip);
-        Logic::LogicContext::Send("RouletteFBWheelPanelTakeOnEquip", Logic::ShowSoulEquipInfoPara().SetSoulEquipLogic(equip).SetIsEquip(false));
+        Logic::LogicContext::Send("RouletteFBWheelPanelTakeOnEquip",
+                                  Logic::ShowSoulEquipInfoPara().SetSoulEquipLogic(equip).SetIsEquip(false));
         StepSeconds(WheelSlotUI::kFadeDura + 0.05f);
     }
     std::shared_ptr<Logic::RouletteInfo> SavedWheel()

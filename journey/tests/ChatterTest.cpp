@@ -38,7 +38,8 @@ protected:
     void TearDown() override
     {
         for (const char* name : {"PartnerDialogConfig", "PartnerConfig"})
-            Mgr::ResMgr::Instance().ReplaceConfigAsset(name, Read(harness->ContentDir() / "Config" / (std::string(name) + ".json")));
+            Mgr::ResMgr::Instance().ReplaceConfigAsset(name,
+                                                       Read(harness->ContentDir() / "Config" / (std::string(name) + ".json")));
         JourneyFixture::TearDown();
     }
 
@@ -98,13 +99,20 @@ protected:
         }
         return -1;
     }
-    int Starts() const { return static_cast<int>(std::count(channel.sent.begin(), channel.sent.end(), "DialogPanelStartDialog")); }
-    bool StandInShown(const char* name) { return driver->CenterOf(std::string("/UIRoot/Root/") + name + "/Rim/Options/Option0").has_value(); }
+    int Starts() const
+    {
+        return static_cast<int>(std::count(channel.sent.begin(), channel.sent.end(), "DialogPanelStartDialog"));
+    }
+    bool StandInShown(const char* name)
+    {
+        return driver->CenterOf(std::string("/UIRoot/Root/") + name + "/Rim/Options/Option0").has_value();
+    }
 };
 
 TEST_F(ChatterTest, ConversationsComeAfterFiveSecondsThenEightToTwelveAfterTheLastHoldingTheLegWhileTheyLoadAndPlay)
 {
-    Records(List({Record(4, List({Count(1)}), "Dialogs/road_alone.json"), Record(7, List({Count(1)}), "Dialogs/road_alone.json")}));
+    Records(
+        List({Record(4, List({Count(1)}), "Dialogs/road_alone.json"), Record(7, List({Count(1)}), "Dialogs/road_alone.json")}));
     Join(1);
     MainPanel* panel = OpenWalking();
     ASSERT_NE(panel, nullptr);
@@ -125,10 +133,13 @@ TEST_F(ChatterTest, ConversationsComeAfterFiveSecondsThenEightToTwelveAfterTheLa
         const float walked = Player().curTravelDistance;
         ASSERT_GE(FramesUntil([this, conversation] { return Starts() == conversation + 1; }, 5), 0);
         EXPECT_TRUE(panel->IsPauseTravel());
-        ASSERT_GE(FramesUntil([&] {
-                      EXPECT_FLOAT_EQ(Player().curTravelDistance, walked);
-                      return !panel->IsTalking();
-                  }, 60 * 30), 0)
+        ASSERT_GE(FramesUntil(
+                      [&] {
+            EXPECT_FLOAT_EQ(Player().curTravelDistance, walked);
+            return !panel->IsTalking();
+                      },
+                      60 * 30),
+                  0)
             << "the conversation to end";
         EXPECT_FALSE(panel->IsPauseTravel());
         Step(3);
@@ -302,10 +313,11 @@ TEST_F(ChatterTest, TheNamingStandInKeepsTheNameSendsTheRefreshAndRunsItsActionO
     std::shared_ptr<Logic::PartnerLogic> shared = Player().partners.back();
     int ran = 0;
     bool closedFirst = false;
-    ASSERT_NE(OpenPanel<GiveNameStandInPanel>(Logic::GiveNamePara{shared, [&] {
-                  ++ran;
-                  closedFirst = !StandInShown(kGiveName) && channel.Sent("MainPanelRefreshName");
-              }}),
+    ASSERT_NE(OpenPanel<GiveNameStandInPanel>(Logic::GiveNamePara{shared,
+                                                                  [&] {
+        ++ran;
+        closedFirst = !StandInShown(kGiveName) && channel.Sent("MainPanelRefreshName");
+                                                                  }}),
               nullptr);
     StepSeconds(0.3f);
     EXPECT_NE(Text(std::string(kGiveName) + "/Rim/Notice").find(partner.Name()), std::string::npos);
@@ -325,8 +337,9 @@ TEST_F(ChatterTest, TheLevelUpStandInShowsTheNewSkillAndItsCloseLetsTheLegWalkOn
     constexpr const char* kUpgrade = "PartnerUpgradeStandInPanel(OutcomeStandInPanel)";
     Logic::PartnerLogic& partner = Join(5);
     int ran = 0;
-    ASSERT_NE(OpenPanel<PartnerUpgradeStandInPanel>(Logic::UpgradePara{Player().partners.back(), [&] { ++ran; }, "提升至第二阶段"}),
-              nullptr);
+    ASSERT_NE(
+        OpenPanel<PartnerUpgradeStandInPanel>(Logic::UpgradePara{Player().partners.back(), [&] { ++ran; }, "提升至第二阶段"}),
+        nullptr);
     StepSeconds(0.3f);
     const std::string notice = Text(std::string(kUpgrade) + "/Rim/Notice");
     EXPECT_NE(notice.find(partner.Name()), std::string::npos) << notice;
@@ -384,12 +397,14 @@ TEST_F(ChatterTest, TheFirstAreasGateEventGainsAPartnerThroughTheNamingStandIn)
     MainPanel* panel = OpenWalking();
     ASSERT_NE(panel, nullptr);
     panel->CreateEventByKey("evt-0_0-main");
-    const auto naming = [this] { return std::find(channel.opened.begin(), channel.opened.end(), "GiveNamePanel") != channel.opened.end(); };
+    const auto naming = [this] {
+        return std::find(channel.opened.begin(), channel.opened.end(), "GiveNamePanel") != channel.opened.end();
+    };
     ASSERT_TRUE(harness->StepUntil(
         [&] {
-            if (naming()) return true;
-            if (Event::EventTree::currentEvent != nullptr) Logic::LogicContext::Send("MainPanelContinueEvent", std::any());
-            return false;
+        if (naming()) return true;
+        if (Event::EventTree::currentEvent != nullptr) Logic::LogicContext::Send("MainPanelContinueEvent", std::any());
+        return false;
         },
         60 * 60, "the naming form"));
     ASSERT_TRUE(Player().JudgeHasAimPartner(13));

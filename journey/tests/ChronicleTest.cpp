@@ -8,8 +8,8 @@
 #include "engine/core/BuildFlavor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/input/KeyCode.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/TextGraphic.h"
 
 #include <algorithm>
@@ -47,7 +47,10 @@ protected:
         return {};
     }
     // Seconds of the whole writing of a story of `visible` characters laid in one slot each.
-    static float FadeSeconds(int characters) { return TextFadeHelp::kWaitTime * static_cast<float>(characters - 1) + TextFadeHelp::kFadeInTime; }
+    static float FadeSeconds(int characters)
+    {
+        return TextFadeHelp::kWaitTime * static_cast<float>(characters - 1) + TextFadeHelp::kFadeInTime;
+    }
 };
 
 TEST_F(ChronicleTest, TheTitleCardThenTheWrittenStoryThenTheSummaryWhoseEndBooksTheWinOnce)

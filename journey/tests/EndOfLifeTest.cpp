@@ -1,5 +1,5 @@
-#include "journey/tests/JourneyFixture.h"
 #include "hub/tests/AdRig.h"
+#include "journey/tests/JourneyFixture.h"
 
 #include "journey/BuddhaPanel.h"
 #include "journey/CharacterUI.h"
@@ -86,7 +86,8 @@ protected:
         ASSERT_TRUE(Mgr::ResMgr::Instance().ReplaceConfigAsset("BuddhaConfig", kBuddhaRecords));
         replacedBuddha_ = true;
     }
-    std::shared_ptr<Logic::PartnerLogic> AddPartner(const std::string& name, float body, int kills = 0, int walked = 0, int id = 5)
+    std::shared_ptr<Logic::PartnerLogic> AddPartner(const std::string& name, float body, int kills = 0, int walked = 0,
+                                                    int id = 5)
     {
         auto p = std::make_shared<Logic::PartnerLogic>();
         if (const Config::PartnerData* data = Mgr::ConfigDataMgr::Instance().GetPartnerDataById(id)) p->Init(*data, false);
@@ -167,48 +168,47 @@ TEST_P(EndOfLifeTextTest, TheSummaryTellsHowTheLifeEnded)
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, EndOfLifeTextTest,
-    ::testing::Values(
-        TextCase{"NeverUnderWay", [](Logic::PlayerLogic& p) { p.distance = 108000; },
-                 "你从东土大唐出发，\n还没行满一个月，就夭折在了路上。\n你孑然一身，孤立无援。", false},
-        TextCase{"DiedOfACauseInAPlace",
-                 [](Logic::PlayerLogic& p) {
-                     p.distance = 60000;
-                     p.partners.push_back(std::make_shared<Logic::PartnerLogic>());
-                     p.partners.push_back(std::make_shared<Logic::PartnerLogic>());
-                     p.Dead();
-                     Mgr::EventMgr::Instance().DieInfo = "饥寒交迫";
-                 },
-                 "你从东土大唐出发，\n花费了1年2月，\n共计走了48000里，\n这一世，你经历了3个奇闻异事，"
-                 "\n途中你广结善缘，收获了2个徒弟。\n最终因饥寒交迫葬身在两界山",
-                 true},
-        TextCase{"DiedSomewhereUnnamed",
-                 [](Logic::PlayerLogic& p) {
-                     p.distance = 100000;
-                     p.TerrainId = 999;
-                     p.month = 12;
-                     p.Dead();
-                 },
-                 "你从东土大唐出发，\n花费了1年，\n共计走了8000里，\n这一世，你经历了3个奇闻异事，"
-                 "\n途中你孑然一身，孤立无援。\n最终葬身在荒郊野外",
-                 true},
-        TextCase{"DiedAtTheGoal",
-                 [](Logic::PlayerLogic& p) {
-                     p.distance = 0;
-                     p.month = 5;
-                     p.Dead();
-                     Mgr::EventMgr::Instance().DieInfo = "力竭";
-                 },
-                 "你从东土大唐出发，\n花费了5月，\n共计走了108000里，\n这一世，你经历了3个奇闻异事，"
-                 "\n途中你孑然一身，孤立无援。\n最终因力竭葬身在雷音寺",
-                 true},
-        TextCase{"GaveUp",
-                 [](Logic::PlayerLogic& p) {
-                     p.distance = 90000;
-                     p.isTriAbandon = true;
-                 },
-                 "你从东土大唐出发，\n花费了1年2月，\n共计走了18000里，\n这一世，你经历了3个奇闻异事，"
-                 "\n途中你孑然一身，孤立无援。\n最终葬身在两界山过着平淡的生活，仿佛什么都没发生，想来缘分未到",
-                 true}),
+    ::testing::Values(TextCase{"NeverUnderWay", [](Logic::PlayerLogic& p) { p.distance = 108000; },
+                               "你从东土大唐出发，\n还没行满一个月，就夭折在了路上。\n你孑然一身，孤立无援。", false},
+                      TextCase{"DiedOfACauseInAPlace",
+                               [](Logic::PlayerLogic& p) {
+    p.distance = 60000;
+    p.partners.push_back(std::make_shared<Logic::PartnerLogic>());
+    p.partners.push_back(std::make_shared<Logic::PartnerLogic>());
+    p.Dead();
+    Mgr::EventMgr::Instance().DieInfo = "饥寒交迫";
+                               },
+                               "你从东土大唐出发，\n花费了1年2月，\n共计走了48000里，\n这一世，你经历了3个奇闻异事，"
+                               "\n途中你广结善缘，收获了2个徒弟。\n最终因饥寒交迫葬身在两界山",
+                               true},
+                      TextCase{"DiedSomewhereUnnamed",
+                               [](Logic::PlayerLogic& p) {
+    p.distance = 100000;
+    p.TerrainId = 999;
+    p.month = 12;
+    p.Dead();
+                               },
+                               "你从东土大唐出发，\n花费了1年，\n共计走了8000里，\n这一世，你经历了3个奇闻异事，"
+                               "\n途中你孑然一身，孤立无援。\n最终葬身在荒郊野外",
+                               true},
+    TextCase{"DiedAtTheGoal",
+             [](Logic::PlayerLogic& p) {
+    p.distance = 0;
+    p.month = 5;
+    p.Dead();
+    Mgr::EventMgr::Instance().DieInfo = "力竭";
+             },
+             "你从东土大唐出发，\n花费了5月，\n共计走了108000里，\n这一世，你经历了3个奇闻异事，"
+             "\n途中你孑然一身，孤立无援。\n最终因力竭葬身在雷音寺",
+             true},
+    TextCase{"GaveUp",
+             [](Logic::PlayerLogic& p) {
+    p.distance = 90000;
+    p.isTriAbandon = true;
+             },
+             "你从东土大唐出发，\n花费了1年2月，\n共计走了18000里，\n这一世，你经历了3个奇闻异事，"
+             "\n途中你孑然一身，孤立无援。\n最终葬身在两界山过着平淡的生活，仿佛什么都没发生，想来缘分未到",
+             true}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EndOfLifeTest, AWonLifeAwardsEveryTitlePaysTheirScoresAndOpensTheCanonization)
@@ -224,9 +224,10 @@ TEST_F(EndOfLifeTest, AWonLifeAwardsEveryTitlePaysTheirScoresAndOpensTheCanoniza
 
     EXPECT_EQ(Text(kTitle), EndPartPanel::kWonTitle);
     EXPECT_EQ(Text(kCaption), EndPartPanel::kWonCaption);
-    EXPECT_EQ(Text(kDesc), "你从东土大唐出发，\n花费了2年，\n共计走了108000里，\n这一世，你经历了3个奇闻异事，"
-                           "\n途中你广结善缘，收获了2个徒弟。\n成功抵达灵山，最终修得正果，\n你被封为<旃檀佛>"
-                           "\n你的徒弟们也得到了相应的评价：\n八戒被封为<斗战净坛菩萨>\n悟空被封为<斗战胜佛>");
+    EXPECT_EQ(Text(kDesc),
+              "你从东土大唐出发，\n花费了2年，\n共计走了108000里，\n这一世，你经历了3个奇闻异事，"
+              "\n途中你广结善缘，收获了2个徒弟。\n成功抵达灵山，最终修得正果，\n你被封为<旃檀佛>"
+              "\n你的徒弟们也得到了相应的评价：\n八戒被封为<斗战净坛菩萨>\n悟空被封为<斗战胜佛>");
     // The partners were put in ascending body size first, and the titles follow that order.
     ASSERT_EQ(Player().partners.size(), 2u);
     EXPECT_EQ(Player().partners[0]->Name(), "八戒");
@@ -347,7 +348,8 @@ TEST_F(EndOfLifeTest, TheRewardListShowsTheSoulAndEachTreasureAndATapOpensItsDet
     ASSERT_EQ(channel.paras.size(), channel.opened.size());
     std::vector<Logic::ShowSoulEquipInfoPara> shown;
     for (std::size_t i = 0; i < channel.opened.size(); ++i)
-        if (channel.opened[i] == "RouletteEquipInfo") shown.push_back(std::any_cast<Logic::ShowSoulEquipInfoPara>(channel.paras[i]));
+        if (channel.opened[i] == "RouletteEquipInfo")
+            shown.push_back(std::any_cast<Logic::ShowSoulEquipInfoPara>(channel.paras[i]));
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].SoulScoreCount, 6);
     EXPECT_EQ(shown[0].CurSoulEquip, nullptr);
@@ -418,8 +420,9 @@ TEST_F(EndOfLifeTest, ConfirmingLeavesForTheHubDeletesTheLifeAndRunsTheCloseActi
 TEST_F(EndOfLifeTest, TheCanonizationShowsEachEntryOnTapAndClosesAfterTheLast)
 {
     std::shared_ptr<Logic::PartnerLogic> partner = AddPartner("八戒", 1.f);
-    std::vector<BuddhaPara> list = {BuddhaPara().SetLogic(Mgr::GameMgr::Instance().PlayerPtr()).SetDesc("玄奘因走过万里山河被封为\n旃檀佛").SetIsBuddha(true),
-                                    BuddhaPara().SetLogic(partner).SetDesc("八戒因斩妖伏魔被封为\n净坛菩萨").SetIsBuddha(false)};
+    std::vector<BuddhaPara> list = {
+        BuddhaPara().SetLogic(Mgr::GameMgr::Instance().PlayerPtr()).SetDesc("玄奘因走过万里山河被封为\n旃檀佛").SetIsBuddha(true),
+        BuddhaPara().SetLogic(partner).SetDesc("八戒因斩妖伏魔被封为\n净坛菩萨").SetIsBuddha(false)};
     ASSERT_FALSE(MetaSaved());
     BuddhaPanel* panel = OpenPanel<BuddhaPanel>(list);
     ASSERT_NE(panel, nullptr);

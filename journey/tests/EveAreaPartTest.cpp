@@ -2,8 +2,8 @@
 
 #include "journey/BaseBuilding.h"
 #include "journey/Clock.h"
-#include "journey/EveNpc.h"
 #include "journey/EveAreaPartUIGroup.h"
+#include "journey/EveNpc.h"
 #include "journey/JourneyParas.h"
 
 #include "data/config/TravelRecords.h"
@@ -198,9 +198,9 @@ TEST_F(EveAreaPartTest, TheClockClampsAndTipsOnlyANewTimeOfDay)
         const char* tip; // null: the time of day stays, no tip
     };
     const Case cases[] = {
-        {24.5f, 0.f, ClockTimeType::Night, "夜晚"}, {10.f, 10.f, ClockTimeType::DayTime, "白天"},
+        {24.5f, 0.f, ClockTimeType::Night, "夜晚"},      {10.f, 10.f, ClockTimeType::DayTime, "白天"},
         {16.9f, 16.9f, ClockTimeType::DayTime, nullptr}, {-1.f, 0.f, ClockTimeType::Night, "夜晚"},
-        {5.f, 5.f, ClockTimeType::Morning, "凌晨"}, {24.f, 24.f, ClockTimeType::Night, "夜晚"},
+        {5.f, 5.f, ClockTimeType::Morning, "凌晨"},      {24.f, 24.f, ClockTimeType::Night, "夜晚"},
     };
     for (const Case& c : cases) {
         payloads.sent.clear();
@@ -525,7 +525,8 @@ TEST_F(EveAreaPartTest, EventFiguresWalkInStandByTheirTimesOfDayAndWalkOff)
     StepSeconds(EveNpc::kWalkInDura + 0.2f);
     EXPECT_FLOAT_EQ(main->Transform()->AnchoredPosition().x, EveNpc::kWalkInX);
     EXPECT_FLOAT_EQ(normal->Transform()->AnchoredPosition().x, -EveNpc::kWalkInX);
-    EXPECT_EQ(main->GetGameObject()->Find("Bubble")->GetComponent<Engine::Image>()->GetColor(), (Engine::Color{1.f, 0.46f, 0.87f, 1.f}));
+    EXPECT_EQ(main->GetGameObject()->Find("Bubble")->GetComponent<Engine::Image>()->GetColor(),
+              (Engine::Color{1.f, 0.46f, 0.87f, 1.f}));
     EXPECT_EQ(normal->GetGameObject()->Find("Bubble")->GetComponent<Engine::Image>()->GetColor(), Engine::Color::White());
     EXPECT_TRUE(area->JudgeEveNpcExist("evt-always"));
     EXPECT_FALSE(area->JudgeEveNpcExist("evt-other"));

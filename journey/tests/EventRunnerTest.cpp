@@ -279,7 +279,9 @@ TEST_F(EventRunnerTest, ThePotEscapeStandInLeadsEachCardOfTheCookingEventOnAlsoA
     constexpr const char* kPot = "EscapeStandInPanel(OutcomeStandInPanel)/Rim/Options/Option";
     auto potOffers = [this](const std::string& label) {
         return harness->StepUntil(
-            [&] { return Text(std::string(kPot) + "0/Text") == label && driver->CenterOf("/UIRoot/Root/" + std::string(kPot) + "0"); },
+            [&] {
+            return Text(std::string(kPot) + "0/Text") == label && driver->CenterOf("/UIRoot/Root/" + std::string(kPot) + "0");
+            },
             300, "the pot escape offering " + label);
     };
     ASSERT_NE(OpenWithEvent("s-pot"), nullptr);

@@ -145,8 +145,15 @@ TEST_F(FightBuild, MultiWaveEnemiesComeInWavesOfThreeWithTheDrawnExtrasFirst)
         {"extras fill up to the count", 10, EveLvType::Hardest, 6, {7, 8}, {3}, W({3, 3, 3}), W({3, 7, 8}), none},
         {"enough mains draw no extra", 5, EveLvType::Normal, 2, {7, 8}, {3}, W({7, 8}), none, none},
         {"seven mains", 5, EveLvType::Normal, 2, {3, 7, 8, 3, 7, 8, 21}, {}, W({3, 7, 8}), W({3, 7, 8}), W({21})},
-        {"a tenth main is dropped", 5, EveLvType::Normal, 2, {3, 7, 8, 3, 7, 8, 3, 7, 8, 21}, {},
-         W({3, 7, 8}), W({3, 7, 8}), W({3, 7, 8})},
+        {"a tenth main is dropped",
+         5,
+         EveLvType::Normal,
+         2,
+         {3, 7, 8, 3, 7, 8, 3, 7, 8, 21},
+         {},
+         W({3, 7, 8}),
+         W({3, 7, 8}),
+         W({3, 7, 8})},
         {"no enemy at all", 0, EveLvType::Normal, 1, {}, {}, std::nullopt, none, none},
     };
     for (const Case& k : cases) {

@@ -120,7 +120,8 @@ TEST_F(GroundUIGroupTest, AChangeOfGroundDarkensSwapsThePicturesAtItsDarkestAndE
                     .SetMiddleAction([&] {
                         middleAt = frame;
                         requestsAtMiddle = requests.size();
-                        for (Engine::Image* i : {group->m_BackImage, group->m_MiddleGroundImage, group->m_FrontImage}) colorsAtMiddle.push_back(i->GetColor());
+                        for (Engine::Image* i : {group->m_BackImage, group->m_MiddleGroundImage, group->m_FrontImage})
+                            colorsAtMiddle.push_back(i->GetColor());
                     })
                     .SetFinishAction([&] { finishAt = frame; });
     UI().SendUIMessage("GroundChangeGround", std::any(para));
@@ -184,9 +185,9 @@ TEST_F(GroundUIGroupTest, AScaleIsReachedAfterItsTimeAndThenRunsItsExtraAction)
     float extraAt = -1.f;
     int frame = 0;
     UI().SendUIMessage("GroundChangeScale", std::any(GroundScalePara().SetScale({1.2f, 1.4f, 1.f}).SetExtraAction([&] {
-        ++extraRuns;
-        extraAt = Elapsed(frame);
-    })));
+                           ++extraRuns;
+                           extraAt = Elapsed(frame);
+                       })));
     for (frame = 1; frame <= 60; ++frame) Step();
     EXPECT_EQ(extraRuns, 1);
     EXPECT_GE(extraAt + 1e-4f, 0.7f);

@@ -9,6 +9,7 @@
 #include "data/logic/EventNodeRecordPara.h"
 #include "data/mgr/ConfigDataMgr.h"
 #include "data/mgr/EventMgr.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -18,7 +19,6 @@
 #include "events/graph/EventTree.h"
 #include "events/nodes/CheckNodes.h"
 #include "events/ui/OptionInfo.h"
-#include "engine/assets/Assets.h"
 #include "framework/core/FrameworkAssets.h"
 
 #include <algorithm>
@@ -60,7 +60,8 @@ std::string AfterCheck(const std::string& node, bool throughAction = false)
 {
     std::string json = R"({"guid": "g", "prime": "pre", "nodes": [
         {"id": "pre", "kind": "ConditionNode", "condition": {"type": "AttrCondition", "CurAttr": "Luck", "CompareType": "MoreEqual"}},
-        {"id": "act", "kind": "ActionNode"},)" + node + R"(, {"id": "other", "kind": "StatementNode"}],
+        {"id": "act", "kind": "ActionNode"},)" +
+        node + R"(, {"id": "other", "kind": "StatementNode"}],
         "connections": [)";
     json += throughAction ? R"({"from": "pre", "to": "act"}, {"from": "act", "to": "n"})" : R"({"from": "pre", "to": "n"})";
     return json + R"(, {"from": "pre", "to": "other"}]})";
@@ -68,7 +69,7 @@ std::string AfterCheck(const std::string& node, bool throughAction = false)
 std::string AfterText(const std::string& node)
 {
     return R"({"guid": "g", "prime": "pre", "nodes": [{"id": "pre", "kind": "StatementNode"},)" + node +
-           R"(], "connections": [{"from": "pre", "to": "n"}]})";
+        R"(], "connections": [{"from": "pre", "to": "n"}]})";
 }
 
 const char* kThreeChoices = R"({"id": "n", "kind": "MultipleChoiceNode", "statement": "前路三分，何去何从？",
@@ -121,8 +122,8 @@ protected:
                  bool isRevertLast = false, MainPanel::RecordPtr record = nullptr)
     {
         bool created = false;
-        panel->InstantiateInfoUI(node, isPrime, canClick, isRevertEvent, isRevertLast, 0, [&created] { created = true; },
-                                 std::move(record));
+        panel->InstantiateInfoUI(
+            node, isPrime, canClick, isRevertEvent, isRevertLast, 0, [&created] { created = true; }, std::move(record));
         if (!harness->StepUntil([&created] { return created; }, 30, "the card")) return nullptr;
         return panel->infos.back();
     }
@@ -411,7 +412,8 @@ TEST_F(InfoCardsTest, TaskNoticesShowOneAfterAnotherEachInFull)
     // Frames in which each notice is fully shown in place, and the order they came in.
     std::vector<std::string> order;
     std::map<std::string, int> fullFrames;
-    const int frames = static_cast<int>(3 * (TakeMisTip::kSlideTime + TakeMisTip::kShowTime + TakeMisTip::kFadeTime) / kFrame) + 30;
+    const int frames =
+        static_cast<int>(3 * (TakeMisTip::kSlideTime + TakeMisTip::kShowTime + TakeMisTip::kFadeTime) / kFrame) + 30;
     for (int i = 0; i < frames; ++i) {
         Step();
         if (!tip->IsShow()) continue;
@@ -460,7 +462,8 @@ TEST_F(InfoCardsTest, TheCheckStampFollowsTheShowAnimationAndIsSaved)
 
     // Replayed, the saved display shows at once, whatever the condition holds now.
     auto saved = std::make_shared<Event::EventNodeRecordPara>();
-    saved->InfoConditionPareRecord = std::make_shared<UI::InfoConditionPara>(UI::InfoConditionPara{true, Logic::AttrType::Wish, 8, 3, false});
+    saved->InfoConditionPareRecord =
+        std::make_shared<UI::InfoConditionPara>(UI::InfoConditionPara{true, Logic::AttrType::Wish, 8, 3, false});
     InfoUI* replayed = Card(NodeOf(*tree, "n"), false, true, true, true, saved);
     Step(4);
     EXPECT_TRUE(replayed->ConditionGo()->ActiveSelf());

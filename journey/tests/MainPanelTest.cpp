@@ -37,7 +37,8 @@ protected:
     int MusicId()
     {
         auto* audio = Corvale::Framework::Runtime::AudioComponent::Find();
-        if (audio == nullptr || audio->MainMusicHelper() == nullptr || audio->MainMusicHelper()->AudioClipObject() == nullptr) return -1;
+        if (audio == nullptr || audio->MainMusicHelper() == nullptr || audio->MainMusicHelper()->AudioClipObject() == nullptr)
+            return -1;
         return audio->MainMusicHelper()->AudioClipObject()->m_Id;
     }
 };
@@ -48,18 +49,45 @@ TEST_F(MainPanelTest, EveryKeyIsRegisteredAndAWrongPayloadIsIgnored)
 {
     MainPanel* panel = OpenWalking();
     ASSERT_NE(panel, nullptr);
-    const char* keys[] = {
-        "MainPanelRefreshCharacter", "MainPanelRefreshAttrInfo", "MainPanelResetInfo", "MainPanelCreateByInfo",
-        "MainPanelContinueEvent", "MainPanelChooseInfo", "MainPanelSetRestartButtonState", "MainPanelClearMulInfos",
-        "MainPanelCreateEventByNode", "MainPanelRefreshName", "MainPanelResetInfoInTravel", "MainPanelCreateRandEventByKey",
-        "MainPanelContinueGo", "MainPanelCreateEventByKey", "MainPanelTriggerEveByTerId", "MainPanelRefreshAreaNameInfo",
-        "MainPanelOccurEvent", "MainPanelCreateContinentEve", "MainPanelRefreshPlayerUI", "MainPanelOverCurEvent",
-        "MainPanelRebornPlayer", "MainPanelRefreshCurEvent", "MainPanelTestContinue", "MainPanelRefreshNameAndTitle",
-        "MainPanelShowUpgradeTip", "MainPanelRestartCurEve", "MainPanelShowAreaInfo", "MainPanelShowFirstPartnerWord",
-        "MainPanelChangePlayerAni", "MainPanelSetDieAni", "MainPanelCatchPartner", "MainPanelCatchAimPartner",
-        "MainPanelAddTakeMisTip", "MainPanelRemoveTravelItem", "MainPanelChangeTravelPauseState",
-        "MainPanelSimulateRollResult", "MainPanelDebugWeather", "MainPanelRefreshChangeWeather",
-        "MainPanelChangeWalkAniSpeed"};
+    const char* keys[] = {"MainPanelRefreshCharacter",
+                          "MainPanelRefreshAttrInfo",
+                          "MainPanelResetInfo",
+                          "MainPanelCreateByInfo",
+                          "MainPanelContinueEvent",
+                          "MainPanelChooseInfo",
+                          "MainPanelSetRestartButtonState",
+                          "MainPanelClearMulInfos",
+                          "MainPanelCreateEventByNode",
+                          "MainPanelRefreshName",
+                          "MainPanelResetInfoInTravel",
+                          "MainPanelCreateRandEventByKey",
+                          "MainPanelContinueGo",
+                          "MainPanelCreateEventByKey",
+                          "MainPanelTriggerEveByTerId",
+                          "MainPanelRefreshAreaNameInfo",
+                          "MainPanelOccurEvent",
+                          "MainPanelCreateContinentEve",
+                          "MainPanelRefreshPlayerUI",
+                          "MainPanelOverCurEvent",
+                          "MainPanelRebornPlayer",
+                          "MainPanelRefreshCurEvent",
+                          "MainPanelTestContinue",
+                          "MainPanelRefreshNameAndTitle",
+                          "MainPanelShowUpgradeTip",
+                          "MainPanelRestartCurEve",
+                          "MainPanelShowAreaInfo",
+                          "MainPanelShowFirstPartnerWord",
+                          "MainPanelChangePlayerAni",
+                          "MainPanelSetDieAni",
+                          "MainPanelCatchPartner",
+                          "MainPanelCatchAimPartner",
+                          "MainPanelAddTakeMisTip",
+                          "MainPanelRemoveTravelItem",
+                          "MainPanelChangeTravelPauseState",
+                          "MainPanelSimulateRollResult",
+                          "MainPanelDebugWeather",
+                          "MainPanelRefreshChangeWeather",
+                          "MainPanelChangeWalkAniSpeed"};
     const auto& registered = panel->RegisteredUIMessageReceivers();
     for (const char* key : keys) EXPECT_TRUE(registered.count(key)) << key;
     EXPECT_EQ(registered.size(), std::size(keys));
@@ -191,10 +219,12 @@ TEST_F(MainPanelTest, TheSortOrderPlacesCardsRimPartyAndWeather)
     EXPECT_EQ(panel->AttrIntroductionPageCanvas()->SortingOrder(), 320);
     auto* skeleton = Widget("Ground/PartnerMask/PartnerPart/Player/PlayerSkeleton");
     ASSERT_NE(skeleton, nullptr);
-    EXPECT_EQ(skeleton->GetComponent<Engine::Canvas>()->SortingOrder(), 309) << "the party at 308, the player's skeleton one above";
+    EXPECT_EQ(skeleton->GetComponent<Engine::Canvas>()->SortingOrder(), 309)
+        << "the party at 308, the player's skeleton one above";
 
     panel->SortOrderChange(1);
-    for (WeatherType type : {WeatherType::Snow, WeatherType::Drizzle, WeatherType::Sandstorm, WeatherType::Misty, WeatherType::Rainstorm}) {
+    for (WeatherType type :
+         {WeatherType::Snow, WeatherType::Drizzle, WeatherType::Sandstorm, WeatherType::Misty, WeatherType::Rainstorm}) {
         Engine::GameObject* layer = panel->WeatherLayer(type);
         ASSERT_NE(layer, nullptr);
         const auto particles = layer->GetComponentsInChildren<Engine::ParticleSystem>(true);

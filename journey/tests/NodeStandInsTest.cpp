@@ -32,20 +32,23 @@ protected:
     {
         JourneyFixture::SetUp();
         UI().RegisterUIMessageReceiver("MainPanelContinueEvent", MessageReceiver::Of(this, "record", [this](const std::any& p) {
-            Continue c;
-            if (const auto* i = std::any_cast<int>(&p)) {
-                c.boxedInt = true;
-                c.index = *i;
-            } else if (const auto* para = std::any_cast<ContinueEvePara>(&p)) {
-                c.index = para->Index;
-                c.canClick = para->CanClick;
-            }
-            continues.push_back(c);
-        }));
+                                           Continue c;
+                                           if (const auto* i = std::any_cast<int>(&p)) {
+                                               c.boxedInt = true;
+                                               c.index = *i;
+                                           } else if (const auto* para = std::any_cast<ContinueEvePara>(&p)) {
+                                               c.index = para->Index;
+                                               c.canClick = para->CanClick;
+                                           }
+                                           continues.push_back(c);
+                                       }));
     }
 
     bool PotShown() { return driver->CenterOf(std::string(kPot) + "Options/Option0").has_value(); }
-    std::string Option(int i) { return driver->ReadText(std::string(kPot) + "Options/Option" + std::to_string(i) + "/Text").value_or(""); }
+    std::string Option(int i)
+    {
+        return driver->ReadText(std::string(kPot) + "Options/Option" + std::to_string(i) + "/Text").value_or("");
+    }
     std::string Notice() { return driver->ReadText(std::string(kPot) + "Notice").value_or(""); }
     // Taps an outcome and lets the panel go.
     bool Choose(int i)

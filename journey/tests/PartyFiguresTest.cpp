@@ -102,7 +102,8 @@ TEST_F(PartyFiguresTest, TheRowSortsScalesAndSpacesOneToSixFigures)
     Engine::HorizontalLayoutGroup* row = Row(panel);
     ASSERT_NE(row, nullptr);
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.bodies.size() << " partners, first body " << (c.bodies.empty() ? 0.f : c.bodies[0]));
+        SCOPED_TRACE(::testing::Message() << c.bodies.size() << " partners, first body "
+                                          << (c.bodies.empty() ? 0.f : c.bodies[0]));
         SetParty(c.bodies);
         row->spacing = MainPanel::kRowSpacing; // the template's spacing, which the sum starts from
         row->padding.left = -1.f;

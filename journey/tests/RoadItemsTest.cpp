@@ -192,7 +192,8 @@ TEST_F(RoadItemsTest, AnItemRecordGivesItsItemToThePilgrimThroughTheTrigger)
     const int picks = Picks();
     bool finished = false;
 
-    panel->CreateTravelItem(&bread, [&finished] { finished = true; }, 160.f);
+    panel->CreateTravelItem(
+        &bread, [&finished] { finished = true; }, 160.f);
     ASSERT_TRUE(StepUntilItems(*panel, 1));
     BaseTravelItem* item = panel->TravelItems()[0];
     // 80 wide both: the trigger meets the figure 80 before it, 0.25 s at 320 a second.

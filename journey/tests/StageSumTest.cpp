@@ -23,7 +23,8 @@ protected:
     std::shared_ptr<Logic::PartnerLogic> Partner(int id, int favour, int preFavor)
     {
         auto partner = std::make_shared<Logic::PartnerLogic>();
-        if (const Config::PartnerData* record = Mgr::ConfigDataMgr::Instance().GetPartnerDataById(id)) partner->Init(*record, false);
+        if (const Config::PartnerData* record = Mgr::ConfigDataMgr::Instance().GetPartnerDataById(id))
+            partner->Init(*record, false);
         partner->SetFavorability(favour);
         partner->PreFavor = preFavor;
         return partner;

@@ -31,7 +31,8 @@ protected:
         const std::filesystem::path story = std::filesystem::path(HALVEK_TEST_DATA_DIR) / "story";
         EventAssets::Instance().SetRoot(story);
         auto& res = Mgr::ResMgr::Instance();
-        for (const char* name : {"ContinentConfig", "EveLvConfig"}) res.ReplaceConfigAsset(name, Read(story / "Config" / (std::string(name) + ".json")));
+        for (const char* name : {"ContinentConfig", "EveLvConfig"})
+            res.ReplaceConfigAsset(name, Read(story / "Config" / (std::string(name) + ".json")));
         // Role 0 starts and ends its journey in the story.
         nlohmann::json temp = nlohmann::json::parse(Read(harness->ContentDir() / "Config" / "CharacterTempConfig.json"));
         for (auto& role : temp["BaseItemList"]) {
@@ -45,7 +46,8 @@ protected:
         EventAssets::Instance().SetRoot({});
         // The next tests run on the default records again.
         for (const char* name : {"ContinentConfig", "EveLvConfig", "CharacterTempConfig"})
-            Mgr::ResMgr::Instance().ReplaceConfigAsset(name, Read(harness->ContentDir() / "Config" / (std::string(name) + ".json")));
+            Mgr::ResMgr::Instance().ReplaceConfigAsset(name,
+                                                       Read(harness->ContentDir() / "Config" / (std::string(name) + ".json")));
         JourneyFixture::TearDown();
     }
 
@@ -93,7 +95,8 @@ protected:
         if (Panel() == nullptr || Panel()->infos.empty() || Panel()->infos.back() == nullptr) return false;
         Engine::GameObject* card = Panel()->infos.back()->GetGameObject();
         if (card->SiblingIndex() != 0) return false;
-        if (choices) return !Panel()->infos.back()->OptionInfos().empty() && Panel()->infos.back()->OptionInfos().back()->CanClick();
+        if (choices)
+            return !Panel()->infos.back()->OptionInfos().empty() && Panel()->infos.back()->OptionInfos().back()->CanClick();
         Engine::GameObject* tip = card->Find("ClickTip");
         return tip != nullptr && tip->ActiveSelf();
     }
@@ -101,7 +104,8 @@ protected:
     bool DismissAreaTip(int frames = 300)
     {
         const std::string path = std::string("/UIRoot/Root/") + kAreaTip;
-        if (!harness->StepUntil([this, path] { return driver->CenterOf(path).has_value(); }, frames, "the area tip")) return false;
+        if (!harness->StepUntil([this, path] { return driver->CenterOf(path).has_value(); }, frames, "the area tip"))
+            return false;
         StepSeconds(1.5f);
         return Tap(kAreaTip);
     }
@@ -111,9 +115,9 @@ protected:
     {
         return harness->StepUntil(
             [this] {
-                if (Event::EventTree::currentEvent == nullptr) return Panel() != nullptr && Panel()->IsTravel();
-                Logic::LogicContext::Send("MainPanelContinueEvent", std::any());
-                return false;
+            if (Event::EventTree::currentEvent == nullptr) return Panel() != nullptr && Panel()->IsTravel();
+            Logic::LogicContext::Send("MainPanelContinueEvent", std::any());
+            return false;
             },
             frames, "the events to end");
     }

@@ -55,7 +55,7 @@ TEST_F(TravelTest, AFramesStepCostsByWeatherAndTheSandstormFactorNeverTurnsNegat
         float cost;
     };
     const Case cases[] = {
-        {WeatherType::Normal, 0, 6.f},     {WeatherType::Drizzle, 0, 5.f},     {WeatherType::Sandstorm, 0, 8.f},
+        {WeatherType::Normal, 0, 6.f},      {WeatherType::Drizzle, 0, 5.f},    {WeatherType::Sandstorm, 0, 8.f},
         {WeatherType::Sandstorm, -10, 7.f}, {WeatherType::Sandstorm, 20, 9.f}, {WeatherType::Sandstorm, -200, 0.f},
         {WeatherType::Misty, 0, 6.f},
     };
@@ -133,7 +133,7 @@ TEST_F(TravelTest, TheLastPointOfFatigueStopsTheFrameAndAsksForARest)
     panel->ResetTravelPara();
     Player().CurWeatherType = WeatherType::Normal;
     Player().SetAttr(AttrType::Fatigue, 1, false);
-    panel->CostFatigueOnTravel(696); // the next step of 6 spends the point
+    panel->CostFatigueOnTravel(696);    // the next step of 6 spends the point
     Player().curTravelDistance = 638.f; // and would pass a month
     const int month = Player().month;
     panel->Travelling(kFrame);
@@ -171,7 +171,8 @@ TEST_F(TravelTest, TheGoalOrTheCapEndsTheLegWithItsSoulScore)
     EXPECT_GE(gained, 4.f);
     EXPECT_LE(gained, 6.f);
     Mgr::ProfileMgr::Get().Flush();
-    EXPECT_TRUE(std::filesystem::exists(harness->DataDir() / "Save" / Mgr::ProfileMgr::kRouletteInfoFile)) << "the wheel is saved at each leg end";
+    EXPECT_TRUE(std::filesystem::exists(harness->DataDir() / "Save" / Mgr::ProfileMgr::kRouletteInfoFile))
+        << "the wheel is saved at each leg end";
 
     // The cap: a leg never walks beyond 9000 li.
     Player().distance = 50000;
@@ -259,7 +260,8 @@ TEST_F(TravelTest, ChatterHoldsTheLegAndAResumedLegDrawsANewLength)
     EXPECT_LE(panel->CurNeedDis(), 1.1f * MainPanel::kLegLength);
 
     // The chatter timer runs out: that frame walks nothing (every conversation has been held already).
-    for (const auto& d : Mgr::ConfigDataMgr::Instance().GetPartnerDialogConfig()->BaseItemList) Player().SetOverPartnerDialog(d.Id);
+    for (const auto& d : Mgr::ConfigDataMgr::Instance().GetPartnerDialogConfig()->BaseItemList)
+        Player().SetOverPartnerDialog(d.Id);
     const float walked = Player().curTravelDistance;
     panel->Travelling(MainPanel::kFirstTalkInterval);
     EXPECT_FLOAT_EQ(Player().curTravelDistance, walked);

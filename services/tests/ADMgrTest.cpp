@@ -7,8 +7,8 @@
 #include "engine/io/Preferences.h"
 #include "engine/platform/AdSimulator.h"
 #include "engine/testing/Harness.h"
-#include "engine/thread/WorkerPool.h"
 #include "engine/tests/servers/TestServers.h"
+#include "engine/thread/WorkerPool.h"
 #include "framework/core/CoreMain.h"
 #include "framework/setting/SettingComponent.h"
 #include "services/AdPlatforms.h"
@@ -61,7 +61,8 @@ struct Ads {
         scene.AdConfig = CorvaleMultiAd::CorvaleAdConfig{{network}};
         CorvaleMultiAdRuntime::SetSceneSettings(scene);
         simulator.SetAdLength(3.0f);
-        harness.GetApp().AddHook(Engine::FramePhase::Update, [this](float) { simulator.Update(Engine::Time::unscaledDeltaTime()); });
+        harness.GetApp().AddHook(Engine::FramePhase::Update,
+                                 [this](float) { simulator.Update(Engine::Time::unscaledDeltaTime()); });
         if (startAds) Start();
     }
     ~Ads()
@@ -159,7 +160,6 @@ TEST(ADMgr, DoubleTapsPayOneRewardPerShownAd)
     EXPECT_EQ(ads.simulator.GetCounts().show, 2) << "the second tap's video came while the first played";
     EXPECT_EQ(granted, 1);
     EXPECT_EQ(ads.Recorded(AdType::RefreshTalent), 1);
-
 }
 
 TEST(ADMgr, DoubleTapsBeforeAnyVideoIsLoadedPlayOneVideoAndPayOnce)
@@ -185,9 +185,9 @@ TEST(ADMgr, TheFreeAdSwitchWorksOnlyInADeveloperBuildAndNeverForTheWheelSlots)
         bool grantedAtOnce;
     };
     const Case cases[] = {
-        {true, true, true},    // the developer's switch: no ad, no count
-        {false, true, false},  // a release build ignores a saved switch
-        {true, false, false},  // the wheel-slot unlock always shows its ad
+        {true, true, true},   // the developer's switch: no ad, no count
+        {false, true, false}, // a release build ignores a saved switch
+        {true, false, false}, // the wheel-slot unlock always shows its ad
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "developer " << c.developer << ", shortcut " << c.freeAdShortcut);

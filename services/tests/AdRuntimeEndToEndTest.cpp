@@ -73,7 +73,12 @@ TEST(AdRuntimeSimulator, WorkerAnswersReachTheHandlersOnTheMainThreadOnce)
 
     int rewards = 0;
     std::vector<std::thread::id> threads;
-    rig.runtime->ShowAds([&] { ++rewards; threads.push_back(std::this_thread::get_id()); }, [&] { ADD_FAILURE() << "no failure expected"; });
+    rig.runtime->ShowAds(
+        [&] {
+        ++rewards;
+        threads.push_back(std::this_thread::get_id());
+        },
+        [&] { ADD_FAILURE() << "no failure expected"; });
     ASSERT_TRUE(rig.Until([&] { return rewards > 0 && !rig.runtime->HasPendingShow(); }, "the reward and the close"));
     rig.Frames(30);
     EXPECT_EQ(rewards, 1);
@@ -102,7 +107,11 @@ TEST(AdRuntimeSimulator, NoFillOnEveryIdFailsTheRequestOnceOnTheMainThread)
     ASSERT_TRUE(rig.Until([&] { return rig.Logged("没有可用的广告平台"); }, "the runtime's own loads to fail"));
     int fails = 0;
     std::vector<std::thread::id> threads;
-    rig.runtime->ShowAds([] { ADD_FAILURE() << "no reward expected"; }, [&] { ++fails; threads.push_back(std::this_thread::get_id()); });
+    rig.runtime->ShowAds([] { ADD_FAILURE() << "no reward expected"; },
+                         [&] {
+        ++fails;
+        threads.push_back(std::this_thread::get_id());
+    });
     EXPECT_EQ(fails, 0);
     ASSERT_TRUE(rig.Until([&] { return fails > 0; }, "the request's failure"));
     rig.Frames(30);
@@ -169,8 +178,8 @@ protected:
         void ExpectNothingSecretLogged() const
         {
             for (const Engine::LogLine& line : harness.Log().Lines()) {
-                for (const std::string& secret : {std::string(kAppId), std::string(kAppKey), std::string(kRatePath),
-                                                 ":" + std::to_string(server->Port())}) {
+                for (const std::string& secret :
+                     {std::string(kAppId), std::string(kAppKey), std::string(kRatePath), ":" + std::to_string(server->Port())}) {
                     EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
                 }
             }
@@ -182,7 +191,10 @@ protected:
 
     void SetUp() override { ASSERT_TRUE(started) << "cannot start the loopback https server"; }
 
-    static std::string Url() { return CorvaleMultiAdRuntime::MakeRemoteUrl("https://127.0.0.1:" + std::to_string(server->Port())); }
+    static std::string Url()
+    {
+        return CorvaleMultiAdRuntime::MakeRemoteUrl("https://127.0.0.1:" + std::to_string(server->Port()));
+    }
     static CorvaleMultiAdRuntime::SceneSettings TwoNetworks(AdInitMode mode = AdInitMode::OpenMode)
     {
         SingleAdConfig tap = Record("TapAdPlatform", 99, "t");
@@ -209,15 +221,31 @@ TEST_F(AdRemoteRates, TheRemoteListReplacesTheLocalOneOrFallsBackToIt)
         bool localFallbackLogged;
     };
     const std::vector<Case> cases = {
-        {"remote weights", Route("GET", kRatePath, 200, R"({"AdRate":{"AnyThinkPlatform":3,"TapAdPlatform":1}})"),
-         {"AnyThinkPlatform", "TapAdPlatform"}, {75, 25}, false},
+        {"remote weights",
+         Route("GET", kRatePath, 200, R"({"AdRate":{"AnyThinkPlatform":3,"TapAdPlatform":1}})"),
+         {"AnyThinkPlatform", "TapAdPlatform"},
+         {75, 25},
+         false},
         {"a name missing from the configuration and a zero weight are skipped",
          Route("GET", kRatePath, 200, R"({"AdRate":{"NoSuchNetwork":5,"TapAdPlatform":0,"AnyThinkPlatform":2}})"),
-         {"AnyThinkPlatform"}, {100}, false},
-        {"a list naming nothing configured leaves no network", Route("GET", kRatePath, 200, R"({"AdRate":{"NoSuchNetwork":5}})"),
-         {}, {}, false},
-        {"a body that is no JSON", Route("GET", kRatePath, 200, "<html>busy</html>"), {"TapAdPlatform", "AnyThinkPlatform"}, {99, 1}, false},
-        {"an AdRate of null", Route("GET", kRatePath, 200, R"({"AdRate":null})"), {"TapAdPlatform", "AnyThinkPlatform"}, {99, 1}, false},
+         {"AnyThinkPlatform"},
+         {100},
+         false},
+        {"a list naming nothing configured leaves no network",
+         Route("GET", kRatePath, 200, R"({"AdRate":{"NoSuchNetwork":5}})"),
+         {},
+         {},
+         false},
+        {"a body that is no JSON",
+         Route("GET", kRatePath, 200, "<html>busy</html>"),
+         {"TapAdPlatform", "AnyThinkPlatform"},
+         {99, 1},
+         false},
+        {"an AdRate of null",
+         Route("GET", kRatePath, 200, R"({"AdRate":null})"),
+         {"TapAdPlatform", "AnyThinkPlatform"},
+         {99, 1},
+         false},
         {"an error status", Route("GET", kRatePath, 503, "down"), {"TapAdPlatform", "AnyThinkPlatform"}, {99, 1}, true},
         {"no file", Route("GET", "/elsewhere", 200, "{}"), {"TapAdPlatform", "AnyThinkPlatform"}, {99, 1}, true},
     };
@@ -308,5 +336,6 @@ TEST_F(AdRemoteRates, PlainHttpOffLoopbackIsRefusedAndTheLocalWeightsAreUsed)
     rig.ExpectNothingSecretLogged();
     EXPECT_FALSE(rig.Logged("192.0.2.1"));
     EXPECT_EQ(CorvaleMultiAdRuntime::MakeRemoteUrl(""), "");
-    EXPECT_EQ(CorvaleMultiAdRuntime::MakeRemoteUrl("https://files.example/"), "https://files.example/AdConfig/CorvaleAdRate.json");
+    EXPECT_EQ(CorvaleMultiAdRuntime::MakeRemoteUrl("https://files.example/"),
+              "https://files.example/AdConfig/CorvaleAdRate.json");
 }

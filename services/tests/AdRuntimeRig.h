@@ -140,13 +140,14 @@ struct AdRig {
         CorvaleMultiAdRuntime::SetSceneSettings(scene);
         CorvaleMultiAdRuntime::SetRemoteUrl(remoteUrl);
         if (fakes) {
-            CorvaleMultiAdRuntime::SetAdapterFactory([this](const std::string& name) -> std::shared_ptr<AdsPlatform::Runtime::IAdsPlatform> {
-                ++made;
-                if (name != "TapAdPlatform" && name != "AnyThinkPlatform") return nullptr;
-                auto& network = networks[name];
-                if (!network) network = std::make_shared<FakeNetwork>(name, answers);
-                return network;
-            });
+            CorvaleMultiAdRuntime::SetAdapterFactory(
+                [this](const std::string& name) -> std::shared_ptr<AdsPlatform::Runtime::IAdsPlatform> {
+                    ++made;
+                    if (name != "TapAdPlatform" && name != "AnyThinkPlatform") return nullptr;
+                    auto& network = networks[name];
+                    if (!network) network = std::make_shared<FakeNetwork>(name, answers);
+                    return network;
+                });
         }
         runtime = CorvaleMultiAdRuntime::Instance();
         runtime->SetTapLoginedForTests(true);
@@ -179,8 +180,7 @@ struct AdRig {
     }
     void Settle()
     {
-        for (int i = 0; i < 200 && Step(); ++i) {
-        }
+        for (int i = 0; i < 200 && Step(); ++i) {}
         EXPECT_TRUE(answers.empty()) << "the fakes kept answering";
     }
     Request& Show()

@@ -85,7 +85,8 @@ TEST(AdRuntimeInit, IsRefusedBeforeTheLoginOrWithoutAConfigurationAndEveryShowFa
         std::vector<std::string> playFails;
         playEvent->PlayFail.Add([&](const std::string& id) { playFails.push_back(id); });
         int fails = 0;
-        rig.runtime->ShowAds(nullptr, [&] { ++fails; }, playEvent);
+        rig.runtime->ShowAds(
+            nullptr, [&] { ++fails; }, playEvent);
         EXPECT_EQ(playFails, std::vector<std::string>{""});
         EXPECT_EQ(fails, 1);
         EXPECT_TRUE(rig.Logged("[广告]： 播放广告失败：广告实例为空"));
@@ -161,7 +162,8 @@ TEST(AdRuntimeDay, TheDaysNetworkIsKeptOrChosenAndStored)
         int dayAfter;
     };
     const std::vector<Case> cases = {
-        {"same day keeps the stored network over the weights", kToday, "AnyThinkPlatform", "AnyThinkPlatform", "AnyThinkPlatform", kToday},
+        {"same day keeps the stored network over the weights", kToday, "AnyThinkPlatform", "AnyThinkPlatform", "AnyThinkPlatform",
+         kToday},
         {"same day, stored network no longer configured", kToday, "GoneNetwork", "(none)", "GoneNetwork", kToday},
         {"same day, nothing stored: the default name", kToday, nullptr, "TapAdPlatform", "TapAdPlatform", kToday},
         {"a new day picks by weight and stores it", kToday - 1, "AnyThinkPlatform", "TapAdPlatform", "TapAdPlatform", kToday},
@@ -235,7 +237,8 @@ TEST(AdRuntimeFallback, FailedLoadsWalkThePlacementIdsThenTheNetworks)
         EXPECT_EQ(request.rewards, 1);
         EXPECT_EQ(request.fails, 0);
         EXPECT_TRUE(rig.Logged("[广告]： ###广告奖励获取"));
-        EXPECT_EQ(rig.Net("AnyThinkPlatform").loads, (std::vector<std::string>{"z", "z"})) << "the next video is preloaded on close";
+        EXPECT_EQ(rig.Net("AnyThinkPlatform").loads, (std::vector<std::string>{"z", "z"}))
+            << "the next video is preloaded on close";
     }
 }
 
@@ -336,7 +339,9 @@ TEST(AdRuntimeConfig, TheRateFileIsReadOrRefused)
         bool ok;
     };
     const std::vector<Case> cases = {
-        {R"({"AdRate":{"AnyThinkPlatform":3,"TapAdPlatform":0},"Other":1})", {{"AnyThinkPlatform", 3}, {"TapAdPlatform", 0}}, true},
+        {R"({"AdRate":{"AnyThinkPlatform":3,"TapAdPlatform":0},"Other":1})",
+         {{"AnyThinkPlatform", 3}, {"TapAdPlatform", 0}},
+         true},
         {R"({"AdRate":{}})", {}, true},
         {R"({"AdRate":null})", {}, false},
         {R"({"AdRate":[1]})", {}, false},
@@ -398,10 +403,10 @@ TEST(AdRuntimeConfig, TheShippedSceneSettingsReadCleanAndBadFieldsAreNamed)
     Halvek::CheckAdRuntimeSettings(bad, errors);
     std::set<std::string> locations;
     for (const auto& e : errors) locations.insert(e.location);
-    EXPECT_EQ(locations, (std::set<std::string>{"/InitMode", "/FailMode", "/Extra", "/AdConfig/AllAdConfigs/0/AdName",
-                                                "/AdConfig/AllAdConfigs/0/Rate", "/AdConfig/AllAdConfigs/1/RewardVideoId",
-                                                "/AdConfig/AllAdConfigs/1/ExtraConfig/setLogDebug",
-                                                "/AdConfig/AllAdConfigs/1/Colour"}));
+    EXPECT_EQ(locations,
+              (std::set<std::string>{"/InitMode", "/FailMode", "/Extra", "/AdConfig/AllAdConfigs/0/AdName",
+                                     "/AdConfig/AllAdConfigs/0/Rate", "/AdConfig/AllAdConfigs/1/RewardVideoId",
+                                     "/AdConfig/AllAdConfigs/1/ExtraConfig/setLogDebug", "/AdConfig/AllAdConfigs/1/Colour"}));
     for (const auto& e : errors) EXPECT_EQ(e.file, "Resources/CorvaleMultiAdRuntime.json") << e;
 }
 

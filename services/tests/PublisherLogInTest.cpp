@@ -57,7 +57,7 @@ struct Login {
         return runtime->PublisherLogIn(
             antiUserId,
             [this](int code, const std::string& message) {
-                answers.push_back({code, message, runtime->TapLogined(), sdk.GetCounts().coreInit});
+            answers.push_back({code, message, runtime->TapLogined(), sdk.GetCounts().coreInit});
             },
             skipTapLogin, showConnect);
     }
@@ -120,8 +120,9 @@ TEST(PublisherLogIn, FirstStartMakesAGuidThenLogsInAndKeepsTheOpenId)
     ASSERT_EQ(login.answers.size(), 1u);
     EXPECT_EQ(login.answers[0].code, 500);
 
-    for (const char* line : {"[广告]： Publisher 登录记录：0", "[广告]： Publisher 开始登录", "[广告]： Publisher 登录成功",
-                             "[广告]： Publisher 登录成功 profile: 6f1c…", "[广告]： code: 500 error Message: 已通过防沉迷检查"}) {
+    for (const char* line :
+         {"[广告]： Publisher 登录记录：0", "[广告]： Publisher 开始登录", "[广告]： Publisher 登录成功",
+          "[广告]： Publisher 登录成功 profile: 6f1c…", "[广告]： code: 500 error Message: 已通过防沉迷检查"}) {
         EXPECT_TRUE(login.Logged(line)) << line;
     }
     login.ExpectNoSecretsLogged();
@@ -195,7 +196,7 @@ TEST(PublisherLogIn, EachKitCodeGetsItsReactionAndReachesTheCaller)
         int connectInits;
     };
     const Case cases[] = {
-        {500, false, 1, true, 0},   {1050, false, 1, true, 1}, {1095, false, 1, true, 1},
+        {500, false, 1, true, 0},   {1050, false, 1, true, 1},  {1095, false, 1, true, 1},
         {1001, false, 0, false, 0}, {9002, false, 0, false, 0}, {1030, false, 0, false, 0},
         {500, true, 1, true, 1},    {1095, true, 1, true, 2},   {9002, true, 0, false, 1},
     };
@@ -216,7 +217,8 @@ TEST(PublisherLogIn, EachKitCodeGetsItsReactionAndReachesTheCaller)
         EXPECT_EQ(login.sdk.EnteredCount(), c.entered);
         EXPECT_EQ(login.sdk.GetCounts().connectInit, c.connectInits);
         EXPECT_EQ(login.sdk.GetCounts().coreInit, c.showConnect ? 1 : 0);
-        EXPECT_TRUE(login.Logged("[广告]： code: " + std::to_string(c.code) + " error Message: " + PublisherSdk::MessageFor(c.code)));
+        EXPECT_TRUE(
+            login.Logged("[广告]： code: " + std::to_string(c.code) + " error Message: " + PublisherSdk::MessageFor(c.code)));
         login.ExpectNoSecretsLogged();
     }
 }

@@ -67,9 +67,9 @@ protected:
     std::string SettingsJson(const std::string& versionHost = "") const
     {
         return std::string(R"({"ntp": {"hosts": "127.0.0.1", "port": ")") + std::to_string(Engine::Testing::FreeUdpPort()) +
-               R"("}, "publisher": {"clientId": ")" + kClientId + R"(", "clientToken": ")" + kClientToken +
-               R"(", "storeUrl": ")" + kStoreUrl + R"(", "storeId": "4711"}, "privacy": {"url": ")" + kPrivacyUrl +
-               R"("}, "version": {"host": ")" + versionHost + R"("}})";
+            R"("}, "publisher": {"clientId": ")" + kClientId + R"(", "clientToken": ")" + kClientToken + R"(", "storeUrl": ")" +
+            kStoreUrl + R"(", "storeId": "4711"}, "privacy": {"url": ")" + kPrivacyUrl + R"("}, "version": {"host": ")" +
+            versionHost + R"("}})";
     }
     // A launch on a fresh scene and data folder; keepPreferences carries the last launch's preferences over.
     void Start(const std::string& versionHost = "", bool keepPreferences = false)
@@ -113,7 +113,8 @@ protected:
         harness = &screen->GetHarness();
         driver = &screen->Driver();
         if (!data.empty())
-            std::filesystem::copy(data, harness->DataDir(), std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::copy(data, harness->DataDir(),
+                                  std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     }
     void MakeRoot(const std::string& versionHost)
     {
@@ -144,7 +145,10 @@ protected:
         harness->StepSeconds(ConfirmPanel::kAniDura + 0.05f);
         return true;
     }
-    bool StepUntilHub() { return harness->StepUntil([this] { return HubOpen(); }, 240, "the hub to open"); }
+    bool StepUntilHub()
+    {
+        return harness->StepUntil([this] { return HubOpen(); }, 240, "the hub to open");
+    }
     // Taps, then lets the dialog's closing animation end.
     void Answer(const std::string& button)
     {
@@ -161,7 +165,8 @@ protected:
         const std::string wheel = root + "RouletteWheelPanel/";
         const std::string wish = wheel + "RouletteJPWheelPanel/Rim/AttrItems/LeftAttr";
         auto tap = [&](const std::string& path, const std::string& what) {
-            ASSERT_TRUE(harness->StepUntil([&] { return driver->CenterOf(path) && driver->CenterOf(mask); }, 600, "the guide on " + what));
+            ASSERT_TRUE(harness->StepUntil([&] { return driver->CenterOf(path) && driver->CenterOf(mask); }, 600,
+                                           "the guide on " + what));
             harness->StepSeconds(0.6f);
             if (picture) picture("guide-" + what);
             ASSERT_TRUE(driver->ClickThrough(path, mask)) << driver->LastFailure();
@@ -175,11 +180,11 @@ protected:
         std::string card;
         ASSERT_TRUE(harness->StepUntil(
             [&] {
-                for (int id : {17, 1, 2, 3, 4, 5, 6}) {
-                    const std::string copy = root + "GuidePanel/SoulEquip" + std::to_string(id);
-                    if (driver->CenterOf(copy)) card = copy;
-                }
-                return !card.empty();
+            for (int id : {17, 1, 2, 3, 4, 5, 6}) {
+                const std::string copy = root + "GuidePanel/SoulEquip" + std::to_string(id);
+                if (driver->CenterOf(copy)) card = copy;
+            }
+            return !card.empty();
             },
             600, "the guide on the first treasure"));
         tap(card, "first-treasure");

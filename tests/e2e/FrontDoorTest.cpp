@@ -42,7 +42,8 @@ TEST_F(FrontDoor, TheTitleFadesToTheBeginPageWhoseStartWithConsentOpensTheHub)
     EXPECT_FALSE(Toggle()->Interactable());
     EXPECT_EQ(Pref(BeginPage::kAgreedPrivicay), 1);
     ASSERT_TRUE(StepUntilHub());
-    EXPECT_TRUE(harness->StepUntil([this] { return Page() == nullptr && !UI().Get<TransitionPanel>(); }, 60, "the page to close"));
+    EXPECT_TRUE(
+        harness->StepUntil([this] { return Page() == nullptr && !UI().Get<TransitionPanel>(); }, 60, "the page to close"));
     EXPECT_EQ(Pref(BeginPage::kAntiAddictionLimitPass), 0);
     EXPECT_EQ(LoginResults(), 1);
 
@@ -111,10 +112,8 @@ TEST_F(FrontDoor, EachLoginResultTakesItsWay)
         const char* dialog; // the dialog the result opens, or nullptr
     };
     const Case cases[] = {
-        {{500}, true, 0, nullptr},
-        {{1001, 500}, true, 0, nullptr},
-        {{1095}, true, 1, nullptr},
-        {{9002}, false, 0, BeginPage::kNotVerified},
+        {{500}, true, 0, nullptr},   {{1001, 500}, true, 0, nullptr},
+        {{1095}, true, 1, nullptr},  {{9002}, false, 0, BeginPage::kNotVerified},
         {{1030}, false, 0, nullptr},
     };
     for (const Case& c : cases) {
@@ -185,8 +184,8 @@ TEST_F(FrontDoor, ANewerPublishedVersionAsksToUpdateThroughTheStore)
     // The request runs on a worker and its answer comes back through the main-thread queue.
     ASSERT_TRUE(harness->StepUntil(
         [this] {
-            root->Workers().WaitIdle();
-            return Dialog() == std::string(BeginPage::kNewVersion);
+        root->Workers().WaitIdle();
+        return Dialog() == std::string(BeginPage::kNewVersion);
         },
         1200, "the update dialog"));
     harness->StepSeconds(ConfirmPanel::kAniDura + 0.05f);
@@ -208,7 +207,8 @@ TEST_F(FrontDoor, TheHubStartsTheAdsAndARewardedVideoOfTheTalentChoiceCoversTheG
     ASSERT_TRUE(driver->Click(kToggle)) << driver->LastFailure();
     ASSERT_TRUE(driver->Click(kStart)) << driver->LastFailure();
     ASSERT_TRUE(StepUntilHub());
-    ASSERT_TRUE(harness->StepUntil([this] { return Page() == nullptr && !UI().Get<TransitionPanel>(); }, 60, "the page to close"));
+    ASSERT_TRUE(
+        harness->StepUntil([this] { return Page() == nullptr && !UI().Get<TransitionPanel>(); }, 60, "the page to close"));
     // The hub started the ads: one network, a video kept loaded.
     ASSERT_TRUE(harness->StepUntil([this] { return root->Ads().GetCounts().load > 0; }, 120, "the first video to be asked for"));
     harness->StepSeconds(1.0f);
@@ -218,12 +218,14 @@ TEST_F(FrontDoor, TheHubStartsTheAdsAndARewardedVideoOfTheTalentChoiceCoversTheG
     const std::string analytics((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string userId = root->Framework().GetPreferences().GetString("useID");
     ASSERT_FALSE(userId.empty());
-    EXPECT_NE(analytics.find(R"("type":"init","user":")" + userId + R"(","channel":"Publisher")"), std::string::npos) << analytics;
+    EXPECT_NE(analytics.find(R"("type":"init","user":")" + userId + R"(","channel":"Publisher")"), std::string::npos)
+        << analytics;
     EXPECT_EQ(analytics.find(kClientId), std::string::npos);
 
     // The whole hand by a rewarded video, from the talent choice of a new life.
     ASSERT_TRUE(driver->Click("/UIRoot/Root/BeginSecondPage/Rim/DownPartInfo/Options/BtnTalentEntry")) << driver->LastFailure();
-    ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<TalentPanel>() && !UI().Get<TransitionPanel>(); }, 120, "the talent choice"));
+    ASSERT_TRUE(
+        harness->StepUntil([this] { return UI().Get<TalentPanel>() && !UI().Get<TransitionPanel>(); }, 120, "the talent choice"));
     const std::string watch = "/UIRoot/Root/TalentPanel/DownPart/Options/GetAllTalent";
     ASSERT_TRUE(driver->Click(watch)) << driver->LastFailure();
     ASSERT_TRUE(StepUntilDialog(TalentPanel::kAllTalentAdAsk));
@@ -238,8 +240,9 @@ TEST_F(FrontDoor, TheHubStartsTheAdsAndARewardedVideoOfTheTalentChoiceCoversTheG
     ASSERT_TRUE(driver->Click(watch)) << driver->LastFailure();
     EXPECT_EQ(root->Ads().GetCounts().show, 1);
     ASSERT_TRUE(harness->StepUntil([this] { return !root->Ads().Overlay().showing; }, 600, "the video to end"));
-    ASSERT_TRUE(harness->StepUntil([this] { return driver->ReadText("/UIRoot/Root/TipPanel/Tip/Info") == std::string(TalentPanel::kAllTalentTip); },
-                                   60, "the tip of the whole hand"));
+    ASSERT_TRUE(harness->StepUntil(
+        [this] { return driver->ReadText("/UIRoot/Root/TipPanel/Tip/Info") == std::string(TalentPanel::kAllTalentTip); }, 60,
+        "the tip of the whole hand"));
     EXPECT_EQ(UI().Get<ConfirmPanel>(), nullptr);
     EXPECT_TRUE(harness->Log().Contains("[广告]： 初始化成功：TapAdPlatform"));
 }

@@ -22,14 +22,18 @@ protected:
     void SetUp() override
     {
         Halvek::RegisterGameContentChecks();
-        dir = fs::temp_directory_path() / ("halvek-check-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+            ("halvek-check-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         Write("catalog.json", R"({"entries": []})");
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    void Write(const std::string& name, const std::string& text) { ASSERT_TRUE(Engine::AtomicFile::Write(dir / name, text).ok()); }
+    void Write(const std::string& name, const std::string& text)
+    {
+        ASSERT_TRUE(Engine::AtomicFile::Write(dir / name, text).ok());
+    }
     std::string Check()
     {
         std::ostringstream out;
@@ -102,7 +106,8 @@ TEST_F(GameContentCheck, APanelBindingAChildOrComponentItsTemplateLacksIsNamedWi
     // A panel without its template is a finding too; the template itself has no faults of its own.
     EXPECT_NE(text.find("UI/ConfirmPanel.json: missing: the template of the panel ConfirmPanel\n"), std::string::npos) << text;
     std::size_t missionLines = 0;
-    for (std::size_t at = text.find("UI/MissionPanel.json: "); at != std::string::npos; at = text.find("UI/MissionPanel.json: ", at + 1))
+    for (std::size_t at = text.find("UI/MissionPanel.json: "); at != std::string::npos;
+         at = text.find("UI/MissionPanel.json: ", at + 1))
         ++missionLines;
     EXPECT_EQ(missionLines, 2u) << text;
 }

@@ -21,8 +21,8 @@
 #include "events/graph/EventTree.h"
 #include "events/ui/ConfirmPanel.h"
 #include "events/ui/GuidePanel.h"
-#include "events/ui/GuideWheelScreens.h"
 #include "events/ui/GuidePara.h"
+#include "events/ui/GuideWheelScreens.h"
 #include "framework/core/CoreHotFix.h"
 #include "framework/core/FrameworkHost.h"
 #include "framework/ui/UIComponent.h"
@@ -78,11 +78,11 @@ protected:
     {
         return harness->StepUntil(
             [&] {
-                Mgr::ProfileMgr::Get().Flush();
-                for (const char* name : names) {
-                    if (!fs::exists(SaveFile(name))) return false;
-                }
-                return true;
+            Mgr::ProfileMgr::Get().Flush();
+            for (const char* name : names) {
+                if (!fs::exists(SaveFile(name))) return false;
+            }
+            return true;
             },
             120, what);
     }

@@ -3,20 +3,20 @@
 
 #include "FrontDoorFixture.h"
 
+#include "challenges/FightPanel.h"
+#include "data/config/MetaRecords.h"
 #include "data/logic/PlayerLogic.h"
 #include "data/logic/UIChannel.h"
 #include "data/mgr/ConfigDataMgr.h"
-#include "data/config/MetaRecords.h"
 #include "engine/platform/AdSimulator.h"
+#include "events/ui/OptionInfo.h"
 #include "framework/ui/TransitionPanel.h"
-#include "challenges/FightPanel.h"
 #include "hub/LoadingPanel.h"
 #include "hub/TalentPanel.h"
 #include "hub/TalentUI.h"
 #include "journey/EndPartPanel.h"
 #include "journey/JourneyStandIns.h"
 #include "journey/MainPanel.h"
-#include "events/ui/OptionInfo.h"
 
 #include "engine/testing/ChildProcess.h"
 #include "events/graph/EventTree.h"
@@ -53,12 +53,14 @@ protected:
         }
         ASSERT_TRUE(driver->Click(kStart)) << driver->LastFailure();
         ASSERT_TRUE(StepUntilHub());
-        ASSERT_TRUE(harness->StepUntil([this] { return Page() == nullptr && !UI().Get<TransitionPanel>(); }, 120, "the page to close"));
+        ASSERT_TRUE(
+            harness->StepUntil([this] { return Page() == nullptr && !UI().Get<TransitionPanel>(); }, 120, "the page to close"));
     }
     bool StepUntilTalentPanel()
     {
-        return harness->StepUntil([this] { return UI().Get<TalentPanel>() && !UI().Get<TransitionPanel>(); }, 120, "the talent choice") &&
-               (harness->StepSeconds(TalentPanel::kFadeInDura + 0.05f), true);
+        return harness->StepUntil([this] { return UI().Get<TalentPanel>() && !UI().Get<TransitionPanel>(); }, 120,
+                                  "the talent choice") &&
+            (harness->StepSeconds(TalentPanel::kFadeInDura + 0.05f), true);
     }
     bool StepUntilJourney()
     {
@@ -117,8 +119,8 @@ protected:
             // A choice once taken stays on its card (shown as chosen): the card itself is tapped then.
             MainPanel* journey = UI().Get<MainPanel>();
             Engine::GameObject* option = journey != nullptr && journey->SceneObject() != nullptr
-                                             ? journey->SceneObject()->Find("InfoSView/Viewport/Content/InfoUI/ChoosePart/Option0")
-                                             : nullptr;
+                ? journey->SceneObject()->Find("InfoSView/Viewport/Content/InfoUI/ChoosePart/Option0")
+                : nullptr;
             UI::OptionInfo* offered = option != nullptr ? option->GetComponent<UI::OptionInfo>() : nullptr;
             if (offered == nullptr || !offered->CanClick() || !driver->Click(kCardsView + "InfoUI/ChoosePart/Option0"))
                 driver->Click(kCardsView + "InfoUI");
@@ -129,7 +131,8 @@ protected:
     Engine::GameObject* OpenStandIn()
     {
         MainPanel* journey = UI().Get<MainPanel>();
-        Engine::GameObject* root = journey != nullptr && journey->SceneObject() != nullptr ? journey->SceneObject()->Parent() : nullptr;
+        Engine::GameObject* root =
+            journey != nullptr && journey->SceneObject() != nullptr ? journey->SceneObject()->Parent() : nullptr;
         if (root == nullptr) return nullptr;
         for (Engine::GameObject* child : root->Children()) {
             const std::string& name = child->Name();
@@ -253,7 +256,8 @@ TEST_F(HubLife, AWholeHandWatchedForOneLifeEndsWithItAndTheNextLifeStartsAfresh)
     ASSERT_TRUE(driver->Click(kHubStart)) << driver->LastFailure();
     ASSERT_TRUE(StepUntilTalentPanel());
     EXPECT_EQ(UI().Get<ConfirmPanel>(), nullptr);
-    EXPECT_EQ(driver->ReadText(kTalent + "DownPart/Options/RefreshTalent/RefreshTalentInfo"), "刷新天赋 <color=#ffdba2>(3次)</color>");
+    EXPECT_EQ(driver->ReadText(kTalent + "DownPart/Options/RefreshTalent/RefreshTalentInfo"),
+              "刷新天赋 <color=#ffdba2>(3次)</color>");
     EXPECT_TRUE(UI().Get<TalentPanel>()->TalentUIs().back()->IsAdTalent());
     for (const char* card : {"Talent0", "Talent1", "Talent2", "Talent3"}) ASSERT_TRUE(TapCard(card)) << driver->LastFailure();
     EXPECT_EQ(TalentPanel::TalentIds.size(), 3u);
@@ -400,10 +404,7 @@ protected:
         harness->StepSeconds(1.f);
         return result;
     }
-    static std::filesystem::path Artifact(const std::string& name)
-    {
-        return std::filesystem::path(::testing::TempDir()) / name;
-    }
+    static std::filesystem::path Artifact(const std::string& name) { return std::filesystem::path(::testing::TempDir()) / name; }
 };
 
 } // namespace

@@ -26,8 +26,9 @@ class Launcher : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("halvek-launcher-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+            ("halvek-launcher-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         data = dir / "data";
@@ -43,7 +44,8 @@ protected:
     // With the loopback settings unless the run names its own.
     ChildRun Halvek(std::vector<std::string> args) const
     {
-        if (std::find(args.begin(), args.end(), "--settings") == args.end()) args.insert(args.begin(), {"--settings", loopback.string()});
+        if (std::find(args.begin(), args.end(), "--settings") == args.end())
+            args.insert(args.begin(), {"--settings", loopback.string()});
         args.insert(args.begin(), {HALVEK_EXE, "--headless", "--data-dir", data.string()});
         return Engine::Testing::RunChild(args, std::chrono::minutes(3));
     }
@@ -72,13 +74,17 @@ const char* const kBoot = "# boot and look at the title scene\n"
 TEST_F(Launcher, AScriptWalksFromTheTitleThroughTheBeginPageAndTakesAScreenshot)
 {
     const fs::path shot = dir / "begin page.png";
-    const fs::path script = Write("walk.txt", std::string(kBoot) + "expect /TitleScene/HealthTip/Title 健康游戏忠告\n"
-                                                                   "wait-for /UIRoot/Root/BeginPage/Rim/BtnStart 10s\n"
-                                                                   "wait 0.5s\n"
-                                                                   "screenshot " + shot.string() + "\n"
-                                                                   "click /UIRoot/Root/BeginPage/Rim/Privicay/AgreePrivicay\n"
-                                                                   "click /UIRoot/Root/BeginPage/Rim/BtnStart\n"
-                                                                   "wait-for /UIRoot/Root/BeginSecondPage/Rim 10s\n");
+    const fs::path script = Write("walk.txt",
+                                  std::string(kBoot) +
+                                      "expect /TitleScene/HealthTip/Title 健康游戏忠告\n"
+                                      "wait-for /UIRoot/Root/BeginPage/Rim/BtnStart 10s\n"
+                                      "wait 0.5s\n"
+                                      "screenshot " +
+                                      shot.string() +
+                                      "\n"
+                                      "click /UIRoot/Root/BeginPage/Rim/Privicay/AgreePrivicay\n"
+                                      "click /UIRoot/Root/BeginPage/Rim/BtnStart\n"
+                                      "wait-for /UIRoot/Root/BeginSecondPage/Rim 10s\n");
     const ChildRun run = Halvek({"--script", script.string()});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.error;
     ASSERT_TRUE(fs::exists(shot)) << run.error;
@@ -97,7 +103,8 @@ TEST_F(Launcher, AStepThatCannotBeDoneStopsTheRunWithCodeThreeAndNamesTheLine)
     const Case cases[] = {
         {"expect /TitleScene/HealthTip/Title 东土大唐\nclick /TitleScene/HealthTip\n",
          "walk.txt:5: expected \"东土大唐\" at \"/TitleScene/HealthTip/Title\", found \"健康游戏忠告\""},
-        {"wait 2\nclick /TitleScene/NoSuchButton\n", "walk.txt:6: cannot click \"/TitleScene/NoSuchButton\": no such active object"},
+        {"wait 2\nclick /TitleScene/NoSuchButton\n",
+         "walk.txt:6: cannot click \"/TitleScene/NoSuchButton\": no such active object"},
     };
     for (const Case& c : cases) {
         const fs::path script = Write("walk.txt", kBoot + c.steps);
@@ -132,7 +139,8 @@ TEST_F(Launcher, TheGameRunsOnTheNamedSettingsFileOrRefusesToStart)
     };
     const Case cases[] = {
         {"missing.json", nullptr, 2, "cannot read the settings file " + (dir / "missing.json").string() + ": no such file"},
-        {"broken.json", "{\n\"smtp.host\": \n", 2, "cannot read the settings file " + (dir / "broken.json").string() + ": not valid JSON (line 3)"},
+        {"broken.json", "{\n\"smtp.host\": \n", 2,
+         "cannot read the settings file " + (dir / "broken.json").string() + ": not valid JSON (line 3)"},
         {"good.json", nullptr, 0, "local settings read from " + (dir / "good.json").string() + " (4 keys)"},
     };
     const std::string ntp = LoopbackNtp();
@@ -160,7 +168,8 @@ TEST_F(Launcher, EachStartKeepsThePreviousLogAndStampsEveryLine)
     std::istringstream lines(log);
     std::string first;
     ASSERT_TRUE(std::getline(lines, first));
-    const std::regex header("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}\\.\\d{3}Z \\[info\\] Halvek 1\\.0\\.0, data folder (.*), content .*$");
+    const std::regex header(
+        "^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}\\.\\d{3}Z \\[info\\] Halvek 1\\.0\\.0, data folder (.*), content .*$");
     std::smatch m;
     ASSERT_TRUE(std::regex_match(first, m, header)) << first;
     EXPECT_EQ(fs::path(m[1].str()), fs::absolute(data));
@@ -190,14 +199,24 @@ TEST_F(Launcher, PlayShBuildsTheSaveToolAndSaysWhatItRuns)
         bool says600;
     };
     const Case cases[] = {
-        {{}, "No display found: running headless for 600 frames", "ran:--headless --frames 600 --screenshot halvek-last-frame.png", true},
-        {{"--script", "my walk.txt"}, "No display found: running build/release/halvek --headless --script my\\ walk.txt",
-         "ran:--headless --script my walk.txt", false},
+        {{},
+         "No display found: running headless for 600 frames",
+         "ran:--headless --frames 600 --screenshot halvek-last-frame.png",
+         true},
+        {{"--script", "my walk.txt"},
+         "No display found: running build/release/halvek --headless --script my\\ walk.txt",
+         "ran:--headless --script my walk.txt",
+         false},
     };
     for (const Case& c : cases) {
         const char* path = std::getenv("PATH");
-        std::vector<std::string> argv = {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
-                                         "PATH=" + (dir / "bin").string() + ":" + (path ? path : "/usr/bin:/bin"), "bash",
+        std::vector<std::string> argv = {"env",
+                                         "-u",
+                                         "DISPLAY",
+                                         "-u",
+                                         "WAYLAND_DISPLAY",
+                                         "PATH=" + (dir / "bin").string() + ":" + (path ? path : "/usr/bin:/bin"),
+                                         "bash",
                                          (dir / "repo" / "play.sh").string()};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
         const ChildRun run = Engine::Testing::RunChild(argv);

@@ -37,8 +37,8 @@ class Shell : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("halvek-e2e-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+            ("halvek-e2e-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -59,8 +59,8 @@ TEST_F(Shell, HeadlessRunWritesAScreenshotOfTheCanvasWithText)
 {
     fs::path shot = dir / "shot.png";
     // Two seconds in, the health notice has faded in.
-    RunResult run = RunHalvek({"--headless", "--frames", "120", "--screenshot", shot.string(), "--data-dir", (dir / "data").string(),
-                               "--settings", LoopbackSettings()});
+    RunResult run = RunHalvek({"--headless", "--frames", "120", "--screenshot", shot.string(), "--data-dir",
+                               (dir / "data").string(), "--settings", LoopbackSettings()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_TRUE(fs::exists(shot));
 

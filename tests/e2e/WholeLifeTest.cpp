@@ -13,13 +13,13 @@
 
 #include "FrontDoorFixture.h"
 
-#include "engine/core/Log.h"
 #include "data/config/TravelRecords.h"
 #include "data/logic/GeneralInfo.h"
 #include "data/logic/PlayerLogic.h"
 #include "data/logic/RouletteInfo.h"
 #include "data/mgr/ConfigDataMgr.h"
 #include "data/mgr/RandomSource.h"
+#include "engine/core/Log.h"
 #include "events/graph/EventTree.h"
 #include "framework/ui/TransitionPanel.h"
 #include "hub/LoadingPanel.h"
@@ -56,14 +56,14 @@ const std::string kBuddha = kRoot + "BuddhaPanel/";
 const std::string kChronicle = kRoot + "EndInfoPanel/";
 
 // The stand-ins of forms that come later, which a life can meet: their first outcome is taken.
-const char* const kStandIns[] = {"GiveName", "PartnerUpgrade", "PartnerInfo", "Escape",   "Spell",     "StoneFall",
-                                 "Apprentice", "Reasoning",    "BottleSpace", "Plank",    "Footlog",   "HitDragon",
-                                 "Pharmacy",   "Workshop",     "Astrology",   "Bag",      "PlayerInfo", "Setting"};
+const char* const kStandIns[] = {"GiveName",   "PartnerUpgrade", "PartnerInfo", "Escape", "Spell",      "StoneFall",
+                                 "Apprentice", "Reasoning",      "BottleSpace", "Plank",  "Footlog",    "HitDragon",
+                                 "Pharmacy",   "Workshop",       "Astrology",   "Bag",    "PlayerInfo", "Setting"};
 
 // What a sound run may log as a warning or an error (each line starts so), as the README lists it.
 const char* const kDocumentedComplaints[] = {
-    "network clock: no time server answered",          // the tests' clock asks a closed port
-    "服务器地址未配置，将使用本地广告配置的比例", // no ads.host: the local ad weights
+    "network clock: no time server answered",       // the tests' clock asks a closed port
+    "服务器地址未配置，将使用本地广告配置的比例",   // no ads.host: the local ad weights
     "没有可去的新地界，改从本难度的全部地界中抽取", // a long life has walked every area of a difficulty
     "界面已经被打开",                               // a panel asked for while it is open
 };
@@ -78,7 +78,8 @@ protected:
     {
         FrontDoor::SetUp();
         const char* window = std::getenv("HALVEK_TEST_WINDOW");
-        artifacts_ = fs::current_path() / "artifacts" / (window != nullptr && std::string(window) == "1" ? "whole-life-window" : "whole-life");
+        artifacts_ = fs::current_path() / "artifacts" /
+            (window != nullptr && std::string(window) == "1" ? "whole-life-window" : "whole-life");
         fs::remove_all(artifacts_);
         fs::create_directories(artifacts_);
     }
@@ -302,7 +303,8 @@ TEST_F(WholeLife, ALifeLostInAFightIsRevivedThenSummedUpAndAWonLifeIsCanonizedBe
     harness->StepSeconds(0.3f);
     EXPECT_EQ(Read(kConfirmText), "是否看广告起死回生，回到过去");
     ASSERT_TRUE(Tap(kConfirm)) << driver->LastFailure();
-    ASSERT_TRUE(harness->StepUntil([this] { return Read(kTip).rfind("你缓缓睁眼", 0) == 0; }, 60 * 60, "the video and the revival"));
+    ASSERT_TRUE(
+        harness->StepUntil([this] { return Read(kTip).rfind("你缓缓睁眼", 0) == 0; }, 60 * 60, "the video and the revival"));
     EXPECT_FALSE(Shown(kRestart));
     // The old cards fade first; then the latest event starts again from its first card.
     harness->StepSeconds(0.5f);
@@ -398,8 +400,8 @@ TEST_F(WholeLife, ALifeLostInAFightIsRevivedThenSummedUpAndAWonLifeIsCanonizedBe
     const std::string summaryConfirm = kSummary + "Confirm";
     ASSERT_TRUE(harness->StepUntil(
         [&] {
-            if (!Shown(summaryConfirm)) Tap(kChronicle + "InfoBkg");
-            return Shown(summaryConfirm);
+        if (!Shown(summaryConfirm)) Tap(kChronicle + "InfoBkg");
+        return Shown(summaryConfirm);
         },
         60 * 30, "the summary of the won life"));
     harness->StepSeconds(1.f);
@@ -411,19 +413,19 @@ TEST_F(WholeLife, ALifeLostInAFightIsRevivedThenSummedUpAndAWonLifeIsCanonizedBe
     int titles = 0;
     ASSERT_TRUE(harness->StepUntil(
         [&] {
-            if (!Shown(kBuddha + "Bkg")) return true;
-            const std::string desc = Read(kBuddha + "DescRim/Desc");
-            if (desc.empty()) return false;
-            if (titles == 0) {
-                harness->StepSeconds(1.f);
-                Picture("life2-canonization");
-                EXPECT_NE(desc.find("被封为"), std::string::npos) << desc;
-            }
-            if (Tap(kBuddha + "Bkg")) {
-                ++titles;
-                harness->StepSeconds(0.1f);
-            }
-            return false;
+        if (!Shown(kBuddha + "Bkg")) return true;
+        const std::string desc = Read(kBuddha + "DescRim/Desc");
+        if (desc.empty()) return false;
+        if (titles == 0) {
+            harness->StepSeconds(1.f);
+            Picture("life2-canonization");
+            EXPECT_NE(desc.find("被封为"), std::string::npos) << desc;
+        }
+        if (Tap(kBuddha + "Bkg")) {
+            ++titles;
+            harness->StepSeconds(0.1f);
+        }
+        return false;
         },
         60 * 60, "the canonization to end"));
     EXPECT_GE(titles, 1);
@@ -477,9 +479,9 @@ protected:
     {
         return harness->StepUntil(
             [&] {
-                if (done()) return true;
-                if (Shown(kCard + "/ClickTip")) Tap(kCard);
-                return false;
+            if (done()) return true;
+            if (Shown(kCard + "/ClickTip")) Tap(kCard);
+            return false;
             },
             static_cast<int>(seconds * 60.f), "the cards to lead on");
     }

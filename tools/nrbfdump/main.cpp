@@ -25,8 +25,8 @@ int main(int argc, char** argv)
         return 1;
     }
     if (decoded.hasHeader) {
-        std::printf("signature %s, main version %d, sub version %d\n", decoded.signatureOk ? "ok" : "WRONG",
-                    decoded.mainVersion, decoded.subVersion);
+        std::printf("signature %s, main version %d, sub version %d\n", decoded.signatureOk ? "ok" : "WRONG", decoded.mainVersion,
+                    decoded.subVersion);
     }
     const auto graph = Engine::NrbfReader::Read(decoded.payload);
     if (!graph.ok()) {

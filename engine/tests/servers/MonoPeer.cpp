@@ -58,7 +58,8 @@ const MonoPeer* MonoPeer::Compile(const std::vector<std::string>& sourcesFromRoo
         const std::filesystem::path mono = FindProgram("mono");
         const std::filesystem::path mcs = FindProgram("mcs");
         if (mono.empty() || mcs.empty()) {
-            reason = "mono and mcs are not installed (scripts/setup.sh installs mono-runtime and mono-mcs); skipping the .NET peer";
+            reason =
+                "mono and mcs are not installed (scripts/setup.sh installs mono-runtime and mono-mcs); skipping the .NET peer";
             return;
         }
         std::vector<std::filesystem::path> sources;
@@ -93,7 +94,7 @@ const MonoPeer* MonoPeer::Compile(const std::vector<std::string>& sourcesFromRoo
         entry.peer.reset(new MonoPeer());
         entry.peer->mono_ = mono;
         entry.peer->assembly_ = assembly;
-    }();
+        }();
     if (!entry.peer && whyNot) *whyNot = reason;
     return entry.peer.get();
 }

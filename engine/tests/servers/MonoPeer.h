@@ -21,8 +21,7 @@ public:
     // process for each source.
     static const MonoPeer* Compile(const std::string& source, const std::string& folder, std::string* whyNot);
     // The same for a program of several source files, compiled together.
-    static const MonoPeer* Compile(const std::vector<std::string>& sources, const std::string& folder,
-                                   std::string* whyNot);
+    static const MonoPeer* Compile(const std::vector<std::string>& sources, const std::string& folder, std::string* whyNot);
 
     Run Execute(const std::vector<std::string>& args) const;
     const std::filesystem::path& Assembly() const { return assembly_; }
@@ -33,11 +32,11 @@ private:
 };
 
 // Skips the current test, with the reason, when the peer is unavailable.
-#define HALVEK_MONO_PEER_OR_SKIP(peer)                                  \
-    std::string peer##WhyNot;                                           \
-    const MonoPeer* peer = MonoPeer::Get(&peer##WhyNot);                \
+#define HALVEK_MONO_PEER_OR_SKIP(peer)                                                                                           \
+    std::string peer##WhyNot;                                                                                                    \
+    const MonoPeer* peer = MonoPeer::Get(&peer##WhyNot);                                                                         \
     if (!peer) GTEST_SKIP() << peer##WhyNot
-#define HALVEK_MONO_PEER_FOR_OR_SKIP(peer, source, folder)                  \
-    std::string peer##WhyNot;                                               \
-    const MonoPeer* peer = MonoPeer::Compile(source, folder, &peer##WhyNot); \
+#define HALVEK_MONO_PEER_FOR_OR_SKIP(peer, source, folder)                                                                       \
+    std::string peer##WhyNot;                                                                                                    \
+    const MonoPeer* peer = MonoPeer::Compile(source, folder, &peer##WhyNot);                                                     \
     if (!peer) GTEST_SKIP() << peer##WhyNot

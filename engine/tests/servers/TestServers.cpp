@@ -30,7 +30,7 @@ TempDir::TempDir(const std::string& tag)
     static std::atomic<int> counter{0};
     std::random_device rd;
     path_ = fs::temp_directory_path() /
-            (tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + std::to_string(rd() % 100000));
+        (tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + std::to_string(rd() % 100000));
     fs::create_directories(path_);
 }
 
@@ -40,7 +40,10 @@ TempDir::~TempDir()
     fs::remove_all(path_, ec);
 }
 
-ServerProcess::~ServerProcess() { Stop(); }
+ServerProcess::~ServerProcess()
+{
+    Stop();
+}
 
 bool ServerProcess::Start(const std::vector<std::string>& argv, const fs::path& stderrFile)
 {
@@ -156,18 +159,23 @@ std::string ReadFile(const fs::path& path)
     return s.str();
 }
 
-const char* Python() { return "/usr/bin/python3"; } // the Debian interpreter that has aiosmtpd
+const char* Python()
+{
+    return "/usr/bin/python3";
+} // the Debian interpreter that has aiosmtpd
 
 } // namespace
 
-fs::path ServersDir() { return fs::path(HALVEK_SOURCE_DIR) / "engine" / "tests" / "servers"; }
+fs::path ServersDir()
+{
+    return fs::path(HALVEK_SOURCE_DIR) / "engine" / "tests" / "servers";
+}
 
 bool MakeTestCertificates(const fs::path& dir)
 {
     if (fs::exists(dir / "server.pem")) return true;
     ServerProcess openssl;
-    if (!openssl.Start({"bash", (ServersDir() / "make_test_cert.sh").string(), dir.string()}, dir / "openssl.err"))
-        return false;
+    if (!openssl.Start({"bash", (ServersDir() / "make_test_cert.sh").string(), dir.string()}, dir / "openssl.err")) return false;
     for (int i = 0; i < 1000 && openssl.Running(); ++i) std::this_thread::sleep_for(10ms);
     return fs::exists(dir / "server.pem") && fs::exists(dir / "other-ca.pem");
 }
@@ -178,8 +186,9 @@ bool HttpTestServer::Start(const fs::path& dir, bool tls)
     tls_ = tls;
     SetRoutes({});
     std::ofstream(dir_ / "http-requests.jsonl").close();
-    std::vector<std::string> argv = {Python(), (ServersDir() / "http_server.py").string(), "--script",
-                                     (dir_ / "http-script.json").string(), "--record", (dir_ / "http-requests.jsonl").string()};
+    std::vector<std::string> argv = {Python(),   (ServersDir() / "http_server.py").string(),
+                                     "--script", (dir_ / "http-script.json").string(),
+                                     "--record", (dir_ / "http-requests.jsonl").string()};
     if (tls) {
         if (!MakeTestCertificates(dir_)) return false;
         argv.insert(argv.end(), {"--cert", (dir_ / "server.pem").string(), "--key", (dir_ / "server-key.pem").string()});
@@ -197,8 +206,13 @@ void HttpTestServer::SetRoutes(const std::vector<Route>& routes)
     for (const Route& r : routes) {
         nlohmann::json headers = nlohmann::json::object();
         for (const auto& [k, v] : r.headers) headers[k] = v;
-        script["routes"].push_back({{"method", r.method}, {"path", r.path}, {"status", r.status}, {"body", r.body},
-                                    {"headers", headers}, {"noDate", r.noDate}, {"delay", r.delaySeconds}});
+        script["routes"].push_back({{"method", r.method},
+                                    {"path", r.path},
+                                    {"status", r.status},
+                                    {"body", r.body},
+                                    {"headers", headers},
+                                    {"noDate", r.noDate},
+                                    {"delay", r.delaySeconds}});
     }
     const fs::path tmp = dir_ / "http-script.json.tmp";
     std::ofstream(tmp) << script.dump();
@@ -253,17 +267,15 @@ bool ChronyServer::Start(const fs::path& dir, bool silent, const std::string& fa
         std::ofstream conf(runDir / "chrony.conf");
         conf << "port " << port_ << "\n"
              << "bindaddress 127.0.0.1\n"
-             << (silent ? "allow 127.0.0.0/8\ndeny 127.0.0.1\n" : "allow 127.0.0.1\n")
-             << "local stratum 10\n"
+             << (silent ? "allow 127.0.0.0/8\ndeny 127.0.0.1\n" : "allow 127.0.0.1\n") << "local stratum 10\n"
              << "cmdport 0\n"
              << "pidfile " << (runDir / "chronyd.pid").string() << "\n";
         conf.close();
         std::vector<std::string> argv = prefix;
-        for (const std::string& arg : {std::string("chronyd"), std::string("-x"), std::string("-d"), std::string("-f"),
-                                       (runDir / "chrony.conf").string()})
+        for (const std::string& arg :
+             {std::string("chronyd"), std::string("-x"), std::string("-d"), std::string("-f"), (runDir / "chrony.conf").string()})
             argv.push_back(arg);
-        if (!process_.Start(argv, runDir / "chronyd.err"))
-            return false;
+        if (!process_.Start(argv, runDir / "chronyd.err")) return false;
         for (int i = 0; i < 250; ++i) {
             if (UdpPortTaken(port_)) return true;
             if (!process_.Running()) break;

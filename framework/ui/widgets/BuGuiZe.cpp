@@ -25,9 +25,15 @@ float SlicedAxis(float p, float rectSize, float lowBorder, float highBorder, flo
 
 } // namespace
 
-void BuGuiZe::Start() { image_ = GetGameObject()->GetComponent<Engine::Image>(); }
+void BuGuiZe::Start()
+{
+    image_ = GetGameObject()->GetComponent<Engine::Image>();
+}
 
-const Engine::Image* BuGuiZe::ImageOf() const { return image_ ? image_ : GetGameObject()->GetComponent<Engine::Image>(); }
+const Engine::Image* BuGuiZe::ImageOf() const
+{
+    return image_ ? image_ : GetGameObject()->GetComponent<Engine::Image>();
+}
 
 Engine::Vector2 BuGuiZe::TexturePoint(Engine::Vector2 rectPoint) const
 {
@@ -49,7 +55,8 @@ bool BuGuiZe::IsRaycastLocationValid(Engine::Vector2 canvasPoint) const
     const Engine::Image* image = ImageOf();
     sprite_ = image ? image->GetSprite() : nullptr;
     if (!sprite_ || sprite_->Missing()) {
-        Engine::Log::Error(std::string(kUnreadable) + (image ? "no pixels for sprite \"" + image->SpriteName() + "\"" : "no image"));
+        Engine::Log::Error(std::string(kUnreadable) +
+                           (image ? "no pixels for sprite \"" + image->SpriteName() + "\"" : "no image"));
         return false;
     }
     const Engine::RectTransform* t = GetGameObject()->Transform();

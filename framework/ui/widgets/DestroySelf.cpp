@@ -4,6 +4,9 @@
 
 namespace Halvek::UI {
 
-void DestroySelf::StartDestroySelf() { Engine::GameObject::Destroy(GetGameObject()); }
+void DestroySelf::StartDestroySelf()
+{
+    Engine::GameObject::Destroy(GetGameObject());
+}
 
 } // namespace Halvek::UI

@@ -9,7 +9,10 @@ const std::array<Engine::Vector2, 4> FillGradient::s_SplitedCharacterPosition{
 
 namespace {
 
-bool Approximately(float a, float b) { return std::fabs(a - b) <= 1e-6f * std::fmax(1.f, std::fmax(std::fabs(a), std::fabs(b))); }
+bool Approximately(float a, float b)
+{
+    return std::fabs(a - b) <= 1e-6f * std::fmax(1.f, std::fmax(std::fabs(a), std::fabs(b)));
+}
 
 } // namespace
 

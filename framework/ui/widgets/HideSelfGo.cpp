@@ -4,6 +4,9 @@
 
 namespace Halvek::UI {
 
-void HideSelfGo::Hide() { GetGameObject()->SetActive(false); }
+void HideSelfGo::Hide()
+{
+    GetGameObject()->SetActive(false);
+}
 
 } // namespace Halvek::UI

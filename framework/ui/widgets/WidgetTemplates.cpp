@@ -23,7 +23,9 @@ void RegisterWidgetTemplates()
     using Engine::UiTemplate;
     UiTemplate::RegisterComponent<HideSelf>("HideSelf", [](auto& f) {
         f.Enum("CurConditionType", &HideSelf::CurConditionType,
-               {{"WithoutBtn", HideConditionType::WithoutBtn}, {"None", HideConditionType::None}, {"WithoutSelf", HideConditionType::WithoutSelf}});
+               {{"WithoutBtn", HideConditionType::WithoutBtn},
+                {"None", HideConditionType::None},
+                {"WithoutSelf", HideConditionType::WithoutSelf}});
     });
     UiTemplate::RegisterComponent<HideSelfGo>("HideSelfGo", [](auto&) {});
     UiTemplate::RegisterComponent<DestroySelf>("DestroySelf", [](auto&) {});
@@ -37,8 +39,8 @@ void RegisterWidgetTemplates()
         f.Field("m_Offset2", &FillGradient::m_Offset2);
     });
     UiTemplate::RegisterComponent<BuGuiZe>("BuGuiZe", [](auto& f) { f.Field("alpahThreshold", &BuGuiZe::alpahThreshold); });
-    UiTemplate::RegisterComponent<RelativePosForAnimation>("RelativePosForAnimation",
-                                                           [](auto& f) { f.Field("Positon", &RelativePosForAnimation::Positon); });
+    UiTemplate::RegisterComponent<RelativePosForAnimation>(
+        "RelativePosForAnimation", [](auto& f) { f.Field("Positon", &RelativePosForAnimation::Positon); });
     UiTemplate::RegisterComponent<Disslove>("Disslove", [](auto& f) {
         f.Field("Alpha", &Disslove::Alpha);
         f.Field("disslove", &Disslove::disslove);
@@ -47,7 +49,8 @@ void RegisterWidgetTemplates()
 
     // The binding markers travel with the templates; only the placeholders' fields are ever read.
     namespace Markers = Corvale::Framework::Runtime::UI;
-    UiTemplate::RegisterComponent<Markers::UIField>("UIField", [](auto& f) { f.Field("IgnoreRectTransform", &Markers::UIField::IgnoreRectTransform); });
+    UiTemplate::RegisterComponent<Markers::UIField>(
+        "UIField", [](auto& f) { f.Field("IgnoreRectTransform", &Markers::UIField::IgnoreRectTransform); });
     UiTemplate::RegisterComponent<Markers::UIInChildrenField>(
         "UIInChildrenField", [](auto& f) { f.Field("IgnoreRectTransform", &Markers::UIInChildrenField::IgnoreRectTransform); });
     UiTemplate::RegisterComponent<Markers::UIFormBasePlaceholder>("UIFormBasePlaceholder", [](auto& f) {
