@@ -25,6 +25,7 @@
 #include "hub/LoadingPanel.h"
 #include "journey/MainPanel.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -77,9 +78,15 @@ protected:
     void SetUp() override
     {
         FrontDoor::SetUp();
+        // A folder per suite (WholeLife: whole-life), since ctest runs the suites side by side.
+        std::string folder;
+        for (const char c : std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name())) {
+            if (std::isupper(static_cast<unsigned char>(c)) && !folder.empty()) folder += '-';
+            folder += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
         const char* window = std::getenv("HALVEK_TEST_WINDOW");
-        artifacts_ = fs::current_path() / "artifacts" /
-            (window != nullptr && std::string(window) == "1" ? "whole-life-window" : "whole-life");
+        if (window != nullptr && std::string(window) == "1") folder += "-window";
+        artifacts_ = fs::current_path() / "artifacts" / folder;
         fs::remove_all(artifacts_);
         fs::create_directories(artifacts_);
     }
