@@ -6,18 +6,12 @@ std::string FightAttrInfo::GetFightAttrName(Logic::FightAttrType type)
 {
     using Logic::FightAttrType;
     switch (type) {
-    case FightAttrType::Hp:
-        return "生命值";
-    case FightAttrType::HpLimit:
-        return "生命上限";
-    case FightAttrType::Atk:
-        return "攻击力";
-    case FightAttrType::AtkAimCount:
-        return "攻击目标数量";
-    case FightAttrType::AtkSpeed:
-        return "攻击速度";
-    default:
-        return {};
+    case FightAttrType::Hp: return "生命值";
+    case FightAttrType::HpLimit: return "生命上限";
+    case FightAttrType::Atk: return "攻击力";
+    case FightAttrType::AtkAimCount: return "攻击目标数量";
+    case FightAttrType::AtkSpeed: return "攻击速度";
+    default: return {};
     }
 }
 

@@ -1327,9 +1327,7 @@ void FightField::TakeEffectByType(Config::BabelEffectType type, int valueX, floa
     for (const auto& t : targets) {
         CharacterLogic* c = t->curCharacter;
         switch (type) {
-        case Config::BabelEffectType::HurtRandEnemy:
-            t->Hurt(static_cast<int>(valueY), nullptr);
-            break;
+        case Config::BabelEffectType::HurtRandEnemy: t->Hurt(static_cast<int>(valueY), nullptr); break;
         case Config::BabelEffectType::BreakEnemyShield:
             // The shield of this fight breaks; the lasting Defence stays.
             c->curDefence = static_cast<int>((1 - valueY) * static_cast<float>(c->curDefence));
@@ -1348,8 +1346,7 @@ void FightField::TakeEffectByType(Config::BabelEffectType type, int valueX, floa
             t->RefreshCurHpInfo();
             t->DeadCheck();
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }

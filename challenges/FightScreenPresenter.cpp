@@ -32,12 +32,9 @@ using Corvale::Framework::Runtime::HotFix::UI::InstantiateTemplate;
 const char* FightScreenPresenter::ResultText(FightEndState state)
 {
     switch (state) {
-    case FightEndState::Win:
-        return "战斗胜利";
-    case FightEndState::Lose:
-        return "战斗失败";
-    default:
-        return "难分伯仲";
+    case FightEndState::Win: return "战斗胜利";
+    case FightEndState::Lose: return "战斗失败";
+    default: return "难分伯仲";
     }
 }
 

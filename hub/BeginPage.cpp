@@ -157,9 +157,7 @@ void BeginPage::OnLoginResult(int code)
         OpenHub();
         if (Engine::PublisherSdk* sdk = FrontDoorServices::Publisher()) sdk->ReportEntered();
         break;
-    case 1001:
-        LogIn();
-        break;
+    case 1001: LogIn(); break;
     case 1095:
         SetPreference(kAntiAddictionLimitPass, 1);
         OpenHub();

@@ -81,16 +81,11 @@ void TalentUI::RefreshInfo(const Config::TalentData& data)
 std::string TalentUI::GetTalentRimPathByQua(int qua)
 {
     switch (qua) {
-    case 1:
-        return "button_talentBlue";
-    case 2:
-        return "button_talentPurple";
-    case 3:
-        return "button_talentOrange";
-    case 4:
-        return "button_talentRed";
-    default:
-        return "button_talentGrey";
+    case 1: return "button_talentBlue";
+    case 2: return "button_talentPurple";
+    case 3: return "button_talentOrange";
+    case 4: return "button_talentRed";
+    default: return "button_talentGrey";
     }
 }
 

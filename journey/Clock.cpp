@@ -50,12 +50,9 @@ void Clock::RefreshClockTime()
 std::string Clock::GetClockTimeName(Config::ClockTimeType type)
 {
     switch (type) {
-    case Config::ClockTimeType::Morning:
-        return "凌晨";
-    case Config::ClockTimeType::DayTime:
-        return "白天";
-    case Config::ClockTimeType::Night:
-        return "夜晚";
+    case Config::ClockTimeType::Morning: return "凌晨";
+    case Config::ClockTimeType::DayTime: return "白天";
+    case Config::ClockTimeType::Night: return "夜晚";
     }
     return {};
 }

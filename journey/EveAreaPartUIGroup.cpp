@@ -85,12 +85,9 @@ BaseBuilding* AddSet(Engine::GameObject* instance, Config::TerrainType type)
 const char* TemplateOf(Config::TerrainType type)
 {
     switch (type) {
-    case Config::TerrainType::Village:
-        return VillageBuilding::kTemplate;
-    case Config::TerrainType::Forest:
-        return ForestBuilding::kTemplate;
-    default:
-        return CityBuilding::kTemplate;
+    case Config::TerrainType::Village: return VillageBuilding::kTemplate;
+    case Config::TerrainType::Forest: return ForestBuilding::kTemplate;
+    default: return CityBuilding::kTemplate;
     }
 }
 

@@ -280,8 +280,7 @@ bool MainPanel::JudgeTriEventCondition(const std::vector<Config::ConditionData>&
                 return false;
             }
             break;
-        case ConditionType::HasAimPartner:
-            return player != nullptr && player->JudgeHasAimPartner(c.PartnerId);
+        case ConditionType::HasAimPartner: return player != nullptr && player->JudgeHasAimPartner(c.PartnerId);
         case ConditionType::PartnerCount:
             return player != nullptr &&
                 Mgr::GameMgr::JudgeValue(static_cast<int>(player->partners.size()), c.PartnerCount, c.CompareType);
@@ -289,16 +288,11 @@ bool MainPanel::JudgeTriEventCondition(const std::vector<Config::ConditionData>&
             return player != nullptr &&
                 Mgr::GameMgr::JudgeValue(player->GetAttr(Logic::AttrType::Luck), c.PartnerFight, c.CompareType);
         case ConditionType::EveryEat:
-        case ConditionType::Rate:
-            return Mgr::GameRandom::Engine().Range(0.f, 100.f) <= c.Rate;
-        case ConditionType::WinCount:
-            return player != nullptr && player->WinCount >= c.WinCount;
-        case ConditionType::Weather:
-            return player != nullptr && player->CurWeatherType == c.WeatherType;
-        case ConditionType::Fight:
-            return Mgr::GameMgr::Instance().GetPlayerState() == Mgr::PlayerState::Fight;
-        default:
-            break;
+        case ConditionType::Rate: return Mgr::GameRandom::Engine().Range(0.f, 100.f) <= c.Rate;
+        case ConditionType::WinCount: return player != nullptr && player->WinCount >= c.WinCount;
+        case ConditionType::Weather: return player != nullptr && player->CurWeatherType == c.WeatherType;
+        case ConditionType::Fight: return Mgr::GameMgr::Instance().GetPlayerState() == Mgr::PlayerState::Fight;
+        default: break;
         }
     }
     return true;

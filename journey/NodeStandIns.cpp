@@ -115,16 +115,14 @@ OutcomePara NodeFormStandInPanel::Offer(NodeForm form, const std::any& payload)
 {
     OutcomePara para;
     switch (form) {
-    case NodeForm::Escape:
-        return PotEscape(payload);
+    case NodeForm::Escape: return PotEscape(payload);
     case NodeForm::Spell:
         para.title = "诵经";
         para.notice = "诵经将在之后的版本中加入，\n请直接选择结果。";
         para.outcomes.push_back({"心神安定", Result(1)});
         para.outcomes.push_back({"心神失守", Result(0)});
         break;
-    case NodeForm::StoneFall:
-        return Game("落石", "安然躲过", "被石头砸中");
+    case NodeForm::StoneFall: return Game("落石", "安然躲过", "被石头砸中");
     case NodeForm::Apprentice:
         para.title = "收徒";
         para.notice = "收徒的考验将在之后的版本中加入，\n请直接选择结果。";
@@ -137,16 +135,11 @@ OutcomePara NodeFormStandInPanel::Offer(NodeForm form, const std::any& payload)
         if (const auto* text = std::any_cast<std::string>(&payload)) para.notice = *text + "\n" + para.notice;
         para.outcomes.push_back({"审问完毕", [] { Logic::LogicContext::Send(kContinue, std::any()); }});
         break;
-    case NodeForm::BottleSpace:
-        return Game("斗法", "斗法获胜", "斗法落败");
-    case NodeForm::Plank:
-        return Game("弹板", "成功", "失败");
-    case NodeForm::Footlog:
-        return Game("独木桥", "走过了桥", "掉下了桥");
-    case NodeForm::HitDragon:
-        return Game("打龙", "打中了", "没打中");
-    case NodeForm::Pharmacy:
-        return Game("药房迷宫", "找到了药", "迷了路");
+    case NodeForm::BottleSpace: return Game("斗法", "斗法获胜", "斗法落败");
+    case NodeForm::Plank: return Game("弹板", "成功", "失败");
+    case NodeForm::Footlog: return Game("独木桥", "走过了桥", "掉下了桥");
+    case NodeForm::HitDragon: return Game("打龙", "打中了", "没打中");
+    case NodeForm::Pharmacy: return Game("药房迷宫", "找到了药", "迷了路");
     case NodeForm::Workshop:
         para = Game("工坊", "做成了", "没做成");
         para.notice = "工坊将在之后的版本中加入，\n请直接选择结果。";

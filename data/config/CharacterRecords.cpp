@@ -43,10 +43,8 @@ bool PartnerHisData::CheckCondition(const Logic::PartnerLogic* p) const
         return false;
     }
     switch (ConditionType) {
-    case HistoryConditionType::Fight:
-        return p->TeamKill >= KillCount;
-    case HistoryConditionType::Distance:
-        return Distance <= static_cast<float>(p->TotalDistance);
+    case HistoryConditionType::Fight: return p->TeamKill >= KillCount;
+    case HistoryConditionType::Distance: return Distance <= static_cast<float>(p->TotalDistance);
     case HistoryConditionType::FightAttr: {
         const Logic::CharacterLogic* character = p;
         return std::all_of(AttrNeedDatas.begin(), AttrNeedDatas.end(),
@@ -82,18 +80,14 @@ bool PartnerData::JudgeIsOriGrade(const std::string& n) const
 std::string CharacterUnlockConditionItemData::GetDesc() const
 {
     switch (ConditionType) {
-    case CharacterUnlockConditionType::WinTime:
-        return FormatOne("通关{0}次", std::to_string(ConditionValue));
-    case CharacterUnlockConditionType::PlayTime:
-        return FormatOne("游玩{0}次", std::to_string(ConditionValue));
-    case CharacterUnlockConditionType::KillEnemy:
-        return FormatOne("击杀{0}个敌人", std::to_string(ConditionValue));
+    case CharacterUnlockConditionType::WinTime: return FormatOne("通关{0}次", std::to_string(ConditionValue));
+    case CharacterUnlockConditionType::PlayTime: return FormatOne("游玩{0}次", std::to_string(ConditionValue));
+    case CharacterUnlockConditionType::KillEnemy: return FormatOne("击杀{0}个敌人", std::to_string(ConditionValue));
     case CharacterUnlockConditionType::GetAimItem: {
         const auto* item = Mgr::ConfigDataMgr::Instance().GetBaseItemData(AimItem.Type, AimItem.Id);
         return item != nullptr ? FormatOne("获得{0}", item->Name) : std::string();
     }
-    default:
-        return "";
+    default: return "";
     }
 }
 

@@ -22,86 +22,46 @@ std::unique_ptr<ConfigObject> CreateConfigObject(Mgr::ConfigType type)
 {
     using Mgr::ConfigType;
     switch (type) {
-    case ConfigType::PartnerConfig:
-        return std::make_unique<PartnerConfig>();
-    case ConfigType::TalentConfig:
-        return std::make_unique<TalentConfig>();
-    case ConfigType::EquipConfig:
-        return std::make_unique<EquipConfig>();
-    case ConfigType::SpellConfig:
-        return std::make_unique<SpellConfig>();
-    case ConfigType::PrayConfig:
-        return std::make_unique<PrayConfig>();
-    case ConfigType::ChatConfig:
-        return std::make_unique<ChatConfig>();
-    case ConfigType::RestDropConfig:
-        return std::make_unique<RestDropConfig>();
-    case ConfigType::FormulaConfig:
-        return std::make_unique<FormulaConfig>();
-    case ConfigType::FoodConfig:
-        return std::make_unique<FoodConfig>();
-    case ConfigType::MendicityConfig:
-        return std::make_unique<MendicityConfig>();
-    case ConfigType::ReasoningNpcConfig:
-        return std::make_unique<ReasoningNpcConfig>();
-    case ConfigType::GodConfig:
-        return std::make_unique<GodConfig>();
-    case ConfigType::PrimarySkillConfig:
-        return std::make_unique<TrainSkillConfig>();
-    case ConfigType::BottleInfoConfig:
-        return std::make_unique<BottleInfoConfig>();
-    case ConfigType::RouletteConfig:
-        return std::make_unique<RouletteConfig>();
-    case ConfigType::CharacterTempConfig:
-        return std::make_unique<CharacterTempConfig>();
-    case ConfigType::MedicinalMatConfig:
-        return std::make_unique<MedicinalMatConfig>();
-    case ConfigType::WorkshopConfig:
-        return std::make_unique<WorkshopConfig>();
-    case ConfigType::AstrologyConfig:
-        return std::make_unique<AstrologyConfig>();
-    case ConfigType::ContinentConfig:
-        return std::make_unique<ContinentConfig>();
-    case ConfigType::EveBuildingConfig:
-        return std::make_unique<EveBuildingConfig>();
-    case ConfigType::MissionConfig:
-        return std::make_unique<MissionConfig>();
-    case ConfigType::DailyEveConfig:
-        return std::make_unique<DailyEveConfig>();
-    case ConfigType::MainMissionConfig:
-        return std::make_unique<MissionConfig>();
-    case ConfigType::BlueprintConfig:
-        return std::make_unique<BlueprintConfig>();
-    case ConfigType::ShopConfig:
-        return std::make_unique<ShopConfig>();
-    case ConfigType::HitDragonConfig:
-        return std::make_unique<HitDragonConfig>();
-    case ConfigType::PharmacyConfig:
-        return std::make_unique<PharmacyConfig>();
-    case ConfigType::SutraConfig:
-        return std::make_unique<SutraConfig>();
-    case ConfigType::MisItemConfig:
-        return std::make_unique<MisItemConfig>();
-    case ConfigType::BabelConfig:
-        return std::make_unique<BabelConfig>();
-    case ConfigType::BegConfig:
-        return std::make_unique<BegConfig>();
-    case ConfigType::TravelConfig:
-        return std::make_unique<TravelConfig>();
-    case ConfigType::EveLvConfig:
-        return std::make_unique<EveLvConfig>();
-    case ConfigType::AchieveConfig:
-        return std::make_unique<AchieveConfig>();
-    case ConfigType::ManualRewardConfig:
-        return std::make_unique<ManualRewardConfig>();
-    case ConfigType::BuddhaConfig:
-        return std::make_unique<BuddhaConfig>();
-    case ConfigType::PartnerDialogConfig:
-        return std::make_unique<PartnerDialogConfig>();
-    case ConfigType::TitleConfig:
-        return std::make_unique<TitleConfig>();
-    case ConfigType::LimitBuddhaConfig:
-        return std::make_unique<UnreadConfig>();
+    case ConfigType::PartnerConfig: return std::make_unique<PartnerConfig>();
+    case ConfigType::TalentConfig: return std::make_unique<TalentConfig>();
+    case ConfigType::EquipConfig: return std::make_unique<EquipConfig>();
+    case ConfigType::SpellConfig: return std::make_unique<SpellConfig>();
+    case ConfigType::PrayConfig: return std::make_unique<PrayConfig>();
+    case ConfigType::ChatConfig: return std::make_unique<ChatConfig>();
+    case ConfigType::RestDropConfig: return std::make_unique<RestDropConfig>();
+    case ConfigType::FormulaConfig: return std::make_unique<FormulaConfig>();
+    case ConfigType::FoodConfig: return std::make_unique<FoodConfig>();
+    case ConfigType::MendicityConfig: return std::make_unique<MendicityConfig>();
+    case ConfigType::ReasoningNpcConfig: return std::make_unique<ReasoningNpcConfig>();
+    case ConfigType::GodConfig: return std::make_unique<GodConfig>();
+    case ConfigType::PrimarySkillConfig: return std::make_unique<TrainSkillConfig>();
+    case ConfigType::BottleInfoConfig: return std::make_unique<BottleInfoConfig>();
+    case ConfigType::RouletteConfig: return std::make_unique<RouletteConfig>();
+    case ConfigType::CharacterTempConfig: return std::make_unique<CharacterTempConfig>();
+    case ConfigType::MedicinalMatConfig: return std::make_unique<MedicinalMatConfig>();
+    case ConfigType::WorkshopConfig: return std::make_unique<WorkshopConfig>();
+    case ConfigType::AstrologyConfig: return std::make_unique<AstrologyConfig>();
+    case ConfigType::ContinentConfig: return std::make_unique<ContinentConfig>();
+    case ConfigType::EveBuildingConfig: return std::make_unique<EveBuildingConfig>();
+    case ConfigType::MissionConfig: return std::make_unique<MissionConfig>();
+    case ConfigType::DailyEveConfig: return std::make_unique<DailyEveConfig>();
+    case ConfigType::MainMissionConfig: return std::make_unique<MissionConfig>();
+    case ConfigType::BlueprintConfig: return std::make_unique<BlueprintConfig>();
+    case ConfigType::ShopConfig: return std::make_unique<ShopConfig>();
+    case ConfigType::HitDragonConfig: return std::make_unique<HitDragonConfig>();
+    case ConfigType::PharmacyConfig: return std::make_unique<PharmacyConfig>();
+    case ConfigType::SutraConfig: return std::make_unique<SutraConfig>();
+    case ConfigType::MisItemConfig: return std::make_unique<MisItemConfig>();
+    case ConfigType::BabelConfig: return std::make_unique<BabelConfig>();
+    case ConfigType::BegConfig: return std::make_unique<BegConfig>();
+    case ConfigType::TravelConfig: return std::make_unique<TravelConfig>();
+    case ConfigType::EveLvConfig: return std::make_unique<EveLvConfig>();
+    case ConfigType::AchieveConfig: return std::make_unique<AchieveConfig>();
+    case ConfigType::ManualRewardConfig: return std::make_unique<ManualRewardConfig>();
+    case ConfigType::BuddhaConfig: return std::make_unique<BuddhaConfig>();
+    case ConfigType::PartnerDialogConfig: return std::make_unique<PartnerDialogConfig>();
+    case ConfigType::TitleConfig: return std::make_unique<TitleConfig>();
+    case ConfigType::LimitBuddhaConfig: return std::make_unique<UnreadConfig>();
     }
     return nullptr;
 }

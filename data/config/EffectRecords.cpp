@@ -76,18 +76,12 @@ std::string AttrTypeName(Logic::AttrType type)
 {
     using Logic::AttrType;
     switch (type) {
-    case AttrType::Wish:
-        return "愿";
-    case AttrType::Luck:
-        return "缘";
-    case AttrType::Fatigue:
-        return "体";
-    case AttrType::Willpower:
-        return "毅";
-    case AttrType::FatigueLimit:
-        return "体力上限";
-    default:
-        return "";
+    case AttrType::Wish: return "愿";
+    case AttrType::Luck: return "缘";
+    case AttrType::Fatigue: return "体";
+    case AttrType::Willpower: return "毅";
+    case AttrType::FatigueLimit: return "体力上限";
+    default: return "";
     }
 }
 
@@ -95,28 +89,17 @@ std::string FightAttrTypeName(Logic::FightAttrType type)
 {
     using Logic::FightAttrType;
     switch (type) {
-    case FightAttrType::Hp:
-        return "生命值";
-    case FightAttrType::HpLimit:
-        return "生命值上限";
-    case FightAttrType::Atk:
-        return "攻击力";
-    case FightAttrType::Defence:
-        return "护盾值";
-    case FightAttrType::AtkAimCount:
-        return "攻击目标";
-    case FightAttrType::AtkSpeed:
-        return "攻击速度";
-    case FightAttrType::Crit:
-        return "暴击率";
-    case FightAttrType::CritDamage:
-        return "暴击伤害";
-    case FightAttrType::OriAtkProcess:
-        return "起始攻击条进度";
-    case FightAttrType::DefRate:
-        return "减伤率";
-    default:
-        return "";
+    case FightAttrType::Hp: return "生命值";
+    case FightAttrType::HpLimit: return "生命值上限";
+    case FightAttrType::Atk: return "攻击力";
+    case FightAttrType::Defence: return "护盾值";
+    case FightAttrType::AtkAimCount: return "攻击目标";
+    case FightAttrType::AtkSpeed: return "攻击速度";
+    case FightAttrType::Crit: return "暴击率";
+    case FightAttrType::CritDamage: return "暴击伤害";
+    case FightAttrType::OriAtkProcess: return "起始攻击条进度";
+    case FightAttrType::DefRate: return "减伤率";
+    default: return "";
     }
 }
 

@@ -20,8 +20,7 @@ bool PartnerCondition::CheckResult() const
     }
     const auto partners = Logic::LogicContext::Party();
     switch (PartnerConType) {
-    case PartnerConType::Count:
-        return Mgr::GameMgr::JudgeValue(static_cast<int>(partners.size()), NeedCount, CompareType);
+    case PartnerConType::Count: return Mgr::GameMgr::JudgeValue(static_cast<int>(partners.size()), NeedCount, CompareType);
     case PartnerConType::AimGroup:
         return std::all_of(NeedPartners.begin(), NeedPartners.end(), [&](int id) {
             return std::any_of(partners.begin(), partners.end(),

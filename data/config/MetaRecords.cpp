@@ -20,9 +20,7 @@ std::pair<bool, BuddhaLevel> BuddhaData::GetLevel(Logic::CharacterLogic* c) cons
     const auto* player = dynamic_cast<Logic::PlayerLogic*>(c);
     float x = 0;
     switch (ConditionType) {
-    case BuddhaConditionType::KillCount:
-        x = partner != nullptr ? static_cast<float>(partner->KillCount) : 0.0f;
-        break;
+    case BuddhaConditionType::KillCount: x = partner != nullptr ? static_cast<float>(partner->KillCount) : 0.0f; break;
     case BuddhaConditionType::Distance:
         if (partner != nullptr) {
             x = static_cast<float>(partner->TotalDistance);
@@ -30,9 +28,7 @@ std::pair<bool, BuddhaLevel> BuddhaData::GetLevel(Logic::CharacterLogic* c) cons
             x = static_cast<float>(player->GetOverDistance());
         }
         break;
-    case BuddhaConditionType::Attr:
-        x = c != nullptr ? static_cast<float>(c->GetAttr(AttrType)) : 0.0f;
-        break;
+    case BuddhaConditionType::Attr: x = c != nullptr ? static_cast<float>(c->GetAttr(AttrType)) : 0.0f; break;
     case BuddhaConditionType::FightScore:
         x = c != nullptr ? static_cast<float>(c->GetFightAttr(Logic::FightAttrType::Atk)) : 0.0f;
         break;
@@ -74,8 +70,7 @@ std::string BuddhaData::GetRandName(BuddhaLevel lv) const
 AuxStarType AstEveData::GetAuxStarType() const
 {
     switch (AstEveType) {
-    case AstEveType::Small:
-        return ResultType == AstEveResultType::Good ? AuxStarType::LittleGood : AuxStarType::Normal;
+    case AstEveType::Small: return ResultType == AstEveResultType::Good ? AuxStarType::LittleGood : AuxStarType::Normal;
     case AstEveType::Middle:
         if (ResultType == AstEveResultType::Good) {
             return AuxStarType::MiddleGood;

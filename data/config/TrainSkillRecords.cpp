@@ -144,19 +144,15 @@ bool LimitCondition::JudgeCondition(int count, Logic::CharacterLogic* c) const
         const float percent = static_cast<float>(a) / static_cast<float>(limit) * 100.0f;
         return Mgr::GameMgr::JudgeValue(percent, Value, CompareType);
     }
-    case LimitConditionType::Rate:
-        return Mgr::GameRandom::Engine().Range(0.0f, 100.0f) <= Rate;
+    case LimitConditionType::Rate: return Mgr::GameRandom::Engine().Range(0.0f, 100.0f) <= Rate;
     case LimitConditionType::Atk:
-    case LimitConditionType::TurnDamage:
-        return InFight();
-    case LimitConditionType::DuraRound:
-        return InFight() && Round >= count;
+    case LimitConditionType::TurnDamage: return InFight();
+    case LimitConditionType::DuraRound: return InFight() && Round >= count;
     case LimitConditionType::EnemiesCount: {
         const auto& fight = Logic::CombatScreens::Current();
         return fight.IsFightPanelOpen() && static_cast<int>(Logic::LogicContext::Party().size()) < fight.FightEnemyCount();
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -214,9 +210,7 @@ std::vector<Logic::CharacterLogic*> FightLimitSkillData::GetAimRole(Logic::Chara
 {
     std::vector<Logic::CharacterLogic*> targets;
     switch (EffectRole) {
-    case EffectRole::Self:
-        targets.push_back(c);
-        break;
+    case EffectRole::Self: targets.push_back(c); break;
     case EffectRole::AllPartner:
         for (auto* partner : Logic::LogicContext::Party()) {
             auto* character = static_cast<Logic::CharacterLogic*>(partner);

@@ -174,9 +174,7 @@ void TravelEveData::TakeEffect(std::function<void()> ac, int index) const
         }
         return;
     }
-    default:
-        finish();
-        return;
+    default: finish(); return;
     }
 }
 
@@ -215,8 +213,7 @@ bool DialogCondition::JudgeResult() const
     }
     const auto partners = Logic::LogicContext::Party();
     switch (ConditionType) {
-    case DialogConditionType::PartnerCount:
-        return static_cast<int>(partners.size()) >= Value;
+    case DialogConditionType::PartnerCount: return static_cast<int>(partners.size()) >= Value;
     case DialogConditionType::AimPartner:
         return std::all_of(PartnerId.begin(), PartnerId.end(), [&](int id) {
             return std::any_of(partners.begin(), partners.end(),

@@ -47,12 +47,9 @@ std::optional<bool> RuleHolds(const Config::AchieveItemData& data, GeneralInfo& 
         }
         return player->Id() == data.CharacterId.front() && party.size() == data.Apprentice.size();
     }
-    case A::CharacterType_TravelDis:
-        return player && 108000 - player->distance >= data.ActionCount;
-    case A::CharacterType_DefeatAimEnemy:
-        return Contains(info.defeatAimCharacterId, data.EnemyId);
-    default:
-        return counter >= data.ActionCount;
+    case A::CharacterType_TravelDis: return player && 108000 - player->distance >= data.ActionCount;
+    case A::CharacterType_DefeatAimEnemy: return Contains(info.defeatAimCharacterId, data.EnemyId);
+    default: return counter >= data.ActionCount;
     }
 }
 
@@ -108,15 +105,9 @@ void AchieveLogic::GetReward()
                 wheel.GetEquip(equip, true);
                 break;
             }
-            case Config::AchieveRewardType::SoulScore:
-                wheel.AddSoulScore(static_cast<float>(reward.Count));
-                break;
-            case Config::AchieveRewardType::Title:
-                info.GetTitle(reward.TitleId);
-                break;
-            case Config::AchieveRewardType::Character:
-                info.GetNewCharacter(reward.CharacterId);
-                break;
+            case Config::AchieveRewardType::SoulScore: wheel.AddSoulScore(static_cast<float>(reward.Count)); break;
+            case Config::AchieveRewardType::Title: info.GetTitle(reward.TitleId); break;
+            case Config::AchieveRewardType::Character: info.GetNewCharacter(reward.CharacterId); break;
             case Config::AchieveRewardType::UnlockWheelSlot: {
                 std::vector<int>& slots = wheel.UnlockWheelSlotsList();
                 if (!Contains(slots, reward.UnlockWheelSlotId)) slots.push_back(reward.UnlockWheelSlotId);

@@ -76,8 +76,7 @@ void BabelEffectLogic::TakeEffect()
         LogicContext::Send("FightPanelCheckFightIsOver");
         LogicContext::ShowTip(FormatText("对随机{0}个敌方单位造成{1}点生命移除", {xs, ys}));
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

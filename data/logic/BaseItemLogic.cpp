@@ -133,30 +133,18 @@ std::string BaseItemLogic::GetItemTypeName(Config::ItemType type)
 {
     using Config::ItemType;
     switch (type) {
-    case ItemType::RestDrop:
-        return "掉落道具";
-    case ItemType::Pray:
-        return "祈愿道具";
-    case ItemType::Equip:
-        return "法宝";
-    case ItemType::Formula:
-        return "炼化道具";
-    case ItemType::Food:
-        return "食物";
-    case ItemType::MedicinalMat:
-        return "药材";
-    case ItemType::Workshop:
-        return "工坊道具";
-    case ItemType::Blueprint:
-        return "蓝图";
-    case ItemType::Sutra:
-        return "经卷";
-    case ItemType::HitDra:
-        return "九头虫小游戏道具";
-    case ItemType::Mission:
-        return "任务道具";
-    default:
-        return "";
+    case ItemType::RestDrop: return "掉落道具";
+    case ItemType::Pray: return "祈愿道具";
+    case ItemType::Equip: return "法宝";
+    case ItemType::Formula: return "炼化道具";
+    case ItemType::Food: return "食物";
+    case ItemType::MedicinalMat: return "药材";
+    case ItemType::Workshop: return "工坊道具";
+    case ItemType::Blueprint: return "蓝图";
+    case ItemType::Sutra: return "经卷";
+    case ItemType::HitDra: return "九头虫小游戏道具";
+    case ItemType::Mission: return "任务道具";
+    default: return "";
     }
 }
 

@@ -251,8 +251,7 @@ std::string CharacterLogic::GetIconAddress() const
 {
     const auto& config = Mgr::ConfigDataMgr::Instance();
     switch (_curType) {
-    case Config::CharacterType::Mortal:
-        return "PlayerIcon_" + std::to_string(_id);
+    case Config::CharacterType::Mortal: return "PlayerIcon_" + std::to_string(_id);
     case Config::CharacterType::Varnholt: {
         const auto* god = config.GetGodDataById(_id);
         return god != nullptr ? god->Icon : std::string();

@@ -81,9 +81,7 @@ void EffectLogic::TakeEffectByData(const Config::EffectData& data, int rate, Par
             }
         }
         break;
-    case EffectType::PlayerDie:
-        player->SetFightAttr(FightAttrType::Hp, 0, false, false);
-        break;
+    case EffectType::PlayerDie: player->SetFightAttr(FightAttrType::Hp, 0, false, false); break;
     case EffectType::FightAttribute:
         if (affects) {
             FightChange(*player, data, rate);
@@ -106,9 +104,7 @@ void EffectLogic::TakeEffectByData(const Config::EffectData& data, int rate, Par
             }
         }
         break;
-    case EffectType::GetPartnerGameBaseCountChange:
-        player->beginLeafCount = data.Value;
-        break;
+    case EffectType::GetPartnerGameBaseCountChange: player->beginLeafCount = data.Value; break;
     case EffectType::AimPartnerFightAttr:
         if (affects && !player->partners.empty()) {
             for (int id : data.PartnerIds) {
@@ -147,23 +143,12 @@ void EffectLogic::TakeEffectByData(const Config::EffectData& data, int rate, Par
             player->addTravelSpeedPerMonth += data.Value;
         }
         break;
-    case EffectType::InfluenceDice:
-        player->influenceDiceValue += data.Value;
-        break;
-    case EffectType::GetAttrAfterBattleWin:
-        player->talentBattleReward[data.Value_Z] += data.Value;
-        break;
-    case EffectType::DiceOutMoreThan:
-        player->diceOutMoreThanPara = {data.Value, data.ValueY};
-        break;
-    case EffectType::DiceWinRateAdd:
-        player->talentExtraWinRate += data.Value;
-        break;
-    case EffectType::GetFAttrAfterBattleWin:
-        player->TalentBattleRewardFA()[data.Value_ZF] += data.ValueY;
-        break;
-    default:
-        break;
+    case EffectType::InfluenceDice: player->influenceDiceValue += data.Value; break;
+    case EffectType::GetAttrAfterBattleWin: player->talentBattleReward[data.Value_Z] += data.Value; break;
+    case EffectType::DiceOutMoreThan: player->diceOutMoreThanPara = {data.Value, data.ValueY}; break;
+    case EffectType::DiceWinRateAdd: player->talentExtraWinRate += data.Value; break;
+    case EffectType::GetFAttrAfterBattleWin: player->TalentBattleRewardFA()[data.Value_ZF] += data.ValueY; break;
+    default: break;
     }
 }
 

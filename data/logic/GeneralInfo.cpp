@@ -118,15 +118,9 @@ void GeneralInfo::UnlockNewCharacter()
         bool verdict = false;
         for (const Config::CharacterUnlockConditionItemData& c : role.UnlockConditions) {
             switch (c.ConditionType) {
-            case Config::CharacterUnlockConditionType::None:
-                verdict = true;
-                break;
-            case Config::CharacterUnlockConditionType::WinTime:
-                verdict = totalWinTime >= c.ConditionValue;
-                break;
-            case Config::CharacterUnlockConditionType::PlayTime:
-                verdict = totalPlayTime >= c.ConditionValue;
-                break;
+            case Config::CharacterUnlockConditionType::None: verdict = true; break;
+            case Config::CharacterUnlockConditionType::WinTime: verdict = totalWinTime >= c.ConditionValue; break;
+            case Config::CharacterUnlockConditionType::PlayTime: verdict = totalPlayTime >= c.ConditionValue; break;
             case Config::CharacterUnlockConditionType::GetAimItem: {
                 PlayerLogic* player = LogicContext::Player();
                 verdict = player && player->GetPlayerItem(c.AimItem.Id, c.AimItem.Type) != nullptr;
@@ -135,8 +129,7 @@ void GeneralInfo::UnlockNewCharacter()
             case Config::CharacterUnlockConditionType::KillEnemy:
                 verdict = AchieveProcess(Config::AchieveActionType::CharacterType_Defeat) >= c.ConditionValue;
                 break;
-            default:
-                break;
+            default: break;
             }
         }
         if (!verdict) continue;
@@ -200,18 +193,10 @@ void GeneralInfo::AddREquipConditionProcess(Config::RUnlockConditionType type, i
     using T = Config::RUnlockConditionType;
     PlayerLogic* player = LogicContext::Player();
     switch (type) {
-    case T::Fight:
-        r_FightCount += Value_X;
-        break;
-    case T::GetTotalAtt:
-        Raise(r_GetTotalAimTypeAttrValue, Value_Z, Value_X >= 1 ? Value_X : 0);
-        break;
-    case T::KillAimTypeEnemy:
-        Raise(r_KillAimTypeEnemyCount, Value_W, Value_X);
-        break;
-    case T::GetAimTypePartner:
-        Raise(r_GetAimTypePartnerCount, Value_W, Value_X);
-        break;
+    case T::Fight: r_FightCount += Value_X; break;
+    case T::GetTotalAtt: Raise(r_GetTotalAimTypeAttrValue, Value_Z, Value_X >= 1 ? Value_X : 0); break;
+    case T::KillAimTypeEnemy: Raise(r_KillAimTypeEnemyCount, Value_W, Value_X); break;
+    case T::GetAimTypePartner: Raise(r_GetAimTypePartnerCount, Value_W, Value_X); break;
     case T::CharacterAttrReach: {
         int& stored = r_GetMaxAttrs[Value_Z];
         if (player && player->GetAttr(Value_Z) > stored) stored = player->GetAttr(Value_Z);
@@ -227,26 +212,19 @@ void GeneralInfo::AddREquipConditionProcess(Config::RUnlockConditionType type, i
             }
         }
         break;
-    case T::PlaySpellGame:
-        r_PlaySpellGameCount += Value_X;
-        break;
+    case T::PlaySpellGame: r_PlaySpellGameCount += Value_X; break;
     case T::FinishEvent:
         if (std::find(r_FinishAimEvents.begin(), r_FinishAimEvents.end(), eventGuid) == r_FinishAimEvents.end())
             r_FinishAimEvents.push_back(eventGuid);
         break;
-    case T::UseItem:
-        Raise(r_UseItemCount, Value_T, Value_X);
-        break;
-    case T::PassWeather:
-        Raise(r_PassWeatherCount, Value_P, Value_X);
-        break;
+    case T::UseItem: Raise(r_UseItemCount, Value_T, Value_X); break;
+    case T::PassWeather: Raise(r_PassWeatherCount, Value_P, Value_X); break;
     case T::CharacterFightAttrReach: {
         int& stored = r_GetMaxFightAttrs[Value_ZF];
         if (player && player->GetFightAttr(Value_ZF) > stored) stored = player->GetFightAttr(Value_ZF);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -264,23 +242,12 @@ std::string GeneralInfo::ShowAdRecord() const
     for (const auto& e : AdRecord) {
         sum += e.value;
         switch (e.key) {
-        case AdType::RefreshTalent:
-            text += FormatText("刷新天赋广告：{0}次\n", {e.value});
-            break;
-        case AdType::ExtraTalent:
-            text += FormatText("获得额外天赋广告：{0}次\n", {e.value});
-            break;
-        case AdType::Dice:
-            text += FormatText("获得愿广告：{0}次\n", {e.value});
-            break;
-        case AdType::DoubleSoul:
-            text += FormatText("获得双倍精魄广告：{0}次\n", {e.value});
-            break;
-        case AdType::RestartCurEve:
-            text += FormatText("重新开始当前事件：{0}次\n", {e.value});
-            break;
-        default:
-            break;
+        case AdType::RefreshTalent: text += FormatText("刷新天赋广告：{0}次\n", {e.value}); break;
+        case AdType::ExtraTalent: text += FormatText("获得额外天赋广告：{0}次\n", {e.value}); break;
+        case AdType::Dice: text += FormatText("获得愿广告：{0}次\n", {e.value}); break;
+        case AdType::DoubleSoul: text += FormatText("获得双倍精魄广告：{0}次\n", {e.value}); break;
+        case AdType::RestartCurEve: text += FormatText("重新开始当前事件：{0}次\n", {e.value}); break;
+        default: break;
         }
     }
     text += FormatText("共{0}次", {sum});

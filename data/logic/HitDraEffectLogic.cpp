@@ -21,13 +21,9 @@ bool HitDraEffectLogic::CheckHoldTimeByType(Config::HitDraEffectType type, float
         return true;
     }
     switch (_holdTimeType) {
-    case Config::HoldTimeType::Once:
-        return false;
-    case Config::HoldTimeType::Forever:
-        return true;
-    case Config::HoldTimeType::Duration:
-        _duration -= dura;
-        return _duration <= 0;
+    case Config::HoldTimeType::Once: return false;
+    case Config::HoldTimeType::Forever: return true;
+    case Config::HoldTimeType::Duration: _duration -= dura; return _duration <= 0;
     }
     return false;
 }

@@ -92,16 +92,11 @@ void PartnerLogic::SetBaseInfo()
 std::string PartnerLogic::GetMonsterTypeName(Config::MonsterType type)
 {
     switch (type) {
-    case Config::MonsterType::Primary:
-        return "妖";
-    case Config::MonsterType::High:
-        return "怪";
-    case Config::MonsterType::God:
-        return "佛";
-    case Config::MonsterType::Person:
-        return "人";
-    default:
-        return "";
+    case Config::MonsterType::Primary: return "妖";
+    case Config::MonsterType::High: return "怪";
+    case Config::MonsterType::God: return "佛";
+    case Config::MonsterType::Person: return "人";
+    default: return "";
     }
 }
 

@@ -132,8 +132,7 @@ bool PlayerLogic::CostConsumables(ConsumablesType type, int value)
         *held -= value;
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -152,46 +151,29 @@ int PlayerLogic::GetConsumable(ConsumablesType type) const
 std::string PlayerLogic::GetAttrTypeName(AttrType type)
 {
     switch (type) {
-    case AttrType::Wish:
-        return "愿";
-    case AttrType::Luck:
-        return "缘";
-    case AttrType::Fatigue:
-        return "体";
-    case AttrType::Willpower:
-        return "毅";
-    case AttrType::FatigueLimit:
-        return "体上限";
-    default:
-        return "";
+    case AttrType::Wish: return "愿";
+    case AttrType::Luck: return "缘";
+    case AttrType::Fatigue: return "体";
+    case AttrType::Willpower: return "毅";
+    case AttrType::FatigueLimit: return "体上限";
+    default: return "";
     }
 }
 
 std::string PlayerLogic::GetFightAttrTypeName(FightAttrType type)
 {
     switch (type) {
-    case FightAttrType::Hp:
-        return "血量";
-    case FightAttrType::HpLimit:
-        return "血量上限";
-    case FightAttrType::Atk:
-        return "攻击力";
-    case FightAttrType::Defence:
-        return "护盾";
-    case FightAttrType::AtkAimCount:
-        return "攻击目标数量";
-    case FightAttrType::AtkSpeed:
-        return "攻击速度";
-    case FightAttrType::Crit:
-        return "暴击率";
-    case FightAttrType::CritDamage:
-        return "暴击伤害";
-    case FightAttrType::OriAtkProcess:
-        return "起始攻击条进度";
-    case FightAttrType::DefRate:
-        return "减伤率";
-    default:
-        return "";
+    case FightAttrType::Hp: return "血量";
+    case FightAttrType::HpLimit: return "血量上限";
+    case FightAttrType::Atk: return "攻击力";
+    case FightAttrType::Defence: return "护盾";
+    case FightAttrType::AtkAimCount: return "攻击目标数量";
+    case FightAttrType::AtkSpeed: return "攻击速度";
+    case FightAttrType::Crit: return "暴击率";
+    case FightAttrType::CritDamage: return "暴击伤害";
+    case FightAttrType::OriAtkProcess: return "起始攻击条进度";
+    case FightAttrType::DefRate: return "减伤率";
+    default: return "";
     }
 }
 
@@ -199,16 +181,11 @@ std::string PlayerLogic::GetCompareTypeName(Config::CompareType type)
 {
     using Config::CompareType;
     switch (type) {
-    case CompareType::Equal:
-        return "等于";
-    case CompareType::Less:
-        return "低于";
-    case CompareType::More:
-        return "高于";
-    case CompareType::LessEqual:
-        return "低于或等于";
-    case CompareType::MoreEqual:
-        return "高于或等于";
+    case CompareType::Equal: return "等于";
+    case CompareType::Less: return "低于";
+    case CompareType::More: return "高于";
+    case CompareType::LessEqual: return "低于或等于";
+    case CompareType::MoreEqual: return "高于或等于";
     }
     return "";
 }
@@ -217,28 +194,20 @@ std::string PlayerLogic::GetQualityName(Config::ItemQuality quality)
 {
     using Config::ItemQuality;
     switch (quality) {
-    case ItemQuality::Blue:
-        return "中";
-    case ItemQuality::PurPle:
-        return "高";
-    case ItemQuality::Orange:
-        return "特";
-    case ItemQuality::Red:
-        return "极";
-    default:
-        return "初";
+    case ItemQuality::Blue: return "中";
+    case ItemQuality::PurPle: return "高";
+    case ItemQuality::Orange: return "特";
+    case ItemQuality::Red: return "极";
+    default: return "初";
     }
 }
 
 std::string PlayerLogic::GetWorkshopLvName(Config::WorkshopLv lv) const
 {
     switch (lv) {
-    case Config::WorkshopLv::Normal:
-        return "普通工坊";
-    case Config::WorkshopLv::Middle:
-        return "中级工坊";
-    case Config::WorkshopLv::High:
-        return "高级工坊";
+    case Config::WorkshopLv::Normal: return "普通工坊";
+    case Config::WorkshopLv::Middle: return "中级工坊";
+    case Config::WorkshopLv::High: return "高级工坊";
     }
     return "";
 }

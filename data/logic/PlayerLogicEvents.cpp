@@ -35,23 +35,12 @@ std::string SummaryFightAttrName(FightAttrType type)
 {
     std::string name;
     switch (type) {
-    case FightAttrType::Hp:
-        name = "生命值";
-        break;
-    case FightAttrType::HpLimit:
-        name = "生命上限";
-        break;
-    case FightAttrType::Atk:
-        name = "攻击力";
-        break;
-    case FightAttrType::AtkAimCount:
-        name = "攻击目标数量";
-        break;
-    case FightAttrType::AtkSpeed:
-        name = "攻击速度";
-        break;
-    default:
-        break;
+    case FightAttrType::Hp: name = "生命值"; break;
+    case FightAttrType::HpLimit: name = "生命上限"; break;
+    case FightAttrType::Atk: name = "攻击力"; break;
+    case FightAttrType::AtkAimCount: name = "攻击目标数量"; break;
+    case FightAttrType::AtkSpeed: name = "攻击速度"; break;
+    default: break;
     }
     return name.empty() ? PlayerLogic::GetFightAttrTypeName(type) : name;
 }
@@ -89,14 +78,10 @@ std::string PlayerLogic::GetCurTerName() const
 std::string PlayerLogic::GetEveLvName(Config::EveLvType type)
 {
     switch (type) {
-    case Config::EveLvType::Middle:
-        return "一级";
-    case Config::EveLvType::Hard:
-        return "二级";
-    case Config::EveLvType::Hardest:
-        return "三级";
-    default:
-        return "保姆";
+    case Config::EveLvType::Middle: return "一级";
+    case Config::EveLvType::Hard: return "二级";
+    case Config::EveLvType::Hardest: return "三级";
+    default: return "保姆";
     }
 }
 
@@ -166,18 +151,10 @@ std::string PlayerLogic::ShowFinishEveLvInfo() const
     for (const auto& entry : FinishEveLvCounts) {
         std::string_view line;
         switch (entry.key) {
-        case Config::EveLvType::Normal:
-            line = "保姆难度事件：{0}个";
-            break;
-        case Config::EveLvType::Middle:
-            line = "一级难度事件：{0}个";
-            break;
-        case Config::EveLvType::Hard:
-            line = "二级难度事件：{0}个";
-            break;
-        case Config::EveLvType::Hardest:
-            line = "三级难度事件：{0}个";
-            break;
+        case Config::EveLvType::Normal: line = "保姆难度事件：{0}个"; break;
+        case Config::EveLvType::Middle: line = "一级难度事件：{0}个"; break;
+        case Config::EveLvType::Hard: line = "二级难度事件：{0}个"; break;
+        case Config::EveLvType::Hardest: line = "三级难度事件：{0}个"; break;
         }
         if (!text.empty()) {
             text += "\n";

@@ -38,20 +38,13 @@ std::shared_ptr<BaseItemLogic> CreateItem(Config::ItemType type, int id)
     using Config::ItemType;
     const auto& config = Mgr::ConfigDataMgr::Instance();
     switch (type) {
-    case ItemType::RestDrop:
-        return MakeItem<DropItemLogic>(config.GetRestDropItemById(id));
-    case ItemType::Pray:
-        return MakeItem<PrayItemLogic>(config.GetPrayItemById(id));
-    case ItemType::Equip:
-        return MakeItem<EquipLogic>(config.GetEquipDataById(id));
-    case ItemType::Formula:
-        return MakeItem<FormulaItemLogic>(config.GetFormulaItemById(id));
-    case ItemType::Food:
-        return MakeItem<FoodLogic>(config.GetFoodDataById(id));
-    case ItemType::Blueprint:
-        return MakeItem<BlueprintLogic>(config.GetBlueprintDataById(id));
-    case ItemType::Sutra:
-        return MakeItem<SutraLogic>(config.GetSutraDataById(id));
+    case ItemType::RestDrop: return MakeItem<DropItemLogic>(config.GetRestDropItemById(id));
+    case ItemType::Pray: return MakeItem<PrayItemLogic>(config.GetPrayItemById(id));
+    case ItemType::Equip: return MakeItem<EquipLogic>(config.GetEquipDataById(id));
+    case ItemType::Formula: return MakeItem<FormulaItemLogic>(config.GetFormulaItemById(id));
+    case ItemType::Food: return MakeItem<FoodLogic>(config.GetFoodDataById(id));
+    case ItemType::Blueprint: return MakeItem<BlueprintLogic>(config.GetBlueprintDataById(id));
+    case ItemType::Sutra: return MakeItem<SutraLogic>(config.GetSutraDataById(id));
     case ItemType::MedicinalMat: {
         auto item = MakeItem<MedicinalMatLogic>(config.GetMedicinalMatDataById(id));
         if (item) {
@@ -88,8 +81,7 @@ std::shared_ptr<BaseItemLogic> CreateItem(Config::ItemType type, int id)
         item->itemType = ItemType::Babel;
         return item;
     }
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }
 

@@ -105,8 +105,7 @@ void PlayerLogic::TriggerParterTalentEffect(const std::shared_ptr<PartnerLogic>&
                     }
                 }
                 break;
-            default:
-                break;
+            default: break;
             }
         }
     }

@@ -60,37 +60,23 @@ bool RouletteEquip::CheckUnlockCondition() const
     using T = Config::RUnlockConditionType;
     const int x = data->Value_X;
     switch (data->RUnlockCondition) {
-    case T::Fight:
-        return g.r_FightCount >= x;
-    case T::GetTotalAtt:
-        return Reaches(g.r_GetTotalAimTypeAttrValue, data->Value_Z, x);
-    case T::KillAimTypeEnemy:
-        return Reaches(g.r_KillAimTypeEnemyCount, data->Value_W, x);
-    case T::GetAimTypePartner:
-        return Reaches(g.r_GetAimTypePartnerCount, data->Value_W, x);
-    case T::DieSomeTime:
-        return Reaches(g.achieveProcessDic, Config::AchieveActionType::CharacterType_Dead, x);
-    case T::CharacterAttrReach:
-        return Reaches(g.r_GetMaxAttrs, data->Value_Z, x);
+    case T::Fight: return g.r_FightCount >= x;
+    case T::GetTotalAtt: return Reaches(g.r_GetTotalAimTypeAttrValue, data->Value_Z, x);
+    case T::KillAimTypeEnemy: return Reaches(g.r_KillAimTypeEnemyCount, data->Value_W, x);
+    case T::GetAimTypePartner: return Reaches(g.r_GetAimTypePartnerCount, data->Value_W, x);
+    case T::DieSomeTime: return Reaches(g.achieveProcessDic, Config::AchieveActionType::CharacterType_Dead, x);
+    case T::CharacterAttrReach: return Reaches(g.r_GetMaxAttrs, data->Value_Z, x);
     case T::DefeatAimEnemy:
         return std::find(g.defeatAimCharacterId.begin(), g.defeatAimCharacterId.end(), data->Value_Q) !=
             g.defeatAimCharacterId.end();
-    case T::AimTypePartnerFight:
-        return Reaches(g.r_AimTypePartnerFightCounts, data->Value_W, x);
-    case T::PlaySpellGame:
-        return g.r_PlaySpellGameCount >= x;
-    case T::FinishEvent:
-        return false;
-    case T::UseItem:
-        return Reaches(g.r_UseItemCount, data->Value_T, x);
-    case T::PassWeather:
-        return Reaches(g.r_PassWeatherCount, data->Value_P, x);
-    case T::CharacterFightAttrReach:
-        return Reaches(g.r_GetMaxFightAttrs, data->Value_ZF, x);
-    case T::PlayCount:
-        return g.totalPlayTime >= x;
-    default:
-        return false;
+    case T::AimTypePartnerFight: return Reaches(g.r_AimTypePartnerFightCounts, data->Value_W, x);
+    case T::PlaySpellGame: return g.r_PlaySpellGameCount >= x;
+    case T::FinishEvent: return false;
+    case T::UseItem: return Reaches(g.r_UseItemCount, data->Value_T, x);
+    case T::PassWeather: return Reaches(g.r_PassWeatherCount, data->Value_P, x);
+    case T::CharacterFightAttrReach: return Reaches(g.r_GetMaxFightAttrs, data->Value_ZF, x);
+    case T::PlayCount: return g.totalPlayTime >= x;
+    default: return false;
     }
 }
 
@@ -110,15 +96,9 @@ void RouletteEquip::TakeEffect() const
         if (!p) continue;
         using E = Config::EffectType;
         switch (e.EffectType) {
-        case E::Attribute:
-            p->r_AttrInf[e.AttrType] += a;
-            break;
-        case E::FightAttribute:
-            p->r_FAttrInf[e.FightAttrType] += a;
-            break;
-        case E::GetAttrAfterUseFood:
-            p->r_AttrIncByFood = {e.TriggerPerc, a};
-            break;
+        case E::Attribute: p->r_AttrInf[e.AttrType] += a; break;
+        case E::FightAttribute: p->r_FAttrInf[e.FightAttrType] += a; break;
+        case E::GetAttrAfterUseFood: p->r_AttrIncByFood = {e.TriggerPerc, a}; break;
         case E::AtkIncAfterFightWin:
             if (!p->r_AddIncByFightWinCounts.ContainsKey(id)) p->r_AddIncByFightWinCounts.Set(id, {a, b, a});
             break;
@@ -131,27 +111,19 @@ void RouletteEquip::TakeEffect() const
         case E::BlockAttrDec:
             if (!p->r_CanBlockAttrDec.ContainsKey(e.Value_Z)) p->r_CanBlockAttrDec.Set(e.Value_Z, e.TriggerPerc);
             break;
-        case E::DecEnemySpeed:
-            p->r_DecRandEnemiesSpeed = {1, -a};
-            break;
+        case E::DecEnemySpeed: p->r_DecRandEnemiesSpeed = {1, -a}; break;
         case E::AddAllPartnerAttr:
             p->r_AllPartnerAddFAttrs[id].emplace_back(e.Value_W, e.Value_ZF, a);
             for (const auto& partner : p->partners) {
                 if (partner && partner->MonsterType() == e.Value_W) partner->SetFightAttr(e.Value_ZF, a, true, false);
             }
             break;
-        case E::AddRandPartnerAttr:
-            p->r_RandPartnerAddFAttrs[id].emplace_back(e.Value_W, e.Value_ZF, a);
-            break;
+        case E::AddRandPartnerAttr: p->r_RandPartnerAddFAttrs[id].emplace_back(e.Value_W, e.Value_ZF, a); break;
         case E::GetFewAttrWhileAttrEmpty:
             if (!p->r_AddFewAttrs.ContainsKey(e.Value_Z)) p->r_AddFewAttrs.Set(e.Value_Z, a);
             break;
-        case E::GetWishAttrAfterMiniGame:
-            p->r_RewardYuanAfterSpell += a;
-            break;
-        case E::IncPartnerEventOccurRate:
-            p->r_PartnerEveRate += a;
-            break;
+        case E::GetWishAttrAfterMiniGame: p->r_RewardYuanAfterSpell += a; break;
+        case E::IncPartnerEventOccurRate: p->r_PartnerEveRate += a; break;
         case E::IncAimPartnerEventOccurRate: {
             auto& rates = p->RIncAimPartnerEveRate();
             for (int pid : e.PartnerIds) {
@@ -159,8 +131,7 @@ void RouletteEquip::TakeEffect() const
             }
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
 }

@@ -206,14 +206,10 @@ bool RouletteInfo::TakeOffEquip(const std::shared_ptr<RouletteEquip>& equip)
 const char* RouletteInfo::TakeOnTip(TakeOnResult result)
 {
     switch (result) {
-    case TakeOnResult::Equipped:
-        return "装备成功！";
-    case TakeOnResult::NotOwned:
-        return "未解锁，无法装备！";
-    case TakeOnResult::NoFreeSlot:
-        return "无法继续装备！请先解锁转生轮槽位！";
-    case TakeOnResult::WheelFull:
-        return "法宝莲轮已满！无法继续装备！";
+    case TakeOnResult::Equipped: return "装备成功！";
+    case TakeOnResult::NotOwned: return "未解锁，无法装备！";
+    case TakeOnResult::NoFreeSlot: return "无法继续装备！请先解锁转生轮槽位！";
+    case TakeOnResult::WheelFull: return "法宝莲轮已满！无法继续装备！";
     }
     return "";
 }

@@ -17,12 +17,8 @@ void TitleLogic::TakeEffect() const
         if (!e || !p) continue;
         using E = Config::EffectType;
         switch (e->EffectType) {
-        case E::GetPartnerGameBaseCountChange:
-            p->beginLeafCount += e->Value;
-            break;
-        case E::InfluenceDice:
-            p->influenceDiceValue += e->Value;
-            break;
+        case E::GetPartnerGameBaseCountChange: p->beginLeafCount += e->Value; break;
+        case E::InfluenceDice: p->influenceDiceValue += e->Value; break;
         case E::IncAimPartnerEventOccurRate: {
             auto& rates = p->RIncAimPartnerEveRate();
             for (int pid : e->PartnerIds) {
@@ -30,9 +26,7 @@ void TitleLogic::TakeEffect() const
             }
             break;
         }
-        case E::TitleAddGetItemCountRate:
-            p->titleAddGetItemCountRate = e->Value;
-            break;
+        case E::TitleAddGetItemCountRate: p->titleAddGetItemCountRate = e->Value; break;
         case E::TitleGetAttrFinishMainEvent:
             if (!p->titleInfAttr.ContainsKey(e->Value_Z)) p->titleInfAttr.Set(e->Value_Z, e->Value);
             break;
@@ -41,11 +35,8 @@ void TitleLogic::TakeEffect() const
                 p->SetFightAttr(e->Value_ZF, e->Value * static_cast<int>(p->curLifeRouletteEquips.size()), true, false);
             }
             break;
-        case E::TitleGetSoulScoreDead:
-            p->titleInfGetSoulScoreDead = e->Value;
-            break;
-        default:
-            break;
+        case E::TitleGetSoulScoreDead: p->titleInfGetSoulScoreDead = e->Value; break;
+        default: break;
         }
     }
 }
@@ -64,12 +55,9 @@ void TitleLogic::ApplyWornTitle()
 std::string MissionLogic::GetConsumableName(ConsumablesType type)
 {
     switch (type) {
-    case ConsumablesType::Money:
-        return "金币";
-    case ConsumablesType::WishPower:
-        return "愿";
-    case ConsumablesType::Soul:
-        return "精魄";
+    case ConsumablesType::Money: return "金币";
+    case ConsumablesType::WishPower: return "愿";
+    case ConsumablesType::Soul: return "精魄";
     }
     return "";
 }
@@ -77,12 +65,9 @@ std::string MissionLogic::GetConsumableName(ConsumablesType type)
 std::string MissionLogic::GetTitleName(Config::MissionType type)
 {
     switch (type) {
-    case Config::MissionType::Main:
-        return "主线任务";
-    case Config::MissionType::Normal:
-        return "日常任务";
-    default:
-        return "其他任务";
+    case Config::MissionType::Main: return "主线任务";
+    case Config::MissionType::Normal: return "日常任务";
+    default: return "其他任务";
     }
 }
 

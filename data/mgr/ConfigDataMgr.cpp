@@ -464,32 +464,19 @@ const EventGroup* ConfigDataMgr::GetEventGroup(int conId, int terId, int groupId
 const BaseItemData* ConfigDataMgr::GetBaseItemData(ItemType type, int id) const
 {
     switch (type) {
-    case ItemType::RestDrop:
-        return GetRestDropItemById(id);
-    case ItemType::Pray:
-        return GetPrayItemById(id);
-    case ItemType::Equip:
-        return GetEquipDataById(id);
-    case ItemType::Formula:
-        return GetFormulaItemById(id);
-    case ItemType::Food:
-        return GetFoodDataById(id);
-    case ItemType::MedicinalMat:
-        return GetMedicinalMatDataById(id);
-    case ItemType::Workshop:
-        return GetWorkShopDataById(id);
-    case ItemType::Blueprint:
-        return GetBlueprintDataById(id);
-    case ItemType::Sutra:
-        return GetSutraDataById(id);
-    case ItemType::HitDra:
-        return GetAimHitDraItemDataById(id);
-    case ItemType::Mission:
-        return GetMisItemDataById(id);
-    case ItemType::Babel:
-        return GetAimBabelItemById(id);
-    case ItemType::RouletteEquip:
-        return GetAimRouletteEquipDataById(id);
+    case ItemType::RestDrop: return GetRestDropItemById(id);
+    case ItemType::Pray: return GetPrayItemById(id);
+    case ItemType::Equip: return GetEquipDataById(id);
+    case ItemType::Formula: return GetFormulaItemById(id);
+    case ItemType::Food: return GetFoodDataById(id);
+    case ItemType::MedicinalMat: return GetMedicinalMatDataById(id);
+    case ItemType::Workshop: return GetWorkShopDataById(id);
+    case ItemType::Blueprint: return GetBlueprintDataById(id);
+    case ItemType::Sutra: return GetSutraDataById(id);
+    case ItemType::HitDra: return GetAimHitDraItemDataById(id);
+    case ItemType::Mission: return GetMisItemDataById(id);
+    case ItemType::Babel: return GetAimBabelItemById(id);
+    case ItemType::RouletteEquip: return GetAimRouletteEquipDataById(id);
     }
     return nullptr;
 }

@@ -96,16 +96,11 @@ std::optional<std::string> ConfigDataMgr::GetBottleStageInfo(int stage) const
         return std::nullopt;
     }
     switch (stage) {
-    case 0:
-        return RandLine(config->FirstStageInfo);
-    case 1:
-        return RandLine(config->SecondStageInfo);
-    case 2:
-        return RandLine(config->ThirdStageInfo);
-    case 3:
-        return RandLine(config->FourthStageInfo);
-    default:
-        return std::nullopt;
+    case 0: return RandLine(config->FirstStageInfo);
+    case 1: return RandLine(config->SecondStageInfo);
+    case 2: return RandLine(config->ThirdStageInfo);
+    case 3: return RandLine(config->FourthStageInfo);
+    default: return std::nullopt;
     }
 }
 
@@ -116,16 +111,11 @@ std::optional<std::string> ConfigDataMgr::GetBottleTip(int stage) const
         return std::nullopt;
     }
     switch (stage) {
-    case 0:
-        return RandLine(config->FirstStageTip);
-    case 1:
-        return RandLine(config->SecondStageTip);
-    case 2:
-        return RandLine(config->ThirdStageTip);
-    case 3:
-        return RandLine(config->FourthStageTip);
-    default:
-        return std::nullopt;
+    case 0: return RandLine(config->FirstStageTip);
+    case 1: return RandLine(config->SecondStageTip);
+    case 2: return RandLine(config->ThirdStageTip);
+    case 3: return RandLine(config->FourthStageTip);
+    default: return std::nullopt;
     }
 }
 

@@ -235,22 +235,14 @@ const ManualRewardItemData* ConfigDataMgr::GetManualRewards(UI::ManualItemType t
 std::string ConfigDataMgr::GetConfigPathByType(ItemType type)
 {
     switch (type) {
-    case ItemType::RestDrop:
-        return "Assets/Config/RestConfig/RestDropConfig.asset";
-    case ItemType::Pray:
-        return "Assets/Config/RestConfig/PrayConfig.asset";
-    case ItemType::Equip:
-        return "Assets/Config/ItemConfig/EquipConfig.asset";
-    case ItemType::Formula:
-        return "Assets/Config/RestConfig/FormulaConfig.asset";
-    case ItemType::Food:
-        return "Assets/Config/ItemConfig/FoodConfig.asset";
-    case ItemType::MedicinalMat:
-        return "Assets/Config/ItemConfig/MedicinalMatConfig.asset";
-    case ItemType::Workshop:
-        return "Assets/Config/WorkshopConfig/WorkshopConfig.asset";
-    default:
-        return {};
+    case ItemType::RestDrop: return "Assets/Config/RestConfig/RestDropConfig.asset";
+    case ItemType::Pray: return "Assets/Config/RestConfig/PrayConfig.asset";
+    case ItemType::Equip: return "Assets/Config/ItemConfig/EquipConfig.asset";
+    case ItemType::Formula: return "Assets/Config/RestConfig/FormulaConfig.asset";
+    case ItemType::Food: return "Assets/Config/ItemConfig/FoodConfig.asset";
+    case ItemType::MedicinalMat: return "Assets/Config/ItemConfig/MedicinalMatConfig.asset";
+    case ItemType::Workshop: return "Assets/Config/WorkshopConfig/WorkshopConfig.asset";
+    default: return {};
     }
 }
 

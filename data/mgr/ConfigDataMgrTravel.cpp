@@ -37,14 +37,10 @@ bool AreaFinished(const Logic::PlayerLogic* player, const EveLvData& data)
 int TalentRouteTerrain(int partnerId)
 {
     switch (partnerId) {
-    case 5:
-        return 3;
-    case 9:
-        return 1;
-    case 13:
-        return 5;
-    default:
-        return 0;
+    case 5: return 3;
+    case 9: return 1;
+    case 13: return 5;
+    default: return 0;
     }
 }
 
@@ -65,12 +61,9 @@ const EveLvData* ConfigDataMgr::GetRandEveLvData(EveLvType type, const std::vect
     }
     switch (type) {
     case EveLvType::Normal:
-    case EveLvType::Middle:
-        return GetRandEveLvDataHelp(config->FirstLvEvents, tags, ignore);
-    case EveLvType::Hard:
-        return GetRandEveLvDataHelp(config->SecondLvEvents, tags, ignore);
-    case EveLvType::Hardest:
-        return GetRandEveLvDataHelp(config->ThirdLvEvents, tags, ignore);
+    case EveLvType::Middle: return GetRandEveLvDataHelp(config->FirstLvEvents, tags, ignore);
+    case EveLvType::Hard: return GetRandEveLvDataHelp(config->SecondLvEvents, tags, ignore);
+    case EveLvType::Hardest: return GetRandEveLvDataHelp(config->ThirdLvEvents, tags, ignore);
     }
     return nullptr;
 }

@@ -30,12 +30,8 @@ void EventMgr::ShowEveTags() const
     for (const auto tag : CurEveTags) {
         const char* name = nullptr;
         switch (tag) {
-        case Config::EveTag::Partner:
-            name = "收徒事件";
-            break;
-        case Config::EveTag::EasyDie:
-            name = "易死事件";
-            break;
+        case Config::EveTag::Partner: name = "收徒事件"; break;
+        case Config::EveTag::EasyDie: name = "易死事件"; break;
         }
         if (name == nullptr) {
             continue;

@@ -56,16 +56,11 @@ bool GameMgr::JudgeValue(int baseValue, int compareValue, Config::CompareType ty
 {
     using Config::CompareType;
     switch (type) {
-    case CompareType::Less:
-        return baseValue < compareValue;
-    case CompareType::More:
-        return baseValue > compareValue;
-    case CompareType::LessEqual:
-        return baseValue <= compareValue;
-    case CompareType::MoreEqual:
-        return baseValue >= compareValue;
-    default:
-        return baseValue == compareValue;
+    case CompareType::Less: return baseValue < compareValue;
+    case CompareType::More: return baseValue > compareValue;
+    case CompareType::LessEqual: return baseValue <= compareValue;
+    case CompareType::MoreEqual: return baseValue >= compareValue;
+    default: return baseValue == compareValue;
     }
 }
 
@@ -73,16 +68,11 @@ bool GameMgr::JudgeValue(float baseValue, float compareValue, Config::CompareTyp
 {
     using Config::CompareType;
     switch (type) {
-    case CompareType::Less:
-        return baseValue < compareValue;
-    case CompareType::More:
-        return baseValue > compareValue;
-    case CompareType::LessEqual:
-        return baseValue <= compareValue;
-    case CompareType::MoreEqual:
-        return baseValue >= compareValue;
-    default:
-        return std::fabs(baseValue - compareValue) < 0.01f;
+    case CompareType::Less: return baseValue < compareValue;
+    case CompareType::More: return baseValue > compareValue;
+    case CompareType::LessEqual: return baseValue <= compareValue;
+    case CompareType::MoreEqual: return baseValue >= compareValue;
+    default: return std::fabs(baseValue - compareValue) < 0.01f;
     }
 }
 
@@ -182,26 +172,19 @@ std::string GameMgr::GetItemTypeName(Config::ItemType type)
 std::string GameMgr::GetCharacterTypeName(Config::CharacterType type)
 {
     switch (type) {
-    case Config::CharacterType::Varnholt:
-        return "神仙";
-    case Config::CharacterType::Monster:
-        return "妖怪";
-    default:
-        return "凡人";
+    case Config::CharacterType::Varnholt: return "神仙";
+    case Config::CharacterType::Monster: return "妖怪";
+    default: return "凡人";
     }
 }
 
 std::string GameMgr::GetEquipTypeName(Config::EquipType type)
 {
     switch (type) {
-    case Config::EquipType::Battle:
-        return "战斗";
-    case Config::EquipType::Event:
-        return "事件";
-    case Config::EquipType::Help:
-        return "辅助";
-    default:
-        return "";
+    case Config::EquipType::Battle: return "战斗";
+    case Config::EquipType::Event: return "事件";
+    case Config::EquipType::Help: return "辅助";
+    default: return "";
     }
 }
 
@@ -245,16 +228,11 @@ std::string GameMgr::GetChineseNumName(int digit) const
 std::string GameMgr::GetChineseUnitName(int index) const
 {
     switch (index) {
-    case 1:
-        return "十";
-    case 2:
-        return "百";
-    case 3:
-        return "千";
-    case 4:
-        return "万";
-    default:
-        return "";
+    case 1: return "十";
+    case 2: return "百";
+    case 3: return "千";
+    case 4: return "万";
+    default: return "";
     }
 }
 

@@ -254,8 +254,7 @@ void ProfileMgr::SaveUpdate(const std::shared_ptr<Logic::PlayerLogic>& player, i
             player->curPlayTimeAdded = true;
             player->willRebornByAdCount = player->willRebornByAd ? 2 : 1;
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }

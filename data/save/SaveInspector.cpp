@@ -22,14 +22,10 @@ public:
     {
         using Kind = Engine::NrbfValue::Kind;
         switch (v.GetKind()) {
-        case Kind::Null:
-            return nullptr;
-        case Kind::String:
-            return std::string(*v.AsString());
-        case Kind::Primitive:
-            return Primitive(v);
-        case Kind::Object:
-            return Object(*v.AsObject(), depth);
+        case Kind::Null: return nullptr;
+        case Kind::String: return std::string(*v.AsString());
+        case Kind::Primitive: return Primitive(v);
+        case Kind::Object: return Object(*v.AsObject(), depth);
         }
         return nullptr;
     }
@@ -39,22 +35,17 @@ private:
     {
         using P = Engine::NrbfPrimitive;
         switch (v.Primitive()) {
-        case P::Boolean:
-            return *v.AsBoolean();
+        case P::Boolean: return *v.AsBoolean();
         case P::Single:
         case P::Double: {
             const double d = v.Primitive() == P::Single ? static_cast<double>(*v.AsSingle()) : *v.AsDouble();
             if (std::isfinite(d)) return d;
             return std::isnan(d) ? "NaN" : (d > 0 ? "Infinity" : "-Infinity");
         }
-        case P::Decimal:
-            return std::string(*v.AsString());
-        case P::DateTime:
-            return nlohmann::ordered_json{{"$DateTime", *v.AsDateTime()}};
-        case P::TimeSpan:
-            return nlohmann::ordered_json{{"$TimeSpan", static_cast<std::int64_t>(v.Bits())}};
-        case P::UInt64:
-            return static_cast<std::uint64_t>(v.Bits());
+        case P::Decimal: return std::string(*v.AsString());
+        case P::DateTime: return nlohmann::ordered_json{{"$DateTime", *v.AsDateTime()}};
+        case P::TimeSpan: return nlohmann::ordered_json{{"$TimeSpan", static_cast<std::int64_t>(v.Bits())}};
+        case P::UInt64: return static_cast<std::uint64_t>(v.Bits());
         default:
             if (const auto i = v.AsInteger()) return *i;
             return nullptr;
@@ -221,17 +212,10 @@ Judged JudgeFile(std::string_view fileName, std::span<const std::uint8_t> bytes,
         }
     }
     switch (record) {
-    case Record::Player:
-        JudgeAs<Logic::PlayerLogic>(out, bytes, reencode);
-        break;
-    case Record::General:
-        JudgeAs<Logic::GeneralInfo>(out, bytes, reencode);
-        break;
-    case Record::Roulette:
-        JudgeAs<Logic::RouletteInfo>(out, bytes, reencode);
-        break;
-    case Record::None:
-        break;
+    case Record::Player: JudgeAs<Logic::PlayerLogic>(out, bytes, reencode); break;
+    case Record::General: JudgeAs<Logic::GeneralInfo>(out, bytes, reencode); break;
+    case Record::Roulette: JudgeAs<Logic::RouletteInfo>(out, bytes, reencode); break;
+    case Record::None: break;
     }
     return out;
 }
@@ -239,12 +223,9 @@ Judged JudgeFile(std::string_view fileName, std::span<const std::uint8_t> bytes,
 std::string Refusal(const Judged& j)
 {
     switch (j.file.kind) {
-    case SaveFileVerdict::Kind::TooOld:
-        return "refused: " + j.error + " (the game keeps a copy as .old and starts afresh)";
-    case SaveFileVerdict::Kind::Damaged:
-        return "damaged: " + j.error + " (the game keeps it aside as .damaged)";
-    case SaveFileVerdict::Kind::Good:
-        break;
+    case SaveFileVerdict::Kind::TooOld: return "refused: " + j.error + " (the game keeps a copy as .old and starts afresh)";
+    case SaveFileVerdict::Kind::Damaged: return "damaged: " + j.error + " (the game keeps it aside as .damaged)";
+    case SaveFileVerdict::Kind::Good: break;
     }
     return "damaged: the graph does not read as " + j.record + ": " + j.error + " (the game keeps it aside as .damaged)";
 }

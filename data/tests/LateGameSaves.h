@@ -91,30 +91,14 @@ inline std::shared_ptr<Logic::PlayerLogic> LateGamePlayer()
     // A bag of every kind, as it looks after a long journey.
     for (int i = 0; i < 60; ++i) {
         switch (i % 8) {
-        case 0:
-            p->items.push_back(Item<FoodLogic>(i, Config::ItemType::Food));
-            break;
-        case 1:
-            p->items.push_back(Item<DropItemLogic>(i, Config::ItemType::RestDrop));
-            break;
-        case 2:
-            p->items.push_back(Item<PrayItemLogic>(i, Config::ItemType::RestDrop));
-            break;
-        case 3:
-            p->items.push_back(Item<EquipLogic>(i, Config::ItemType::RestDrop));
-            break;
-        case 4:
-            p->items.push_back(Item<FormulaItemLogic>(i, Config::ItemType::RestDrop));
-            break;
-        case 5:
-            p->items.push_back(Item<BlueprintLogic>(i, Config::ItemType::RestDrop));
-            break;
-        case 6:
-            p->items.push_back(Item<SutraLogic>(i, Config::ItemType::RestDrop));
-            break;
-        default:
-            p->items.push_back(Item<MedicinalMatLogic>(i, Config::ItemType::RestDrop));
-            break;
+        case 0: p->items.push_back(Item<FoodLogic>(i, Config::ItemType::Food)); break;
+        case 1: p->items.push_back(Item<DropItemLogic>(i, Config::ItemType::RestDrop)); break;
+        case 2: p->items.push_back(Item<PrayItemLogic>(i, Config::ItemType::RestDrop)); break;
+        case 3: p->items.push_back(Item<EquipLogic>(i, Config::ItemType::RestDrop)); break;
+        case 4: p->items.push_back(Item<FormulaItemLogic>(i, Config::ItemType::RestDrop)); break;
+        case 5: p->items.push_back(Item<BlueprintLogic>(i, Config::ItemType::RestDrop)); break;
+        case 6: p->items.push_back(Item<SutraLogic>(i, Config::ItemType::RestDrop)); break;
+        default: p->items.push_back(Item<MedicinalMatLogic>(i, Config::ItemType::RestDrop)); break;
         }
     }
     auto hit = Item<HitDraItemLogic>(70, Config::ItemType::RestDrop);

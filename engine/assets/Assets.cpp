@@ -80,18 +80,10 @@ std::shared_ptr<AssetDetail::Operation> Assets::Request(
         if (it != addressModes_.end()) mode = it->second;
     }
     switch (mode) {
-    case AssetTestMode::Immediate:
-        Complete(op, false);
-        break;
-    case AssetTestMode::NextUpdate:
-        pending_.push_back(op);
-        break;
-    case AssetTestMode::Held:
-        held_.push_back(op);
-        break;
-    case AssetTestMode::Fail:
-        failing_.push_back(op);
-        break;
+    case AssetTestMode::Immediate: Complete(op, false); break;
+    case AssetTestMode::NextUpdate: pending_.push_back(op); break;
+    case AssetTestMode::Held: held_.push_back(op); break;
+    case AssetTestMode::Fail: failing_.push_back(op); break;
     }
     return op;
 }

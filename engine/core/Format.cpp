@@ -283,8 +283,7 @@ std::string FormatFloating(double value, bool isFloat, std::string_view spec)
     if (ParseStandard(spec, s)) {
         switch (s.letter) {
         case 0:
-        case 'R':
-            return Signed(negative, General(Shortest(magnitude, isFloat), isFloat ? 7 : 15));
+        case 'R': return Signed(negative, General(Shortest(magnitude, isFloat), isFloat ? 7 : 15));
         case 'G':
             if (s.precision <= 0) return Signed(negative, General(Shortest(magnitude, isFloat), isFloat ? 7 : 15));
             return Signed(negative, General(Significant(magnitude, s.precision), s.precision));
@@ -297,8 +296,7 @@ std::string FormatFloating(double value, bool isFloat, std::string_view spec)
             const int places = s.precision < 0 ? 2 : s.precision;
             return Signed(negative, Fixed(FixedPlaces(magnitude * 100.0, places), places, true) + " %");
         }
-        default:
-            throw FormatError("unknown number format \"" + std::string(spec) + "\"");
+        default: throw FormatError("unknown number format \"" + std::string(spec) + "\"");
         }
     }
     bool percent = false;
@@ -326,8 +324,7 @@ std::string FormatInteger(std::int64_t value, bool isUnsigned, std::uint64_t uns
     if (ParseStandard(spec, s)) {
         switch (s.letter) {
         case 0:
-        case 'G':
-            return Signed(negative, std::to_string(magnitude));
+        case 'G': return Signed(negative, std::to_string(magnitude));
         case 'D': {
             std::string digits = std::to_string(magnitude);
             if (s.precision > static_cast<int>(digits.size()))
@@ -335,8 +332,7 @@ std::string FormatInteger(std::int64_t value, bool isUnsigned, std::uint64_t uns
             return Signed(negative, digits);
         }
         case 'F':
-        case 'N':
-            return Signed(negative, Fixed(FromInteger(magnitude), s.precision < 0 ? 2 : s.precision, s.letter == 'N'));
+        case 'N': return Signed(negative, Fixed(FromInteger(magnitude), s.precision < 0 ? 2 : s.precision, s.letter == 'N'));
         case 'X': {
             std::uint64_t bits = isUnsigned ? unsignedValue : static_cast<std::uint64_t>(value);
             if (!isUnsigned && value >= INT32_MIN && value <= INT32_MAX) bits &= 0xFFFFFFFFull;
@@ -347,8 +343,7 @@ std::string FormatInteger(std::int64_t value, bool isUnsigned, std::uint64_t uns
                 digits.insert(0, static_cast<std::size_t>(s.precision) - digits.size(), '0');
             return digits;
         }
-        default:
-            return FormatFloating(static_cast<double>(value), false, spec);
+        default: return FormatFloating(static_cast<double>(value), false, spec);
         }
     }
     bool percent = false;

@@ -101,18 +101,10 @@ void EventSystem::Process()
             continue;
         }
         switch (e.type) {
-        case InputEvent::Type::PointerDown:
-            HandleDown(e.position);
-            break;
-        case InputEvent::Type::PointerMove:
-            HandleMove(e.position);
-            break;
-        case InputEvent::Type::PointerUp:
-            HandleUp(e.position);
-            break;
-        case InputEvent::Type::Scroll:
-            HandleScroll(e.position, e.scroll);
-            break;
+        case InputEvent::Type::PointerDown: HandleDown(e.position); break;
+        case InputEvent::Type::PointerMove: HandleMove(e.position); break;
+        case InputEvent::Type::PointerUp: HandleUp(e.position); break;
+        case InputEvent::Type::Scroll: HandleScroll(e.position, e.scroll); break;
         case InputEvent::Type::KeyDown:
             if (!e.repeat) {
                 keysDown_.insert(e.key);

@@ -76,8 +76,7 @@ bool FeedSdlEvent(const SDL_Event& e, EventSystem& events, SDL_Renderer* rendere
         events.TypeText(e.text.text);
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

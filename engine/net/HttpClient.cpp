@@ -91,20 +91,13 @@ HttpResponse Refuse(std::string why)
 const char* HttpErrorName(HttpError error)
 {
     switch (error) {
-    case HttpError::None:
-        return "none";
-    case HttpError::Refused:
-        return "refused";
-    case HttpError::Timeout:
-        return "timeout";
-    case HttpError::Connection:
-        return "connection";
-    case HttpError::TooLarge:
-        return "too large";
-    case HttpError::Cancelled:
-        return "cancelled";
-    case HttpError::Other:
-        return "other";
+    case HttpError::None: return "none";
+    case HttpError::Refused: return "refused";
+    case HttpError::Timeout: return "timeout";
+    case HttpError::Connection: return "connection";
+    case HttpError::TooLarge: return "too large";
+    case HttpError::Cancelled: return "cancelled";
+    case HttpError::Other: return "other";
     }
     return "?";
 }
@@ -304,9 +297,7 @@ HttpResponse HttpClient::Perform(const HttpRequest& request, const std::filesyst
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
     if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     switch (request.method) {
-    case HttpMethod::Get:
-        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-        break;
+    case HttpMethod::Get: curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L); break;
     case HttpMethod::Post:
     case HttpMethod::Put:
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));

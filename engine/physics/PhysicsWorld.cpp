@@ -364,15 +364,9 @@ void PhysicsWorld::Deliver(const ContactEvent& event, bool toA)
             if (!c || !self.collider.Get() || c->GetGameObject() != object) continue;
             auto* listener = dynamic_cast<PhysicsListener*>(c);
             switch (event.kind) {
-            case EventKind::Enter:
-                listener->OnTriggerEnter2D(trigger);
-                break;
-            case EventKind::Stay:
-                listener->OnTriggerStay2D(trigger);
-                break;
-            case EventKind::Exit:
-                listener->OnTriggerExit2D(trigger);
-                break;
+            case EventKind::Enter: listener->OnTriggerEnter2D(trigger); break;
+            case EventKind::Stay: listener->OnTriggerStay2D(trigger); break;
+            case EventKind::Exit: listener->OnTriggerExit2D(trigger); break;
             }
         }
         return;
@@ -392,15 +386,9 @@ void PhysicsWorld::Deliver(const ContactEvent& event, bool toA)
         if (!c || !self.collider.Get() || c->GetGameObject() != object) continue;
         auto* listener = dynamic_cast<PhysicsListener*>(c);
         switch (event.kind) {
-        case EventKind::Enter:
-            listener->OnCollisionEnter2D(collision);
-            break;
-        case EventKind::Stay:
-            listener->OnCollisionStay2D(collision);
-            break;
-        case EventKind::Exit:
-            listener->OnCollisionExit2D(collision);
-            break;
+        case EventKind::Enter: listener->OnCollisionEnter2D(collision); break;
+        case EventKind::Stay: listener->OnCollisionStay2D(collision); break;
+        case EventKind::Exit: listener->OnCollisionExit2D(collision); break;
         }
     }
 }

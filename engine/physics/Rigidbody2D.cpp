@@ -16,12 +16,9 @@ constexpr float kDegreesPerRadian = 180.f / b2_pi;
 b2BodyType ToB2(RigidbodyType2D type)
 {
     switch (type) {
-    case RigidbodyType2D::Dynamic:
-        return b2_dynamicBody;
-    case RigidbodyType2D::Kinematic:
-        return b2_kinematicBody;
-    case RigidbodyType2D::Static:
-        return b2_staticBody;
+    case RigidbodyType2D::Dynamic: return b2_dynamicBody;
+    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
+    case RigidbodyType2D::Static: return b2_staticBody;
     }
     return b2_dynamicBody;
 }

@@ -29,20 +29,13 @@ PublisherSdk::PublisherSdk(MainThreadQueue& queue, const Settings& settings, Url
 std::string PublisherSdk::MessageFor(int code)
 {
     switch (code) {
-    case 500:
-        return "已通过防沉迷检查";
-    case 1001:
-        return "已退出登录，请重新登录";
-    case 1030:
-        return "当前时段无法进行游戏";
-    case 1050:
-        return "可以进行游戏";
-    case 1095:
-        return "未成年人可游戏时段";
-    case 9002:
-        return "未实名认证";
-    default:
-        return "未知结果";
+    case 500: return "已通过防沉迷检查";
+    case 1001: return "已退出登录，请重新登录";
+    case 1030: return "当前时段无法进行游戏";
+    case 1050: return "可以进行游戏";
+    case 1095: return "未成年人可游戏时段";
+    case 9002: return "未实名认证";
+    default: return "未知结果";
     }
 }
 

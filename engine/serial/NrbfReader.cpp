@@ -18,20 +18,16 @@ std::size_t MinPrimitiveSize(NrbfPrimitive p)
 {
     switch (p) {
     case NrbfPrimitive::Int16:
-    case NrbfPrimitive::UInt16:
-        return 2;
+    case NrbfPrimitive::UInt16: return 2;
     case NrbfPrimitive::Int32:
     case NrbfPrimitive::UInt32:
-    case NrbfPrimitive::Single:
-        return 4;
+    case NrbfPrimitive::Single: return 4;
     case NrbfPrimitive::Int64:
     case NrbfPrimitive::UInt64:
     case NrbfPrimitive::Double:
     case NrbfPrimitive::DateTime:
-    case NrbfPrimitive::TimeSpan:
-        return 8;
-    default:
-        return 1;
+    case NrbfPrimitive::TimeSpan: return 8;
+    default: return 1;
     }
 }
 
@@ -215,22 +211,14 @@ private:
     NrbfValue Primitive(NrbfPrimitive p)
     {
         switch (p) {
-        case NrbfPrimitive::Boolean:
-            return NrbfValue::Boolean(U8() != 0);
-        case NrbfPrimitive::Byte:
-            return NrbfValue::Byte(U8());
-        case NrbfPrimitive::SByte:
-            return NrbfValue::SByte(static_cast<std::int8_t>(U8()));
-        case NrbfPrimitive::Char:
-            return NrbfValue::Char(Utf8Char());
-        case NrbfPrimitive::Int16:
-            return NrbfValue::Int16(static_cast<std::int16_t>(Le(2)));
-        case NrbfPrimitive::UInt16:
-            return NrbfValue::UInt16(static_cast<std::uint16_t>(Le(2)));
-        case NrbfPrimitive::Int32:
-            return NrbfValue::Int32(I32());
-        case NrbfPrimitive::UInt32:
-            return NrbfValue::UInt32(static_cast<std::uint32_t>(Le(4)));
+        case NrbfPrimitive::Boolean: return NrbfValue::Boolean(U8() != 0);
+        case NrbfPrimitive::Byte: return NrbfValue::Byte(U8());
+        case NrbfPrimitive::SByte: return NrbfValue::SByte(static_cast<std::int8_t>(U8()));
+        case NrbfPrimitive::Char: return NrbfValue::Char(Utf8Char());
+        case NrbfPrimitive::Int16: return NrbfValue::Int16(static_cast<std::int16_t>(Le(2)));
+        case NrbfPrimitive::UInt16: return NrbfValue::UInt16(static_cast<std::uint16_t>(Le(2)));
+        case NrbfPrimitive::Int32: return NrbfValue::Int32(I32());
+        case NrbfPrimitive::UInt32: return NrbfValue::UInt32(static_cast<std::uint32_t>(Le(4)));
         case NrbfPrimitive::Single: {
             const auto bits = static_cast<std::uint32_t>(Le(4));
             float f;
@@ -244,18 +232,12 @@ private:
             std::memcpy(&d, &bits, sizeof d);
             return NrbfValue::Double(d);
         }
-        case NrbfPrimitive::Int64:
-            return NrbfValue::Int64(static_cast<std::int64_t>(Le(8)));
-        case NrbfPrimitive::UInt64:
-            return NrbfValue::UInt64(Le(8));
-        case NrbfPrimitive::DateTime:
-            return NrbfValue::DateTime(Le(8));
-        case NrbfPrimitive::TimeSpan:
-            return NrbfValue::TimeSpan(static_cast<std::int64_t>(Le(8)));
-        case NrbfPrimitive::Decimal:
-            return NrbfValue::Decimal(Text());
-        default:
-            Fail("unknown primitive type");
+        case NrbfPrimitive::Int64: return NrbfValue::Int64(static_cast<std::int64_t>(Le(8)));
+        case NrbfPrimitive::UInt64: return NrbfValue::UInt64(Le(8));
+        case NrbfPrimitive::DateTime: return NrbfValue::DateTime(Le(8));
+        case NrbfPrimitive::TimeSpan: return NrbfValue::TimeSpan(static_cast<std::int64_t>(Le(8)));
+        case NrbfPrimitive::Decimal: return NrbfValue::Decimal(Text());
+        default: Fail("unknown primitive type");
         }
     }
 
@@ -302,18 +284,13 @@ private:
         t.binary = binary;
         switch (binary) {
         case NrbfBinaryType::Primitive:
-        case NrbfBinaryType::PrimitiveArray:
-            t.primitive = PrimitiveCode();
-            break;
-        case NrbfBinaryType::SystemClass:
-            t.className = Text();
-            break;
+        case NrbfBinaryType::PrimitiveArray: t.primitive = PrimitiveCode(); break;
+        case NrbfBinaryType::SystemClass: t.className = Text(); break;
         case NrbfBinaryType::Class:
             t.className = Text();
             t.library = LibraryName(I32());
             break;
-        default:
-            break;
+        default: break;
         }
         return t;
     }
@@ -371,17 +348,14 @@ private:
         case NrbfRecord::BinaryArray:
         case NrbfRecord::ArraySinglePrimitive:
         case NrbfRecord::ArraySingleObject:
-        case NrbfRecord::ArraySingleString:
-            ObjectRecord(record, 0);
-            return;
+        case NrbfRecord::ArraySingleString: ObjectRecord(record, 0); return;
         case NrbfRecord::MemberPrimitiveTyped:
         case NrbfRecord::MemberReference:
         case NrbfRecord::ObjectNull:
         case NrbfRecord::ObjectNullMultiple256:
         case NrbfRecord::ObjectNullMultiple:
             Fail("record type " + std::to_string(static_cast<int>(record)) + " outside an object");
-        default:
-            Fail("unknown record type " + std::to_string(static_cast<int>(record)));
+        default: Fail("unknown record type " + std::to_string(static_cast<int>(record)));
         }
     }
 
@@ -398,10 +372,8 @@ private:
         case NrbfRecord::ArraySinglePrimitive:
         case NrbfRecord::ArraySingleObject:
         case NrbfRecord::ArraySingleString:
-        case NrbfRecord::BinaryArray:
-            return Array(record, depth);
-        default:
-            return Class(record, depth);
+        case NrbfRecord::BinaryArray: return Array(record, depth);
+        default: return Class(record, depth);
         }
     }
 
@@ -411,12 +383,8 @@ private:
         for (;;) {
             const auto record = static_cast<NrbfRecord>(U8());
             switch (record) {
-            case NrbfRecord::BinaryLibrary:
-                Library();
-                continue;
-            case NrbfRecord::ObjectNull:
-                slot.nulls = 1;
-                return slot;
+            case NrbfRecord::BinaryLibrary: Library(); continue;
+            case NrbfRecord::ObjectNull: slot.nulls = 1; return slot;
             case NrbfRecord::ObjectNullMultiple256:
                 slot.nulls = U8();
                 if (slot.nulls == 0) Fail("an empty run of nulls");
@@ -431,9 +399,7 @@ private:
                 slot.reference = I32();
                 if (slot.reference == 0) Fail("a reference to the id 0");
                 return slot;
-            case NrbfRecord::MemberPrimitiveTyped:
-                slot.value = Primitive(PrimitiveCode());
-                return slot;
+            case NrbfRecord::MemberPrimitiveTyped: slot.value = Primitive(PrimitiveCode()); return slot;
             case NrbfRecord::ClassWithId:
             case NrbfRecord::SystemClassWithMembers:
             case NrbfRecord::ClassWithMembers:
@@ -443,14 +409,10 @@ private:
             case NrbfRecord::BinaryArray:
             case NrbfRecord::ArraySinglePrimitive:
             case NrbfRecord::ArraySingleObject:
-            case NrbfRecord::ArraySingleString:
-                slot.value = ObjectRecord(record, depth + 1);
-                return slot;
+            case NrbfRecord::ArraySingleString: slot.value = ObjectRecord(record, depth + 1); return slot;
             case NrbfRecord::SerializedStreamHeader:
-            case NrbfRecord::MessageEnd:
-                Fail("record type " + std::to_string(static_cast<int>(record)) + " inside an object");
-            default:
-                Fail("unknown record type " + std::to_string(static_cast<int>(record)));
+            case NrbfRecord::MessageEnd: Fail("record type " + std::to_string(static_cast<int>(record)) + " inside an object");
+            default: Fail("unknown record type " + std::to_string(static_cast<int>(record)));
             }
         }
     }

@@ -142,18 +142,13 @@ void NrbfStreamWriter::AdditionalInfo(const NrbfType& type)
 {
     switch (type.binary) {
     case NrbfBinaryType::Primitive:
-    case NrbfBinaryType::PrimitiveArray:
-        U8(static_cast<std::uint8_t>(type.primitive));
-        break;
-    case NrbfBinaryType::SystemClass:
-        Text(type.className);
-        break;
+    case NrbfBinaryType::PrimitiveArray: U8(static_cast<std::uint8_t>(type.primitive)); break;
+    case NrbfBinaryType::SystemClass: Text(type.className); break;
     case NrbfBinaryType::Class:
         Text(type.className);
         Int32(LibraryId(type.library));
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -28,30 +28,16 @@ private:
     {
         const std::uint64_t bits = v.Bits();
         switch (v.Primitive()) {
-        case NrbfPrimitive::Boolean:
-            out_ << (bits ? "true" : "false");
-            break;
-        case NrbfPrimitive::Single:
-            out_ << *v.AsSingle() << "f";
-            break;
-        case NrbfPrimitive::Double:
-            out_ << *v.AsDouble();
-            break;
-        case NrbfPrimitive::Decimal:
-            out_ << *v.AsString() << "m";
-            break;
+        case NrbfPrimitive::Boolean: out_ << (bits ? "true" : "false"); break;
+        case NrbfPrimitive::Single: out_ << *v.AsSingle() << "f"; break;
+        case NrbfPrimitive::Double: out_ << *v.AsDouble(); break;
+        case NrbfPrimitive::Decimal: out_ << *v.AsString() << "m"; break;
         case NrbfPrimitive::DateTime:
             out_ << "DateTime(" << (bits & 0x3FFFFFFFFFFFFFFFull) << ", kind " << (bits >> 62) << ")";
             break;
-        case NrbfPrimitive::TimeSpan:
-            out_ << "TimeSpan(" << static_cast<std::int64_t>(bits) << ")";
-            break;
-        case NrbfPrimitive::UInt64:
-            out_ << bits;
-            break;
-        default:
-            out_ << v.AsInteger().value_or(0);
-            break;
+        case NrbfPrimitive::TimeSpan: out_ << "TimeSpan(" << static_cast<std::int64_t>(bits) << ")"; break;
+        case NrbfPrimitive::UInt64: out_ << bits; break;
+        default: out_ << v.AsInteger().value_or(0); break;
         }
         out_ << " : " << NrbfPrimitiveTypeName(v.Primitive()).substr(7);
     }
@@ -59,17 +45,10 @@ private:
     void Value(const NrbfValue& v, int depth)
     {
         switch (v.GetKind()) {
-        case NrbfValue::Kind::Null:
-            out_ << "null";
-            return;
-        case NrbfValue::Kind::String:
-            out_ << '"' << *v.AsString() << '"';
-            return;
-        case NrbfValue::Kind::Primitive:
-            Primitive(v);
-            return;
-        case NrbfValue::Kind::Object:
-            break;
+        case NrbfValue::Kind::Null: out_ << "null"; return;
+        case NrbfValue::Kind::String: out_ << '"' << *v.AsString() << '"'; return;
+        case NrbfValue::Kind::Primitive: Primitive(v); return;
+        case NrbfValue::Kind::Object: break;
         }
         // Chains of references can be as long as the graph; deeper levels are elided, not recursed.
         if (depth >= kMaxDepth) {

@@ -5,40 +5,23 @@ namespace Engine {
 std::string_view NrbfPrimitiveTypeName(NrbfPrimitive primitive)
 {
     switch (primitive) {
-    case NrbfPrimitive::Boolean:
-        return "System.Boolean";
-    case NrbfPrimitive::Byte:
-        return "System.Byte";
-    case NrbfPrimitive::Char:
-        return "System.Char";
-    case NrbfPrimitive::Decimal:
-        return "System.Decimal";
-    case NrbfPrimitive::Double:
-        return "System.Double";
-    case NrbfPrimitive::Int16:
-        return "System.Int16";
-    case NrbfPrimitive::Int32:
-        return "System.Int32";
-    case NrbfPrimitive::Int64:
-        return "System.Int64";
-    case NrbfPrimitive::SByte:
-        return "System.SByte";
-    case NrbfPrimitive::Single:
-        return "System.Single";
-    case NrbfPrimitive::TimeSpan:
-        return "System.TimeSpan";
-    case NrbfPrimitive::DateTime:
-        return "System.DateTime";
-    case NrbfPrimitive::UInt16:
-        return "System.UInt16";
-    case NrbfPrimitive::UInt32:
-        return "System.UInt32";
-    case NrbfPrimitive::UInt64:
-        return "System.UInt64";
-    case NrbfPrimitive::String:
-        return "System.String";
-    default:
-        return {};
+    case NrbfPrimitive::Boolean: return "System.Boolean";
+    case NrbfPrimitive::Byte: return "System.Byte";
+    case NrbfPrimitive::Char: return "System.Char";
+    case NrbfPrimitive::Decimal: return "System.Decimal";
+    case NrbfPrimitive::Double: return "System.Double";
+    case NrbfPrimitive::Int16: return "System.Int16";
+    case NrbfPrimitive::Int32: return "System.Int32";
+    case NrbfPrimitive::Int64: return "System.Int64";
+    case NrbfPrimitive::SByte: return "System.SByte";
+    case NrbfPrimitive::Single: return "System.Single";
+    case NrbfPrimitive::TimeSpan: return "System.TimeSpan";
+    case NrbfPrimitive::DateTime: return "System.DateTime";
+    case NrbfPrimitive::UInt16: return "System.UInt16";
+    case NrbfPrimitive::UInt32: return "System.UInt32";
+    case NrbfPrimitive::UInt64: return "System.UInt64";
+    case NrbfPrimitive::String: return "System.String";
+    default: return {};
     }
 }
 
@@ -99,14 +82,9 @@ NrbfType NrbfType::ArrayOf(const NrbfType& element)
         t.binary = NrbfBinaryType::PrimitiveArray;
         t.primitive = element.primitive;
         return t;
-    case NrbfBinaryType::String:
-        t.binary = NrbfBinaryType::StringArray;
-        return t;
-    case NrbfBinaryType::Object:
-        t.binary = NrbfBinaryType::ObjectArray;
-        return t;
-    case NrbfBinaryType::Class:
-        return Class(element.TypeName() + "[]", element.library);
+    case NrbfBinaryType::String: t.binary = NrbfBinaryType::StringArray; return t;
+    case NrbfBinaryType::Object: t.binary = NrbfBinaryType::ObjectArray; return t;
+    case NrbfBinaryType::Class: return Class(element.TypeName() + "[]", element.library);
     default:
         // Arrays of system classes and arrays of arrays live in mscorlib.
         return SystemClass(element.TypeName() + "[]");
@@ -145,21 +123,14 @@ NrbfType NrbfType::ValueTupleOf(const std::vector<NrbfType>& items)
 std::string NrbfType::TypeName() const
 {
     switch (binary) {
-    case NrbfBinaryType::Primitive:
-        return std::string(NrbfPrimitiveTypeName(primitive));
-    case NrbfBinaryType::String:
-        return "System.String";
-    case NrbfBinaryType::Object:
-        return "System.Object";
-    case NrbfBinaryType::ObjectArray:
-        return "System.Object[]";
-    case NrbfBinaryType::StringArray:
-        return "System.String[]";
-    case NrbfBinaryType::PrimitiveArray:
-        return std::string(NrbfPrimitiveTypeName(primitive)) + "[]";
+    case NrbfBinaryType::Primitive: return std::string(NrbfPrimitiveTypeName(primitive));
+    case NrbfBinaryType::String: return "System.String";
+    case NrbfBinaryType::Object: return "System.Object";
+    case NrbfBinaryType::ObjectArray: return "System.Object[]";
+    case NrbfBinaryType::StringArray: return "System.String[]";
+    case NrbfBinaryType::PrimitiveArray: return std::string(NrbfPrimitiveTypeName(primitive)) + "[]";
     case NrbfBinaryType::SystemClass:
-    case NrbfBinaryType::Class:
-        return className;
+    case NrbfBinaryType::Class: return className;
     }
     return className;
 }

@@ -163,18 +163,15 @@ std::optional<std::int64_t> NrbfValue::AsInteger() const
     case NrbfPrimitive::SByte:
     case NrbfPrimitive::Int16:
     case NrbfPrimitive::Int32:
-    case NrbfPrimitive::Int64:
-        return static_cast<std::int64_t>(bits_);
+    case NrbfPrimitive::Int64: return static_cast<std::int64_t>(bits_);
     case NrbfPrimitive::Byte:
     case NrbfPrimitive::Char:
     case NrbfPrimitive::UInt16:
-    case NrbfPrimitive::UInt32:
-        return static_cast<std::int64_t>(bits_);
+    case NrbfPrimitive::UInt32: return static_cast<std::int64_t>(bits_);
     case NrbfPrimitive::UInt64:
         if (bits_ > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
         return static_cast<std::int64_t>(bits_);
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 
@@ -200,12 +197,9 @@ bool NrbfValue::operator==(const NrbfValue& other) const
 {
     if (kind_ != other.kind_) return false;
     switch (kind_) {
-    case Kind::Null:
-        return true;
-    case Kind::Object:
-        return object_ == other.object_;
-    case Kind::String:
-        return *text_ == *other.text_;
+    case Kind::Null: return true;
+    case Kind::Object: return object_ == other.object_;
+    case Kind::String: return *text_ == *other.text_;
     case Kind::Primitive:
         if (primitive_ != other.primitive_) return false;
         if (primitive_ == NrbfPrimitive::Decimal) return *text_ == *other.text_;

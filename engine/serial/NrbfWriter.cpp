@@ -115,34 +115,20 @@ private:
         switch (type) {
         case NrbfPrimitive::Boolean:
         case NrbfPrimitive::Byte:
-        case NrbfPrimitive::SByte:
-            Le(bits, 1);
-            break;
+        case NrbfPrimitive::SByte: Le(bits, 1); break;
         case NrbfPrimitive::Int16:
-        case NrbfPrimitive::UInt16:
-            Le(bits, 2);
-            break;
+        case NrbfPrimitive::UInt16: Le(bits, 2); break;
         case NrbfPrimitive::Int32:
         case NrbfPrimitive::UInt32:
-        case NrbfPrimitive::Single:
-            Le(bits, 4);
-            break;
+        case NrbfPrimitive::Single: Le(bits, 4); break;
         case NrbfPrimitive::Int64:
         case NrbfPrimitive::UInt64:
         case NrbfPrimitive::Double:
         case NrbfPrimitive::DateTime:
-        case NrbfPrimitive::TimeSpan:
-            Le(bits, 8);
-            break;
-        case NrbfPrimitive::Decimal:
-            Text(*v.SharedText());
-            break;
-        case NrbfPrimitive::Char:
-            Utf8(static_cast<char32_t>(bits));
-            break;
-        default:
-            Fail("unsupported primitive type");
-            break;
+        case NrbfPrimitive::TimeSpan: Le(bits, 8); break;
+        case NrbfPrimitive::Decimal: Text(*v.SharedText()); break;
+        case NrbfPrimitive::Char: Utf8(static_cast<char32_t>(bits)); break;
+        default: Fail("unsupported primitive type"); break;
         }
     }
 
@@ -184,12 +170,8 @@ private:
     void ObjectSlot(const NrbfValue& v, int depth)
     {
         switch (v.GetKind()) {
-        case NrbfValue::Kind::Null:
-            Byte(NrbfRecord::ObjectNull);
-            return;
-        case NrbfValue::Kind::String:
-            StringRecord(v);
-            return;
+        case NrbfValue::Kind::Null: Byte(NrbfRecord::ObjectNull); return;
+        case NrbfValue::Kind::String: StringRecord(v); return;
         case NrbfValue::Kind::Primitive:
             Byte(NrbfRecord::MemberPrimitiveTyped);
             Byte(static_cast<std::uint8_t>(v.Primitive()));
@@ -229,18 +211,13 @@ private:
     {
         switch (type.binary) {
         case NrbfBinaryType::Primitive:
-        case NrbfBinaryType::PrimitiveArray:
-            Byte(static_cast<std::uint8_t>(type.primitive));
-            break;
-        case NrbfBinaryType::SystemClass:
-            Text(type.className);
-            break;
+        case NrbfBinaryType::PrimitiveArray: Byte(static_cast<std::uint8_t>(type.primitive)); break;
+        case NrbfBinaryType::SystemClass: Text(type.className); break;
         case NrbfBinaryType::Class:
             Text(type.className);
             Int32(libraries_.at(type.library));
             break;
-        default:
-            break;
+        default: break;
         }
     }
 

@@ -49,13 +49,10 @@ void KeepLoadedLibraries()
 bool IsDriverMouse(const SDL_Event& e)
 {
     switch (e.type) {
-    case SDL_MOUSEMOTION:
-        return e.motion.which == UiDriver::kWindowMouseId;
+    case SDL_MOUSEMOTION: return e.motion.which == UiDriver::kWindowMouseId;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        return e.button.which == UiDriver::kWindowMouseId;
-    default:
-        return false;
+    case SDL_MOUSEBUTTONUP: return e.button.which == UiDriver::kWindowMouseId;
+    default: return false;
     }
 }
 

@@ -48,15 +48,9 @@ bool UiDriver::Pointer(PointerAction action, Vector2 canvas)
 {
     if (!window_) {
         switch (action) {
-        case PointerAction::Down:
-            ui_.Events().PointerDown(canvas);
-            break;
-        case PointerAction::Move:
-            ui_.Events().PointerMove(canvas);
-            break;
-        case PointerAction::Up:
-            ui_.Events().PointerUp(canvas);
-            break;
+        case PointerAction::Down: ui_.Events().PointerDown(canvas); break;
+        case PointerAction::Move: ui_.Events().PointerMove(canvas); break;
+        case PointerAction::Up: ui_.Events().PointerUp(canvas); break;
         }
         return true;
     }

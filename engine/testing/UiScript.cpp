@@ -379,12 +379,8 @@ UiScriptRun RunUiScript(const UiScript& script, UiDriver& driver, const std::fun
         std::string failure;
         bool going = true;
         switch (step.kind) {
-        case Kind::WaitFrames:
-            going = stepFrames(step.frames);
-            break;
-        case Kind::WaitSeconds:
-            going = stepFrames(framesFor(step.seconds));
-            break;
+        case Kind::WaitFrames: going = stepFrames(step.frames); break;
+        case Kind::WaitSeconds: going = stepFrames(framesFor(step.seconds)); break;
         case Kind::WaitFor: {
             const int limit = framesFor(step.seconds);
             int waited = 0;
@@ -415,9 +411,7 @@ UiScriptRun RunUiScript(const UiScript& script, UiDriver& driver, const std::fun
         case Kind::Type:
             if (!driver.Type(step.path, step.text)) failure = driver.LastFailure();
             break;
-        case Kind::Key:
-            driver.Press(step.key);
-            break;
+        case Kind::Key: driver.Press(step.key); break;
         case Kind::Screenshot:
             if (!driver.Screenshot(step.path)) failure = driver.LastFailure();
             break;

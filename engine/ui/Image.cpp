@@ -183,18 +183,10 @@ void Image::DrawFilled(UiDrawContext& context, SDL_Texture* texture, Color color
     // Radial: a fan from the centre sweeping from the origin side, clockwise unless told otherwise.
     float start = 270.f;
     switch (fillOrigin) {
-    case FillOrigin::Bottom:
-        start = 270.f;
-        break;
-    case FillOrigin::Right:
-        start = 0.f;
-        break;
-    case FillOrigin::Top:
-        start = 90.f;
-        break;
-    case FillOrigin::Left:
-        start = 180.f;
-        break;
+    case FillOrigin::Bottom: start = 270.f; break;
+    case FillOrigin::Right: start = 0.f; break;
+    case FillOrigin::Top: start = 90.f; break;
+    case FillOrigin::Left: start = 180.f; break;
     }
     const float sweep = 360.f * amount * (fillClockwise ? -1.f : 1.f);
     const int steps = std::max(2, static_cast<int>(std::ceil(64.f * amount)));

@@ -156,12 +156,9 @@ int GridLayoutGroup::Columns(std::size_t count) const
 {
     const int n = static_cast<int>(count);
     switch (constraint) {
-    case Constraint::FixedColumnCount:
-        return std::max(1, constraintCount);
-    case Constraint::FixedRowCount:
-        return std::max(1, (n + std::max(1, constraintCount) - 1) / std::max(1, constraintCount));
-    case Constraint::Flexible:
-        break;
+    case Constraint::FixedColumnCount: return std::max(1, constraintCount);
+    case Constraint::FixedRowCount: return std::max(1, (n + std::max(1, constraintCount) - 1) / std::max(1, constraintCount));
+    case Constraint::Flexible: break;
     }
     const float width = Transform()->RectSize().x;
     return std::max(1,

@@ -27,15 +27,9 @@ float Query(const RectTransform& rect, int axis, Kind kind)
         if (!e || !c->Enabled()) continue;
         float v = -1.f;
         switch (kind) {
-        case Kind::Min:
-            v = axis == 0 ? e->MinWidth() : e->MinHeight();
-            break;
-        case Kind::Preferred:
-            v = axis == 0 ? e->PreferredWidth() : e->PreferredHeight();
-            break;
-        case Kind::Flexible:
-            v = axis == 0 ? e->FlexibleWidth() : e->FlexibleHeight();
-            break;
+        case Kind::Min: v = axis == 0 ? e->MinWidth() : e->MinHeight(); break;
+        case Kind::Preferred: v = axis == 0 ? e->PreferredWidth() : e->PreferredHeight(); break;
+        case Kind::Flexible: v = axis == 0 ? e->FlexibleWidth() : e->FlexibleHeight(); break;
         }
         if (v < 0.f) continue;
         if (e->LayoutPriority() > priority) {

@@ -60,18 +60,10 @@ enum class TagKind { Color, Bold, Size, Rotate };
 void Apply(RichStyle& style, TagKind kind, const RichStyle& value)
 {
     switch (kind) {
-    case TagKind::Color:
-        style.color = value.color;
-        break;
-    case TagKind::Bold:
-        style.bold = value.bold;
-        break;
-    case TagKind::Size:
-        style.size = value.size;
-        break;
-    case TagKind::Rotate:
-        style.rotate = value.rotate;
-        break;
+    case TagKind::Color: style.color = value.color; break;
+    case TagKind::Bold: style.bold = value.bold; break;
+    case TagKind::Size: style.size = value.size; break;
+    case TagKind::Rotate: style.rotate = value.rotate; break;
     }
 }
 

@@ -358,9 +358,7 @@ void ChangeCookState::ChangeCookStateAni()
         Halvek::Logic::UIChannel::Current().OpenForm("EscapePanel", {});
         Halvek::Logic::LogicContext::Send("EscapePanelDropPlayerToPotAni");
         break;
-    case PotAniState::Escape:
-        Halvek::Logic::UIChannel::Current().CloseForm("EscapePanel");
-        break;
+    case PotAniState::Escape: Halvek::Logic::UIChannel::Current().CloseForm("EscapePanel"); break;
     }
 }
 

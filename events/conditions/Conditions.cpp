@@ -119,27 +119,14 @@ std::string HasAimItem::GetDescription() const
     const ConfigDataMgr& config = ConfigDataMgr::Instance();
     const Halvek::Config::BaseItemData* record = nullptr;
     switch (AimItem.ItemType) {
-    case ItemType::RestDrop:
-        record = config.GetRestDropItemById(AimItem.ItemId);
-        break;
-    case ItemType::Pray:
-        record = config.GetPrayItemById(AimItem.ItemId);
-        break;
+    case ItemType::RestDrop: record = config.GetRestDropItemById(AimItem.ItemId); break;
+    case ItemType::Pray: record = config.GetPrayItemById(AimItem.ItemId); break;
     case ItemType::Equip:
-    case ItemType::Workshop:
-        record = config.GetEquipDataById(AimItem.ItemId);
-        break;
-    case ItemType::Formula:
-        record = config.GetFormulaItemById(AimItem.ItemId);
-        break;
-    case ItemType::Food:
-        record = config.GetFoodDataById(AimItem.ItemId);
-        break;
-    case ItemType::MedicinalMat:
-        record = config.GetMedicinalMatDataById(AimItem.ItemId);
-        break;
-    default:
-        break;
+    case ItemType::Workshop: record = config.GetEquipDataById(AimItem.ItemId); break;
+    case ItemType::Formula: record = config.GetFormulaItemById(AimItem.ItemId); break;
+    case ItemType::Food: record = config.GetFoodDataById(AimItem.ItemId); break;
+    case ItemType::MedicinalMat: record = config.GetMedicinalMatDataById(AimItem.ItemId); break;
+    default: break;
     }
     return record != nullptr ? "需要法宝" + record->Name : std::string();
 }

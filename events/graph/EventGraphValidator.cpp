@@ -110,17 +110,10 @@ void CheckPotEscapeRoads(const EventTree& tree, const std::string& file, std::ve
             continue;
         }
         switch (PotStepOf(node)) {
-        case PotStep::OpenChoice:
-            open |= kChoice;
-            break;
-        case PotStep::OpenPot:
-            open |= kPot;
-            break;
-        case PotStep::Close:
-            open = 0;
-            break;
-        case PotStep::None:
-            break;
+        case PotStep::OpenChoice: open |= kChoice; break;
+        case PotStep::OpenPot: open |= kPot; break;
+        case PotStep::Close: open = 0; break;
+        case PotStep::None: break;
         }
         // The form offers one choice each time it opens, and reports the pot's end once.
         if (choice) open &= ~kChoice;

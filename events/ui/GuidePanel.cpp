@@ -146,12 +146,8 @@ void GuidePanel::ShowGuide(GuideType type)
     CurGuideType = type;
     SetStepTrans(type);
     switch (type) {
-    case GuideType::Catapult:
-        SetActive(m_CatapultRectTransform, true);
-        break;
-    case GuideType::HitDragon:
-        SetActive(m_HitDragonRectTransform, true);
-        break;
+    case GuideType::Catapult: SetActive(m_CatapultRectTransform, true); break;
+    case GuideType::HitDragon: SetActive(m_HitDragonRectTransform, true); break;
     case GuideType::Roulette:
         if (!UI::GuideWheelScreens::Current()) {
             FailGuide("转盘界面不存在");
@@ -160,8 +156,7 @@ void GuidePanel::ShowGuide(GuideType type)
         SetActive(m_RouletteRectTransform, true);
         NextStep(type);
         break;
-    case GuideType::PartnerInfo:
-        break;
+    case GuideType::PartnerInfo: break;
     }
     if (running_ && curGuideTrans.empty()) {
         Engine::Log::Warning("该新手引导没有步骤，已关闭");
@@ -194,8 +189,7 @@ void GuidePanel::SetStepTrans(GuideType type)
         m_GuideMaskUIGuideMask->SetEnabled(true);
         SetWheelSteps();
         break;
-    case GuideType::PartnerInfo:
-        break;
+    case GuideType::PartnerInfo: break;
     }
 }
 
@@ -246,14 +240,10 @@ void GuidePanel::ClosePanelByType()
 Engine::RectTransform* GuidePanel::GetTransParentByType(GuideType type) const
 {
     switch (type) {
-    case GuideType::Roulette:
-        return m_RouletteRectTransform;
-    case GuideType::Catapult:
-        return m_CatapultRectTransform;
-    case GuideType::HitDragon:
-        return m_HitDragonRectTransform;
-    case GuideType::PartnerInfo:
-        break;
+    case GuideType::Roulette: return m_RouletteRectTransform;
+    case GuideType::Catapult: return m_CatapultRectTransform;
+    case GuideType::HitDragon: return m_HitDragonRectTransform;
+    case GuideType::PartnerInfo: break;
     }
     return nullptr;
 }

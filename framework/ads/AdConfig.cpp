@@ -29,56 +29,27 @@ std::optional<std::string> AdConfig::ResourcePath(CorvaleBuild::Runtime::MarketP
     using M = CorvaleBuild::Runtime::MarketPlatform;
     const char* name = nullptr;
     switch (platform) {
-    case M::IOS:
-        name = "ATSDK_IOS";
-        break;
-    case M::IOSForeign:
-        name = "ATSDK_IOSForeign";
-        break;
+    case M::IOS: name = "ATSDK_IOS"; break;
+    case M::IOSForeign: name = "ATSDK_IOSForeign"; break;
     case M::AndroidDomestic:
-    case M::HUAWEI:
-        name = "ATSDK_Android";
-        break;
-    case M::Vivo:
-        name = "Vivo";
-        break;
+    case M::HUAWEI: name = "ATSDK_Android"; break;
+    case M::Vivo: name = "Vivo"; break;
     case M::Oppo:
-    case M::OppoSuperCasual:
-        name = "Oppo";
-        break;
-    case M::C233:
-        name = "C233";
-        break;
-    case M::AndroidForeign:
-        name = "ATSDK_AndroidForeign";
-        break;
-    case M::Mi:
-        name = "Mi";
-        break;
-    case M::C7723:
-        name = "ATSDK_C7723";
-        break;
-    case M::QH360:
-        name = "360";
-        break;
-    case M::MEIZU:
-        name = "MEIZU";
-        break;
-    case M::YYBao:
-        name = "YYBao";
-        break;
-    case M::NGame:
-        name = "NGame";
-        break;
-    case M::MFGame:
-        name = "MFGame";
-        break;
+    case M::OppoSuperCasual: name = "Oppo"; break;
+    case M::C233: name = "C233"; break;
+    case M::AndroidForeign: name = "ATSDK_AndroidForeign"; break;
+    case M::Mi: name = "Mi"; break;
+    case M::C7723: name = "ATSDK_C7723"; break;
+    case M::QH360: name = "360"; break;
+    case M::MEIZU: name = "MEIZU"; break;
+    case M::YYBao: name = "YYBao"; break;
+    case M::NGame: name = "NGame"; break;
+    case M::MFGame: name = "MFGame"; break;
     case M::None:
     case M::BaMen:
     case M::Extension:
     case M::GooglePlay:
-    case M::TapLib:
-        break;
+    case M::TapLib: break;
     }
     if (!name) return std::nullopt;
     return std::string("Config/Ad/") + name;

@@ -75,16 +75,11 @@ Language LocalizationComponent::SystemLanguage()
 std::string LocalizationComponent::GetLanguageLabel(Runtime::Language language)
 {
     switch (language) {
-    case Runtime::Language::Unspecified:
-        return "Unspecified";
-    case Runtime::Language::ChineseSimplified:
-        return "简体中文";
-    case Runtime::Language::ChineseTraditional:
-        return "繁體中文";
-    case Runtime::Language::English:
-        return "English";
-    default:
-        break;
+    case Runtime::Language::Unspecified: return "Unspecified";
+    case Runtime::Language::ChineseSimplified: return "简体中文";
+    case Runtime::Language::ChineseTraditional: return "繁體中文";
+    case Runtime::Language::English: return "English";
+    default: break;
     }
     Engine::Log::Warning("GetLanguageLabel: 没有该语言的显示名: " + std::string(LanguageName(language)));
     return {};

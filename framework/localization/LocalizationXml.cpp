@@ -43,30 +43,14 @@ std::optional<std::string> RegexUnescape(std::string_view value, std::string* er
         if (++i >= value.size()) return fail("Illegal \\ at end of pattern.");
         const char e = value[i];
         switch (e) {
-        case 'n':
-            out.push_back('\n');
-            continue;
-        case 't':
-            out.push_back('\t');
-            continue;
-        case 'r':
-            out.push_back('\r');
-            continue;
-        case 'f':
-            out.push_back('\f');
-            continue;
-        case 'v':
-            out.push_back('\v');
-            continue;
-        case 'a':
-            out.push_back('\a');
-            continue;
-        case 'b':
-            out.push_back('\b');
-            continue;
-        case 'e':
-            out.push_back('\x1B');
-            continue;
+        case 'n': out.push_back('\n'); continue;
+        case 't': out.push_back('\t'); continue;
+        case 'r': out.push_back('\r'); continue;
+        case 'f': out.push_back('\f'); continue;
+        case 'v': out.push_back('\v'); continue;
+        case 'a': out.push_back('\a'); continue;
+        case 'b': out.push_back('\b'); continue;
+        case 'e': out.push_back('\x1B'); continue;
         case 'x':
         case 'u': {
             const int digits = e == 'x' ? 2 : 4;
@@ -89,8 +73,7 @@ std::optional<std::string> RegexUnescape(std::string_view value, std::string* er
             out.push_back(static_cast<char>(code));
             continue;
         }
-        default:
-            break;
+        default: break;
         }
         if (e >= '0' && e <= '7') {
             int code = 0;

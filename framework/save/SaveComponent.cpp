@@ -267,8 +267,7 @@ bool SaveComponent::Apply(std::string_view fileName, std::span<const std::uint8_
     // A wrong signature only logs; the file is read on.
     if (!verdict.signatureOk) Engine::Log::Error("存档签名不正确");
     switch (verdict.kind) {
-    case SaveFileVerdict::Kind::Good:
-        return true;
+    case SaveFileVerdict::Kind::Good: return true;
     case SaveFileVerdict::Kind::TooOld: {
         Engine::Log::Error("本地存档太老，需要重新构建");
         // The game writes over refused saves; a copy keeps the old progress for an upgrade by hand.
@@ -276,9 +275,7 @@ bool SaveComponent::Apply(std::string_view fileName, std::span<const std::uint8_
         if (path && !Engine::AtomicFile::KeepCopy(*path, file, ".old")) Engine::Log::Error("无法保留旧存档: " + path->string());
         return false;
     }
-    case SaveFileVerdict::Kind::Damaged:
-        KeepDamaged(fileName, verdict.error);
-        return false;
+    case SaveFileVerdict::Kind::Damaged: KeepDamaged(fileName, verdict.error); return false;
     }
     return false;
 }

@@ -130,14 +130,10 @@ void Utility::Forget(const UI::UIBase* element)
 std::string Utility::GetStatusStr(UI::UIFromStatus status)
 {
     switch (status) {
-    case UI::UIFromStatus::None:
-        return "None";
-    case UI::UIFromStatus::Loading:
-        return "<color=yellow>Loading</color>";
-    case UI::UIFromStatus::Open:
-        return "<color=green>Open</color>";
-    case UI::UIFromStatus::Close:
-        return "<color=red>Close</color>";
+    case UI::UIFromStatus::None: return "None";
+    case UI::UIFromStatus::Loading: return "<color=yellow>Loading</color>";
+    case UI::UIFromStatus::Open: return "<color=green>Open</color>";
+    case UI::UIFromStatus::Close: return "<color=red>Close</color>";
     }
     throw std::out_of_range("uiFromStatus");
 }

@@ -180,8 +180,7 @@ void UIComponent::Open(std::type_index type, OpenMode openMode, const std::any& 
         return;
     }
     switch (handle->Status) {
-    case UIFromStatus::None:
-        return;
+    case UIFromStatus::None: return;
     case UIFromStatus::Open:
         Engine::Log::Warning("界面已经被打开");
         if (onOpen) onOpen(handle->UIFormBase.get());
@@ -260,9 +259,7 @@ void UIComponent::Close(std::type_index type, const std::any& userData, FormCall
     std::shared_ptr<HandleUIForm> handle = Find(type);
     if (!handle) return;
     switch (handle->Status) {
-    case UIFromStatus::None:
-        handle->Status = UIFromStatus::Close;
-        break;
+    case UIFromStatus::None: handle->Status = UIFromStatus::Close; break;
     case UIFromStatus::Loading:
         handle->AsyncOperationHandle.Release();
         DropHandle(handle);
@@ -277,10 +274,8 @@ void UIComponent::Close(std::type_index type, const std::any& userData, FormCall
             handle->Status = UIFromStatus::Close;
         }
         break;
-    case UIFromStatus::Close:
-        break;
-    default:
-        throw std::out_of_range("Status");
+    case UIFromStatus::Close: break;
+    default: throw std::out_of_range("Status");
     }
     if (onClosed) onClosed(handle->UIFormBase.get());
 }
@@ -325,13 +320,9 @@ void UIComponent::Release(std::type_index type, const std::any&)
         handle->AsyncOperationHandle.Release();
         Bury(std::move(handle->UIFormBase));
         break;
-    case UIFromStatus::Loading:
-        handle->AsyncOperationHandle.Release();
-        break;
-    case UIFromStatus::None:
-        break;
-    default:
-        throw std::out_of_range("Status");
+    case UIFromStatus::Loading: handle->AsyncOperationHandle.Release(); break;
+    case UIFromStatus::None: break;
+    default: throw std::out_of_range("Status");
     }
     handle->Status = UIFromStatus::None;
     std::erase(m_UIFormsPool, handle);

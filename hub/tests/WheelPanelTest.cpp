@@ -58,14 +58,10 @@ protected:
     static std::string Item(AttrType type)
     {
         switch (type) {
-        case AttrType::Wish:
-            return kItems + "LeftAttr";
-        case AttrType::Luck:
-            return kItems + "DownAttr";
-        case AttrType::Fatigue:
-            return kItems + "UpAttr";
-        default:
-            return kItems + "RightAttr";
+        case AttrType::Wish: return kItems + "LeftAttr";
+        case AttrType::Luck: return kItems + "DownAttr";
+        case AttrType::Fatigue: return kItems + "UpAttr";
+        default: return kItems + "RightAttr";
         }
     }
     // A tap on an attribute: on the item while it is not selected, else on the checkmark over it. Gives

@@ -25,15 +25,9 @@ void HideSelf::Update(float)
     Engine::GameObject* selected = events->CurrentSelectedGameObject();
     bool call = false;
     switch (CurConditionType) {
-    case HideConditionType::WithoutBtn:
-        call = !(selected && selected->GetComponent<Engine::Button>());
-        break;
-    case HideConditionType::None:
-        call = true;
-        break;
-    case HideConditionType::WithoutSelf:
-        call = !IsSelfOrBelow(selected, GetGameObject());
-        break;
+    case HideConditionType::WithoutBtn: call = !(selected && selected->GetComponent<Engine::Button>()); break;
+    case HideConditionType::None: call = true; break;
+    case HideConditionType::WithoutSelf: call = !IsSelfOrBelow(selected, GetGameObject()); break;
     }
     if (call) OnClick();
 }
