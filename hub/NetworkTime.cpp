@@ -186,7 +186,7 @@ std::chrono::steady_clock::time_point NetworkTime::Now() const
 
 NetworkTime::Due NetworkTime::Assess(const Plan& plan) const
 {
-    // Without a host to pace the fetch only says why it asks nobody, which costs no server anything.
+    // Unconfigured, or with no host name in the list, a fetch asks nobody and only logs why: it runs.
     if (!plan.configured) return Due::Ask;
     const auto now = Now();
     if (reading_.ok && !reading_.answeredBy.empty() && !pacer_.MayAsk(reading_.answeredBy, now)) return Due::Stands;

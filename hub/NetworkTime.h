@@ -79,9 +79,9 @@ public:
     // A host of the built-in lists or of the pool.ntp.org family.
     static bool IsPublicHost(const std::string& host);
 
-    // Marks the clock offline and starts a fetch.
+    // Marks the clock offline and starts a fetch, when a host may be asked (above).
     void RefreshTime();
-    // Starts a fetch and returns at once.
+    // The same; returns at once.
     void GetNetworkTime();
 
     bool HasInternet() const { return hasInternet_.load(); }

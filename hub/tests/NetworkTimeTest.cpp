@@ -456,6 +456,7 @@ TEST_F(NetworkTimeTest, ARefreshEveryTenthOfASecondWhileOfflineAsksOnlyAsTheBack
         }
         EXPECT_EQ(fake.Queries(), c.asked) << c.name;
         clock.Shutdown();
+        clock.SetTransport(net.ClockOnly()); // this case's stand-in is about to go
     }
 }
 
@@ -487,6 +488,8 @@ TEST_F(NetworkTimeTest, AnAnswerStandsUntilItsServerMayBeAskedAgain)
         Fetch();
         EXPECT_TRUE(clock.HasInternet()) << c.host;
         EXPECT_EQ(fake.Queries().size(), 2u) << c.host;
+        clock.Shutdown();
+        clock.SetTransport(net.ClockOnly());
     }
 }
 
