@@ -164,6 +164,42 @@ void NetworkTime::Configure(Options options, Market market)
     configured_ = true;
 }
 
+void NetworkTime::SetTransport(Transport transport)
+{
+    std::lock_guard lock(mutex_);
+    transport_ = std::move(transport);
+}
+
+bool NetworkTime::IsPublicHost(const std::string& host)
+{
+    if (Engine::NtpPacer::IsPoolHost(host)) return true;
+    for (const auto& list : {DomesticHosts(), ForeignHosts()}) {
+        if (std::find(list.begin(), list.end(), host) != list.end()) return true;
+    }
+    return false;
+}
+
+std::chrono::steady_clock::time_point NetworkTime::Now() const
+{
+    return transport_.now ? transport_.now() : std::chrono::steady_clock::now();
+}
+
+NetworkTime::Due NetworkTime::Assess(const Plan& plan) const
+{
+    // Unconfigured, or with no host name in the list, a fetch asks nobody and only logs why: it runs.
+    if (!plan.configured) return Due::Ask;
+    const auto now = Now();
+    if (reading_.ok && !reading_.answeredBy.empty() && !pacer_.MayAsk(reading_.answeredBy, now)) return Due::Stands;
+    bool anyHost = false;
+    for (const std::string& host : plan.hosts) {
+        const auto entry = ParseHostEntry(host);
+        if (!entry) continue;
+        anyHost = true;
+        if (pacer_.MayAsk(Engine::NtpPacer::KeyOf(entry->host, entry->port.value_or(plan.port)), now)) return Due::Ask;
+    }
+    return anyHost ? Due::Wait : Due::Ask;
+}
+
 void NetworkTime::RefreshTime()
 {
     hasInternet_.store(false);
@@ -186,6 +222,11 @@ void NetworkTime::RequestFetch()
     }
     // A finished worker has nothing left to do but return.
     if (worker_.joinable()) worker_.join();
+    switch (Assess(CurrentPlan())) {
+    case Due::Ask: break;
+    case Due::Stands: hasInternet_.store(true); return;
+    case Due::Wait: return;
+    }
     running_ = true;
     pending_ = false;
     worker_ = std::thread([this] { WorkerLoop(); });
@@ -211,33 +252,41 @@ void NetworkTime::WorkerLoop()
             ++fetchesStarted_;
         }
         std::string summary;
-        const Reading reading = Fetch(plan, summary);
-        const bool cancelled = cancel_.load();
-        if (!cancelled) LogOutcome(summary);
+        bool paced = false;
+        const Reading reading = Fetch(plan, summary, paced);
 
         std::lock_guard lock(mutex_);
-        if (!cancelled) {
+        const bool cancelled = cancel_.load();
+        if (!cancelled && !paced) {
+            LogOutcome(summary);
             reading_ = reading;
             hasInternet_.store(reading.ok);
         }
-        if (pending_ && !cancel_.load()) {
-            pending_ = false;
-            continue;
+        if (!cancelled && (paced || pending_)) {
+            const Due due = Assess(CurrentPlan());
+            if (due == Due::Stands) hasInternet_.store(true);
+            if (pending_ && due == Due::Ask) {
+                pending_ = false;
+                continue;
+            }
         }
+        pending_ = false;
         running_ = false;
         idle_.notify_all();
         return;
     }
 }
 
-NetworkTime::Reading NetworkTime::Fetch(const Plan& plan, std::string& summary)
+NetworkTime::Reading NetworkTime::Fetch(const Plan& plan, std::string& summary, bool& paced)
 {
     Reading reading;
+    paced = false;
     if (!plan.configured) {
         summary = "network clock: not configured, no time server asked";
         return reading;
     }
     std::string failures;
+    bool anyHost = false, anyAsked = false;
     for (const std::string& host : plan.hosts) {
         if (cancel_.load()) break;
         const auto entry = ParseHostEntry(host);
@@ -246,14 +295,32 @@ NetworkTime::Reading NetworkTime::Fetch(const Plan& plan, std::string& summary)
             failures += "an entry that is not a host name";
             continue;
         }
+        anyHost = true;
         const std::uint16_t port = entry->port.value_or(plan.port);
-        const auto result = Engine::NtpClient::Query(entry->host, port, plan.timeout, &cancel_);
+        const std::string key = Engine::NtpPacer::KeyOf(entry->host, port);
+        Transport transport;
+        std::chrono::steady_clock::time_point sentAt;
+        {
+            std::lock_guard lock(mutex_);
+            sentAt = Now();
+            // Waiting out its interval, or asked already in this fetch under another name of its pool.
+            if (!pacer_.MayAsk(key, sentAt)) continue;
+            transport = transport_;
+        }
+        anyAsked = true;
+        const auto result = transport.query ? transport.query(entry->host, port, plan.timeout, &cancel_)
+                                            : Engine::NtpClient::Query(entry->host, port, plan.timeout, &cancel_);
+        {
+            std::lock_guard lock(mutex_);
+            pacer_.Asked(key, sentAt, result.ok, IsPublicHost(entry->host));
+        }
         if (result.ok) {
             // The reference is read at the reply, so the time spent on silent hosts before it does not count.
             reading.reference = std::chrono::steady_clock::now();
             reading.serverTime =
                 TimePoint(std::chrono::duration_cast<TimePoint::duration>(std::chrono::milliseconds(result.unixMilliseconds)));
             reading.ok = true;
+            reading.answeredBy = key;
             summary = "network clock: time from " + entry->host + ":" + std::to_string(port);
             if (!failures.empty()) summary += " (before it: " + failures + ")";
             return reading;
@@ -261,6 +328,7 @@ NetworkTime::Reading NetworkTime::Fetch(const Plan& plan, std::string& summary)
         if (!failures.empty()) failures += "; ";
         failures += host + ": " + (result.error.empty() ? std::string("failed") : result.error);
     }
+    paced = anyHost && !anyAsked && !cancel_.load();
     summary =
         plan.hosts.empty() ? "network clock: no time server to ask" : "network clock: no time server answered (" + failures + ")";
     return reading;
@@ -339,6 +407,7 @@ void NetworkTime::Shutdown()
     running_ = false;
     pending_ = false;
     reading_ = {};
+    pacer_.Clear();
     fetchesStarted_ = 0;
     lastLogged_.clear();
     repeats_ = 0;

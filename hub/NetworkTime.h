@@ -1,11 +1,14 @@
 #pragma once
 
+#include "engine/net/NtpClient.h"
+#include "engine/net/NtpPacer.h"
 #include "framework/build/BuildConfiguration.h"
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -26,6 +29,13 @@ namespace Halvek {
 // device clock afterwards moves it. Without a server time the current time is the device's own.
 // At most one fetch runs and at most one more waits behind it; further refreshes join the waiting one.
 // Configure, the refreshes and Shutdown belong to the main thread; the readers may run anywhere.
+//
+// The begin page refreshes every 0.1 s while offline, so how often a server is asked is not the
+// callers' business: a fetch asks only the hosts whose wait has passed (Engine::NtpPacer, on a steady
+// clock), and a refresh while every host still waits asks nothing and leaves the clock as it is:
+// offline, or synchronised when the host that answered last may not be asked again yet (its answer
+// stands). The built-in hosts, and pool.ntp.org names from the settings, are public servers and wait
+// the longer interval.
 class NetworkTime {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
@@ -43,6 +53,15 @@ public:
     static constexpr const char* kPortSetting = "ntp.port";
     static constexpr const char* kTimeoutSetting = "ntp.timeoutMs";
 
+    // What a fetch sends and the clock its pacing reads: the NTP client and the steady clock unless a
+    // test puts stand-ins in their place (an empty member keeps the real one).
+    struct Transport {
+        std::function<Engine::NtpClient::Result(const std::string& host, std::uint16_t port, std::chrono::milliseconds timeout,
+                                                const std::atomic<bool>* cancel)>
+            query;
+        std::function<std::chrono::steady_clock::time_point()> now;
+    };
+
     static NetworkTime& GetInstance();
 
     // The public host lists: 7 for the markets AndroidDomestic and IOS, 11 for every other market.
@@ -55,10 +74,14 @@ public:
     // Which hosts, port and timeout the next fetches use, and the market whose list applies when the
     // options name no host.
     void Configure(Options options, CorvaleBuild::Runtime::MarketPlatform market);
+    // Tests: the query and clock of the next fetches; Transport{} puts the real ones back.
+    void SetTransport(Transport transport);
+    // A host of the built-in lists or of the pool.ntp.org family.
+    static bool IsPublicHost(const std::string& host);
 
-    // Marks the clock offline and starts a fetch.
+    // Marks the clock offline and starts a fetch, when a host may be asked (above).
     void RefreshTime();
-    // Starts a fetch and returns at once.
+    // The same; returns at once.
     void GetNetworkTime();
 
     bool HasInternet() const { return hasInternet_.load(); }
@@ -77,15 +100,16 @@ public:
     // The low 32 bits of x with their byte order reversed.
     static std::uint32_t swapEndian(std::uint64_t x);
 
-    // Stops the waiting fetch, cancels the running one and joins the workers. The game calls it before
-    // exit; the clock can be configured and used again afterwards (tests). It also forgets the server
-    // time, so the clock starts again as never fetched.
+    // Stops the waiting fetch, cancels the running one and joins the worker, which every wait of a
+    // query, the name lookup's included, lets go within 50 ms: quitting never waits for the network.
+    // The game calls it before exit; the clock can be configured and used again afterwards (tests). It
+    // also forgets the server time and every host's wait, so the clock starts again as never fetched.
     void Shutdown();
     // Tests: true while a fetch runs or waits.
     bool IsBusy() const;
     // Tests: waits until no fetch runs or waits; false on timeout.
     bool WaitIdle(std::chrono::milliseconds timeout) const;
-    // Tests: how many fetches have started since the last Shutdown.
+    // Tests: how many fetches have started since the last Shutdown (a refresh that asks nothing starts none).
     int FetchesStarted() const;
 
     ~NetworkTime();
@@ -96,6 +120,7 @@ private:
         bool ok = false;
         TimePoint serverTime{};
         std::chrono::steady_clock::time_point reference{};
+        std::string answeredBy; // the pacing key of the host that answered
     };
     struct Plan {
         std::vector<std::string> hosts;
@@ -108,11 +133,18 @@ private:
     NetworkTime(const NetworkTime&) = delete;
     NetworkTime& operator=(const NetworkTime&) = delete;
 
+    // Whether a fetch would ask anyone now: Ask; Stands when the last answer's host may not be asked
+    // again yet; Wait when every host still waits. With mutex_ held.
+    enum class Due { Ask, Stands, Wait };
+    Due Assess(const Plan& plan) const;
+    std::chrono::steady_clock::time_point Now() const; // with mutex_ held
+
     void RequestFetch();
     void WorkerLoop();
     Plan CurrentPlan() const; // with mutex_ held
-    // Runs one fetch over the plan's hosts; the outcome line for the log in summary.
-    Reading Fetch(const Plan& plan, std::string& summary);
+    // Runs one fetch over the plan's hosts; the outcome line for the log in summary. paced: every host
+    // still waited, so nobody was asked and the reading says nothing.
+    Reading Fetch(const Plan& plan, std::string& summary, bool& paced);
     void LogOutcome(const std::string& summary);
 
     std::atomic<bool> hasInternet_{false};
@@ -128,9 +160,11 @@ private:
     bool pending_ = false;
     int fetchesStarted_ = 0;
     std::thread worker_;
+    Engine::NtpPacer pacer_;
+    Transport transport_;
 
-    // Worker only: the last outcome logged, so that a clock retried every 0.1 s while offline does not
-    // repeat the same line.
+    // Worker only: the last outcome logged, so that the same failure again does not repeat the line.
+    // Logged under mutex_, so that nothing is logged once Shutdown has cancelled.
     std::string lastLogged_;
     std::chrono::steady_clock::time_point lastLoggedAt_{};
     int repeats_ = 0;

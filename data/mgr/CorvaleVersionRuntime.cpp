@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <vector>
@@ -98,19 +99,37 @@ void CorvaleVersionRuntime::CheckVersionUpdate(std::function<void(bool)> cb)
     request.maxResponseBytes = kMaxReplyBytes;
     http_.Send(std::move(request), [cb = std::move(cb), local = installedVersion_](Engine::HttpResponse reply) {
         if (!reply.Ok()) {
+            // Never the address: only what went wrong.
+            const std::string why =
+                reply.TransportOk() ? "status " + std::to_string(reply.status) : std::string(Engine::HttpErrorName(reply.error));
             Engine::Log::Warning("远端版本配置读取失败，使用本地配置");
+            Engine::Log::Warning("the version file could not be read (" + why + "); no update is offered");
             cb(false);
             return;
         }
         const auto json = nlohmann::json::parse(reply.body, nullptr, false);
-        if (json.is_discarded() || !json.is_object() || !json.contains("Version") || !json["Version"].is_string()) {
+        const char* unusable = json.is_discarded() ? "not JSON"
+            : !json.is_object()                    ? "not a JSON object"
+            : !json.contains("Version")            ? "no \"Version\""
+            : !json["Version"].is_string()         ? "\"Version\" is not a string"
+                                                   : nullptr;
+        if (unusable) {
             Engine::Log::Error("远端版本配置无法解析");
+            Engine::Log::Error(std::string("the version file is unusable (") + unusable + "); no update is offered");
             cb(false);
             return;
         }
-        const auto newer = IsNewer(json["Version"].get<std::string>(), local);
+        const std::string remote = json["Version"].get<std::string>();
+        const auto newer = IsNewer(remote, local);
         if (!newer) {
             Engine::Log::Error("远端版本号格式不正确");
+            // The versions themselves say best what is wrong; a long one is cut, as the file is not ours to trust.
+            constexpr std::size_t kShown = 40;
+            std::size_t cut = std::min(remote.size(), kShown);
+            while (cut < remote.size() && cut > 0 && (static_cast<unsigned char>(remote[cut]) & 0xC0) == 0x80) --cut;
+            const std::string shown = cut < remote.size() ? remote.substr(0, cut) + "..." : remote;
+            Engine::Log::Error("the version file is unusable (version \"" + shown + "\" against the installed \"" + local +
+                               "\": not three or more decimal numbers); no update is offered");
             cb(false);
             return;
         }

@@ -122,3 +122,35 @@ TEST_F(CorvaleVersionCheck, AnEmptyAddressWarnsOnceAndSendsNothing)
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "服务器地址未配置，将使用本地配置"));
     EXPECT_EQ(server->Requests().size(), before);
 }
+
+TEST_F(CorvaleVersionCheck, EachFailureSaysWhyButNotWhere)
+{
+    server->SetRoutes({{"GET", "/short", 200, R"({"Version":"2.0"})"},
+                       {"GET", "/text", 200, "not json"},
+                       {"GET", "/list", 200, R"(["1.0.22"])"},
+                       {"GET", "/number", 200, R"({"Version":1})"},
+                       {"GET", "/gone", 404, "missing"}});
+    struct Case {
+        std::string url;
+        Engine::LogLevel level;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {Url("/gone"), Engine::LogLevel::Warning, "the version file could not be read (status 404); no update is offered"},
+        {"http://files.invalid/VersionConfig/CorvaleVersionConfig.json", Engine::LogLevel::Warning,
+         "the version file could not be read (refused)"},
+        {Url("/text"), Engine::LogLevel::Error, "the version file is unusable (not JSON)"},
+        {Url("/list"), Engine::LogLevel::Error, "the version file is unusable (not a JSON object)"},
+        {Url("/number"), Engine::LogLevel::Error, R"(the version file is unusable ("Version" is not a string))"},
+        {Url("/short"), Engine::LogLevel::Error, R"(the version file is unusable (version "2.0" against the installed "1.0.21")"},
+    };
+    for (const Case& c : cases) {
+        Engine::LogCapture log;
+        EXPECT_EQ(Check(c.url), (std::vector<bool>{false})) << c.url;
+        EXPECT_TRUE(log.Contains(c.level, c.why)) << c.url;
+        for (const auto& line : log.Lines()) {
+            EXPECT_EQ(line.text.find("127.0.0.1"), std::string::npos) << line.text;
+            EXPECT_EQ(line.text.find("files.invalid"), std::string::npos) << line.text;
+        }
+    }
+}

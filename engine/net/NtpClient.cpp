@@ -53,10 +53,10 @@ std::optional<std::int64_t> NtpClient::DecodeReply(const std::uint8_t* data, std
 }
 
 NtpClient::Result NtpClient::Query(const std::string& host, std::uint16_t port, std::chrono::milliseconds timeout,
-                                   const std::atomic<bool>* cancel)
+                                   const std::atomic<bool>* cancel, const Ipv4Resolver& resolver)
 {
     Result result;
-    auto peer = ResolveIpv4(host, port, &result.error);
+    auto peer = ResolveIpv4(host, port, &result.error, cancel, resolver);
     if (!peer) return result;
 
     static thread_local std::mt19937_64 random{std::random_device{}() ^ (std::uint64_t(std::random_device{}()) << 32)};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/net/UdpSocket.h"
+
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -30,9 +32,11 @@ public:
     static std::optional<std::int64_t> DecodeReply(const std::uint8_t* data, std::size_t size, std::uint64_t nonce,
                                                    std::string* why = nullptr);
 
-    // Blocking: resolve (IPv4), send, wait up to timeout. For a worker thread.
+    // Blocking: resolve (IPv4), send, wait up to timeout. For a worker thread. With a cancel flag every
+    // wait, the name lookup's included, ends within 50 ms of the flag being set (error "cancelled").
+    // resolver replaces the system's lookup (tests).
     static Result Query(const std::string& host, std::uint16_t port, std::chrono::milliseconds timeout,
-                        const std::atomic<bool>* cancel = nullptr);
+                        const std::atomic<bool>* cancel = nullptr, const Ipv4Resolver& resolver = {});
 };
 
 } // namespace Engine

@@ -9,7 +9,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace Engine {
 
@@ -29,6 +34,53 @@ std::optional<Ipv4Endpoint> ResolveIpv4(const std::string& host, std::uint16_t p
     endpoint.port = port;
     freeaddrinfo(found);
     return endpoint;
+}
+
+std::optional<Ipv4Endpoint> ResolveIpv4(const std::string& host, std::uint16_t port, std::string* error,
+                                        const std::atomic<bool>* cancel, const Ipv4Resolver& resolver)
+{
+    const Ipv4Resolver resolve = resolver
+        ? resolver
+        : Ipv4Resolver([](const std::string& name, std::uint16_t p, std::string* why) { return ResolveIpv4(name, p, why); });
+    if (!cancel) return resolve(host, port, error);
+    if (cancel->load()) {
+        if (error) *error = "cancelled";
+        return std::nullopt;
+    }
+
+    // Shared with the helper, which may outlive this call: it owns its copy of everything it reads.
+    struct Lookup {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        std::optional<Ipv4Endpoint> endpoint;
+        std::string error;
+    };
+    auto lookup = std::make_shared<Lookup>();
+    try {
+        std::thread([lookup, resolve, host, port] {
+            std::string why;
+            auto endpoint = resolve(host, port, &why);
+            std::lock_guard lock(lookup->mutex);
+            lookup->endpoint = endpoint;
+            lookup->error = std::move(why);
+            lookup->finished = true;
+            lookup->done.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the lookup is made here, uncancellable, rather than not at all.
+        return resolve(host, port, error);
+    }
+
+    std::unique_lock lock(lookup->mutex);
+    while (!lookup->done.wait_for(lock, std::chrono::milliseconds(50), [&] { return lookup->finished; })) {
+        if (cancel->load()) {
+            if (error) *error = "cancelled";
+            return std::nullopt;
+        }
+    }
+    if (!lookup->endpoint && error) *error = lookup->error;
+    return lookup->endpoint;
 }
 
 UdpSocket::~UdpSocket()

@@ -1,12 +1,15 @@
 #include "engine/net/NtpClient.h"
 
 #include "engine/net/UdpSocket.h"
+#include "servers/BlockingResolver.h"
 #include "servers/TestServers.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <future>
 
 using namespace Engine;
 using namespace std::chrono_literals;
@@ -112,4 +115,30 @@ TEST(NtpClient, ResolvesLoopbackNamesToIpv4)
         EXPECT_EQ(endpoint->address >> 24, 127u);
         EXPECT_EQ(endpoint->port, 123);
     }
+}
+
+// A lookup stuck in the resolver does not hold up a cancelled query: the query gives up at once and the
+// lookup is left to end on its own.
+TEST(NtpClient, ACancelledQueryReturnsWhileItsLookupIsStillBlocked)
+{
+    Testing::BlockingResolver resolver;
+    std::atomic<bool> cancel{false};
+    auto query = std::async(std::launch::async, [&] {
+        return NtpClient::Query("time.example", NtpClient::kPort, 3000ms, &cancel, resolver.Resolver());
+    });
+    ASSERT_TRUE(resolver.WaitEntered(10s));
+    cancel.store(true);
+    const bool returned = query.wait_for(10s) == std::future_status::ready;
+    EXPECT_EQ(resolver.Finished(), 0) << "the lookup was still blocked";
+    resolver.Release();
+    ASSERT_TRUE(returned) << "the query waited for its lookup";
+    const NtpClient::Result result = query.get();
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, "cancelled");
+    ASSERT_TRUE(resolver.WaitAllFinished(10s));
+
+    // Without a cancel flag the lookup is a plain call, and its failure is the query's.
+    const NtpClient::Result plain = NtpClient::Query("time.example", NtpClient::kPort, 3000ms, nullptr, resolver.Resolver());
+    EXPECT_FALSE(plain.ok);
+    EXPECT_EQ(plain.error, "released unresolved");
 }
