@@ -1,5 +1,6 @@
 #include "data/mgr/CorvaleVersionRuntime.h"
 
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -102,8 +103,9 @@ void CorvaleVersionRuntime::CheckVersionUpdate(std::function<void(bool)> cb)
             cb(false);
             return;
         }
-        const auto json = nlohmann::json::parse(reply.body, nullptr, false);
-        if (json.is_discarded() || !json.is_object() || !json.contains("Version") || !json["Version"].is_string()) {
+        const auto parsed = Engine::ParseJson<nlohmann::json>(reply.body);
+        const nlohmann::json json = parsed.ok() ? parsed.value() : nlohmann::json();
+        if (!json.is_object() || !json.contains("Version") || !json["Version"].is_string()) {
             Engine::Log::Error("远端版本配置无法解析");
             cb(false);
             return;
