@@ -262,9 +262,9 @@ Result<std::vector<std::uint8_t>, FileReadError> AtomicFile::Read(const std::fil
     std::size_t got = 0;
     for (;;) {
         if (got == bytes.size()) {
-            // The file may have grown since fstat; read on, still within the cap.
-            if (got >= maxBytes) break;
-            bytes.resize(std::min(maxBytes, got + 4096));
+            // The file may have grown since fstat (or a kernel file says 0); read on, and one byte past
+            // the cap is a refusal.
+            bytes.resize(got >= maxBytes ? got + 1 : std::min(maxBytes, got + 4096));
         }
         const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
@@ -275,6 +275,11 @@ Result<std::vector<std::uint8_t>, FileReadError> AtomicFile::Read(const std::fil
         }
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
+        if (got > maxBytes) {
+            ::close(fd);
+            const std::string reason = "larger than " + std::to_string(maxBytes) + " bytes";
+            return Fail(FileReadError{"cannot read " + path.string() + ": " + reason, false, reason});
+        }
     }
     ::close(fd);
     bytes.resize(got);
