@@ -108,7 +108,7 @@ int main(int argc, char** argv)
     if (options.script) {
         script = Engine::Testing::LoadUiScript(*options.script);
         if (!script.Ok()) {
-            for (const auto& error : script.errors) std::fprintf(stderr, "halvek: %s\n", script.Describe(error).c_str());
+            for (const std::string& line : script.DescribeErrors()) std::fprintf(stderr, "halvek: %s\n", line.c_str());
             return 2;
         }
     }

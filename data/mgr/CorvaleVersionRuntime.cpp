@@ -1,5 +1,6 @@
 #include "data/mgr/CorvaleVersionRuntime.h"
 
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -107,12 +108,13 @@ void CorvaleVersionRuntime::CheckVersionUpdate(std::function<void(bool)> cb)
             cb(false);
             return;
         }
-        const auto json = nlohmann::json::parse(reply.body, nullptr, false);
-        const char* unusable = json.is_discarded() ? "not JSON"
-            : !json.is_object()                    ? "not a JSON object"
-            : !json.contains("Version")            ? "no \"Version\""
-            : !json["Version"].is_string()         ? "\"Version\" is not a string"
-                                                   : nullptr;
+        const auto parsed = Engine::ParseJson<nlohmann::json>(reply.body);
+        const nlohmann::json json = parsed.ok() ? parsed.value() : nlohmann::json();
+        const char* unusable = !parsed.ok() ? "not JSON"
+            : !json.is_object()             ? "not a JSON object"
+            : !json.contains("Version")     ? "no \"Version\""
+            : !json["Version"].is_string()  ? "\"Version\" is not a string"
+                                            : nullptr;
         if (unusable) {
             Engine::Log::Error("远端版本配置无法解析");
             Engine::Log::Error(std::string("the version file is unusable (") + unusable + "); no update is offered");

@@ -1,12 +1,14 @@
 #include "engine/anim/AnimationSet.h"
 
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/JsonFile.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <utility>
 
 namespace Engine {
@@ -158,17 +160,20 @@ bool ReadCurve(const Reader& r, const json& c, const std::string& field, Animati
 
 std::shared_ptr<const AnimationSet> AnimationSet::LoadFile(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("animation file " + path.string() + ": cannot be read");
+    const auto read = AtomicFile::Read(path, JsonFile::kMaxBytes);
+    if (!read.ok()) {
+        Log::Error("animation file " + path.string() + ": cannot be read (" + read.error().reason + ")");
         return nullptr;
     }
-    json document = json::parse(in, nullptr, false);
-    if (document.is_discarded()) {
-        Log::Error("animation file " + path.string() + ": not valid JSON");
+    const auto& bytes = read.value();
+    auto document = ParseJson<json>(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!document.ok()) {
+        const JsonParseError& e = document.error();
+        Log::Error("animation file " + path.string() + ": " +
+                   (e.kind == JsonParseError::Kind::TooDeep ? e.pointer + ": " + e.message : "not valid JSON"));
         return nullptr;
     }
-    return Parse(document, path.string());
+    return Parse(document.value(), path.string());
 }
 
 std::shared_ptr<const AnimationSet> AnimationSet::Parse(const json& document, const std::string& source)

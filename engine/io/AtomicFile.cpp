@@ -246,34 +246,40 @@ Result<std::vector<std::uint8_t>, FileReadError> AtomicFile::Read(const std::fil
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         const int err = errno;
-        return Fail(FileReadError{Describe("cannot open", path, err), err == ENOENT});
+        return Fail(FileReadError{Describe("cannot open", path, err), err == ENOENT, std::strerror(err)});
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return Fail(FileReadError{"cannot read " + path.string() + ": not a regular file"});
+        return Fail(FileReadError{"cannot read " + path.string() + ": not a regular file", false, "not a regular file"});
     }
     if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
         ::close(fd);
-        return Fail(FileReadError{"cannot read " + path.string() + ": larger than " + std::to_string(maxBytes) + " bytes"});
+        const std::string reason = "larger than " + std::to_string(maxBytes) + " bytes";
+        return Fail(FileReadError{"cannot read " + path.string() + ": " + reason, false, reason});
     }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
     std::size_t got = 0;
     for (;;) {
         if (got == bytes.size()) {
-            // The file may have grown since fstat; read on, still within the cap.
-            if (got >= maxBytes) break;
-            bytes.resize(std::min(maxBytes, got + 4096));
+            // The file may have grown since fstat (or a kernel file says 0); read on, and one byte past
+            // the cap is a refusal.
+            bytes.resize(got >= maxBytes ? got + 1 : std::min(maxBytes, got + 4096));
         }
         const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             const int err = errno;
             ::close(fd);
-            return Fail(FileReadError{Describe("cannot read", path, err)});
+            return Fail(FileReadError{Describe("cannot read", path, err), false, std::strerror(err)});
         }
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
+        if (got > maxBytes) {
+            ::close(fd);
+            const std::string reason = "larger than " + std::to_string(maxBytes) + " bytes";
+            return Fail(FileReadError{"cannot read " + path.string() + ": " + reason, false, reason});
+        }
     }
     ::close(fd);
     bytes.resize(got);

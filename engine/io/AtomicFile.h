@@ -14,8 +14,9 @@ namespace Engine {
 
 // Why a file could not be read.
 struct FileReadError {
-    std::string message;
+    std::string message;  // "cannot read <path>: <reason>"
     bool missing = false; // there is no such file
+    std::string reason;   // the message without the path, for callers that name the file their own way
 };
 
 // The one way files in the data folder are written: the bytes go to a temporary file in the same

@@ -1,5 +1,6 @@
 #include "engine/io/JsonFile.h"
 
+#include "engine/core/JsonParse.h"
 #include "engine/io/AtomicFile.h"
 
 #include <algorithm>
@@ -23,128 +24,26 @@ std::string LineAndColumn(std::string_view text, std::size_t byte)
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-std::string PointerStep(std::string_view key)
-{
-    std::string out = "/";
-    for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
-    }
-    return out;
-}
-
-// Builds the document as nlohmann's own parser does, and stops at the first array or object nested
-// deeper than JsonFile::kMaxDepth, keeping the JSON pointer of that value.
-class DepthLimitedBuilder {
-public:
-    using Json = nlohmann::ordered_json;
-
-    explicit DepthLimitedBuilder(Json& root) : dom_(root, true) {}
-
-    bool null() { return Value() && dom_.null(); }
-    bool boolean(bool v) { return Value() && dom_.boolean(v); }
-    bool number_integer(Json::number_integer_t v) { return Value() && dom_.number_integer(v); }
-    bool number_unsigned(Json::number_unsigned_t v) { return Value() && dom_.number_unsigned(v); }
-    bool number_float(Json::number_float_t v, const Json::string_t& s) { return Value() && dom_.number_float(v, s); }
-    bool string(Json::string_t& v) { return Value() && dom_.string(v); }
-    bool binary(Json::binary_t& v) { return Value() && dom_.binary(v); }
-    bool start_object(std::size_t n) { return Open(false) && dom_.start_object(n); }
-    bool key(Json::string_t& k)
-    {
-        frames_.back().key = k;
-        return dom_.key(k);
-    }
-    bool end_object() { return Close() && dom_.end_object(); }
-    bool start_array(std::size_t n) { return Open(true) && dom_.start_array(n); }
-    bool end_array() { return Close() && dom_.end_array(); }
-    template <class Exception>
-    bool parse_error(std::size_t position, const std::string& token, const Exception& e)
-    {
-        return dom_.parse_error(position, token, e);
-    }
-
-    bool TooDeep() const { return tooDeep_; }
-    // The pointer of the value too deep: the steps of the open containers and its own.
-    std::string Pointer() const
-    {
-        std::string out;
-        for (const Frame& frame : frames_) out += frame.step;
-        return out;
-    }
-
-private:
-    struct Frame {
-        bool array = false;
-        std::size_t index = 0;
-        std::string key;
-        std::string step; // this container's own step below its parent
-    };
-
-    // The step of the next value in the innermost open container.
-    std::string NextStep()
-    {
-        if (frames_.empty()) return {};
-        Frame& top = frames_.back();
-        if (top.array) {
-            std::string step = "/";
-            step += std::to_string(top.index++);
-            return step;
-        }
-        return PointerStep(top.key);
-    }
-    bool Value()
-    {
-        if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
-        return true;
-    }
-    bool Open(bool array)
-    {
-        Frame frame;
-        frame.array = array;
-        frame.step = NextStep();
-        frames_.push_back(std::move(frame));
-        if (frames_.size() > JsonFile::kMaxDepth) {
-            tooDeep_ = true;
-            return false;
-        }
-        return true;
-    }
-    bool Close()
-    {
-        frames_.pop_back();
-        return true;
-    }
-
-    nlohmann::detail::json_sax_dom_parser<Json> dom_;
-    std::vector<Frame> frames_; // frames_[0] is the root's
-    bool tooDeep_ = false;
-};
-
 } // namespace
 
 JsonFile JsonFile::Parse(std::string_view text, const std::string& name)
 {
     JsonFile file;
-    try {
-        DepthLimitedBuilder builder(file.root);
-        const bool done = nlohmann::ordered_json::sax_parse(text.begin(), text.end(), &builder);
-        if (!done && builder.TooDeep()) {
-            file.root = nullptr;
-            file.error =
-                DataError{name, builder.Pointer(),
-                          "nested too deeply (more than " + std::to_string(kMaxDepth) + " levels of arrays and objects)"};
-        }
-    } catch (const nlohmann::json::parse_error& e) {
-        // nlohmann's position is the end of the token it could not take, as its own message says.
-        std::string what = e.what();
-        const std::size_t detail = what.find(": ", what.find("parse error"));
-        if (detail != std::string::npos) what = what.substr(detail + 2);
-        // A token cut by the end of a line belongs to that line, not to the next one.
-        std::size_t at = std::min<std::size_t>(e.byte, text.size());
-        while (at > 0 && text[at - 1] == '\n') --at;
-        file.error = DataError{name, LineAndColumn(text, at), "bad JSON: " + what};
+    auto parsed = ParseJson<nlohmann::ordered_json>(text);
+    if (parsed.ok()) {
+        file.root = std::move(parsed).value();
+        return file;
     }
+    const JsonParseError& e = parsed.error();
+    if (e.kind == JsonParseError::Kind::TooDeep) {
+        file.error = DataError{name, e.pointer, e.message};
+        return file;
+    }
+    // nlohmann's position is the end of the token it could not take, as its own message says.
+    // A token cut by the end of a line belongs to that line, not to the next one.
+    std::size_t at = std::min<std::size_t>(e.byte, text.size());
+    while (at > 0 && text[at - 1] == '\n') --at;
+    file.error = DataError{name, LineAndColumn(text, at), "bad JSON: " + e.message};
     return file;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/JsonParse.h"
 #include "engine/io/DataError.h"
 
 #include <nlohmann/json.hpp>
@@ -23,7 +24,7 @@ struct JsonFile {
     static constexpr std::size_t kMaxBytes = 32u << 20;
     // Arrays and objects nested deeper than this are refused ("nested too deeply", at the JSON pointer
     // of the first one too deep), so that no walk over a document can run out of stack.
-    static constexpr std::size_t kMaxDepth = 256;
+    static constexpr std::size_t kMaxDepth = kMaxJsonDepth;
     // `name` is how errors name the file (a path relative to the content folder, usually).
     static JsonFile Parse(std::string_view text, const std::string& name);
     static JsonFile Load(const std::filesystem::path& path, const std::string& name);

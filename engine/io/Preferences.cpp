@@ -1,5 +1,6 @@
 #include "engine/io/Preferences.h"
 
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
 
@@ -20,14 +21,16 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file))
     if (!read.ok() && read.error().missing) return;
     std::string problem = read.ok() ? std::string() : read.error().message;
     if (read.ok()) {
-        nlohmann::json parsed = nlohmann::json::parse(read.value().begin(), read.value().end(), nullptr, false);
-        if (parsed.is_object()) {
-            for (auto it = parsed.begin(); it != parsed.end(); ++it) {
+        const auto& bytes = read.value();
+        auto parsed = ParseJson<nlohmann::json>(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        if (parsed.ok() && parsed.value().is_object()) {
+            for (auto it = parsed.value().begin(); it != parsed.value().end(); ++it) {
                 if (it.value().is_string() || it.value().is_number()) values_[it.key()] = it.value();
             }
             return;
         }
-        problem = "not a JSON object";
+        const bool tooDeep = !parsed.ok() && parsed.error().kind == JsonParseError::Kind::TooDeep;
+        problem = tooDeep ? parsed.error().message : "not a JSON object";
     }
     std::filesystem::path aside;
     if (AtomicFile::KeepAside(file_, &aside)) {

@@ -1,13 +1,11 @@
 #include "engine/launch/LaunchOptions.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
+#include <string_view>
 
 namespace Engine {
 
@@ -133,18 +131,13 @@ LaunchSettings LoadLaunchSettings(const LaunchOptions& options, const std::files
         result.error = "cannot read the settings file " + name + ": it is a folder";
         return result;
     }
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(result.file.c_str(), "rb"), &std::fclose);
-    if (!in) {
-        result.error = "cannot read the settings file " + name + ": " + std::strerror(errno);
+    // Never blocks on a FIFO and never takes in a device or a huge file whole: a refusal says why.
+    const auto read = AtomicFile::Read(result.file, Settings::kMaxFileBytes);
+    if (!read.ok()) {
+        result.error = "cannot read the settings file " + name + ": " + read.error().reason;
         return result;
     }
-    std::string text;
-    char buffer[4096];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, in.get())) text.append(buffer, n);
-    if (std::ferror(in.get())) {
-        result.error = "cannot read the settings file " + name + ": " + std::strerror(errno);
-        return result;
-    }
+    const std::string_view text(reinterpret_cast<const char*>(read.value().data()), read.value().size());
     // Parse errors name the file and the line, never the text around it (it may be a secret).
     result.settings = Settings::FromJson(text, name);
     if (!result.settings.Loaded()) result.error = "cannot read the settings file " + result.settings.Error();

@@ -1,12 +1,12 @@
 #include "engine/settings/Settings.h"
 
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
 
 #include <nlohmann/json.hpp>
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
 namespace Engine {
 
@@ -37,20 +37,18 @@ void Flatten(const nlohmann::json& node, const std::string& prefix, std::map<std
 Settings Settings::Load(const std::filesystem::path& file)
 {
     Settings settings;
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
+    const auto read = AtomicFile::Read(file, kMaxFileBytes);
+    if (!read.ok() && read.error().missing) {
         Log::Info("no settings file at " + file.string() + ": online features are off");
         return settings;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        settings.error_ = "cannot read the settings file " + file.string();
+    if (!read.ok()) {
+        settings.error_ = "cannot read the settings file " + file.string() + ": " + read.error().reason;
         Log::Error(settings.error_);
         return settings;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    settings.Parse(text.str(), file.string());
+    const auto& bytes = read.value();
+    settings.Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), file.string());
     return settings;
 }
 
@@ -65,17 +63,21 @@ bool Settings::Parse(std::string_view jsonText, std::string_view sourceName)
 {
     // The parser's own messages quote the text around an error, which may be a secret: report the
     // line only.
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(jsonText.begin(), jsonText.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        std::size_t line = 1;
-        for (std::size_t i = 0; i + 1 < e.byte && i < jsonText.size(); ++i)
-            if (jsonText[i] == '\n') ++line;
-        error_ = std::string(sourceName) + ": not valid JSON (line " + std::to_string(line) + ")";
+    auto parsed = ParseJson<nlohmann::json>(jsonText);
+    if (!parsed.ok()) {
+        const JsonParseError& e = parsed.error();
+        if (e.kind == JsonParseError::Kind::TooDeep) {
+            error_ = std::string(sourceName) + ": " + e.message;
+        } else {
+            std::size_t line = 1;
+            for (std::size_t i = 0; i + 1 < e.byte && i < jsonText.size(); ++i)
+                if (jsonText[i] == '\n') ++line;
+            error_ = std::string(sourceName) + ": not valid JSON (line " + std::to_string(line) + ")";
+        }
         Log::Error(error_ + "; settings ignored");
         return false;
     }
+    const nlohmann::json& root = parsed.value();
     if (!root.is_object()) {
         error_ = std::string(sourceName) + ": the settings must be one JSON object";
         Log::Error(error_ + "; settings ignored");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -28,8 +29,13 @@ namespace Engine {
 //   ntp.hosts (comma-separated, each host[:port]), ntp.port, ntp.timeoutMs  (the network clock)
 class Settings {
 public:
+    // A settings file is a few hundred bytes; anything near this is not one.
+    static constexpr std::size_t kMaxFileBytes = 4u << 20;
+
     // No file is not an error: every feature is simply off. A file that cannot be read or parsed is
     // an error (logged with the file name and position, never its content) and gives empty settings.
+    // Only a regular file up to kMaxFileBytes is read (never a FIFO or a device), and objects nested
+    // deeper than kMaxJsonDepth are refused.
     static Settings Load(const std::filesystem::path& file);
     // Tests and tools build settings in memory; the JSON text is parsed the same way.
     static Settings FromJson(std::string_view jsonText, std::string_view sourceName = "settings");

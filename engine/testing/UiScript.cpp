@@ -1,14 +1,13 @@
 #include "engine/testing/UiScript.h"
 
+#include "engine/io/AtomicFile.h"
 #include "engine/testing/UiDriver.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
-#include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace Engine::Testing {
@@ -16,6 +15,8 @@ namespace Engine::Testing {
 namespace {
 
 constexpr float kDefaultWaitForSeconds = 10.f;
+// A bad line's own text is quoted back only this far: a script may be one huge line.
+constexpr std::size_t kMaxEchoBytes = 200;
 
 bool IsBlank(char c)
 {
@@ -99,6 +100,16 @@ private:
     std::string_view rest_;
 };
 
+// A piece of a bad line, quoted for its message; a long one is cut on a UTF-8 character boundary and
+// says so.
+std::string Echo(std::string_view s)
+{
+    if (s.size() <= kMaxEchoBytes) return "'" + std::string(s) + "'";
+    std::size_t cut = kMaxEchoBytes;
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+    return "'" + std::string(s.substr(0, cut)) + "' (cut, " + std::to_string(s.size()) + " bytes in all)";
+}
+
 std::optional<int> WholeNumber(const std::string& s)
 {
     int n = 0;
@@ -115,13 +126,18 @@ std::optional<float> Number(const std::string& s)
     return v;
 }
 
-// "1.5s": a positive time in seconds.
+// "1.5s": a positive time in seconds, at most UiScriptStep::kMaxSeconds.
 std::optional<float> Seconds(const std::string& s)
 {
     if (s.size() < 2 || s.back() != 's') return std::nullopt;
     auto v = Number(s.substr(0, s.size() - 1));
-    if (!v || *v <= 0.f) return std::nullopt;
+    if (!v || *v <= 0.f || *v > UiScriptStep::kMaxSeconds) return std::nullopt;
     return v;
+}
+
+std::string SecondsRange()
+{
+    return "at most " + std::to_string(static_cast<int>(UiScriptStep::kMaxSeconds)) + "s";
 }
 
 struct KeyName {
@@ -165,7 +181,8 @@ std::optional<UiScriptStep> ParseStep(std::string_view line, int number, std::st
             return std::nullopt;
         }
         auto seconds = Seconds(*token);
-        if (!seconds) error = verb + " needs " + what + " in seconds, like 1.5s, not '" + *token + "'";
+        if (!seconds)
+            error = verb + " needs " + what + " in seconds, like 1.5s, not " + Echo(*token) + " (" + SecondsRange() + ")";
         return seconds;
     };
     auto needText = [&]() -> bool {
@@ -187,7 +204,7 @@ std::optional<UiScriptStep> ParseStep(std::string_view line, int number, std::st
         if (!token->empty() && token->back() == 's') {
             auto seconds = Seconds(*token);
             if (!seconds) {
-                error = "wait needs a positive time in seconds, like 1.5s, not '" + *token + "'";
+                error = "wait needs a positive time in seconds, like 1.5s, not " + Echo(*token) + " (" + SecondsRange() + ")";
                 return std::nullopt;
             }
             step.kind = Kind::WaitSeconds;
@@ -195,7 +212,7 @@ std::optional<UiScriptStep> ParseStep(std::string_view line, int number, std::st
         } else {
             auto frames = WholeNumber(*token);
             if (!frames || *frames < 1) {
-                error = "wait needs a positive whole number of frames or a time like 1.5s, not '" + *token + "'";
+                error = "wait needs a positive whole number of frames or a time like 1.5s, not " + Echo(*token);
                 return std::nullopt;
             }
             step.kind = Kind::WaitFrames;
@@ -222,7 +239,7 @@ std::optional<UiScriptStep> ParseStep(std::string_view line, int number, std::st
             auto number = token ? Number(*token) : std::nullopt;
             if (!number) {
                 if (error.empty())
-                    error = "drag needs the distance DX DY in canvas units" + (token ? ", not '" + *token + "'" : std::string());
+                    error = "drag needs the distance DX DY in canvas units" + (token ? ", not " + Echo(*token) : std::string());
                 return std::nullopt;
             }
             v = *number;
@@ -233,7 +250,7 @@ std::optional<UiScriptStep> ParseStep(std::string_view line, int number, std::st
             auto token = args.Token(error);
             auto frames = token ? WholeNumber(*token) : std::nullopt;
             if (!frames || *frames < 1) {
-                if (error.empty()) error = "drag's frame count must be a positive whole number, not '" + token.value_or("") + "'";
+                if (error.empty()) error = "drag's frame count must be a positive whole number, not " + Echo(token.value_or(""));
                 return std::nullopt;
             }
             step.frames = *frames;
@@ -259,7 +276,7 @@ std::optional<UiScriptStep> ParseStep(std::string_view line, int number, std::st
         }
         auto key = UiScriptKey(*token);
         if (!key) {
-            error = "unknown key '" + *token + "'";
+            error = "unknown key " + Echo(*token);
             return std::nullopt;
         }
         step.key = *key;
@@ -272,7 +289,7 @@ std::optional<UiScriptStep> ParseStep(std::string_view line, int number, std::st
         }
         step.path = *file;
     } else {
-        error = "unknown step '" + verb + "'";
+        error = "unknown step " + Echo(verb);
         return std::nullopt;
     }
     if (!error.empty()) return std::nullopt;
@@ -301,6 +318,15 @@ std::string UiScript::Describe(const UiScriptError& error) const
     return source + ":" + std::to_string(error.line) + ": " + error.message;
 }
 
+std::vector<std::string> UiScript::DescribeErrors() const
+{
+    std::vector<std::string> lines;
+    for (const UiScriptError& error : errors) lines.push_back(Describe(error));
+    if (moreErrors > 0)
+        lines.push_back(source + ": … and " + std::to_string(moreErrors) + " more bad line" + (moreErrors == 1 ? "" : "s"));
+    return lines;
+}
+
 std::optional<KeyCode> UiScriptKey(std::string_view name)
 {
     const std::string lower = Lower(name);
@@ -327,30 +353,27 @@ UiScript ParseUiScript(std::string_view text, std::string source)
         if (line.empty() || line.front() == '#') continue;
         std::string error;
         if (auto step = ParseStep(line, number, error)) script.steps.push_back(std::move(*step));
-        else script.errors.push_back({number, error});
+        else if (script.errors.size() < UiScript::kMaxKeptErrors) script.errors.push_back({number, error});
+        else ++script.moreErrors;
     }
     return script;
 }
 
 UiScript LoadUiScript(const std::filesystem::path& file)
 {
+    auto fail = [&](const std::string& reason) {
+        UiScript script;
+        script.source = file.string();
+        script.errors.push_back({0, "cannot read the script: " + reason});
+        return script;
+    };
     std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
-        UiScript script;
-        script.source = file.string();
-        script.errors.push_back({0, "cannot read the script: it is a folder"});
-        return script;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        UiScript script;
-        script.source = file.string();
-        script.errors.push_back({0, std::string("cannot read the script: ") + std::strerror(errno)});
-        return script;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseUiScript(text.str(), file.string());
+    if (std::filesystem::is_directory(file, ec)) return fail("it is a folder");
+    // Never blocks on a FIFO, and never takes in a device or a huge file whole.
+    const auto read = AtomicFile::Read(file, UiScript::kMaxFileBytes);
+    if (!read.ok()) return fail(read.error().reason);
+    const auto& bytes = read.value();
+    return ParseUiScript(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), file.string());
 }
 
 UiScriptRun RunUiScript(const UiScript& script, UiDriver& driver, const std::function<bool()>& stop)
@@ -359,8 +382,11 @@ UiScriptRun RunUiScript(const UiScript& script, UiDriver& driver, const std::fun
     UiScriptRun run;
     auto stopped = [&] { return stop && stop(); };
     auto framesFor = [&](float seconds) {
-        const int frames = static_cast<int>(std::ceil(seconds / driver.Dt() - 1e-4f));
-        return frames < 1 ? 1 : frames;
+        // In double and clamped: a long time over a short frame must not wrap to a negative count.
+        const double frames = std::ceil(static_cast<double>(seconds) / driver.Dt() - 1e-4);
+        if (!(frames >= 1.0)) return 1;
+        return frames >= static_cast<double>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
+                                                                              : static_cast<int>(frames);
     };
     // False when the run was stopped on the way.
     auto stepFrames = [&](int frames) {

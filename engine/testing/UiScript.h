@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/input/KeyCode.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -30,13 +31,16 @@ class UiDriver;
 // TEXT is the rest of the line with its outer blanks dropped, or one quoted string ("" for an empty text;
 // \" and \\ inside quotes). The format is documented for users in content/FORMAT.md.
 struct UiScriptStep {
+    // A day: a longer time is a typo (1e30s), and it must still count in whole frames.
+    static constexpr float kMaxSeconds = 86400.f;
+
     enum class Kind { WaitFrames, WaitSeconds, WaitFor, Click, Drag, Hold, Type, Key, Screenshot, Expect };
     Kind kind = Kind::WaitFrames;
     int line = 0;        // from 1
     std::string path;    // the widget, or the screenshot's file
     std::string text;    // Type, Expect
     int frames = 0;      // WaitFrames; Drag's steps
-    float seconds = 0.f; // WaitSeconds, WaitFor's limit, Hold
+    float seconds = 0.f; // WaitSeconds, WaitFor's limit, Hold; in (0, kMaxSeconds]
     Vector2 delta;       // Drag
     KeyCode key = KeyCode::None;
 };
@@ -47,13 +51,23 @@ struct UiScriptError {
 };
 
 struct UiScript {
+    // Past this many bad lines only a count is kept: a file of garbage is reported in a screenful.
+    static constexpr std::size_t kMaxKeptErrors = 20;
+    // A script is a few hundred lines; a bigger file is refused unread.
+    static constexpr std::size_t kMaxFileBytes = 4u << 20;
+
     std::string source; // the file name the messages start with
     std::vector<UiScriptStep> steps;
-    std::vector<UiScriptError> errors; // every line that could not be read; nothing runs while any is left
+    // The first kMaxKeptErrors lines that could not be read, then a count of the rest; nothing runs while
+    // any is left. A message quotes at most 200 bytes of the line's own text, marked when cut.
+    std::vector<UiScriptError> errors;
+    std::size_t moreErrors = 0;
 
     bool Ok() const { return errors.empty(); }
     // "walk.txt:7: unknown step 'clik'" (the file alone for line 0).
     std::string Describe(const UiScriptError& error) const;
+    // Every kept error described, then "walk.txt: … and 3 more bad lines" when some were only counted.
+    std::vector<std::string> DescribeErrors() const;
 };
 
 // A key by the name a script gives it: a letter, a digit, or one of Escape, Return (Enter), Space, Tab,
@@ -61,7 +75,8 @@ struct UiScript {
 std::optional<KeyCode> UiScriptKey(std::string_view name);
 
 UiScript ParseUiScript(std::string_view text, std::string source);
-// Reads and parses a script file; a file that cannot be read is an error of line 0 with the reason.
+// Reads and parses a script file; a file that cannot be read is an error of line 0 with the reason. Only
+// a regular file up to kMaxFileBytes is read: a FIFO, a device or a huge file is refused without waiting.
 UiScript LoadUiScript(const std::filesystem::path& file);
 
 struct UiScriptRun {

@@ -93,6 +93,18 @@ TEST(AtomicFile, ReadTellsAMissingFileFromAnUnreadableOne)
     EXPECT_FALSE(folder.error().missing);
 }
 
+// A file whose size says little (a kernel file says 0, a file still being written grows) is read up to the
+// cap, and one byte past it is a refusal, never a cut copy handed back as the whole file.
+TEST(AtomicFile, AFileLongerThanItsSizeSaidIsStillRefusedPastTheCap)
+{
+    const auto maps = AtomicFile::Read("/proc/self/maps", 100);
+    ASSERT_FALSE(maps.ok());
+    EXPECT_EQ(maps.error().reason, "larger than 100 bytes");
+    const auto whole = AtomicFile::Read("/proc/self/maps", 64u << 20);
+    ASSERT_TRUE(whole.ok()) << whole.error().message;
+    EXPECT_GT(whole.value().size(), 100u);
+}
+
 // One policy for every kept copy: the first under <name><suffix>, the next ones numbered, an earlier copy
 // never replaced, and the same bytes never kept twice.
 TEST(AtomicFile, KeptCopiesAreNumberedAndNeverReplaced)

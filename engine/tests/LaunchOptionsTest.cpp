@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using Engine::ParseLaunchOptions;
@@ -74,6 +76,13 @@ TEST(LaunchOptions, SettingsComeFromTheNamedFileOrSayWhyNot)
     std::ofstream(dir / "good.json") << R"({"smtp": {"host": "mail.example"}})";
     std::ofstream(dir / "broken.json") << "{\n  \"smtp\": \n";
     std::ofstream(dir / "list.json") << "[1, 2]";
+    // Outside files that must be refused at once, never read whole or waited on.
+    ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+    std::ofstream(dir / "huge.json").close();
+    std::filesystem::resize_file(dir / "huge.json", 100u << 20); // sparse
+    std::string deep;
+    for (int i = 0; i < 10000; ++i) deep += "{\"a\":";
+    deep += "1" + std::string(10000, '}');
 
     struct Case {
         std::optional<std::string> named; // --settings, relative to dir
@@ -91,6 +100,10 @@ TEST(LaunchOptions, SettingsComeFromTheNamedFileOrSayWhyNot)
         {"broken.json", nullptr, "broken.json: not valid JSON (line 3)", ""},
         {"list.json", nullptr, "list.json: the settings must be one JSON object", ""},
         {std::nullopt, "{oops", "settings.json: not valid JSON (line 1)", ""},
+        {"fifo.json", nullptr, "fifo.json: not a regular file", ""},
+        {"/dev/zero", nullptr, "/dev/zero: not a regular file", ""},
+        {"huge.json", nullptr, "huge.json: larger than 4194304 bytes", ""},
+        {std::nullopt, deep.c_str(), "settings.json: nested too deeply (more than 256 levels", ""},
     };
     Engine::Log::SetStderrEnabled(false);
     for (const Case& c : cases) {

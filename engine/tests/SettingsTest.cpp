@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Engine;
@@ -90,5 +91,45 @@ TEST(Settings, LoadReadsTheFileAndAMissingFileLeavesEverythingOff)
     EXPECT_FALSE(none.Loaded());
     EXPECT_TRUE(none.Error().empty());
     EXPECT_FALSE(AnyLineContains(log.capture, "abc"));
+    std::filesystem::remove_all(dir);
+}
+
+// A hostile file must not run the stack out while the keys are flattened: the file is refused by name.
+TEST(Settings, AFileNestedTooDeeplyIsRefusedByName)
+{
+    QuietLog log;
+    std::string deep;
+    for (int i = 0; i < 10000; ++i) deep += "{\"a\":";
+    deep += "\"topsecretvalue\"" + std::string(10000, '}');
+    const Settings s = Settings::FromJson(deep, "/home/pilgrim/settings.json");
+    EXPECT_FALSE(s.Loaded());
+    EXPECT_EQ(s.Size(), 0u);
+    EXPECT_EQ(s.Error(), "/home/pilgrim/settings.json: nested too deeply (more than 256 levels of arrays and objects)");
+    EXPECT_FALSE(AnyLineContains(log.capture, "topsecret"));
+}
+
+// Load never waits on a FIFO, never reads a device, and never takes in a file far larger than settings are.
+TEST(Settings, LoadRefusesAnythingButARegularFileOfSaneSize)
+{
+    QuietLog log;
+    const auto dir = std::filesystem::temp_directory_path() / ("halvek-settings-odd-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+    std::ofstream(dir / "huge.json").close();
+    std::filesystem::resize_file(dir / "huge.json", 100u << 20); // sparse: no disk is used
+    struct Case {
+        std::filesystem::path file;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {dir / "fifo.json", "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {dir / "huge.json", "larger than 4194304 bytes"},
+    };
+    for (const Case& c : cases) {
+        const Settings s = Settings::Load(c.file);
+        EXPECT_FALSE(s.Loaded()) << c.file;
+        EXPECT_EQ(s.Error(), "cannot read the settings file " + c.file.string() + ": " + c.reason);
+    }
     std::filesystem::remove_all(dir);
 }

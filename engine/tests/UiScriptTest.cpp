@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -89,6 +90,14 @@ TEST(UiScript, BadLinesAreNamedByFileAndLine)
         {"wait 0", "positive whole number of frames"},
         {"wait ten", "not 'ten'"},
         {"wait -1s", "positive time in seconds"},
+        // Times a frame count cannot hold, or no time at all.
+        {"wait 1e30s", "not '1e30s' (at most 86400s)"},
+        {"wait 86400.1s", "not '86400.1s' (at most 86400s)"},
+        {"wait 1e39s", "not '1e39s'"},
+        {"wait infs", "not 'infs'"},
+        {"wait nans", "not 'nans'"},
+        {"wait-for Form/Ok 3e9s", "not '3e9s' (at most 86400s)"},
+        {"hold Form/Bell 1e30s", "not '1e30s' (at most 86400s)"},
         {"wait-for Form/Ok 3", "in seconds, like 1.5s, not '3'"},
         {"drag Form/Knob 10", "drag needs the distance DX DY"},
         {"drag Form/Knob 10 up", "not 'up'"},
@@ -118,6 +127,71 @@ TEST(UiScript, AFileThatCannotBeReadSaysSo)
     ASSERT_FALSE(missing.Ok());
     EXPECT_EQ(missing.Describe(missing.errors.front()),
               "/nonexistent/walk.txt: cannot read the script: No such file or directory");
+}
+
+TEST(UiScript, AnythingButARegularFileOfSaneSizeIsRefusedUnread)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("halvek-script-odd-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(::mkfifo((dir / "fifo.txt").c_str(), 0600), 0);
+    std::ofstream(dir / "huge.txt").close();
+    std::filesystem::resize_file(dir / "huge.txt", 100u << 20); // sparse
+    struct Case {
+        std::filesystem::path file;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {dir / "fifo.txt", "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {dir / "huge.txt", "larger than 4194304 bytes"},
+        {dir, "it is a folder"},
+    };
+    for (const Case& c : cases) {
+        const UiScript script = Engine::Testing::LoadUiScript(c.file);
+        ASSERT_EQ(script.errors.size(), 1u) << c.file;
+        EXPECT_EQ(script.Describe(script.errors.front()), c.file.string() + ": cannot read the script: " + c.reason);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(UiScript, AScriptOfGarbageIsReportedInAScreenful)
+{
+    std::string text = "wait 1\n";
+    for (int i = 0; i < 1000; ++i) text += "clik Form/Ok\n";
+    const UiScript script = ParseUiScript(text, "walk.txt");
+    EXPECT_FALSE(script.Ok());
+    const std::vector<std::string> report = script.DescribeErrors();
+    ASSERT_EQ(report.size(), UiScript::kMaxKeptErrors + 1);
+    EXPECT_EQ(report.front(), "walk.txt:2: unknown step 'clik'");
+    EXPECT_EQ(report[UiScript::kMaxKeptErrors - 1], "walk.txt:21: unknown step 'clik'");
+    EXPECT_EQ(report.back(), "walk.txt: … and 980 more bad lines");
+    EXPECT_EQ(ParseUiScript("clik a\nwait 1\nclik b\n", "w.txt").DescribeErrors(),
+              (std::vector<std::string>{"w.txt:1: unknown step 'clik'", "w.txt:3: unknown step 'clik'"}));
+}
+
+TEST(UiScript, AHugeBadLineIsQuotedOnlyInPartAndCutBetweenCharacters)
+{
+    std::string wide; // three bytes a character: 200 bytes end inside the 67th
+    for (int i = 0; i < 100000; ++i) wide += "行";
+    std::string wideCut;
+    for (int i = 0; i < 66; ++i) wideCut += "行";
+    const std::string narrow(50000, 'x');
+    struct Case {
+        std::string line;
+        std::string message;
+    };
+    const Case cases[] = {
+        {wide, "unknown step '" + wideCut + "' (cut, 300000 bytes in all)"},
+        {"wait " + narrow + "s", "not '" + std::string(200, 'x') + "' (cut, 50001 bytes in all) (at most 86400s)"},
+        {"key " + narrow, "unknown key '" + std::string(200, 'x') + "' (cut, 50000 bytes in all)"},
+    };
+    for (const Case& c : cases) {
+        const UiScript script = ParseUiScript(c.line, "walk.txt");
+        ASSERT_EQ(script.errors.size(), 1u);
+        const std::string& message = script.errors.front().message;
+        EXPECT_NE(message.find(c.message), std::string::npos) << message.substr(0, 300);
+        EXPECT_LT(message.size(), 400u);
+    }
 }
 
 // A small form: a name field, a button that shows the name in a status line, a knob, and a cover that

@@ -1,5 +1,7 @@
 #include "framework/core/HotFixVersionInfo.h"
 
+#include "engine/core/JsonParse.h"
+
 #include <nlohmann/json.hpp>
 
 #include <type_traits>
@@ -36,8 +38,10 @@ std::optional<HotFixVersionInfo> HotFixVersionInfo::FromJson(std::string_view te
         return std::nullopt;
     };
     // Ordered: the libraries keep the reply's order.
-    const nlohmann::ordered_json json = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) return fail("not a JSON object");
+    const auto parsed = Engine::ParseJson<nlohmann::ordered_json>(text);
+    if (!parsed.ok() && parsed.error().kind == Engine::JsonParseError::Kind::TooDeep) return fail(parsed.error().message);
+    if (!parsed.ok() || !parsed.value().is_object()) return fail("not a JSON object");
+    const nlohmann::ordered_json& json = parsed.value();
     HotFixVersionInfo info;
     if (!ReadField(json, "IsNormalUpdate", info.IsNormalUpdate, reason) ||
         !ReadField(json, "CurrentBuildVersionUpdateTips", info.CurrentBuildVersionUpdateTips, reason) ||

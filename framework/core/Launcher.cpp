@@ -2,6 +2,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/Url.h"
@@ -52,8 +53,9 @@ bool ListsTheSame(const std::optional<HotFixVersionInfo>& record, const std::str
 
 std::optional<BuiltInBundle> BuiltInBundle::FromJson(std::string_view text)
 {
-    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) return std::nullopt;
+    const auto parsed = Engine::ParseJson<nlohmann::json>(text);
+    if (!parsed.ok() || !parsed.value().is_object()) return std::nullopt;
+    const nlohmann::json& json = parsed.value();
     BuiltInBundle bundle;
     if (auto it = json.find("m_BundleNames"); it != json.end() && it->is_array()) {
         for (const auto& name : *it) {

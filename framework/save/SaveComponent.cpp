@@ -2,6 +2,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Format.h"
+#include "engine/core/JsonParse.h"
 #include "engine/io/DataFolder.h"
 #include "engine/serial/NrbfWriter.h"
 #include "engine/serial/SaveContainer.h"
@@ -345,12 +346,13 @@ std::optional<nlohmann::json> SaveComponent::LoadJsonText(std::string_view fileN
         KeepDamagedFile(path, read.error().message);
         return std::nullopt;
     }
-    try {
-        return nlohmann::json::parse(read.value().begin(), read.value().end());
-    } catch (const std::exception& e) {
-        KeepDamagedFile(path, e.what());
+    const auto& bytes = read.value();
+    auto parsed = Engine::ParseJson<nlohmann::json>(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!parsed.ok()) {
+        KeepDamagedFile(path, parsed.error().message);
         return std::nullopt;
     }
+    return std::move(parsed).value();
 }
 
 // --- auto-save

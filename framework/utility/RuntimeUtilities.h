@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Format.h"
+#include "engine/core/JsonParse.h"
 #include "engine/core/Random.h"
 #include "engine/core/Task.h"
 #include "engine/io/Gzip.h"
@@ -121,7 +122,12 @@ struct Json {
     static std::optional<T> ToObject(std::string_view json)
     {
         try {
-            return nlohmann::json::parse(json).get<T>();
+            auto parsed = Engine::ParseJson<nlohmann::json>(json);
+            if (!parsed.ok()) {
+                LogBadJson(parsed.error().message);
+                return std::nullopt;
+            }
+            return parsed.value().get<T>();
         } catch (const std::exception& e) {
             LogBadJson(e.what());
             return std::nullopt;

@@ -14,6 +14,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -153,6 +154,63 @@ TEST_F(Launcher, TheGameRunsOnTheNamedSettingsFileOrRefusesToStart)
         EXPECT_NE(said.find(c.says), std::string::npos) << said;
         EXPECT_EQ(said.find("mail.example"), std::string::npos) << "a setting's value reached the output";
     }
+}
+
+// Files from outside that are no settings or script at all: a FIFO nobody writes, a device, a file far too
+// big, a document nested ten thousand deep. Each is refused at once, with the file and the reason.
+TEST_F(Launcher, OutsideFilesThatCannotBeSettingsOrScriptsAreRefusedWithCodeTwo)
+{
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::ofstream(dir / "huge").close();
+    fs::resize_file(dir / "huge", 100u << 20); // sparse
+    std::string deep;
+    for (int i = 0; i < 10000; ++i) deep += "{\"a\":";
+    Write("deep.json", deep + "1" + std::string(10000, '}'));
+    const std::string fifo = (dir / "fifo").string();
+    const std::string huge = (dir / "huge").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--settings", fifo}, "cannot read the settings file " + fifo + ": not a regular file"},
+        {{"--settings", "/dev/zero"}, "cannot read the settings file /dev/zero: not a regular file"},
+        {{"--settings", huge}, "cannot read the settings file " + huge + ": larger than 4194304 bytes"},
+        {{"--settings", (dir / "deep.json").string()},
+         "cannot read the settings file " + (dir / "deep.json").string() + ": nested too deeply"},
+        {{"--script", fifo}, fifo + ": cannot read the script: not a regular file"},
+        {{"--script", "/dev/zero"}, "/dev/zero: cannot read the script: not a regular file"},
+        {{"--script", huge}, huge + ": cannot read the script: larger than 4194304 bytes"},
+    };
+    for (const Case& c : cases) {
+        const ChildRun run = Halvek(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.args.back() << ": " << run.error;
+        EXPECT_NE(run.error.find("halvek: " + c.says), std::string::npos) << run.error;
+    }
+    // The default file in the data folder is held to the same rule.
+    fs::create_directories(data);
+    fs::copy_file(dir / "deep.json", data / "settings.json");
+    const ChildRun byDefault = Engine::Testing::RunChild({HALVEK_EXE, "--headless", "--data-dir", data.string(), "--frames", "1"},
+                                                         std::chrono::minutes(3));
+    EXPECT_EQ(byDefault.exitCode, 2) << byDefault.error;
+    EXPECT_NE(byDefault.error.find((data / "settings.json").string() + ": nested too deeply"), std::string::npos)
+        << byDefault.error;
+}
+
+// A file of garbage is said in a screenful: the first bad lines, each quoted short, then a count.
+TEST_F(Launcher, AScriptOfGarbageIsReportedInAScreenful)
+{
+    std::string text = std::string(100000, 'x') + " /TitleScene/HealthTip\n";
+    for (int i = 0; i < 100000; ++i) text += "clik /TitleScene/HealthTip\n";
+    const fs::path script = Write("walk.txt", text);
+    const ChildRun run = Halvek({"--script", script.string()});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_LT(run.error.size(), 8000u);
+    EXPECT_NE(run.error.find(script.string() + ":1: unknown step '" + std::string(200, 'x') + "' (cut, 100000 bytes in all)\n"),
+              std::string::npos)
+        << run.error.substr(0, 500);
+    EXPECT_EQ(std::count(run.error.begin(), run.error.end(), '\n'), 21);
+    EXPECT_NE(run.error.find("halvek: " + script.string() + ": … and 99981 more bad lines\n"), std::string::npos) << run.error;
 }
 
 TEST_F(Launcher, EachStartKeepsThePreviousLogAndStampsEveryLine)
