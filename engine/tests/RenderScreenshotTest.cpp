@@ -1,6 +1,7 @@
 #include "UiTestSupport.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteLibrary.h"
@@ -11,9 +12,11 @@
 #include "engine/ui/UiTemplate.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 
@@ -171,3 +174,31 @@ TEST_F(RenderScreenshot, WindowCoordinatesAreYDown)
 }
 
 } // namespace
+
+// A picture is written whole or reported as not written: on a full disk nothing is left under its name
+// (no truncated PNG), and the log names the file and the reason.
+TEST_F(RenderScreenshot, APictureTheDiskCannotTakeIsReportedAndLeavesNoFile)
+{
+    const auto shot = std::filesystem::temp_directory_path() / ("halvek-full-shot-" + std::to_string(::getpid()) + ".png");
+    std::filesystem::remove(shot);
+    auto picture = Draw(64, 64);
+    AtomicFile::SetWriteFault([&](const std::filesystem::path& target) { return target == shot ? ENOSPC : 0; });
+    Log::SetStderrEnabled(false);
+    LogCapture log;
+    const bool written = picture->SavePng(shot);
+    Log::SetStderrEnabled(true);
+    AtomicFile::SetWriteFault({});
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(std::filesystem::exists(shot));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "could not write the screenshot " + shot.string()));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "No space left on device"));
+
+    // With room, the same picture is a whole PNG.
+    ASSERT_TRUE(picture->SavePng(shot));
+    SDL_Surface* back = IMG_Load(shot.string().c_str());
+    ASSERT_NE(back, nullptr) << IMG_GetError();
+    EXPECT_EQ(back->w, 64);
+    EXPECT_EQ(back->h, 64);
+    SDL_FreeSurface(back);
+    std::filesystem::remove(shot);
+}
