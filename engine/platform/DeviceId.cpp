@@ -60,9 +60,9 @@ std::string DeviceId::LoadOrCreate(const fs::path& dataDir)
     static std::mutex mutex;
     static std::map<fs::path, std::string> unstored;
     std::lock_guard lock(mutex);
-    if (auto it = unstored.find(dataDir); it != unstored.end()) return it->second;
+    const fs::path file = (dataDir / "device_id").lexically_normal();
+    if (auto it = unstored.find(file); it != unstored.end()) return it->second;
 
-    const fs::path file = dataDir / "device_id";
     auto read = AtomicFile::Read(file, kMaxFileBytes);
     if (read.ok()) {
         std::string id(read.value().begin(), read.value().end());
@@ -80,7 +80,7 @@ std::string DeviceId::LoadOrCreate(const fs::path& dataDir)
     if (!written.ok()) {
         Log::Error("cannot write the device id " + file.string() + ": " + written.error() + "; this run keeps it in memory");
         WriteFailureNotice::Report(file, written.error());
-        unstored[dataDir] = id;
+        unstored[file] = id;
     }
     return id;
 }

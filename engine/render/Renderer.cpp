@@ -344,6 +344,11 @@ bool Renderer::SavePng(const std::filesystem::path& path) const
         Log::Error("could not write the screenshot " + path.string() + ": no such folder " + path.parent_path().string());
         return false;
     }
+    // The atomic writer would put a file in the place of a device or a FIFO (/dev/null, as root).
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+        Log::Error("could not write the screenshot " + path.string() + ": not a regular file");
+        return false;
+    }
     const Result<void> written = AtomicFile::Write(path, png);
     if (!written.ok()) {
         Log::Error("could not write the screenshot " + path.string() + ": " + written.error());

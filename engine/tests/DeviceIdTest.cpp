@@ -70,7 +70,7 @@ TEST(DeviceId, AFolderThatCannotTakeTheIdGivesOneForTheRun)
         LogCapture log;
         Log::SetStderrEnabled(false);
         const std::string id = DeviceId::LoadOrCreate(data);
-        const std::string again = DeviceId::LoadOrCreate(data);
+        const std::string again = DeviceId::LoadOrCreate(data.string() + "/"); // the framework's spelling of the folder
         Log::SetStderrEnabled(true);
         AtomicFile::SetWriteFault({});
         ::chmod(data.c_str(), 0755);

@@ -19,6 +19,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Engine;
 
@@ -200,5 +202,14 @@ TEST_F(RenderScreenshot, APictureTheDiskCannotTakeIsReportedAndLeavesNoFile)
     EXPECT_EQ(back->w, 64);
     EXPECT_EQ(back->h, 64);
     SDL_FreeSurface(back);
+    std::filesystem::remove(shot);
+
+    // Nor does a picture take the place of a FIFO or a device named as its file.
+    ASSERT_EQ(::mkfifo(shot.c_str(), 0600), 0);
+    Log::SetStderrEnabled(false);
+    EXPECT_FALSE(picture->SavePng(shot));
+    Log::SetStderrEnabled(true);
+    EXPECT_TRUE(std::filesystem::is_fifo(shot));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "not a regular file"));
     std::filesystem::remove(shot);
 }
