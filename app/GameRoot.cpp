@@ -12,8 +12,10 @@
 #include "data/mgr/ProfileMgr.h"
 #include "data/mgr/TapAnalytics.h"
 #include "engine/core/App.h"
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/JsonFile.h"
+#include "engine/io/WriteFailureNotice.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/AdSimulator.h"
 #include "engine/platform/Analytics.h"
@@ -24,10 +26,13 @@
 #include "engine/ui/UiSystem.h"
 #include "events/graph/EventReplay.h"
 #include "events/ui/GuidePanel.h"
+#include "events/ui/TipPanel.h"
 #include "framework/build/BuildConfiguration.h"
+#include "framework/core/CoreHotFix.h"
 #include "framework/core/FrameworkHost.h"
 #include "framework/core/Launcher.h"
 #include "framework/entry/CenterHotFixComponent.h"
+#include "framework/ui/UIComponent.h"
 #include "framework/utility/RuntimeUtilities.h"
 #include "hub/BeginGame.h"
 #include "hub/BeginPage.h"
@@ -50,8 +55,12 @@ GameRoot::GameRoot(Engine::App& app, const std::filesystem::path& contentDir, co
     // From here on a call that reaches a neutral stand-in is a service nobody wired: say so.
     Logic::StandIn::ResetReported();
     Logic::StandIn::SetReporting(true);
-    // A start of the game: no saved event has been replayed in it yet.
+    // A start of the game: no saved event has been replayed in it yet, and no write has failed.
     Event::EventReplay::SetRevertEventOver(false);
+    Engine::WriteFailureNotice::Reset();
+    // A save or preference that cannot be written (a full or read-only disk) is told once per run; the
+    // tip waits for the tip panel, which the hub opens.
+    writeFailureHook_ = app_.AddHook(Engine::FramePhase::Update, [this](float) { TellWriteFailure(); });
 
     // Saves: every save of the game goes through ProfileMgr, which writes through the framework's save
     // service (CoreMain.Save, under <data>/Save). The game entry reads the three saves once the framework
@@ -134,6 +143,7 @@ GameRoot::GameRoot(Engine::App& app, const std::filesystem::path& contentDir, co
 
 GameRoot::~GameRoot()
 {
+    if (writeFailureHook_ != 0) app_.RemoveHook(writeFailureHook_);
     // The front door first: the version routine stops, the clock's fetches are joined, and late
     // publisher or HTTP answers find nobody to call.
     BeginGame::Uninstall();
@@ -228,6 +238,14 @@ void GameRoot::UninstallAds()
     CorvaleMultiAdRuntime::SetHttpClient(nullptr);
     CorvaleMultiAdRuntime::SetRemoteUrl({});
     CorvaleMultiAdRuntime::SetSceneSettings({});
+}
+
+void GameRoot::TellWriteFailure()
+{
+    auto* ui = Corvale::Framework::Runtime::HotFix::CoreHotFix::UI();
+    if (!ui || !ui->Has<TipPanel>()) return;
+    if (const std::optional<Engine::WriteFailureNotice::Failure> failure = Engine::WriteFailureNotice::TakeUntold())
+        Logic::LogicContext::Send("TipPanelShowTip", Engine::Format(kWriteFailedTip, failure->reason));
 }
 
 void GameRoot::OnApplicationFocus(bool focus)

@@ -40,6 +40,9 @@ class GameUIChannel;
 // framework down.
 class GameRoot {
 public:
+    // The tip of the first save or preference write of a run that failed; {0} is the system's reason.
+    static constexpr const char* kWriteFailedTip = "进度无法保存（{0}），本次游戏的进度将不会保留";
+
     // contentDir: the content pack; dataDir: the app's private files (saves, preferences, log); settings:
     // the local settings (hosts, accounts, keys) the launcher read, which the services built here take
     // their addresses and accounts from; headless: no window, so web pages are recorded instead of
@@ -69,6 +72,8 @@ public:
 private:
     void InstallAds(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir);
     void UninstallAds();
+    // Shows the run's first failed write as a tip once the tip panel is there to show it.
+    void TellWriteFailure();
 
     Engine::Settings settings_;
     Engine::QuitRequest quit_;
@@ -90,6 +95,7 @@ private:
     Engine::App& app_;
     int adsHook_ = 0;
     int adsOverlay_ = 0;
+    int writeFailureHook_ = 0;
     Engine::Ref<Engine::GameObject> title_;
     bool savesRead_ = false;
 };

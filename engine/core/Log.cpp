@@ -1,11 +1,15 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
-#include <fstream>
 #include <mutex>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Engine {
 
@@ -13,7 +17,11 @@ namespace {
 
 struct LogState {
     std::mutex mutex;
-    std::ofstream file;
+    int file = -1;
+    std::filesystem::path filePath;
+    // Set once a write to the file failed (a full disk): the file keeps what it got, and every line
+    // from then on goes to stderr, silenced or not.
+    bool fileFailed = false;
     bool toStderr = true;
     std::vector<LogCapture*> captures;
 };
@@ -25,7 +33,7 @@ LogState& State()
 }
 
 // "2026-05-04T09:15:02.041Z": the file's line stamp.
-void WriteStamp(std::ostream& out)
+std::string Stamp()
 {
     using namespace std::chrono;
     const auto now = system_clock::now();
@@ -36,7 +44,28 @@ void WriteStamp(std::ostream& out)
     char text[96];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
                   utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
-    out << text;
+    return text;
+}
+
+// The whole line, or the error number of the write that failed.
+int WriteAll(int fd, const std::string& line)
+{
+    std::size_t written = 0;
+    while (written < line.size()) {
+        const ssize_t n = ::write(fd, line.data() + written, line.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return EIO;
+        written += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+void CloseLocked(LogState& state)
+{
+    if (state.file >= 0) ::close(state.file);
+    state.file = -1;
+    state.fileFailed = false;
 }
 
 } // namespace
@@ -68,13 +97,26 @@ void Log::Write(LogLevel level, std::string_view message)
 {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
-    if (state.toStderr) {
+    bool printed = false;
+    const auto print = [&] {
+        if (printed) return;
         std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
-    }
-    if (state.file.is_open()) {
-        WriteStamp(state.file);
-        state.file << " [" << LogLevelName(level) << "] " << message << '\n';
-        state.file.flush();
+        printed = true;
+    };
+    if (state.toStderr || state.fileFailed) print();
+    if (state.file >= 0 && !state.fileFailed) {
+        std::string line = Stamp();
+        line += " [";
+        line += LogLevelName(level);
+        line += "] ";
+        line += message;
+        line += '\n';
+        if (const int err = WriteAll(state.file, line); err != 0) {
+            state.fileFailed = true;
+            std::fprintf(stderr, "halvek: the log file %s cannot be written (%s); the log goes on on stderr\n",
+                         state.filePath.c_str(), std::strerror(err));
+            print();
+        }
     }
     for (LogCapture* capture : state.captures) {
         capture->Record(level, message);
@@ -85,12 +127,12 @@ bool Log::OpenFile(const std::filesystem::path& path)
 {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
-    state.file.close();
-    state.file.clear();
+    CloseLocked(state);
     std::error_code ec;
     if (std::filesystem::is_regular_file(path, ec)) std::filesystem::rename(path, PreviousFile(path), ec);
-    state.file.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
-    return state.file.is_open();
+    state.file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+    state.filePath = path;
+    return state.file >= 0;
 }
 
 std::filesystem::path Log::PreviousFile(const std::filesystem::path& path)
@@ -104,7 +146,7 @@ void Log::CloseFile()
 {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
-    state.file.close();
+    CloseLocked(state);
 }
 
 void Log::SetStderrEnabled(bool enabled)

@@ -15,6 +15,8 @@ const char* LogLevelName(LogLevel level);
 // The engine's log: every line goes to stderr and, once a file is opened, to the log file in the data
 // folder, where each line starts with the time it was written (UTC, to the millisecond):
 //   2026-05-04T09:15:02.041Z [info] Halvek started
+// Every write to the file is checked: once one fails (a full disk) the file keeps what it got, says
+// so on stderr, and the lines from then on go to stderr even where stderr is silenced.
 // Safe to call from any thread.
 class Log {
 public:

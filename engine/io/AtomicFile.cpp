@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,15 +34,45 @@ std::filesystem::path TemporaryPath(const std::filesystem::path& path)
     return path.parent_path() / name;
 }
 
-// Writes and flushes a new file that must not exist yet.
-Result<void> WriteNew(const std::filesystem::path& temporary, std::span<const std::uint8_t> bytes)
+struct FaultState {
+    std::mutex mutex;
+    std::shared_ptr<const AtomicFile::WriteFault> fault;
+};
+
+FaultState& Faults()
 {
+    static FaultState state;
+    return state;
+}
+
+int FaultFor(const std::filesystem::path& target)
+{
+    std::shared_ptr<const AtomicFile::WriteFault> fault;
+    {
+        std::lock_guard lock(Faults().mutex);
+        fault = Faults().fault;
+    }
+    return fault && *fault ? (*fault)(target) : 0;
+}
+
+// Writes and flushes a new file that must not exist yet; `target` is the file the bytes are meant for.
+Result<void> WriteNew(const std::filesystem::path& temporary, std::span<const std::uint8_t> bytes,
+                      const std::filesystem::path& target)
+{
+    const int fault = FaultFor(target);
+    if (fault != 0 && fault != ENOSPC) return Fail(Describe("cannot create", temporary, fault));
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return Fail(Describe("cannot create", temporary, errno));
     std::string error;
     std::size_t written = 0;
+    // A full disk takes some of the bytes before it refuses the rest.
+    const std::size_t room = fault == ENOSPC ? bytes.size() / 2 : bytes.size();
     while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (written >= room) {
+            error = Describe("cannot write", temporary, ENOSPC);
+            break;
+        }
+        const ssize_t n = ::write(fd, bytes.data() + written, room - written);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             error = Describe("cannot write", temporary, n < 0 ? errno : EIO);
@@ -95,6 +127,13 @@ int LinkNoReplace(const std::filesystem::path& from, const std::filesystem::path
 
 } // namespace
 
+void AtomicFile::SetWriteFault(WriteFault fault)
+{
+    auto shared = fault ? std::make_shared<const WriteFault>(std::move(fault)) : nullptr;
+    std::lock_guard lock(Faults().mutex);
+    Faults().fault = std::move(shared);
+}
+
 void AtomicFile::SyncFolder(const std::filesystem::path& folder)
 {
     // The rename is durable only once the folder's entry is on the disk too.
@@ -114,7 +153,7 @@ Result<void> AtomicFile::Write(const std::filesystem::path& path, std::span<cons
         if (ec) return Fail("cannot create the folder " + folder.string() + ": " + ec.message());
     }
     const std::filesystem::path temporary = TemporaryPath(path);
-    Result<void> result = WriteNew(temporary, bytes);
+    Result<void> result = WriteNew(temporary, bytes, path);
     if (!result.ok()) return result;
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         result = Fail(Describe("cannot replace", path, errno));
@@ -133,7 +172,7 @@ Result<void> AtomicFile::Write(const std::filesystem::path& path, std::string_vi
 bool AtomicFile::KeepAside(const std::filesystem::path& path, std::string_view suffix, std::filesystem::path* aside)
 {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
+    if (::lstat(path.c_str(), &info) != 0) return false;
     // Only a regular file's bytes are compared; reading anything else could block.
     std::vector<std::uint8_t> bytes;
     bool compare = false;
@@ -182,14 +221,14 @@ bool AtomicFile::KeepCopy(const std::filesystem::path& path, std::span<const std
         }
         if (temporary.empty()) {
             temporary = TemporaryPath(path);
-            if (!WriteNew(temporary, bytes).ok()) return false;
+            if (!WriteNew(temporary, bytes, target).ok()) return false;
         }
         const int err = LinkNoReplace(temporary, target, /*keepFrom=*/true);
         if (err == EEXIST) continue;
         ::unlink(temporary.c_str());
         if (err != 0) {
             // No hard links here: the copy itself, written whole under the free name.
-            if (!WriteNew(target, bytes).ok()) return false;
+            if (!WriteNew(target, bytes, target).ok()) return false;
         }
         if (aside) *aside = target;
         SyncFolder(path.parent_path());

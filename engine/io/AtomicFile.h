@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,8 +35,8 @@ public:
     // The one keep-aside policy of the data folder. A copy goes to <path><suffix> (".damaged", ".old"),
     // or <path><suffix>.2, .3, ... when that name is taken: an earlier kept copy is never replaced. A copy
     // whose bytes equal an earlier kept copy is not made again.
-    //   KeepAside moves the file out of the way (a damaged save must not be written over); any entry but
-    //   a folder is moved, so a FIFO or a device named like a save is out of the way too.
+    //   KeepAside moves the file out of the way (a damaged save must not be written over); any entry is
+    //   moved, so a FIFO, a device or a folder standing at a save's name is out of the way too.
     //   KeepCopy leaves the file where it is (a refused old version the game will write over).
     // False when nothing could be kept; *aside names the copy (or the earlier equal one).
     static bool KeepAside(const std::filesystem::path& path, std::string_view suffix = ".damaged",
@@ -52,6 +53,12 @@ public:
     static int RemoveStaleTemporaries(const std::filesystem::path& folder);
     // True for the name of one of Write's temporary files.
     static bool IsTemporaryName(std::string_view fileName);
+
+    // Tests stand in for a failing disk: while a fault is set, a write (Write, KeepCopy) whose target it
+    // answers with an error number fails the way a disk would: ENOSPC once half the bytes are written,
+    // any other number when the file is created. 0 lets the write go on. Writes on any thread see it.
+    using WriteFault = std::function<int(const std::filesystem::path& target)>;
+    static void SetWriteFault(WriteFault fault);
 
     // Reads a whole regular file, refusing one larger than maxBytes. Never blocks on a FIFO or a device:
     // anything but a regular file is refused with an error (missing stays false).

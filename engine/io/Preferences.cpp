@@ -3,6 +3,7 @@
 #include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/WriteFailureNotice.h"
 
 #include <cmath>
 #include <limits>
@@ -17,6 +18,11 @@ constexpr std::size_t kMaxFileBytes = 4u << 20;
 
 Preferences::Preferences(std::filesystem::path file) : file_(std::move(file))
 {
+    // Every change writes a temporary file beside the preferences; a kill leaves it there.
+    const int removed = AtomicFile::RemoveStaleTemporaries(file_.parent_path());
+    if (removed > 0)
+        Log::Warning("removed " + std::to_string(removed) + " temporary files of writes cut short in " +
+                     file_.parent_path().string());
     const auto read = AtomicFile::Read(file_, kMaxFileBytes);
     if (!read.ok() && read.error().missing) return;
     std::string problem = read.ok() ? std::string() : read.error().message;
@@ -107,7 +113,8 @@ bool Preferences::Save()
     if (file_.empty()) return true;
     const Result<void> written = AtomicFile::Write(file_, values_.dump(2) + "\n");
     if (!written.ok()) {
-        Log::Error("preferences not saved: " + written.error());
+        Log::Error("preferences not saved to " + file_.string() + ": " + written.error());
+        WriteFailureNotice::Report(file_, written.error());
         return false;
     }
     return true;

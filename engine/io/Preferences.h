@@ -16,7 +16,8 @@ public:
     static constexpr const char* kFileName = "prefs.json";
 
     Preferences() = default;
-    // Loads the file when it exists. A damaged file is kept aside as <file>.damaged, logged, and
+    // Loads the file when it exists, after removing the temporary files that writes cut short by a kill
+    // left in its folder. A damaged file is kept aside as <file>.damaged, logged, and
     // the preferences start empty rather than being lost on the next write.
     explicit Preferences(std::filesystem::path file);
 
@@ -31,7 +32,8 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
-    // Writes the file now; false (and logged) when it cannot be written. Every change calls it.
+    // Writes the file now; false when it cannot be written (logged with the file, and handed to
+    // WriteFailureNotice for the player). Every change calls it.
     bool Save();
 
     const std::filesystem::path& File() const { return file_; }

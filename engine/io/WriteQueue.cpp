@@ -19,6 +19,7 @@ Result<void> WriteQueue::Perform(const Job& job)
         return {};
     }
     if (!job.bytes) return Fail("nothing to write to " + job.path.string());
+    if (job.prepare) job.prepare(job.path);
     if (!job.encode) return AtomicFile::Write(job.path, *job.bytes, /*syncFolder=*/false);
     const Result<std::vector<std::uint8_t>> encoded = job.encode(*job.bytes);
     if (!encoded.ok()) return Fail(encoded.error());

@@ -35,11 +35,15 @@ public:
     // Called on the worker thread once the job is done (after the folder sync of its batch).
     using Done = std::function<void(const Result<void>&)>;
 
+    // Called on the worker right before the file is written (a save clears its name of a folder).
+    using Prepare = std::function<void(const std::filesystem::path&)>;
+
     struct Job {
         std::filesystem::path path;
         std::shared_ptr<const std::vector<std::uint8_t>> bytes; // null with remove
         Encoder encode;
         Done done;
+        Prepare prepare;
         bool remove = false; // deletes the file instead (a missing file is no error)
     };
 

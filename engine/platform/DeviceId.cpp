@@ -1,17 +1,22 @@
 #include "engine/platform/DeviceId.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/WriteFailureNotice.h"
 
 #include <cctype>
-#include <fstream>
-#include <sstream>
-
-#include <fcntl.h>
-#include <unistd.h>
+#include <map>
+#include <mutex>
 
 namespace Engine {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kMaxFileBytes = 4096;
+
+} // namespace
 
 std::string DeviceId::NewGuid(std::mt19937_64& random)
 {
@@ -51,31 +56,31 @@ bool DeviceId::IsGuid(std::string_view text)
 
 std::string DeviceId::LoadOrCreate(const fs::path& dataDir)
 {
-    const fs::path file = dataDir / "device_id";
-    std::error_code ec;
-    if (fs::exists(file, ec)) {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        std::string id = text.str();
+    // An id that could not be stored lives for the run: every ask of this run gets the same one.
+    static std::mutex mutex;
+    static std::map<fs::path, std::string> unstored;
+    std::lock_guard lock(mutex);
+    const fs::path file = (dataDir / "device_id").lexically_normal();
+    if (auto it = unstored.find(file); it != unstored.end()) return it->second;
+
+    auto read = AtomicFile::Read(file, kMaxFileBytes);
+    if (read.ok()) {
+        std::string id(read.value().begin(), read.value().end());
         while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
         if (IsGuid(id)) return id;
-        fs::rename(file, dataDir / "device_id.damaged", ec);
-        Log::Warning("the device id file was damaged; kept aside as device_id.damaged and replaced");
+    }
+    if (read.ok() || !read.error().missing) {
+        fs::path aside;
+        if (AtomicFile::KeepAside(file, ".damaged", &aside))
+            Log::Warning("the device id file was damaged; kept aside as " + aside.filename().string() + " and replaced");
+        else Log::Warning("the device id file " + file.string() + " was damaged and cannot be kept aside");
     }
     const std::string id = NewGuid();
-    const fs::path tmp = dataDir / "device_id.tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    bool written = fd >= 0 && ::write(fd, id.data(), id.size()) == static_cast<ssize_t>(id.size()) && ::fsync(fd) == 0;
-    if (fd >= 0) ::close(fd);
-    if (written) {
-        fs::rename(tmp, file, ec);
-        written = !ec;
-    }
-    if (!written) {
-        fs::remove(tmp, ec);
-        Log::Error("cannot write the device id in " + dataDir.string());
-        return {};
+    const Result<void> written = AtomicFile::Write(file, id);
+    if (!written.ok()) {
+        Log::Error("cannot write the device id " + file.string() + ": " + written.error() + "; this run keeps it in memory");
+        WriteFailureNotice::Report(file, written.error());
+        unstored[file] = id;
     }
     return id;
 }

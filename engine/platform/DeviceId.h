@@ -13,7 +13,8 @@ namespace Engine {
 class DeviceId {
 public:
     // The stored id, or a new one written atomically. A damaged file is kept aside as
-    // device_id.damaged (logged) and replaced. Nothing when the folder cannot be written.
+    // device_id.damaged (logged) and replaced. When the folder cannot be written the new id is logged
+    // as unstored, handed to WriteFailureNotice, and kept in memory: the rest of the run gets it again.
     static std::string LoadOrCreate(const std::filesystem::path& dataDir);
 
     // A version-4 GUID in its 36-character hyphenated lower-case form.

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,44 @@ std::vector<SDL_Vertex>& Scratch()
 {
     static std::vector<SDL_Vertex> vertices;
     return vertices;
+}
+
+// An SDL stream that appends what is written to a growing buffer: the encoder's output stays in memory
+// until it is known whole.
+SDL_RWops* BufferStream(std::vector<std::uint8_t>& buffer)
+{
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream) return nullptr;
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->hidden.unknown.data1 = &buffer;
+    stream->hidden.unknown.data2 = nullptr; // the position, as an offset
+    stream->size = [](SDL_RWops* rw) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::vector<std::uint8_t>*>(rw->hidden.unknown.data1)->size());
+    };
+    stream->seek = [](SDL_RWops* rw, Sint64 offset, int whence) -> Sint64 {
+        auto* bytes = static_cast<std::vector<std::uint8_t>*>(rw->hidden.unknown.data1);
+        const Sint64 at = static_cast<Sint64>(reinterpret_cast<std::uintptr_t>(rw->hidden.unknown.data2));
+        const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? at : static_cast<Sint64>(bytes->size());
+        const Sint64 to = base + offset;
+        if (to < 0) return SDL_SetError("seek before the start of the picture");
+        rw->hidden.unknown.data2 = reinterpret_cast<void*>(static_cast<std::uintptr_t>(to));
+        return to;
+    };
+    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    stream->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+        auto* bytes = static_cast<std::vector<std::uint8_t>*>(rw->hidden.unknown.data1);
+        const std::size_t at = reinterpret_cast<std::uintptr_t>(rw->hidden.unknown.data2);
+        const std::size_t length = size * count;
+        if (bytes->size() < at + length) bytes->resize(at + length);
+        if (length > 0) std::memcpy(bytes->data() + at, data, length);
+        rw->hidden.unknown.data2 = reinterpret_cast<void*>(static_cast<std::uintptr_t>(at + length));
+        return count;
+    };
+    stream->close = [](SDL_RWops* rw) -> int {
+        SDL_FreeRW(rw);
+        return 0;
+    };
+    return stream;
 }
 
 struct SurfaceFree {
@@ -290,8 +330,28 @@ bool Renderer::SavePng(const std::filesystem::path& path) const
         Log::Error("only an offscreen canvas can be saved as a picture");
         return false;
     }
-    if (IMG_SavePNG(surface_, path.string().c_str()) != 0) {
-        Log::Error("could not write the screenshot " + path.string() + ": " + IMG_GetError());
+    // Encoded in memory and written through the atomic writer, so that a full disk is an error and never
+    // a truncated picture reported as written.
+    std::vector<std::uint8_t> png;
+    SDL_RWops* stream = BufferStream(png);
+    if (!stream || IMG_SavePNG_RW(surface_, stream, /*freedst=*/1) != 0 || png.empty()) {
+        Log::Error("could not write the screenshot " + path.string() + ": cannot encode the picture (" + IMG_GetError() + ")");
+        return false;
+    }
+    // A picture goes into a folder that is there; a mistyped folder is not made.
+    std::error_code ec;
+    if (!path.parent_path().empty() && !std::filesystem::is_directory(path.parent_path(), ec)) {
+        Log::Error("could not write the screenshot " + path.string() + ": no such folder " + path.parent_path().string());
+        return false;
+    }
+    // The atomic writer would put a file in the place of a device or a FIFO (/dev/null, as root).
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+        Log::Error("could not write the screenshot " + path.string() + ": not a regular file");
+        return false;
+    }
+    const Result<void> written = AtomicFile::Write(path, png);
+    if (!written.ok()) {
+        Log::Error("could not write the screenshot " + path.string() + ": " + written.error());
         return false;
     }
     return true;

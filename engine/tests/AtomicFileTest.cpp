@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <span>
@@ -182,5 +184,45 @@ TEST(AtomicFile, StaleTemporariesOfCutWritesAreRemoved)
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / oldAlive));
     for (const std::string& kept : {alive, std::string(".tmp-1-2"), std::string("Player.tmp-1-1"), std::string("Player")}) {
         EXPECT_TRUE(std::filesystem::exists(dir.Path() / kept)) << kept;
+    }
+}
+
+// A folder standing where a save belongs goes aside whole, under the damaged name, with what it holds.
+TEST(AtomicFile, AFolderAtTheNameIsMovedAsideWithWhatItHolds)
+{
+    TempDir dir;
+    const auto file = dir.Path() / "Player";
+    std::filesystem::create_directories(file / "inside");
+    std::filesystem::path aside;
+    EXPECT_TRUE(AtomicFile::KeepAside(file, ".damaged", &aside));
+    EXPECT_EQ(aside, dir.Path() / "Player.damaged");
+    EXPECT_TRUE(std::filesystem::is_directory(aside / "inside"));
+    ASSERT_TRUE(AtomicFile::Write(file, "a save").ok());
+    EXPECT_EQ(Slurp(file), "a save");
+}
+
+// The tests' stand-in for a failing disk: each refusal comes back with its reason, the old file stays
+// and no temporary file is left.
+TEST(AtomicFile, AnInjectedDiskFaultFailsTheWriteAsTheDiskWould)
+{
+    TempDir dir;
+    const auto file = dir.Path() / "prefs.json";
+    ASSERT_TRUE(AtomicFile::Write(file, "old").ok());
+    struct Case {
+        int error;
+        const char* said;
+    };
+    for (const Case& c : {Case{ENOSPC, "cannot write"}, Case{EROFS, "cannot create"}, Case{EACCES, "cannot create"}}) {
+        SCOPED_TRACE(c.error);
+        AtomicFile::SetWriteFault([&](const std::filesystem::path& target) { return target == file ? c.error : 0; });
+        const auto written = AtomicFile::Write(file, std::string(64, 'n'));
+        const auto other = AtomicFile::Write(dir.Path() / "other", "x");
+        AtomicFile::SetWriteFault({});
+        ASSERT_FALSE(written.ok());
+        EXPECT_NE(written.error().find(c.said), std::string::npos) << written.error();
+        EXPECT_NE(written.error().find(std::strerror(c.error)), std::string::npos) << written.error();
+        EXPECT_TRUE(other.ok());
+        EXPECT_EQ(Slurp(file), "old");
+        EXPECT_EQ(dir.Entries(), 2u);
     }
 }

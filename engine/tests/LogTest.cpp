@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -113,5 +116,92 @@ TEST(Log, OpeningKeepsThePreviousRunsLogBesideIt)
     EXPECT_EQ(current.find("run two"), std::string::npos) << current;
     EXPECT_NE(previous.find("run two"), std::string::npos) << previous;
     EXPECT_EQ(previous.find("run one"), std::string::npos) << previous;
+    std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// What reaches stderr while it is alive.
+class StderrCapture {
+public:
+    StderrCapture()
+    {
+        std::fflush(stderr);
+        if (::pipe(pipe_) != 0) return;
+        saved_ = ::dup(2);
+        ::dup2(pipe_[1], 2);
+    }
+    std::string Stop()
+    {
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        ::close(pipe_[1]);
+        std::string text;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(pipe_[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+        ::close(pipe_[0]);
+        return text;
+    }
+
+private:
+    int pipe_[2] = {-1, -1};
+    int saved_ = -1;
+};
+
+// The disk holds no more than the file has now, as a full disk would (the process's file size limit
+// stands in for it), until the object goes.
+class FullDisk {
+public:
+    explicit FullDisk(const std::filesystem::path& file)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit full{static_cast<rlim_t>(std::filesystem::file_size(file)), old_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &full);
+    }
+    ~FullDisk()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, signal_);
+    }
+
+private:
+    rlimit old_{};
+    void (*signal_)(int) = nullptr;
+};
+
+} // namespace
+
+// A disk that fills while the game runs: the file keeps every line it took, stderr says why the file
+// stops, and the lines from then on reach stderr, those meant for the file alone too.
+TEST(Log, AFileTheDiskStopsTakingKeepsItsLinesAndTheRestGoesToStderr)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("halvek-log-full-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "log.txt";
+    ASSERT_TRUE(Log::OpenFile(file));
+    Log::SetStderrEnabled(false);
+    Log::Info("before the disk filled");
+    StderrCapture captured;
+    {
+        FullDisk full(file);
+        Log::Info("after the disk filled");
+        Log::Error("存档写入失败");
+    }
+    Log::Info("room again, but the file stays as it was");
+    const std::string err = captured.Stop();
+    Log::SetStderrEnabled(true);
+    Log::CloseFile();
+
+    const std::string kept = ReadAll(file);
+    EXPECT_NE(kept.find("[info] before the disk filled\n"), std::string::npos) << kept;
+    EXPECT_EQ(kept.find("after"), std::string::npos) << kept;
+    EXPECT_EQ(kept.find("room again"), std::string::npos) << kept;
+    EXPECT_NE(err.find("the log file " + file.string() + " cannot be written (File too large)"), std::string::npos) << err;
+    for (const char* line : {"[info] after the disk filled", "[error] 存档写入失败", "[info] room again"})
+        EXPECT_NE(err.find(line), std::string::npos) << line << " in " << err;
+    EXPECT_EQ(err.find("before the disk filled"), std::string::npos) << err;
     std::filesystem::remove_all(dir);
 }

@@ -1,6 +1,7 @@
 #include "UiTestSupport.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteLibrary.h"
@@ -11,11 +12,15 @@
 #include "engine/ui/UiTemplate.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Engine;
 
@@ -171,3 +176,40 @@ TEST_F(RenderScreenshot, WindowCoordinatesAreYDown)
 }
 
 } // namespace
+
+// A picture is written whole or reported as not written: on a full disk nothing is left under its name
+// (no truncated PNG), and the log names the file and the reason.
+TEST_F(RenderScreenshot, APictureTheDiskCannotTakeIsReportedAndLeavesNoFile)
+{
+    const auto shot = std::filesystem::temp_directory_path() / ("halvek-full-shot-" + std::to_string(::getpid()) + ".png");
+    std::filesystem::remove(shot);
+    auto picture = Draw(64, 64);
+    AtomicFile::SetWriteFault([&](const std::filesystem::path& target) { return target == shot ? ENOSPC : 0; });
+    Log::SetStderrEnabled(false);
+    LogCapture log;
+    const bool written = picture->SavePng(shot);
+    Log::SetStderrEnabled(true);
+    AtomicFile::SetWriteFault({});
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(std::filesystem::exists(shot));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "could not write the screenshot " + shot.string()));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "No space left on device"));
+
+    // With room, the same picture is a whole PNG.
+    ASSERT_TRUE(picture->SavePng(shot));
+    SDL_Surface* back = IMG_Load(shot.string().c_str());
+    ASSERT_NE(back, nullptr) << IMG_GetError();
+    EXPECT_EQ(back->w, 64);
+    EXPECT_EQ(back->h, 64);
+    SDL_FreeSurface(back);
+    std::filesystem::remove(shot);
+
+    // Nor does a picture take the place of a FIFO or a device named as its file.
+    ASSERT_EQ(::mkfifo(shot.c_str(), 0600), 0);
+    Log::SetStderrEnabled(false);
+    EXPECT_FALSE(picture->SavePng(shot));
+    Log::SetStderrEnabled(true);
+    EXPECT_TRUE(std::filesystem::is_fifo(shot));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "not a regular file"));
+    std::filesystem::remove(shot);
+}

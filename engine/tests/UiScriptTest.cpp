@@ -2,6 +2,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/input/EventSystem.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/testing/UiDriver.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -299,3 +301,21 @@ TEST_F(UiScriptRunTest, AStopRequestEndsAWaitBetweenFrames)
 }
 
 } // namespace
+
+// A screenshot the disk cannot take fails its step (the executable then exits 3), instead of a truncated
+// picture counted as done.
+TEST_F(UiScriptRunTest, AScreenshotTheDiskCannotTakeFailsItsStep)
+{
+    const auto shot = std::filesystem::temp_directory_path() / ("halvek-ui-script-full-" + std::to_string(::getpid()) + ".png");
+    AtomicFile::SetWriteFault([](const std::filesystem::path&) { return ENOSPC; });
+    Log::SetStderrEnabled(false);
+    LogCapture log;
+    const UiScriptRun run = Run("screenshot " + shot.string() + "\nclick Form/Ok\n");
+    Log::SetStderrEnabled(true);
+    AtomicFile::SetWriteFault({});
+    EXPECT_EQ(run.outcome, UiScriptRun::Outcome::Failed);
+    EXPECT_EQ(Failure(run), "walk.txt:1: cannot write the screenshot " + shot.string());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "No space left on device"));
+    EXPECT_FALSE(std::filesystem::exists(shot));
+    EXPECT_EQ(Bind<Text>(root, "Status")->GetText(), "等待");
+}

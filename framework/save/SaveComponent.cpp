@@ -4,6 +4,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/JsonParse.h"
 #include "engine/io/DataFolder.h"
+#include "engine/io/WriteFailureNotice.h"
 #include "engine/serial/NrbfWriter.h"
 #include "engine/serial/SaveContainer.h"
 #include "framework/utility/RuntimeUtilities.h"
@@ -12,7 +13,32 @@
 #include <chrono>
 #include <utility>
 
+#include <sys/stat.h>
+
 namespace Corvale::Framework::Runtime {
+
+namespace {
+
+// A folder (or a FIFO, a link) standing at a save's name would make every write of that save fail; it
+// is moved aside like a damaged file, and the save is written. Runs on the worker.
+void ClearWayFor(const std::filesystem::path& file)
+{
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return;
+    std::filesystem::path aside;
+    if (Engine::AtomicFile::KeepAside(file, ".damaged", &aside))
+        Engine::Log::Error(Engine::Format("存档位置{0}不是文件，已移到{1}，存档照常写入", file.string(), aside.string()));
+    else Engine::Log::Error(Engine::Format("存档位置{0}不是文件，且无法移开", file.string()));
+}
+
+// Logged with the file, and told to the player once per run.
+void ReportWriteFailure(const std::filesystem::path& file, const std::string& error)
+{
+    Engine::Log::Error(Engine::Format("存档{0}写入失败: {1}", file.string(), error));
+    Engine::WriteFailureNotice::Report(file, error);
+}
+
+} // namespace
 
 SaveComponent::SaveComponent() = default;
 
@@ -168,10 +194,12 @@ std::uint64_t SaveComponent::Submit(std::vector<PendingSave> saves, std::shared_
                 Engine::Log::Info(Engine::Format("存档长度:{0}", file.value().size() - Engine::SaveContainer::kHeaderBytes));
             return file;
         };
-        job.done = [writer = m_Writer.writer.get(), name = save.fileName, graph, outcome](const Engine::Result<void>& result) {
+        job.prepare = ClearWayFor;
+        job.done = [writer = m_Writer.writer.get(), name = save.fileName, file = *path, graph,
+                    outcome](const Engine::Result<void>& result) {
             if (outcome && outcome->ok()) *outcome = result;
             if (result.ok()) return;
-            Engine::Log::Error(Engine::Format("存档{0}写入失败: {1}", name, result.error()));
+            ReportWriteFailure(file, result.error());
             // The file does not hold these bytes: the next save of the same record writes again.
             std::lock_guard lock(writer->lastMutex);
             auto it = writer->last.find(name);
@@ -268,7 +296,19 @@ bool SaveComponent::Apply(std::string_view fileName, std::span<const std::uint8_
     // A wrong signature only logs; the file is read on.
     if (!verdict.signatureOk) Engine::Log::Error("存档签名不正确");
     switch (verdict.kind) {
-    case SaveFileVerdict::Kind::Good: return true;
+    case SaveFileVerdict::Kind::Good:
+        if (verdict.mainVersion > SaveFileMainVersion) {
+            // The game writes this save back in its own, older version; the newer progress stays beside it.
+            const std::optional<std::filesystem::path> path = PathOf(fileName);
+            std::filesystem::path aside;
+            if (path && Engine::AtomicFile::KeepCopy(*path, file, ".newer", &aside))
+                Engine::Log::Warning(Engine::Format("存档{0}来自更新的主版本{1}（本版本为{2}），原文件另存为{3}", path->string(),
+                                                    verdict.mainVersion, SaveFileMainVersion, aside.string()));
+            else
+                Engine::Log::Error(Engine::Format("存档{0}来自更新的主版本{1}（本版本为{2}），无法另存", fileName,
+                                                  verdict.mainVersion, SaveFileMainVersion));
+        }
+        return true;
     case SaveFileVerdict::Kind::TooOld: {
         Engine::Log::Error("本地存档太老，需要重新构建");
         // The game writes over refused saves; a copy keeps the old progress for an upgrade by hand.
@@ -327,11 +367,12 @@ Engine::Result<void> SaveComponent::SaveJsonText(std::string_view fileName, cons
     Engine::WriteQueue::Job job;
     job.path = JsonPath(fileName);
     job.bytes = std::make_shared<const std::vector<std::uint8_t>>(text.begin(), text.end());
+    job.prepare = ClearWayFor;
     job.done = [result](const Engine::Result<void>& r) { *result = r; };
     std::vector<Engine::WriteQueue::Job> jobs;
     jobs.push_back(std::move(job));
     Wait(m_Writer.writer->queue.Submit(std::move(jobs)));
-    if (!result->ok()) Engine::Log::Error(Engine::Format("存档{0}写入失败: {1}", fileName, result->error()));
+    if (!result->ok()) ReportWriteFailure(JsonPath(fileName), result->error());
     return *result;
 }
 

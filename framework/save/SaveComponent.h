@@ -38,7 +38,8 @@ struct NrbfSerializer {
 // one decision both the game and the save tool apply.
 struct SaveFileVerdict {
     enum class Kind {
-        Good,    // the graph can be read (signatureOk may still be false: that only logs)
+        Good,    // the graph can be read (signatureOk may still be false: that only logs; a newer main
+                 // version is read too, a copy kept as <name>.newer)
         Damaged, // kept aside as <name>.damaged and loaded as missing
         TooOld,  // an older main version: refused, a copy kept as <name>.old, loaded as missing
     };
@@ -61,8 +62,11 @@ struct SaveFileVerdict {
 // service is destroyed.
 //
 // One keep-aside policy: a file that cannot be read back (or is no regular file) is moved aside as
-// <name>.damaged, a file of an older main version is copied as <name>.old; a later copy never replaces an
-// earlier one (<name>.damaged.2, ...). Temporary files of writes cut short are removed when the folder
+// <name>.damaged, a file of an older main version is copied as <name>.old, one of a newer main version
+// (read, then written back in this version) as <name>.newer; a later copy never replaces an earlier one
+// (<name>.damaged.2, ...). A folder or other non-file standing at a save's name when it is written is
+// moved aside as damaged first. A write that fails is logged with its file and handed to
+// Engine::WriteFailureNotice. Temporary files of writes cut short are removed when the folder
 // is set.
 class SaveComponent final : public Engine::ComponentOf<SaveComponent, CorvaleFrameworkComponent> {
 public:

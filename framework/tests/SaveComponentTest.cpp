@@ -5,12 +5,14 @@
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Gzip.h"
+#include "engine/io/WriteFailureNotice.h"
 #include "engine/testing/Harness.h"
 #include "framework/utility/RuntimeUtilities.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <fstream>
 #include <optional>
@@ -135,7 +137,7 @@ TEST_F(SaveComponentFixture, LoadCasesOverCraftedFiles)
             {"wrong signature", SaveFile(0x12345678, 2, 5, note), true, "存档签名不正确", nullptr, std::nullopt, false, false},
             {"older main version", SaveFile(kSig, 1, 5, note), false, "本地存档太老，需要重新构建", nullptr, std::nullopt, false,
              true},
-            {"newer main version", SaveFile(kSig, 3, 5, note), true, nullptr, nullptr, std::nullopt, false, false},
+            {"newer main version", SaveFile(kSig, 3, 5, note), true, nullptr, "来自更新的主版本", std::nullopt, false, false},
             {"raw graph", SaveFile(kSig, 2, 5, note, false), true, nullptr, nullptr, std::nullopt, false, false},
             {"stale tail", Concat(good, std::vector<std::uint8_t>(300, 0xAB)), true, nullptr, nullptr, std::nullopt, false,
              false},
@@ -431,4 +433,71 @@ TEST(SaveComponentAutoSave, StartsOnlyWithAnActionAndTenSecondsOrMore)
     EXPECT_TRUE(harness.Log().Contains("自动保存结束，耗时0.0秒"));
     EXPECT_EQ(save->TimeSinceLastAutoSave, 0.f);
     Corvale::Framework::Runtime::RuntimeUtilities::Path::SetProtectPath({});
+}
+
+// A folder standing at a save's name, found by the load or made while the game runs, goes aside like a
+// damaged file (numbered, with what it holds), and the save is written.
+TEST_F(SaveComponentFixture, AFolderAtASavesNameIsMovedAsideAndTheSaveIsWritten)
+{
+    fs::create_directories(File("Player") / "first");
+    EXPECT_FALSE(save.BinaryLoad<Note>("Player"));
+    EXPECT_TRUE(fs::is_directory(File("Player.damaged") / "first"));
+    ASSERT_TRUE(save.BinarySave("Player", Note{"one", 1}).ok());
+
+    ASSERT_TRUE(fs::remove(File("Player")));
+    fs::create_directories(File("Player") / "later");
+    log.Clear();
+    ASSERT_TRUE(save.BinarySave("Player", Note{"two", 2}).ok());
+    EXPECT_TRUE(fs::is_directory(File("Player.damaged.2") / "later"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, File("Player.damaged.2").string()));
+    EXPECT_EQ(save.BinaryLoad<Note>("Player")->text, "two");
+}
+
+// The game writes a save of a newer main version back in its own: the newer bytes are kept first, each
+// under its own number, and the log says where.
+TEST_F(SaveComponentFixture, ASaveOfANewerMainVersionIsKeptAsideBeforeItIsWrittenBack)
+{
+    const auto newer = SaveFile(kSig, 3, 1, Note{"from a newer game", 7});
+    WriteRaw(File("Player"), newer);
+    const auto loaded = save.BinaryLoad<Note>("Player");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->count, 7);
+    EXPECT_EQ(ReadBack(File("Player.newer"), 1 << 20), newer);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, File("Player.newer").string()));
+    ASSERT_TRUE(save.BinarySave("Player", *loaded).ok());
+    const auto rewritten = ReadBack(File("Player"), 1 << 20);
+    ASSERT_GT(rewritten.size(), 8u);
+    EXPECT_EQ(rewritten[4], 2) << "written in this game's main version";
+    EXPECT_EQ(ReadBack(File("Player.newer"), 1 << 20), newer);
+
+    const auto newest = SaveFile(kSig, 4, 0, Note{"newer still", 8});
+    WriteRaw(File("Player"), newest);
+    ASSERT_TRUE(save.BinaryLoad<Note>("Player"));
+    EXPECT_EQ(ReadBack(File("Player.newer.2"), 1 << 20), newest);
+}
+
+// A disk that refuses a save: the caller hears of it, the log names the save's file, and the failure is
+// handed on to be told to the player, for a save waited on and for one handed to the worker alone.
+TEST_F(SaveComponentFixture, AWriteTheDiskRefusesIsLoggedWithItsFileAndHandedOn)
+{
+    Engine::WriteFailureNotice::Reset();
+    Engine::AtomicFile::SetWriteFault([](const fs::path&) { return ENOSPC; });
+    const auto waited = save.BinarySave("Player", Note{"lost", 1});
+    std::vector<SaveComponent::PendingSave> batch;
+    batch.push_back({"GeneralInfo", FrameworkTesting::GraphBytes(Note{"lost too", 2})});
+    save.Wait(save.Submit(std::move(batch)));
+    Engine::AtomicFile::SetWriteFault({});
+    EXPECT_FALSE(waited.ok());
+    for (const char* name : {"Player", "GeneralInfo"}) {
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "存档" + File(name).string() + "写入失败")) << name;
+        EXPECT_FALSE(fs::exists(File(name))) << name;
+    }
+    const auto told = Engine::WriteFailureNotice::TakeUntold();
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->file, File("Player"));
+    EXPECT_EQ(told->reason, "No space left on device");
+    // With room again the same record is written: the failed write was not counted as done.
+    ASSERT_TRUE(save.BinarySave("Player", Note{"lost", 1}).ok());
+    EXPECT_EQ(save.BinaryLoad<Note>("Player")->text, "lost");
+    Engine::WriteFailureNotice::Reset();
 }

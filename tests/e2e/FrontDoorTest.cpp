@@ -4,16 +4,22 @@
 
 #include "FrontDoorFixture.h"
 
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/platform/AdSimulator.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/thread/WorkerPool.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiSystem.h"
+#include "events/ui/TipPanel.h"
 #include "framework/ui/TransitionPanel.h"
 #include "hub/TalentPanel.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace Halvek;
@@ -245,4 +251,79 @@ TEST_F(FrontDoor, TheHubStartsTheAdsAndARewardedVideoOfTheTalentChoiceCoversTheG
         "the tip of the whole hand"));
     EXPECT_EQ(UI().Get<ConfirmPanel>(), nullptr);
     EXPECT_TRUE(harness->Log().Contains("[广告]： 初始化成功：TapAdPlatform"));
+}
+
+namespace {
+
+bool IsUnder(const std::filesystem::path& file, const std::filesystem::path& folder)
+{
+    const std::string f = file.lexically_normal().string();
+    const std::string d = folder.lexically_normal().string();
+    return f.compare(0, d.size(), d) == 0;
+}
+
+// Lets every write go through again, however the test ends.
+struct WritesBackOn {
+    ~WritesBackOn() { Engine::AtomicFile::SetWriteFault({}); }
+};
+
+} // namespace
+
+// A data folder that takes no write, read-only (by its mode, or a read-only disk) or full: the start
+// still leads to the hub on a device id kept for the run, and once the tip panel is there one tip says
+// that progress cannot be kept, with the reason; later failed writes say nothing more.
+TEST_F(FrontDoor, ADataFolderThatTakesNoWriteStillLeadsToTheHubAndSaysSoOnce)
+{
+    struct Case {
+        const char* what;
+        int error; // 0: the folder's mode is read-only
+        const char* reason;
+    };
+    for (const Case& c :
+         {Case{"a read-only folder", 0, "Permission denied"}, Case{"a read-only disk", EROFS, "Read-only file system"},
+          Case{"a full disk", ENOSPC, "No space left on device"}}) {
+        SCOPED_TRACE(c.what);
+        WritesBackOn writesBackOn;
+        Relaunch({});
+        const std::filesystem::path data = harness->DataDir();
+        if (c.error == 0) {
+            ::chmod(data.c_str(), 0555);
+            if (std::ofstream(data / "probe")) {
+                std::filesystem::remove(data / "probe");
+                ::chmod(data.c_str(), 0700);
+                continue; // this user writes into a read-only folder anyway
+            }
+        } else {
+            Engine::AtomicFile::SetWriteFault(
+                [data, error = c.error](const std::filesystem::path& target) { return IsUnder(target, data) ? error : 0; });
+        }
+        MakeRoot("");
+        ASSERT_TRUE(harness->StepUntil([this] { return Page() && Page()->IsReady(); }, 900, "the begin page"));
+        std::vector<std::string> tips;
+        UI().RegisterUIMessageReceiver("TipPanelShowTip",
+                                       Corvale::Framework::Runtime::HotFix::UI::MessageReceiver::Of(this, "tips",
+                                                                                                    [&tips](const std::any& a) {
+            if (const auto* text = std::any_cast<std::string>(&a)) tips.push_back(*text);
+                                       }));
+        ASSERT_TRUE(driver->Click(kToggle)) << driver->LastFailure();
+        ASSERT_TRUE(driver->Click(kStart)) << driver->LastFailure();
+        ASSERT_TRUE(StepUntilHub());
+
+        const std::string tip = Engine::Format(GameRoot::kWriteFailedTip, c.reason);
+        ASSERT_TRUE(harness->StepUntil(
+            [&] {
+            const TipPanel* panel = UI().Get<TipPanel>();
+            return panel && panel->CurShowTipInfo().Info == tip;
+            },
+            120, "the tip that progress cannot be kept"));
+        root->Framework().GetPreferences().SetInt("AfterTheTip", 1);
+        harness->StepSeconds(1.f);
+        EXPECT_EQ(std::count(tips.begin(), tips.end(), tip), 1);
+        EXPECT_TRUE(
+            harness->Log().Contains(Engine::LogLevel::Error, "cannot write the device id " + (data / "device_id").string()));
+        EXPECT_TRUE(
+            harness->Log().Contains(Engine::LogLevel::Error, "preferences not saved to " + (data / "prefs.json").string()));
+        root.reset();
+        ::chmod(data.c_str(), 0700);
+    }
 }
