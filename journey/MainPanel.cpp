@@ -427,6 +427,8 @@ void MainPanel::RegisterButtons()
 void MainPanel::OnOpen(const std::any& userData)
 {
     UIFormRoot::OnOpen(userData);
+    // The template's plate holds a placeholder; a life resumed in an event walks no step that would write it.
+    RefreshDistanceInfo();
     UI::FadeGroup(m_CanvasGroup, 1.f, 0.2f, Lifetime());
     if (Engine::Canvas* canvas = Canvas()) SetOrderHelp(canvas->SortingOrder());
 }

@@ -347,6 +347,8 @@ private:
     // The month banner's text while walking: "西行{0}，{1}" with the distance label.
     void SetMonthText(const std::string& text);
     std::string DistanceLabel() const;
+    // The distance plate shows the player's distance; whatever changes the distance calls this.
+    void RefreshDistanceInfo();
     // The stand-in for the story of the area (and of the first event): a labelled panel with the outcomes.
     Engine::Task<> GoToRestPanelCor();
     void OpenInPlaceOfJourney(const std::string& form);

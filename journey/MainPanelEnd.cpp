@@ -164,6 +164,7 @@ void MainPanel::BackToHistory(std::function<void()> then)
         const long long back = static_cast<long long>(p->distance) + static_cast<long long>(std::ceil(p->curTravelDistance));
         p->distance = static_cast<int>(std::clamp<long long>(back, 0, Logic::PlayerLogic::kJourneyLength));
         p->month = std::max(0, p->month - p->CurTravelMonth);
+        RefreshDistanceInfo();
         SetMonthText(Engine::Format(kMonthBannerTravelFormat, p->GetMonthInfo(), DistanceLabel()));
         StartTravel();
         CLearInfos();

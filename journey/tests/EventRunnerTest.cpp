@@ -5,13 +5,17 @@
 #include "journey/tests/StoryFixture.h"
 
 #include "challenges/FightPara.h"
+#include "data/logic/JourneyScreen.h"
 #include "data/logic/PlayerLogic.h"
 #include "data/mgr/ConfigDataMgr.h"
 #include "data/mgr/EventMgr.h"
 #include "data/mgr/ProfileMgr.h"
 #include "engine/core/Log.h"
 #include "events/ui/OptionInfo.h"
+#include "journey/JourneyEvents.h"
 #include "journey/NodeStandIns.h"
+
+#include <functional>
 
 namespace Halvek::Testing {
 namespace {
@@ -418,6 +422,39 @@ TEST_F(EventRunnerTest, ALifeSavedAfterItEndedShowsItsEndInsteadOfWalkingOn)
     EXPECT_TRUE(MainPanel::RevertEventOver());
     EXPECT_TRUE(Active("InfoSView/Restart"));
     EXPECT_FALSE(Panel()->IsTravel());
+}
+
+TEST_F(EventRunnerTest, TheDistancePlateShowsTheSavedDistanceFromTheFirstFrameOfAResumedLife)
+{
+    constexpr const char* kPlate = "MainPanel/DistanceBkg/DistanceInfo";
+    // Saved at the fight of an event: the life goes on from the card before the fight.
+    ASSERT_NE(OpenWithEvent("s-fight"), nullptr);
+    ASSERT_TRUE(TapNewestCard());
+    ASSERT_EQ(Node(), "fight");
+    Player().distance = 61234;
+    Mgr::ProfileMgr::Get().Save();
+    struct Case {
+        const char* name;
+        std::function<void(Logic::PlayerLogic&)> saved;
+    };
+    const Case cases[] = {{"inside a fight", [](Logic::PlayerLogic&) {}},
+                          {"inside an event", [](Logic::PlayerLogic& p) { p.curEventNodeOptions.clear(); }},
+                          {"on the road, before the first step",
+                           [](Logic::PlayerLogic& p) {
+        p.curEventGuid.clear();
+        p.curEventNodeOptions.clear();
+                           }},
+                          {"after its end", [](Logic::PlayerLogic& p) {
+                               p.curEventGuid.clear();
+                               p.TriggerDead();
+                           }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.saved(Player());
+        Mgr::ProfileMgr::Get().Save();
+        ASSERT_NE(RestartOnTheSaves(), nullptr);
+        EXPECT_EQ(Text(kPlate), "距离灵山61234里");
+    }
 }
 
 TEST_F(EventRunnerTest, TheNextAreaIsDrawnByLevelAndTagsAndTheEndOfTheRoadPlaysTheEnding)

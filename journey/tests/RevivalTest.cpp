@@ -158,6 +158,7 @@ TEST_F(RevivalTest, ARevivalClearsTheDeathThenRestartsTheLatestEventAfterTheCard
     EXPECT_EQ(Cards(), 1u);
     EXPECT_TRUE(panel->IsTravel());
     EXPECT_TRUE(panel->IsPauseTravel());
+    EXPECT_EQ(Text("MainPanel/DistanceBkg/DistanceInfo"), "距离灵山64000里") << "the plate shows the distance given back";
     const int standing = Player().distance;
     StepSeconds(1.f);
     EXPECT_EQ(Player().distance, standing);
