@@ -50,6 +50,9 @@
 #include "framework/ui/UIComponent.h"
 #include "services/ADMgr.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Halvek {
 
 namespace {
@@ -236,6 +239,12 @@ void MainPanel::OnInit(const std::any& userData)
     RegisterButtons();
     ResetInfoInTravel();
     eventTreeController_ = std::make_unique<Event::EventTreeController>();
+    if (const Logic::PlayerLogic* player = CurPlayer()) {
+        // The saved leg's start is not known: it lies at most its walked distance behind.
+        const long long start =
+            static_cast<long long>(player->distance) + static_cast<long long>(std::ceil(player->curTravelDistance));
+        _legStartDistance = static_cast<int>(std::clamp<long long>(start, 0, Logic::PlayerLogic::kJourneyLength));
+    }
     CreateFirstEvent();
     // 29, 30
     RegisterUIMessageReceiver("MainPanelChangePlayerAni",

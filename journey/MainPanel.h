@@ -416,6 +416,9 @@ private:
     float _costFatigueDistance = 0;
     bool _isTravel = false;
     float _curNeedDis = 0;
+    // The distance left when the current leg began: a revival never puts the pilgrim behind it. Not
+    // saved; a resumed life takes the most its saved leg can have started from.
+    int _legStartDistance = 108000;
     bool _isPauseTravel = false;
     float _rdTalkingInterval = kFirstTalkInterval;
     bool _isTalking = false;

@@ -50,6 +50,7 @@ void MainPanel::StartTravel()
     _curNeedDis = Mgr::GameRandom::Engine().Range(0.9f, 1.1f) * kLegLength;
     player->CurTravelItems = 0;
     player->TravelItemLimit = 5;
+    _legStartDistance = player->distance;
     ResetTravelPara();
     ShowMonthBkg();
     ChangePlayerAni("Walk");
