@@ -532,6 +532,7 @@ void MainPanel::OnOccurEventMessage(const std::any& payload)
     if (auto* para = As<UI::OccurEvePara>(payload)) {
         OccurEvent(para->CurEvent);
         _finishAc = para->FinishAc;
+        _finishRunsQueue = false;
         return;
     }
     if (auto* data = As<Config::EventTreeData>(payload)) {
@@ -543,6 +544,7 @@ void MainPanel::OnOccurEventMessage(const std::any& payload)
     if (tree) {
         OccurEvent(tree);
         const std::string guid = tree->CurGuid();
+        _finishRunsQueue = true;
         _finishAc = [this, guid] {
             if (Event::EventTree::currentEvent != nullptr) {
                 if (Logic::PlayerLogic* player = CurPlayer()) player->AddFinishedEve(guid);

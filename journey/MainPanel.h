@@ -409,6 +409,9 @@ private:
     // State
     InfoTitleUI* _infoTitleUI = nullptr;
     std::function<void()> _finishAc;
+    // Whether `_finishAc` is the default one, which starts a queued event (EveFinish), rather than one
+    // that walks on.
+    bool _finishRunsQueue = false;
     Event::ETNode* _preNode = nullptr;
     bool _isShowOperation = false;
     std::vector<BaseTravelItem*> _travelItems;

@@ -243,6 +243,7 @@ void MainPanel::TriggerRestEvent()
     ChangeTravelPauseState(true);
     CreateRandEventByKey("rest");
     std::weak_ptr<const void> life = LifeToken();
+    _finishRunsQueue = false;
     _finishAc = [this, life] {
         if (!life.expired()) ChangeTravelPauseState(false);
     };

@@ -522,5 +522,45 @@ TEST_F(EventRunnerTest, QueuedEventsRunOneAfterAnotherBeforeTheNextLeg)
     EXPECT_EQ(Player().GetAttr(Logic::AttrType::Fatigue), fatigue - MainPanel::kMainEventFatigue);
 }
 
+TEST_F(EventRunnerTest, ARoadEventLeavesTheQueueAndItsCardsGoWhenItEnds)
+{
+    JourneyEvents events;
+    Logic::JourneyScreen::Install(&events);
+    struct Uninstall {
+        ~Uninstall() { Logic::JourneyScreen::Install(nullptr); }
+    } uninstall;
+    MainPanel* panel = OpenWalking();
+    ASSERT_NE(panel, nullptr);
+    struct Case {
+        const char* name;
+        std::vector<std::string> queued, queuedAfter;
+    };
+    const Case cases[] = {
+        {"the road event itself was queued", {"s-a-side"}, {}},
+        {"another event waits for the next area", {"s-open"}, {"s-open"}},
+        {"both", {"s-open", "s-a-side"}, {"s-open"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player().AddUnlockEvent(c.queued);
+        // As a branch on the road runs its event: the leg waits, and the event's end walks on.
+        Config::EventTreeData record;
+        record.Guid = "s-a-side";
+        record.Asset = "Events/s-a-side.json";
+        Logic::LogicContext::Send("MainPanelChangeTravelPauseState", true);
+        Logic::JourneyScreen::Current().OccurEvent(record,
+                                                   [] { Logic::LogicContext::Send("MainPanelChangeTravelPauseState", false); });
+        ASSERT_TRUE(StepUntilNode("side"));
+        ASSERT_TRUE(StepUntilCards(1));
+        EXPECT_EQ(Player()._unlockedEvents, c.queuedAfter);
+        ASSERT_TRUE(TapNewestCard());
+        ASSERT_TRUE(harness->StepUntil([this] { return Cards() == 0 && !Active("InfoSView"); }, 180, "the cards to go"));
+        EXPECT_FALSE(panel->IsPauseTravel());
+        EXPECT_EQ(Player()._unlockedEvents, c.queuedAfter);
+        EXPECT_EQ(Event::EventTree::currentEvent, nullptr);
+        Player()._unlockedEvents.clear();
+    }
+}
+
 } // namespace
 } // namespace Halvek::Testing
