@@ -95,6 +95,7 @@ void EndPartPanel::OnOpen(const std::any& userData)
     ++openSerial_;
     confirmed_ = false;
     soulSlot = nullptr;
+    soulShown_ = -1;
     if (const auto* action = std::any_cast<std::function<void()>>(&userData)) {
         SetCloseAction(*action);
     } else if (userData.has_value() && std::any_cast<bool>(&userData) == nullptr) {
@@ -200,6 +201,7 @@ void EndPartPanel::ShowInfo(bool)
             }
         }
         if (Logic::RouletteInfo::HasInstance()) Logic::RouletteInfo::Instance().AddSoulScore(static_cast<float>(total));
+        RefreshSoulReward();
         if (auto* ui = CoreHotFix::UI()) ui->Open<BuddhaPanel>(OpenMode::Cover, std::move(list));
     }
     if (p->isTriAbandon) text += kAbandonText;
@@ -213,18 +215,38 @@ bool EndPartPanel::RefreshReward()
     const Logic::PlayerLogic* p = CurPlayer();
     if (p == nullptr) return false;
     const float soul = p->CurLifeGetSoulScore();
-    const int shownSoul = soul > 0.f ? static_cast<int>(soul) : 0;
+    soulShown_ = soul > 0.f ? static_cast<int>(soul) : -1;
     const bool has = soul > 0.f || !p->curLifeGetSoulEquips.empty();
     if (has) {
-        CreateRewardSlots(soul > 0.f ? std::max(shownSoul, 0) : -1, p->curLifeGetSoulEquips, openSerial_)
+        CreateRewardSlots(soul > 0.f, p->curLifeGetSoulEquips, openSerial_)
             .BindTo(Engine::Ref<Engine::Object>(Lifetime()))
             .Forget();
     }
     return has;
 }
 
-// `soul` below 0: no soul slot.
-Engine::Task<> EndPartPanel::CreateRewardSlots(int soul, std::vector<std::shared_ptr<Logic::RouletteEquip>> treasures, int serial)
+void EndPartPanel::RefreshSoulReward()
+{
+    const Logic::PlayerLogic* p = CurPlayer();
+    if (p == nullptr) return;
+    const float soul = p->CurLifeGetSoulScore();
+    if (soul <= 0.f) return;
+    const bool asked = soulShown_ >= 0;
+    soulShown_ = static_cast<int>(soul);
+    if (RewardSlot* slot = soulSlot.Get()) {
+        slot->RefreshInfo(ConsumablesType::Soul, soulShown_);
+        return;
+    }
+    // A slot on its way shows the new figure when it arrives; a life that had gained nothing before its
+    // titles gets its soul slot now.
+    if (asked) return;
+    SetActive(m_RewardSView, true);
+    SetActive(m_RewardDescRim, false);
+    CreateRewardSlots(true, {}, openSerial_).BindTo(Engine::Ref<Engine::Object>(Lifetime())).Forget();
+}
+
+Engine::Task<> EndPartPanel::CreateRewardSlots(bool withSoul, std::vector<std::shared_ptr<Logic::RouletteEquip>> treasures,
+                                               int serial)
 {
     const Engine::Ref<Engine::Object> life(Lifetime());
     const auto make = [this](Engine::GameObject* go) {
@@ -234,7 +256,7 @@ Engine::Task<> EndPartPanel::CreateRewardSlots(int soul, std::vector<std::shared
         go->SetActive(true);
         return slot;
     };
-    if (soul >= 0) {
+    if (withSoul) {
         Engine::GameObject* go = (co_await InstantiateTemplate(RewardSlot::kTemplate, RewardContent())).Get();
         if (life.Get() == nullptr) co_return;
         if (serial != openSerial_) {
@@ -243,7 +265,9 @@ Engine::Task<> EndPartPanel::CreateRewardSlots(int soul, std::vector<std::shared
         }
         if (go != nullptr) {
             RewardSlot* slot = make(go);
-            slot->RefreshInfo(ConsumablesType::Soul, soul);
+            // The soul comes first in the list, also when it was asked for after the treasures.
+            go->SetSiblingIndex(0);
+            slot->RefreshInfo(ConsumablesType::Soul, soulShown_);
             soulSlot = slot;
         }
     }
@@ -392,7 +416,8 @@ void EndPartPanel::DoubleSoul()
     p->hasGetDoubleSoulScore = true;
     // The reading adds the title bonus on top of the field once more; the slot shows what this life
     // really paid: the score before doubling, twice.
-    if (RewardSlot* slot = soulSlot.Get()) slot->RefreshInfo(ConsumablesType::Soul, static_cast<int>(2.f * received));
+    soulShown_ = static_cast<int>(2.f * received);
+    if (RewardSlot* slot = soulSlot.Get()) slot->RefreshInfo(ConsumablesType::Soul, soulShown_);
     Mgr::ProfileMgr::Get().SaveRouletteInfo();
 }
 

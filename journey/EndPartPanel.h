@@ -101,7 +101,10 @@ private:
     void OnDoubleRewardClick();
     void DoubleRewardConfirmed();
 
-    Engine::Task<> CreateRewardSlots(int soul, std::vector<std::shared_ptr<Logic::RouletteEquip>> treasures, int serial);
+    // `withSoul`: the soul slot first, showing `soulShown_` as it is when the slot arrives.
+    Engine::Task<> CreateRewardSlots(bool withSoul, std::vector<std::shared_ptr<Logic::RouletteEquip>> treasures, int serial);
+    // The soul slot shows the life's soul score as it is now, once the canonization has added to it.
+    void RefreshSoulReward();
     Engine::Task<> CreatePlayerFigure(bool isSuc, int serial);
     CharacterUI* MakeFigure(Engine::GameObject* go);
     int FigureSortOrder() const;
@@ -120,6 +123,8 @@ private:
     Engine::Button* m_DoubleRewardButton = nullptr;
 
     Engine::Ref<RewardSlot> soulSlot;
+    // What the soul slot shows, or will show when it arrives; -1: this opening has no soul slot.
+    int soulShown_ = -1;
     std::vector<CharacterUI*> _partners;
     // Counts the openings: figures and slots that arrive for an earlier one are dropped.
     int openSerial_ = 0;

@@ -50,6 +50,9 @@
 #include "framework/ui/UIComponent.h"
 #include "services/ADMgr.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Halvek {
 
 namespace {
@@ -236,6 +239,12 @@ void MainPanel::OnInit(const std::any& userData)
     RegisterButtons();
     ResetInfoInTravel();
     eventTreeController_ = std::make_unique<Event::EventTreeController>();
+    if (const Logic::PlayerLogic* player = CurPlayer()) {
+        // The saved leg's start is not known: it lies at most its walked distance behind.
+        const long long start =
+            static_cast<long long>(player->distance) + static_cast<long long>(std::ceil(player->curTravelDistance));
+        _legStartDistance = static_cast<int>(std::clamp<long long>(start, 0, Logic::PlayerLogic::kJourneyLength));
+    }
     CreateFirstEvent();
     // 29, 30
     RegisterUIMessageReceiver("MainPanelChangePlayerAni",
@@ -427,6 +436,8 @@ void MainPanel::RegisterButtons()
 void MainPanel::OnOpen(const std::any& userData)
 {
     UIFormRoot::OnOpen(userData);
+    // The template's plate holds a placeholder; a life resumed in an event walks no step that would write it.
+    RefreshDistanceInfo();
     UI::FadeGroup(m_CanvasGroup, 1.f, 0.2f, Lifetime());
     if (Engine::Canvas* canvas = Canvas()) SetOrderHelp(canvas->SortingOrder());
 }
@@ -521,6 +532,7 @@ void MainPanel::OnOccurEventMessage(const std::any& payload)
     if (auto* para = As<UI::OccurEvePara>(payload)) {
         OccurEvent(para->CurEvent);
         _finishAc = para->FinishAc;
+        _finishRunsQueue = false;
         return;
     }
     if (auto* data = As<Config::EventTreeData>(payload)) {
@@ -532,6 +544,7 @@ void MainPanel::OnOccurEventMessage(const std::any& payload)
     if (tree) {
         OccurEvent(tree);
         const std::string guid = tree->CurGuid();
+        _finishRunsQueue = true;
         _finishAc = [this, guid] {
             if (Event::EventTree::currentEvent != nullptr) {
                 if (Logic::PlayerLogic* player = CurPlayer()) player->AddFinishedEve(guid);

@@ -347,6 +347,8 @@ private:
     // The month banner's text while walking: "西行{0}，{1}" with the distance label.
     void SetMonthText(const std::string& text);
     std::string DistanceLabel() const;
+    // The distance plate shows the player's distance; whatever changes the distance calls this.
+    void RefreshDistanceInfo();
     // The stand-in for the story of the area (and of the first event): a labelled panel with the outcomes.
     Engine::Task<> GoToRestPanelCor();
     void OpenInPlaceOfJourney(const std::string& form);
@@ -407,6 +409,9 @@ private:
     // State
     InfoTitleUI* _infoTitleUI = nullptr;
     std::function<void()> _finishAc;
+    // Whether `_finishAc` is the default one, which starts a queued event (EveFinish), rather than one
+    // that walks on.
+    bool _finishRunsQueue = false;
     Event::ETNode* _preNode = nullptr;
     bool _isShowOperation = false;
     std::vector<BaseTravelItem*> _travelItems;
@@ -414,6 +419,9 @@ private:
     float _costFatigueDistance = 0;
     bool _isTravel = false;
     float _curNeedDis = 0;
+    // The distance left when the current leg began: a revival never puts the pilgrim behind it. Not
+    // saved; a resumed life takes the most its saved leg can have started from.
+    int _legStartDistance = 108000;
     bool _isPauseTravel = false;
     float _rdTalkingInterval = kFirstTalkInterval;
     bool _isTalking = false;

@@ -161,6 +161,9 @@ void MainPanel::OccurEvent(std::shared_ptr<Event::EventTree> curEvent, bool isRe
 {
     UI::PlayClick(kEventStartSound);
     Logic::PlayerLogic* player = CurPlayer();
+    // An event that runs is no longer waiting: left queued, it would hold its own cards on the screen
+    // at its end and run a second time.
+    if (player != nullptr && curEvent) player->RemoveUnlockEvent(curEvent->CurGuid());
     if (!isRevertEvent && player != nullptr && curEvent) {
         player->curEventNodeOptions.clear();
         const std::string guid = curEvent->CurGuid();
@@ -227,6 +230,7 @@ Engine::Task<> MainPanel::OccurEventCor(std::optional<Config::EventTreeData> dat
         Run(failed);
         co_return;
     }
+    _finishRunsQueue = !ac;
     if (ac) {
         _finishAc = std::move(ac);
     } else {
@@ -444,7 +448,9 @@ void MainPanel::OverCurEvent()
         Save();
     };
     Logic::PlayerLogic* player = CurPlayer();
-    if (player != nullptr && !player->GetUnlockEvent().empty()) {
+    // Only a finish that starts the queued event hands over; one that walks on (an event on the road)
+    // would leave the cards standing over the road until the next area.
+    if (_finishRunsQueue && player != nullptr && !player->GetUnlockEvent().empty()) {
         // The queued event follows at once, on the same cards.
         RunOnce(_finishAc);
     } else {

@@ -50,6 +50,7 @@ void MainPanel::StartTravel()
     _curNeedDis = Mgr::GameRandom::Engine().Range(0.9f, 1.1f) * kLegLength;
     player->CurTravelItems = 0;
     player->TravelItemLimit = 5;
+    _legStartDistance = player->distance;
     ResetTravelPara();
     ShowMonthBkg();
     ChangePlayerAni("Walk");
@@ -103,12 +104,13 @@ void MainPanel::Travelling(float dt)
     if (player->JudgeWeather(WeatherType::Misty) && Mgr::GameRandom::Engine().Range(0.f, 1.f) < 0.6f) d = -d;
     player->ChangeDistance(d);
     if (player->MinDistance < m) player->AddFollowDistance(d);
+    // Before the goal check: the step that reaches the goal shows 0 li left.
+    RefreshDistanceInfo();
     if (player->distance <= 0) {
         OverTravel();
         return;
     }
     const std::string distanceLabel = DistanceLabel();
-    SetText(m_DistanceInfoText, distanceLabel);
     if (CostFatigueOnTravel(d)) return;
     if (player->curTravelDistance > kLegWalkCap) {
         OverTravel();
@@ -146,6 +148,11 @@ std::string MainPanel::DistanceLabel() const
 {
     const Logic::PlayerLogic* player = CurPlayer();
     return Engine::Format(kDistanceFormat, player != nullptr ? player->distance : 0);
+}
+
+void MainPanel::RefreshDistanceInfo()
+{
+    SetText(m_DistanceInfoText, DistanceLabel());
 }
 
 void MainPanel::SetMonthText(const std::string& text)
@@ -236,6 +243,7 @@ void MainPanel::TriggerRestEvent()
     ChangeTravelPauseState(true);
     CreateRandEventByKey("rest");
     std::weak_ptr<const void> life = LifeToken();
+    _finishRunsQueue = false;
     _finishAc = [this, life] {
         if (!life.expired()) ChangeTravelPauseState(false);
     };

@@ -231,11 +231,11 @@ TEST_F(EndOfLifeTest, AWonLifeAwardsEveryTitlePaysTheirScoresAndOpensTheCanoniza
     // The partners were put in ascending body size first, and the titles follow that order.
     ASSERT_EQ(Player().partners.size(), 2u);
     EXPECT_EQ(Player().partners[0]->Name(), "八戒");
-    // 3 for the pilgrim, 6 and 7 for the partners; the life's soul score grows with them, but the slot
-    // shows what the life had gained before.
+    // 3 for the pilgrim, 6 and 7 for the partners; the life's soul score grows with them, and the slot
+    // shows the life's gain with them.
     EXPECT_FLOAT_EQ(Logic::RouletteInfo::Instance().SoulScore(), 10.f + 3.f + 13.f);
     EXPECT_FLOAT_EQ(Player().curLifeGetSoulScore, 5.f + 16.f);
-    EXPECT_EQ(SoulShown(), "5");
+    EXPECT_EQ(SoulShown(), "21");
     EXPECT_TRUE(Player().IsDead());
     EXPECT_TRUE(PlayerSaved());
     EXPECT_FALSE(Logic::GeneralInfo::Instance().canShowJump2TapTip) << "set only once the canonization has closed";
@@ -279,6 +279,46 @@ TEST_F(EndOfLifeTest, DoublingPaysTheLifesSoulOnceAndShowsWhatWasReallyReceived)
     EXPECT_FLOAT_EQ(Logic::RouletteInfo::Instance().SoulScore(), 112.f);
     EXPECT_FLOAT_EQ(Player().curLifeGetSoulScore, 24.f);
 }
+
+struct WonSoulCase {
+    const char* name;
+    float gained;
+    const char* shown;
+    float paidByDouble;
+    const char* shownDoubled;
+};
+
+class EndOfLifeWonSoulTest : public EndOfLifeTest, public ::testing::WithParamInterface<WonSoulCase> {};
+
+// The titles pay the canonization's scores into this life's soul score before the player can look at it:
+// the slot shows the gain with them, and the doubling pays what the slot showed.
+TEST_P(EndOfLifeWonSoulTest, TheSoulSlotShowsWhatTheTitlesAddedAndDoublingPaysWhatItShows)
+{
+    const WonSoulCase& c = GetParam();
+    Engine::Build::ScopedDeveloper developer(true);
+    Logic::GeneralInfo::Instance().HasFreeAd = true;
+    UseKnownTitles();
+    Player().distance = 0;
+    AddPartner("悟空", 1.3f, 10, 5000);
+    Player().curLifeGetSoulScore = c.gained;
+    Logic::RouletteInfo::Instance().SetSoulScore(100.f);
+    ASSERT_NE(OpenSummary(), nullptr);
+    ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<EndPartPanel>()->SoulSlot() != nullptr; }, 60, "the soul slot"));
+    EXPECT_EQ(SoulShown(), c.shown);
+    EXPECT_TRUE(driver->CenterOf("/UIRoot/Root/EndPartPanel/EndTip/RewardSView").has_value());
+    EXPECT_FALSE(driver->CenterOf("/UIRoot/Root/EndPartPanel/EndTip/RewardDescRim").has_value());
+    const float before = Logic::RouletteInfo::Instance().SoulScore();
+
+    // The canonization covers the summary; the summary's own message doubles as its button would.
+    UI().SendUIMessage("EndPartPanelDoubleSoul", {});
+    EXPECT_FLOAT_EQ(Logic::RouletteInfo::Instance().SoulScore(), before + c.paidByDouble);
+    EXPECT_EQ(SoulShown(), c.shownDoubled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Won, EndOfLifeWonSoulTest,
+                         ::testing::Values(WonSoulCase{"GainedOnTheRoad", 80.f, "90", 90.f, "180"},
+                                           WonSoulCase{"GainedOnlyByTitles", 0.f, "10", 10.f, "20"}),
+                         [](const ::testing::TestParamInfo<WonSoulCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EndOfLifeTest, ALifeWithoutSoulHasNothingToDouble)
 {

@@ -5,13 +5,17 @@
 #include "journey/tests/StoryFixture.h"
 
 #include "challenges/FightPara.h"
+#include "data/logic/JourneyScreen.h"
 #include "data/logic/PlayerLogic.h"
 #include "data/mgr/ConfigDataMgr.h"
 #include "data/mgr/EventMgr.h"
 #include "data/mgr/ProfileMgr.h"
 #include "engine/core/Log.h"
 #include "events/ui/OptionInfo.h"
+#include "journey/JourneyEvents.h"
 #include "journey/NodeStandIns.h"
+
+#include <functional>
 
 namespace Halvek::Testing {
 namespace {
@@ -420,6 +424,39 @@ TEST_F(EventRunnerTest, ALifeSavedAfterItEndedShowsItsEndInsteadOfWalkingOn)
     EXPECT_FALSE(Panel()->IsTravel());
 }
 
+TEST_F(EventRunnerTest, TheDistancePlateShowsTheSavedDistanceFromTheFirstFrameOfAResumedLife)
+{
+    constexpr const char* kPlate = "MainPanel/DistanceBkg/DistanceInfo";
+    // Saved at the fight of an event: the life goes on from the card before the fight.
+    ASSERT_NE(OpenWithEvent("s-fight"), nullptr);
+    ASSERT_TRUE(TapNewestCard());
+    ASSERT_EQ(Node(), "fight");
+    Player().distance = 61234;
+    Mgr::ProfileMgr::Get().Save();
+    struct Case {
+        const char* name;
+        std::function<void(Logic::PlayerLogic&)> saved;
+    };
+    const Case cases[] = {{"inside a fight", [](Logic::PlayerLogic&) {}},
+                          {"inside an event", [](Logic::PlayerLogic& p) { p.curEventNodeOptions.clear(); }},
+                          {"on the road, before the first step",
+                           [](Logic::PlayerLogic& p) {
+        p.curEventGuid.clear();
+        p.curEventNodeOptions.clear();
+                           }},
+                          {"after its end", [](Logic::PlayerLogic& p) {
+                               p.curEventGuid.clear();
+                               p.TriggerDead();
+                           }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.saved(Player());
+        Mgr::ProfileMgr::Get().Save();
+        ASSERT_NE(RestartOnTheSaves(), nullptr);
+        EXPECT_EQ(Text(kPlate), "距离灵山61234里");
+    }
+}
+
 TEST_F(EventRunnerTest, TheNextAreaIsDrawnByLevelAndTagsAndTheEndOfTheRoadPlaysTheEnding)
 {
     MainPanel* panel = OpenWalking();
@@ -483,6 +520,46 @@ TEST_F(EventRunnerTest, QueuedEventsRunOneAfterAnotherBeforeTheNextLeg)
     ASSERT_TRUE(TapNewestCard());
     ASSERT_TRUE(harness->StepUntil([panel] { return panel->IsTravel(); }, 300, "the next leg"));
     EXPECT_EQ(Player().GetAttr(Logic::AttrType::Fatigue), fatigue - MainPanel::kMainEventFatigue);
+}
+
+TEST_F(EventRunnerTest, ARoadEventLeavesTheQueueAndItsCardsGoWhenItEnds)
+{
+    JourneyEvents events;
+    Logic::JourneyScreen::Install(&events);
+    struct Uninstall {
+        ~Uninstall() { Logic::JourneyScreen::Install(nullptr); }
+    } uninstall;
+    MainPanel* panel = OpenWalking();
+    ASSERT_NE(panel, nullptr);
+    struct Case {
+        const char* name;
+        std::vector<std::string> queued, queuedAfter;
+    };
+    const Case cases[] = {
+        {"the road event itself was queued", {"s-a-side"}, {}},
+        {"another event waits for the next area", {"s-open"}, {"s-open"}},
+        {"both", {"s-open", "s-a-side"}, {"s-open"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player().AddUnlockEvent(c.queued);
+        // As a branch on the road runs its event: the leg waits, and the event's end walks on.
+        Config::EventTreeData record;
+        record.Guid = "s-a-side";
+        record.Asset = "Events/s-a-side.json";
+        Logic::LogicContext::Send("MainPanelChangeTravelPauseState", true);
+        Logic::JourneyScreen::Current().OccurEvent(record,
+                                                   [] { Logic::LogicContext::Send("MainPanelChangeTravelPauseState", false); });
+        ASSERT_TRUE(StepUntilNode("side"));
+        ASSERT_TRUE(StepUntilCards(1));
+        EXPECT_EQ(Player()._unlockedEvents, c.queuedAfter);
+        ASSERT_TRUE(TapNewestCard());
+        ASSERT_TRUE(harness->StepUntil([this] { return Cards() == 0 && !Active("InfoSView"); }, 180, "the cards to go"));
+        EXPECT_FALSE(panel->IsPauseTravel());
+        EXPECT_EQ(Player()._unlockedEvents, c.queuedAfter);
+        EXPECT_EQ(Event::EventTree::currentEvent, nullptr);
+        Player()._unlockedEvents.clear();
+    }
 }
 
 } // namespace

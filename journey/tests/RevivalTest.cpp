@@ -85,20 +85,25 @@ TEST_F(RevivalTest, TheRollbackGivesBackTheLegsDistanceRoundedUpWithinTheRoadAnd
     ASSERT_NE(panel, nullptr);
     panel->ChangeWeather(WeatherType::Normal); // no mist: every step walks forward
     struct Case {
+        int legStart;
         int distance;
         float walked;
         int legMonths, months;
         int distanceAfter, monthsAfter;
     };
     const Case cases[] = {
-        {50000, 1234.2f, 2, 7, 51235, 5},
-        {3000, 0.f, 0, 30, 3000, 30},
-        // Mist walks backwards while the walked distance still grows: the sum stays on the road.
-        {107500, 1000.f, 1, 1, 108000, 0},
-        {0, 8999.5f, 14, 20, 9000, 6},
+        {108000, 50000, 1234.2f, 2, 7, 51235, 5},
+        {108000, 3000, 0.f, 0, 30, 3000, 30},
+        // Mist walks backwards while the walked distance still grows: the sum would lie behind the
+        // leg's start, and the pilgrim goes back to that start.
+        {108000, 107500, 1000.f, 1, 1, 108000, 0},
+        {99066, 94746, 8412.f, 13, 40, 99066, 27},
+        {9000, 0, 8999.5f, 14, 20, 9000, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.distance);
+        Player().distance = c.legStart;
+        panel->StartTravel();
         panel->SetIsPauseTravel(true);
         Player().distance = c.distance;
         Player().curTravelDistance = c.walked;
@@ -158,6 +163,7 @@ TEST_F(RevivalTest, ARevivalClearsTheDeathThenRestartsTheLatestEventAfterTheCard
     EXPECT_EQ(Cards(), 1u);
     EXPECT_TRUE(panel->IsTravel());
     EXPECT_TRUE(panel->IsPauseTravel());
+    EXPECT_EQ(Text("MainPanel/DistanceBkg/DistanceInfo"), "距离灵山64000里") << "the plate shows the distance given back";
     const int standing = Player().distance;
     StepSeconds(1.f);
     EXPECT_EQ(Player().distance, standing);
