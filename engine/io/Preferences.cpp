@@ -113,10 +113,14 @@ bool Preferences::Save()
     if (file_.empty()) return true;
     const Result<void> written = AtomicFile::Write(file_, values_.dump(2) + "\n");
     if (!written.ok()) {
-        Log::Error("preferences not saved to " + file_.string() + ": " + written.error());
+        // Every change writes the file: a read-only folder would otherwise fill the log with one line per tap.
+        if (!writeFailing_) Log::Error("preferences not saved to " + file_.string() + ": " + written.error());
+        writeFailing_ = true;
         WriteFailureNotice::Report(file_, written.error());
         return false;
     }
+    if (writeFailing_) Log::Info("preferences saved again to " + file_.string());
+    writeFailing_ = false;
     return true;
 }
 

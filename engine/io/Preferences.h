@@ -43,6 +43,7 @@ private:
 
     std::filesystem::path file_;
     nlohmann::json values_ = nlohmann::json::object();
+    bool writeFailing_ = false;
 };
 
 } // namespace Engine

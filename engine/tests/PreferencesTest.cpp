@@ -112,10 +112,13 @@ TEST(Preferences, AWriteTheDiskRefusesNamesTheFileAndIsHandedOnForThePlayer)
     Engine::LogCapture capture;
     Preferences prefs(file);
     prefs.SetInt("AgreedPrivicay", 1);
+    prefs.SetInt("Setting.Music", 0);
     Engine::Log::SetStderrEnabled(true);
     Engine::AtomicFile::SetWriteFault({});
     EXPECT_EQ(prefs.GetInt("AgreedPrivicay"), 1);
     EXPECT_TRUE(capture.Contains(Engine::LogLevel::Error, "preferences not saved to " + file.string()));
+    // One line for a run of failures, not one per change.
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Error), 1u);
     const auto told = Engine::WriteFailureNotice::TakeUntold();
     ASSERT_TRUE(told);
     EXPECT_EQ(told->file, file);
