@@ -3,6 +3,8 @@
 #include "app/GamePanels.h"
 
 #include "data/mgr/ConfigChecker.h"
+#include "data/ui/FigureClips.h"
+#include "engine/anim/AnimationSet.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/content/ContentFormats.h"
 #include "engine/io/JsonFile.h"
@@ -83,6 +85,33 @@ void CheckPanelBindings(const Engine::ContentContext& context, std::vector<Engin
     }
 }
 
+// Each figure file of a family the screens load by name must have every clip they play on it; the
+// animation check reports the file's own faults.
+void CheckFigureClips(const Engine::ContentContext& context, std::vector<Engine::DataError>& errors)
+{
+    for (const std::filesystem::path& path : context.FilesWithExtension(".json")) {
+        const std::string name = context.Name(path);
+        if (path.parent_path() != context.contentDir / "Anim") continue;
+        const std::string figure = path.stem().string();
+        for (const UI::FigureFamily& family : UI::kFigureFamilies) {
+            if (family.exact ? figure != family.prefix : !figure.starts_with(family.prefix)) continue;
+            std::shared_ptr<const Engine::JsonFile> file = context.Json(path);
+            if (!file->Ok()) break;
+            std::vector<Engine::DataError> ownFaults;
+            const std::shared_ptr<const Engine::AnimationSet> set =
+                Engine::AnimationSet::Parse(nlohmann::json::parse(file->root.dump()), name, &ownFaults);
+            if (set == nullptr) break;
+            const std::string who =
+                family.exact ? "the figure " + std::string(family.prefix) : "every figure " + std::string(family.prefix) + "*";
+            for (const char* clip : family.clips) {
+                if (set->FindClip(clip) == nullptr)
+                    errors.push_back({name, "/clips", "no clip \"" + std::string(clip) + "\", which the game plays on " + who});
+            }
+            break;
+        }
+    }
+}
+
 } // namespace
 
 void RegisterGameContentChecks()
@@ -91,6 +120,11 @@ void RegisterGameContentChecks()
                                    [](const Engine::ContentContext& context, std::vector<Engine::DataError>& errors) {
         for (Engine::DataError& e : Mgr::ConfigChecker::CheckContent(context)) {
             errors.push_back(std::move(e));
+        }
+        // A kind the catalog does not give reads as empty: every query of it answers nothing.
+        for (const std::string& kind : Config::EnumNames<Mgr::ConfigType>()) {
+            const Engine::AssetEntry* entry = context.catalog.Find(kind);
+            if (entry == nullptr || !entry->HasLabel(Mgr::ResMgr::kConfigLabel)) errors.push_back(Mgr::ResMgr::MissingKind(kind));
         }
     });
     Engine::ContentCheck::Register("event graphs",
@@ -120,6 +154,7 @@ void RegisterGameContentChecks()
         CheckPanelBindings<TransitionPanel>(context, errors);
         CheckPanelBindings<Corvale::Framework::Runtime::HotFix::UI::MaskUIForm>(context, errors);
     });
+    Engine::ContentCheck::Register("figure clips", CheckFigureClips);
     Engine::ContentCheck::Register("build configuration", Corvale::Framework::Runtime::CheckBuildConfiguration);
     Engine::ContentCheck::Register("ad runtime", CheckAdRuntimeSettings);
     Engine::ContentCheck::Register("audio library", Corvale::Framework::Runtime::CheckAudioLibrary);

@@ -3,6 +3,7 @@
 #include "data/logic/CharacterLogic.h"
 #include "data/logic/PlayerLogic.h"
 #include "data/mgr/ResMgr.h"
+#include "data/ui/FigureClips.h"
 #include "engine/anim/SkeletonFigure.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
@@ -19,10 +20,10 @@ namespace Halvek {
 
 namespace {
 
-constexpr const char* kIdle = "Idle_1";
-constexpr const char* kWalk = "Walk";
-constexpr const char* kAttack = "Attack";
-constexpr const char* kDie = "Die";
+constexpr const char* kIdle = UI::FigureClip::kIdle;
+constexpr const char* kWalk = UI::FigureClip::kWalk;
+constexpr const char* kAttack = UI::FigureClip::kAttack;
+constexpr const char* kDie = UI::FigureClip::kDie;
 
 Engine::Vector2 Mirrored(float rate, bool partner)
 {

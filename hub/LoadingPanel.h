@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ui/FigureClips.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
 #include "framework/ui/UIFormRoot.h"
@@ -32,7 +33,7 @@ public:
     static constexpr float kCloseDelay = 1.f;
     // The loading figure's skeleton (content/Anim/<name>.json) and the clip it loops.
     static constexpr const char* kSkeleton = "Loading";
-    static constexpr const char* kLoadAnimation = "load";
+    static constexpr const char* kLoadAnimation = UI::FigureClip::kLoad;
 
     LoadingPanel();
     ~LoadingPanel() override;

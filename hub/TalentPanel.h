@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ui/FigureClips.h"
 #include "framework/ui/UIFormRoot.h"
 
 #include <string>
@@ -44,7 +45,7 @@ public:
     static constexpr const char* kAllTalentTip = "已获得所有天赋！";
     static constexpr const char* kStartAsk = "还可以选择{0}个天赋，是否仍直接启程";
     // A role figure's skeleton is "Player_<role id>" (content/Anim), playing this clip.
-    static constexpr const char* kFigureAnimation = "Idle_1";
+    static constexpr const char* kFigureAnimation = UI::FigureClip::kIdle;
     // The cards' object names: the hand's "Talent0".. in hand order, then the extra card.
     static constexpr const char* kHandCardName = "Talent";
     static constexpr const char* kExtraCardName = "TalentAd";

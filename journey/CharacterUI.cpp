@@ -1,5 +1,6 @@
 #include "journey/CharacterUI.h"
 
+#include "data/ui/FigureClips.h"
 #include "framework/ui/UIFormRoot.h"
 
 #include "data/logic/CharacterLogic.h"
@@ -28,11 +29,12 @@ namespace Halvek {
 namespace {
 
 constexpr const char* kCatchTrigger = "Catch";
-constexpr const char* kIdle = "Idle_1";
+constexpr const char* kIdle = UI::FigureClip::kIdle;
 
 bool Loops(const std::string& ani)
 {
-    return ani == "Idle_1" || ani == "Idle_2" || ani == "Walk" || ani == "Sad";
+    return ani == UI::FigureClip::kIdle || ani == UI::FigureClip::kIdleAlt || ani == UI::FigureClip::kWalk ||
+        ani == UI::FigureClip::kSad;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "journey/EndPartPanel.h"
 
+#include "data/ui/FigureClips.h"
 #include "framework/ui/TemplateInstance.h"
 #include "journey/BuddhaPanel.h"
 #include "journey/CharacterUI.h"
@@ -351,7 +352,7 @@ Engine::Task<> EndPartPanel::CreateParter(bool isSuc)
         CharacterUI* figure = MakeFigure(go);
         // The lost life's partners grieve once their skeleton is there to play it.
         std::function<void()> shown;
-        if (!isSuc) shown = [figure] { figure->ChangePartnerAni("Sad"); };
+        if (!isSuc) shown = [figure] { figure->ChangePartnerAni(UI::FigureClip::kSad); };
         figure->RefreshAni(partners[i].get(), std::move(shown), false);
         const float scale = std::max(partners[i]->BodyRate, kMinBodyRate) * kFigureRate * extra;
         if (Engine::RectTransform* rect = figure->Transform()) {
@@ -378,7 +379,7 @@ Engine::Task<> EndPartPanel::CreatePlayerFigure(bool isSuc, int serial)
     if (go == nullptr) co_return;
     CharacterUI* figure = MakeFigure(go);
     std::function<void()> shown;
-    if (!isSuc) shown = [figure] { figure->ChangePartnerAni("Die"); };
+    if (!isSuc) shown = [figure] { figure->ChangePartnerAni(UI::FigureClip::kDie); };
     figure->RefreshAni(player, std::move(shown), false);
     const float scale = std::max(player->BodyRate, kMinBodyRate) * kFigureRate;
     if (Engine::RectTransform* rect = figure->Transform()) {

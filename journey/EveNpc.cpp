@@ -4,6 +4,7 @@
 #include "data/logic/UIChannel.h"
 #include "data/mgr/RandomSource.h"
 #include "data/mgr/ResMgr.h"
+#include "data/ui/FigureClips.h"
 #include "engine/anim/SkeletonFigure.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
@@ -75,7 +76,7 @@ void EveNpc::PlayLoop(const char* animation)
 void EveNpc::ShowAni()
 {
     if (_canvasGroup != nullptr) _canvasGroup->SetAlpha(1.f);
-    PlayLoop("Walk");
+    PlayLoop(UI::FigureClip::kWalk);
     if (_rect == nullptr) return;
     const float x = _isMainEve ? kWalkInX : -kWalkInX;
     const Engine::Vector2 aim{x, _rect->AnchoredPosition().y};
@@ -83,7 +84,7 @@ void EveNpc::ShowAni()
         .To(&Engine::RectTransform::AnchoredPosition, &Engine::RectTransform::SetAnchoredPosition, aim, kWalkInDura)
         .SetEase(Engine::Ease::Linear)
         .BindTo(Engine::Ref<Engine::Object>(GetGameObject()))
-        .OnComplete([this] { PlayLoop("Idle_1"); });
+        .OnComplete([this] { PlayLoop(UI::FigureClip::kIdle); });
 }
 
 void EveNpc::OccurEvent()
@@ -114,14 +115,14 @@ void EveNpc::HideAni()
     }
     Engine::Tween::Kill(_rect);
     _rect->SetLocalScale({_isToLeft ? -kScale : kScale, kScale});
-    PlayLoop("Walk");
+    PlayLoop(UI::FigureClip::kWalk);
     const Engine::Vector2 aim{_isToLeft ? -kWalkOffX : kWalkOffX, 0.f};
     Engine::Tween::Create(_rect)
         .To(&Engine::RectTransform::AnchoredPosition, &Engine::RectTransform::SetAnchoredPosition, aim, kWalkOffDura)
         .SetEase(Engine::Ease::Linear)
         .BindTo(Engine::Ref<Engine::Object>(GetGameObject()))
         .OnComplete([this] {
-            PlayLoop("Idle_1");
+            PlayLoop(UI::FigureClip::kIdle);
             _isToLeft = _rect->AnchoredPosition().x < 0.f;
             UIRoot::DestroySelf();
         });

@@ -1,5 +1,6 @@
 #include "journey/MainPanel.h"
 
+#include "data/ui/FigureClips.h"
 #include "journey/AttrInfo.h"
 #include "journey/AttrIntroductionPageUIGroup.h"
 #include "journey/EveAreaPartUIGroup.h"
@@ -614,11 +615,11 @@ Engine::Task<> MainPanel::ContinueGoCor()
         if (m_AreaPartAnimator) m_AreaPartAnimator->Play("Hide");
     });
     if (m_EveAreaPartUIGroup) m_EveAreaPartUIGroup->ClearEveNpc();
-    ChangePlayerAni("Walk");
+    ChangePlayerAni(UI::FigureClip::kWalk);
     ResetInfoInTravel();
     if (m_EveAreaPartUIGroup) m_EveAreaPartUIGroup->RestartBuildingAni();
     co_await Engine::Delay(kContinueGoWalk);
-    ChangePlayerAni(Mgr::GameRandom::Engine().Range(0.f, 1.f) < 0.5f ? "Idle_1" : "Idle_2");
+    ChangePlayerAni(Mgr::GameRandom::Engine().Range(0.f, 1.f) < 0.5f ? UI::FigureClip::kIdle : UI::FigureClip::kIdleAlt);
     ChangeEvePart(true);
     CLearInfos();
 }
@@ -726,7 +727,7 @@ Engine::Task<> MainPanel::CreateFirstEventCor()
     if (!player->hasTriggerFirstEvent) {
         SetRevertEventOver(true);
         if (m_CanvasGroup) m_CanvasGroup->SetAlpha(1.f);
-        ChangePlayerAni("Walk");
+        ChangePlayerAni(UI::FigureClip::kWalk);
         co_await Engine::Delay(0.8f);
         player = CurPlayer();
         if (player == nullptr) co_return;
@@ -746,7 +747,7 @@ Engine::Task<> MainPanel::CreateFirstEventCor()
         }
         RefreshAreaNameInfo(kFirstAreaName);
         SetActive(m_InfoSView, false);
-        ChangePlayerAni(Mgr::GameRandom::Engine().Range(0.f, 1.f) < 0.5f ? "Idle_1" : "Idle_2");
+        ChangePlayerAni(Mgr::GameRandom::Engine().Range(0.f, 1.f) < 0.5f ? UI::FigureClip::kIdle : UI::FigureClip::kIdleAlt);
         std::optional<Config::EventTreeData> record;
         if (first != nullptr) record = *first;
         std::weak_ptr<const void> life = LifeToken();
@@ -805,7 +806,7 @@ void MainPanel::ResumeOnRoad()
     _isPauseTravel = false;
     // The leg's length is not saved: a resumed leg draws a new one, so that its area marker comes ahead.
     if (_curNeedDis <= 0.f) _curNeedDis = Mgr::GameRandom::Engine().Range(0.9f, 1.1f) * kLegLength;
-    ShowMonthBkg([this] { ChangePlayerAni("Walk"); });
+    ShowMonthBkg([this] { ChangePlayerAni(UI::FigureClip::kWalk); });
 }
 
 void MainPanel::CreateContinentEve()
@@ -833,7 +834,7 @@ void MainPanel::GoToRestPanel()
 
 Engine::Task<> MainPanel::GoToRestPanelCor()
 {
-    ChangePlayerAni("Walk");
+    ChangePlayerAni(UI::FigureClip::kWalk);
     co_await Engine::Delay(1.f);
     OpenInPlaceOfJourney("RestPanel");
 }

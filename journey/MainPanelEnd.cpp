@@ -1,6 +1,7 @@
 // The end of a life on the journey screen: the restart and revival buttons, the revival by a rewarded
 // video that rolls the fatal leg back, the recovery from a rest event, and the start of a new life.
 
+#include "data/ui/FigureClips.h"
 #include "journey/MainPanel.h"
 
 #include "journey/NextLife.h"
@@ -120,7 +121,7 @@ void MainPanel::RestartCurEve()
     }
     SetRestartButtonState(false);
     ClearEndOfLife(*player);
-    ChangePlayerAni("Idle_1");
+    ChangePlayerAni(UI::FigureClip::kIdle);
     SetRevertEventOver(true);
     if (m_CanvasGroup) m_CanvasGroup->SetAlpha(1.f);
     player->willRebornByAdCount -= 1;

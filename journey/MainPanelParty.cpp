@@ -1,6 +1,7 @@
 // The party row and the attribute bar of the journey screen: the pilgrim's and the partners' figures,
 // their order, size, spacing, animations and catching, the four readouts, the name and the worn title.
 
+#include "data/ui/FigureClips.h"
 #include "journey/MainPanel.h"
 
 #include "framework/ui/TemplateInstance.h"
@@ -41,7 +42,7 @@ Logic::PlayerLogic* CurPlayer()
 
 bool Loops(const std::string& ani)
 {
-    return ani == "Idle_1" || ani == "Idle_2" || ani == "Walk";
+    return ani == UI::FigureClip::kIdle || ani == UI::FigureClip::kIdleAlt || ani == UI::FigureClip::kWalk;
 }
 
 CharacterUI* FigureOf(const std::vector<CharacterUI*>& figures, const Logic::CharacterLogic* c)
@@ -100,7 +101,8 @@ Engine::Task<> MainPanel::RefreshCharacterCor(int serial)
         Characters[i]->RefreshAni(
             partners[i].get(),
             [this, figure] {
-            if (m_PlayerSkeleton != nullptr && m_PlayerSkeleton->CurrentAnimation() == "Walk") figure->ChangePartnerAni("Walk");
+            if (m_PlayerSkeleton != nullptr && m_PlayerSkeleton->CurrentAnimation() == UI::FigureClip::kWalk)
+                figure->ChangePartnerAni(UI::FigureClip::kWalk);
             },
             true);
         Characters[i]->SetDialogSortOrder(order);
@@ -208,9 +210,9 @@ void MainPanel::ChangePlayerAni(const std::string& ani)
         }
     }
     if (m_GroundUIGroup != nullptr) {
-        if (ani == "Idle_1" || ani == "Idle_2" || ani == "Die") {
+        if (ani == UI::FigureClip::kIdle || ani == UI::FigureClip::kIdleAlt || ani == UI::FigureClip::kDie) {
             m_GroundUIGroup->SetGroundSpeed(0.f);
-        } else if (ani == "Walk") {
+        } else if (ani == UI::FigureClip::kWalk) {
             m_GroundUIGroup->SetGroundSpeed(kWalkGroundSpeed);
         }
     }
@@ -230,7 +232,7 @@ void MainPanel::ChangeWalkAniSpeed(float rate)
 
 void MainPanel::SetDieAni()
 {
-    if (m_PlayerSkeleton != nullptr) m_PlayerSkeleton->SetAnimation(0, "Die", false);
+    if (m_PlayerSkeleton != nullptr) m_PlayerSkeleton->SetAnimation(0, UI::FigureClip::kDie, false);
 }
 
 void MainPanel::CatchPartner(const std::vector<Logic::PartnerLogic*>& partners)

@@ -1,6 +1,7 @@
 // The travel legs of the journey screen: the per-frame walk, months, fatigue, the rest on the road and
 // the end of a leg; and the road's area marker that ends a leg.
 
+#include "data/ui/FigureClips.h"
 #include "journey/MainPanel.h"
 
 #include "journey/PlayerUI.h"
@@ -53,7 +54,7 @@ void MainPanel::StartTravel()
     _legStartDistance = player->distance;
     ResetTravelPara();
     ShowMonthBkg();
-    ChangePlayerAni("Walk");
+    ChangePlayerAni(UI::FigureClip::kWalk);
 }
 
 void MainPanel::ResetTravelPara()
@@ -252,14 +253,14 @@ void MainPanel::TriggerRestEvent()
 void MainPanel::ChangeTravelPauseState(bool state)
 {
     _isPauseTravel = state;
-    ChangePlayerAni(state ? "Idle_1" : "Walk");
+    ChangePlayerAni(state ? UI::FigureClip::kIdle : UI::FigureClip::kWalk);
 }
 
 void MainPanel::OverTravel()
 {
     _isTravel = false;
     HideMonthBkg();
-    ChangePlayerAni("Idle_1");
+    ChangePlayerAni(UI::FigureClip::kIdle);
     ClearTravelItem();
     Logic::RouletteInfo::Instance().AddSoulScore(static_cast<float>(Mgr::GameRandom::Engine().Range(4, 7)));
     Mgr::ProfileMgr::Get().SaveRouletteInfo();

@@ -1,6 +1,7 @@
 #include "journey/PlayerUI.h"
 
 #include "challenges/HpBlock.h"
+#include "data/ui/FigureClips.h"
 #include "framework/ui/TemplateInstance.h"
 #include "journey/InfoUI.h"
 
@@ -173,7 +174,7 @@ void PlayerUI::SetIcon(int tmpId)
         // An older load that arrives after a newer one is dropped.
         if (data == nullptr || load != self->loadSerial_ || self->_skeletonAni == nullptr) co_return;
         self->_skeletonAni->SetSkeletonData(std::move(data), name);
-        self->_skeletonAni->SetAnimation(0, "Idle_1", true);
+        self->_skeletonAni->SetAnimation(0, UI::FigureClip::kIdle, true);
         self->_skeletonAni->SetEnabled(true);
         self->Inited = true;
     }(this, id, serial)

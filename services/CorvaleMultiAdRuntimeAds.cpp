@@ -308,7 +308,8 @@ void CorvaleMultiAdRuntime::OnRemoteRates(const Engine::HttpResponse& response)
     for (const auto& [name, weight] : rates->AdRate) {
         if (weight < 1) continue;
         const auto& all = AdConfig->AllAdConfigs;
-        const auto found = std::find_if(all.begin(), all.end(), [&](const SingleAdConfig& r) { return r.AdName == name; });
+        const auto found =
+            std::find_if(all.begin(), all.end(), [&wanted = name](const SingleAdConfig& r) { return r.AdName == wanted; });
         if (found == all.end()) {
             Engine::Log::Warning("the ad rate file names a network that is not configured: " + name);
             continue;

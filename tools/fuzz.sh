@@ -3,7 +3,7 @@
 #   fuzz_save     the container, gzip and binary-format readers
 #   fuzz_savemap  the game's mapping of the three saves (read, write, read again) and the save inspector
 #   tools/fuzz.sh [SECONDS] [TARGET...]      default 60 seconds per target, both targets
-# Needs clang (CC=clang CXX=clang++ are set here). Crashes, leaks and slow inputs are written to
+# Needs clang (CC=clang CXX=clang++ are set here); test.sh runs it for a few seconds per target. Crashes, leaks and slow inputs are written to
 # build/fuzz/findings/<target>/; each target's corpus grows in build/fuzz/corpus/<target>/ and is reused
 # by the next run.
 set -euo pipefail
@@ -17,7 +17,7 @@ build="$root/build/fuzz"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DHALVEK_FUZZ=ON -DHALVEK_SANITIZE=ON -DHALVEK_BENCH=OFF >/dev/null
-cmake --build "$build" -j 6 --target "${targets[@]}"
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
 for target in "${targets[@]}"; do
   mkdir -p "$build/corpus/$target" "$build/findings/$target"

@@ -171,6 +171,14 @@ void ResMgr::RegisterConfigLoader(Engine::Assets& assets)
     });
 }
 
+Engine::DataError ResMgr::MissingKind(std::string_view kind)
+{
+    // The catalog's address of a kind is its name, and the pack keeps it in Config/<kind>.json.
+    const std::string name(kind);
+    return {"Config/" + name + ".json", "",
+            "configuration: no asset labelled \"" + std::string(kConfigLabel) + "\" gives the kind " + name};
+}
+
 Engine::Task<void> ResMgr::LoadConfig()
 {
     Engine::Assets* assets = Corvale::Framework::Runtime::FrameworkAssets();
@@ -208,10 +216,7 @@ void ResMgr::IndexLoaded(const Engine::AssetHandle<Engine::AssetList<ConfigSourc
     }
     const auto names = Config::EnumNames<ConfigType>();
     for (std::size_t i = 0; i < configObjDic.size() && i < names.size(); ++i) {
-        if (!configObjDic[i]) {
-            Engine::Log::Error("configuration: no asset labelled \"" + std::string(kConfigLabel) + "\" gives the kind " +
-                               names[i]);
-        }
+        if (!configObjDic[i]) Engine::Log::Error(MissingKind(names[i]).ToString());
     }
 }
 

@@ -54,6 +54,8 @@ public:
     static ResMgr& Instance();
 
     static constexpr const char* kConfigLabel = "Config";
+    // How a kind without a catalog entry labelled "Config" is reported, naming the file that would give it.
+    static Engine::DataError MissingKind(std::string_view kind);
 
     // Parses one asset and indexes it under the kind its name names. Faults go to errors when given and
     // are logged otherwise; a file that is no JSON object is not indexed, a bad field keeps its default.
@@ -72,8 +74,9 @@ public:
     // be read) fails the task with the asset system's error, which it has logged; nothing is indexed then.
     Engine::Task<void> LoadConfig();
     // The same through `assets`, whose loader for ConfigSource the caller has installed
-    // (RegisterConfigLoader's, or one handing over documents it has parsed already). Faults of the files and
-    // the kinds left without an asset go to errors when given (it must outlive the task), else to the log.
+    // (RegisterConfigLoader's, or one handing over documents it has parsed already). Faults of the files go
+    // to errors when given (it must outlive the task), else to the log; a kind left without an asset is
+    // logged (the content check reports it from the catalog).
     Engine::Task<void> LoadConfig(Engine::Assets& assets, std::vector<Engine::DataError>* errors = nullptr);
     // The same load done at once, for the content check, tools and tests, which run no frames: through
     // `assets` (switched to completing loads at once), or through an asset system of its own over

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/JsonFile.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/ui/UiTemplate.h"
 
 #include <SDL.h>
@@ -53,7 +54,8 @@ void CheckUiTemplates(const ContentContext& context, std::vector<DataError>& err
         if (!Below(name, "UI/") || (isTemplate && !isTemplate(name))) continue;
         const std::optional<nlohmann::json> document = ReadJson(path, name);
         if (!document) continue;
-        // Animators and figures name their files under Anim/; one that is not there leaves them empty.
+        // Animators and figures name their files under Anim/; one that is not there leaves them empty. A
+        // sprite that names no picture draws nothing.
         std::vector<DataError> missing;
         std::vector<DataError> found = UiTemplate::Check(*document, name, [&](GameObject* root) {
             struct Named {
@@ -88,6 +90,15 @@ void CheckUiTemplates(const ContentContext& context, std::vector<DataError>& err
                     DataError{name, pointer.empty() ? "/" : pointer,
                               "/" + objectPath + ": " + what + " \"" + file + "\" names no file Anim/" + file + ".json"});
             }
+            ForEachNamedSprite(root,
+                               [&](GameObject*, const std::string& objectPath, const char* kind, const std::string& sprite) {
+                if (!SpriteLibrary::FileOf(context.contentDir, sprite).empty()) return;
+                bool inTemplate = false;
+                std::string pointer = TemplateObjectPointer(*document, objectPath, inTemplate);
+                if (inTemplate) pointer += "/components";
+                missing.push_back(
+                    DataError{name, pointer.empty() ? "/" : pointer, MissingSpriteMessage(objectPath, kind, sprite)});
+            });
         });
         for (DataError& e : found) errors.push_back(std::move(e));
         for (DataError& e : missing) errors.push_back(std::move(e));

@@ -48,18 +48,36 @@ void SpriteLibrary::SetContentRoot(const std::filesystem::path& root)
     }
 }
 
-std::filesystem::path SpriteLibrary::Resolve(std::string_view name) const
+std::filesystem::path SpriteLibrary::FileOf(const std::filesystem::path& root, std::string_view name)
 {
     namespace fs = std::filesystem;
     const fs::path relative(name);
-    if (!IsSafeRelative(relative) || root_.empty()) return {};
+    if (!IsSafeRelative(relative) || root.empty()) return {};
     std::error_code ec;
     for (const fs::path& candidate : {relative, fs::path(relative).concat(".png"), fs::path("Sprites") / relative,
                                       (fs::path("Sprites") / relative).concat(".png")}) {
-        const fs::path file = root_ / candidate;
+        const fs::path file = root / candidate;
         if (fs::is_regular_file(file, ec)) return file;
     }
     return {};
+}
+
+std::string SpriteLibrary::ExpectedFile(std::string_view name)
+{
+    std::string file(name);
+    if (!file.starts_with("Sprites/")) file = "Sprites/" + file;
+    if (std::filesystem::path(file).extension().empty()) file += ".png";
+    return file;
+}
+
+bool SpriteLibrary::Expect(std::string_view name, const std::string& error)
+{
+    const std::string key(name);
+    if (auto it = sprites_.find(key); it != sprites_.end()) return !it->second->Missing();
+    if (root_.empty() || !FileOf(root_, name).empty()) return true;
+    Log::Error(error);
+    sprites_[key] = std::make_shared<Sprite>(key, nullptr);
+    return false;
 }
 
 std::shared_ptr<const Sprite> SpriteLibrary::Get(std::string_view name)
@@ -67,7 +85,7 @@ std::shared_ptr<const Sprite> SpriteLibrary::Get(std::string_view name)
     const std::string key(name);
     if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
     std::shared_ptr<const Sprite> sprite;
-    const std::filesystem::path file = Resolve(name);
+    const std::filesystem::path file = FileOf(root_, name);
     SDL_Surface* surface = file.empty() ? nullptr : Decode(file);
     if (!surface) {
         Log::Error("sprite not found in content: \"" + key + "\"" +

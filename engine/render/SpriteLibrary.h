@@ -28,9 +28,17 @@ public:
     void Add(std::shared_ptr<const Sprite> sprite);
     void Clear();
 
+    // The file a sprite name resolves to below `root` ("Bkg_Begin" is Sprites/Bkg_Begin.png), as Get finds
+    // it; empty when there is none.
+    static std::filesystem::path FileOf(const std::filesystem::path& root, std::string_view name);
+    // The picture a name is looked for first, for messages: "Bkg_Begin" is Sprites/Bkg_Begin.png.
+    static std::string ExpectedFile(std::string_view name);
+    // Whether `name` resolves to a picture below the content root (true while there is no root). When it
+    // does not, `error` is logged, once per name: Get then hands out the missing sprite without logging.
+    bool Expect(std::string_view name, const std::string& error);
+
 private:
     SpriteLibrary() = default;
-    std::filesystem::path Resolve(std::string_view name) const;
 
     std::filesystem::path root_;
     std::unordered_map<std::string, std::shared_ptr<const Sprite>> sprites_;

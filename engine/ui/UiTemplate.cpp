@@ -7,6 +7,7 @@
 #include "engine/io/JsonFile.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -966,6 +967,37 @@ GameObject* UiTemplate::Instantiate(GameObject* parent) const
     GameObject* copy = GameObject::Instantiate(*p, parent);
     copy->SetActive(rootActive_);
     return copy;
+}
+
+// --- sprites a tree names
+
+void ForEachNamedSprite(GameObject* root,
+                        const std::function<void(GameObject* object, const std::string& objectPath, const char* kind,
+                                                 const std::string& sprite)>& visit)
+{
+    std::vector<std::pair<GameObject*, std::string>> stack;
+    if (root) stack.emplace_back(root, root->Name());
+    while (!stack.empty()) {
+        auto [o, path] = std::move(stack.back());
+        stack.pop_back();
+        for (const Image* i : o->GetComponents<Image>()) {
+            if (!i->spriteName.empty()) visit(o, path, "Image", i->spriteName);
+        }
+        for (const ParticleSystem* p : o->GetComponents<ParticleSystem>()) {
+            if (!p->sprite.empty()) visit(o, path, "ParticleSystem", p->sprite);
+        }
+        for (const RichLabel* r : o->GetComponents<RichLabel>()) {
+            for (const std::string& sprite : r->sprites) {
+                if (!sprite.empty()) visit(o, path, "RichLabel", sprite);
+            }
+        }
+        for (GameObject* c : o->Children()) stack.emplace_back(c, path + "/" + c->Name());
+    }
+}
+
+std::string MissingSpriteMessage(const std::string& objectPath, const char* kind, const std::string& sprite)
+{
+    return "/" + objectPath + ": " + kind + " sprite \"" + sprite + "\" names no picture " + SpriteLibrary::ExpectedFile(sprite);
 }
 
 // --- binding

@@ -109,6 +109,16 @@ private:
     std::vector<BindFailure> failures_;
 };
 
+// Every sprite the components of a built tree name (an Image's, a particle system's, a rich label's
+// inline ones), with the object's path from the root ("TitleScene/Bkg") and the component kind ("Image").
+void ForEachNamedSprite(GameObject* root,
+                        const std::function<void(GameObject* object, const std::string& objectPath, const char* kind,
+                                                 const std::string& sprite)>& visit);
+
+// "<objectPath>: <kind> sprite "<sprite>" names no picture <file>", how a template's sprite without a
+// picture is reported by the content check and logged when the template loads.
+std::string MissingSpriteMessage(const std::string& objectPath, const char* kind, const std::string& sprite);
+
 template <class T>
 T* Bind(GameObject* root, std::string_view path)
 {

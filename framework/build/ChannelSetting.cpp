@@ -43,7 +43,7 @@ BuildSetting BuildSetting::FromJson(const nlohmann::ordered_json& json, const st
         {"ShowEngineLogo", &BuildSetting::ShowEngineLogo},
     }};
     for (const auto& [key, value] : json.items()) {
-        const auto flag = std::find_if(flags.begin(), flags.end(), [&key](const auto& f) { return key == f.first; });
+        const auto flag = std::find_if(flags.begin(), flags.end(), [&name = key](const auto& f) { return name == f.first; });
         if (flag == flags.end()) errors.push_back({file, pointer + "/" + key, "no such field"});
         else if (!value.is_boolean()) errors.push_back({file, pointer + "/" + key, "must be true or false"});
         else setting.*(flag->second) = value.get<bool>();

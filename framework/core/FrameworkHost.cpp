@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/io/JsonFile.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiTemplate.h"
 #include "framework/ads/AdConfig.h"
@@ -47,6 +48,12 @@ Engine::AssetLoad<Engine::UiTemplate> LoadTemplate(const Engine::AssetFile& file
         if (load.error.empty()) load.error = file.address + ": not a UI template";
         return load;
     }
+    // A sprite without a picture draws nothing: said once, with the template and the widget, when it loads.
+    Engine::ForEachNamedSprite(
+        tpl->Prototype(), [&file](Engine::GameObject*, const std::string& path, const char* kind, const std::string& sprite) {
+            (void)Engine::SpriteLibrary::Instance().Expect(
+                sprite, file.address + ": " + Engine::MissingSpriteMessage(path, kind, sprite));
+        });
     load.asset = std::shared_ptr<const Engine::UiTemplate>(std::move(tpl));
     return load;
 }

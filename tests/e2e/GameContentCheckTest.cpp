@@ -1,4 +1,5 @@
-// The game's whole content check (every registered validator) on small broken packs.
+// The game's whole content check (every registered validator) on small broken packs and on the default
+// pack with one fault made in it.
 
 #include "app/GameContentChecks.h"
 #include "app/GamePanels.h"
@@ -9,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -135,4 +138,121 @@ TEST_F(GameContentCheck, EveryPanelTheGameOpensByNameIsBoundToItsTemplate)
         EXPECT_NE(text.find("missing: the template of the panel " + templateName + "\n"), std::string::npos)
             << name << " (" << templateName << ") is not binding-checked";
     });
+}
+
+namespace {
+
+// The default pack, copied, with one fault made in it.
+class BrokenDefaultPack : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Halvek::RegisterGameContentChecks();
+        dir = fs::temp_directory_path() /
+            ("halvek-pack-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::copy(HALVEK_CONTENT_DIR, dir, fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string Check(int* errors)
+    {
+        std::ostringstream out;
+        *errors = Engine::RunContentCheck(dir, out);
+        return out.str();
+    }
+    std::string Read(const std::string& name)
+    {
+        std::ifstream in(dir / name, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    void Replace(const std::string& name, const std::string& from, const std::string& to)
+    {
+        std::string text = Read(name);
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << name << " has no " << from;
+        text.replace(at, from.size(), to);
+        ASSERT_TRUE(Engine::AtomicFile::Write(dir / name, text).ok());
+    }
+
+    fs::path dir;
+};
+
+} // namespace
+
+TEST_F(BrokenDefaultPack, TheShippedPackHasNoFaults)
+{
+    int errors = -1;
+    const std::string text = Check(&errors);
+    EXPECT_EQ(errors, 0) << text;
+}
+
+TEST_F(BrokenDefaultPack, AFileTheGameNeedsIsAnErrorNamingItAndWhatRefersToIt)
+{
+    struct Case {
+        const char* removed;
+        const char* catalogEntry; // also taken out of the catalog, or null
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"Config/TalentConfig.json",
+         R"({"address": "TalentConfig", "file": "Config/TalentConfig.json", "labels": ["Config"], "bundle": "config"},)",
+         {"Config/TalentConfig.json: configuration: no asset labelled \"Config\" gives the kind TalentConfig\n"}},
+        {"Sprites/Bkg_Begin.png",
+         nullptr,
+         {"UI/BeginPage.json: /children/0/components: /BeginPage/Bkg: Image sprite \"Bkg_Begin\" names no picture "
+          "Sprites/Bkg_Begin.png\n",
+          "UI/TitleScene.json: /children/0/components: /TitleScene/Bkg: Image sprite \"Bkg_Begin\" names no picture "
+          "Sprites/Bkg_Begin.png\n"}},
+        {"Sprites/Icon_ConfirmSoul.png",
+         nullptr,
+         {"UI/ConfirmPanel.json: /children/1/children/1/components: /ConfirmPanel/Rim/Desc: RichLabel sprite "
+          "\"Icon_ConfirmSoul\" names no picture Sprites/Icon_ConfirmSoul.png\n"}},
+        {"Sprites/Spark_Confetti.png",
+         nullptr,
+         {"UI/Character.json: /children/3/components: /Character/UpgradeFX: ParticleSystem sprite \"Spark_Confetti\" names "
+          "no picture Sprites/Spark_Confetti.png\n",
+          "UI/MainPanel.json: /children/2/children/7/components: /MainPanel/Ground/Confetti_blast: ParticleSystem sprite "
+          "\"Spark_Confetti\" names no picture Sprites/Spark_Confetti.png\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.removed);
+        fs::remove_all(dir);
+        fs::copy(HALVEK_CONTENT_DIR, dir, fs::copy_options::recursive);
+        ASSERT_TRUE(fs::remove(dir / c.removed));
+        if (c.catalogEntry) Replace("catalog.json", c.catalogEntry, "");
+        int errors = 0;
+        const std::string text = Check(&errors);
+        EXPECT_EQ(errors, static_cast<int>(c.expected.size())) << text;
+        for (const std::string& line : c.expected) EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    }
+}
+
+TEST_F(BrokenDefaultPack, AFigureWithoutAClipTheGamePlaysOnItIsAnError)
+{
+    struct Case {
+        const char* figure;
+        const char* clip;
+        const char* family;
+    };
+    const Case cases[] = {
+        {"Anim/Partner_70.json", "Sad", "every figure Partner_*"}, {"Anim/Partner_13.json", "Idle_2", "every figure Partner_*"},
+        {"Anim/Player_2.json", "Attack", "every figure Player_*"}, {"Anim/Npc_1.json", "Walk", "every figure Npc_*"},
+        {"Anim/Loading.json", "load", "the figure Loading"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.figure) + " " + c.clip);
+        const std::string kept = Read(c.figure);
+        Replace(c.figure, std::string("\"name\": \"") + c.clip + "\"", "\"name\": \"Renamed\"");
+        int errors = 0;
+        const std::string text = Check(&errors);
+        EXPECT_EQ(errors, 1) << text;
+        EXPECT_NE(
+            text.find(std::string(c.figure) + ": /clips: no clip \"" + c.clip + "\", which the game plays on " + c.family + "\n"),
+            std::string::npos)
+            << text;
+        ASSERT_TRUE(Engine::AtomicFile::Write(dir / c.figure, kept).ok());
+    }
 }

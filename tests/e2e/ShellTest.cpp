@@ -121,6 +121,43 @@ TEST_F(Shell, ContentCheckPassesTheDefaultPackAndNamesTheFileOfABrokenOne)
     EXPECT_NE(bad.output.find("Config/TalentConfig.json"), std::string::npos) << bad.output;
 }
 
+// A pack the check rejects still starts, and its log names each fault once, at error level.
+TEST_F(Shell, AStartOnAPackMissingAFileLogsEachFaultOnceAsAnError)
+{
+    const fs::path pack = dir / "pack";
+    fs::copy(fs::path(HALVEK_CONTENT_DIR), pack, fs::copy_options::recursive);
+    ASSERT_TRUE(fs::remove(pack / "Sprites" / "Bkg_Begin.png"));
+    ASSERT_TRUE(fs::remove(pack / "Config" / "TalentConfig.json"));
+    std::string catalog;
+    {
+        std::ifstream in(pack / "catalog.json", std::ios::binary);
+        catalog.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string entry =
+        R"({"address": "TalentConfig", "file": "Config/TalentConfig.json", "labels": ["Config"], "bundle": "config"},)";
+    const std::size_t at = catalog.find(entry);
+    ASSERT_NE(at, std::string::npos);
+    catalog.erase(at, entry.size());
+    std::ofstream(pack / "catalog.json", std::ios::binary | std::ios::trunc) << catalog;
+
+    const fs::path data = dir / "data";
+    RunResult run = RunHalvek({"--headless", "--frames", "200", "--screenshot", (dir / "shot.png").string(), "--content",
+                               pack.string(), "--data-dir", data.string(), "--settings", LoopbackSettings()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::ifstream in(data / "log.txt");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* line : {
+             "[error] UI/BeginPage.json: /BeginPage/Bkg: Image sprite \"Bkg_Begin\" names no picture Sprites/Bkg_Begin.png\n",
+             "[error] Config/TalentConfig.json: configuration: no asset labelled \"Config\" gives the kind TalentConfig\n",
+         }) {
+        const std::size_t first = log.find(line);
+        ASSERT_NE(first, std::string::npos) << line << "\n" << log;
+        EXPECT_EQ(log.find(line, first + 1), std::string::npos) << "logged twice: " << line;
+    }
+    // Drawing the page (for the screenshot) does not say it again.
+    EXPECT_EQ(log.find("sprite not found in content: \"Bkg_Begin\""), std::string::npos) << log;
+}
+
 TEST_F(Shell, HeadlessBootLaunchesTheSceneServicesAndKeepsPreferencesInTheDataFolder)
 {
     const fs::path data = dir / "data";
