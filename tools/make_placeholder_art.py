@@ -45,7 +45,8 @@ Kinds:
 Icon symbols also: gear, question, menu (three bars), exclaim, flame (a wisp of soul fire).
 An entry with "clips": "fighter" stands for every frame a fighter's figure plays: <name>_Idle_1_0..1,
 _Idle_2_0..1, _Sad_0..1, _Walk_0..3, _Attack_0..2 and _Die_0..2, posed from the entry (a "lies"
-entry falls flat instead of toppling over, for beasts on four legs).
+entry falls flat instead of toppling over, for beasts on four legs; "lunge", 1, scales how far the
+attack leans and steps, for figures as wide as their picture).
 Colours are "#RRGGBB" or "#RRGGBBAA".
 """
 
@@ -811,11 +812,15 @@ def expanded(spec):
     """The frames one list entry stands for."""
     if spec.get("clips") != "fighter":
         return [spec]
-    base = {k: v for k, v in spec.items() if k not in ("clips", "lies")}
+    base = {k: v for k, v in spec.items() if k not in ("clips", "lies", "lunge")}
+    lunge = float(spec.get("lunge", 1))
     frames = []
     for suffix, pose in FIGHTER_POSES:
         if spec.get("lies") and suffix in LYING_DEATH:
             pose = dict(LYING_DEATH[suffix], phase=0.0)
+        elif suffix.startswith("Attack"):
+            # a wide figure leans and steps less, so that its head stays in the picture
+            pose = {k: v * lunge if k in ("tilt", "shift") else v for k, v in pose.items()}
         frames.append(dict(base, name=spec["name"] + "_" + suffix, **pose))
     return frames
 
