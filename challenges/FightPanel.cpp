@@ -150,6 +150,7 @@ void FightPanel::OnUpdate()
 {
     UIFormRoot::OnUpdate();
     if (hasFight_ && field_->IsOpen()) field_->Update(Engine::Time::deltaTime());
+    presenter_->KeepNamesApart();
 }
 
 void FightPanel::OnClose(const std::any& userData, const std::function<void()>& closeComplete)

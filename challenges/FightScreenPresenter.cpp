@@ -18,6 +18,9 @@
 #include "framework/setting/SettingComponent.h"
 #include "framework/ui/TemplateInstance.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace Halvek {
 
 namespace {
@@ -95,6 +98,54 @@ void FightScreenPresenter::DestroyFigure(Fight::HitCharacter& fighter)
     figures_.erase(it);
     if (fighter.View() == figure) fighter.SetView(nullptr);
     figure->DestroySelf();
+}
+
+void FightScreenPresenter::KeepNamesApart()
+{
+    struct Name {
+        HitCharacterFigure* figure;
+        Engine::Rect box;
+        int order;
+    };
+    std::vector<Name> names;
+    for (const auto& [fighter, figure] : figures_) {
+        const Engine::Rect box = figure->NameBoxAtHome();
+        if (box.width <= 0.f || box.height <= 0.f) {
+            figure->SetNameLift(0.f);
+            continue;
+        }
+        // Level names stack in a fixed order: ours before the enemies, then by place among siblings.
+        const int order = (figure->IsPartner() ? 0 : 1 << 16) + figure->GetGameObject()->SiblingIndex();
+        names.push_back({figure, box, order});
+    }
+    std::sort(names.begin(), names.end(), [](const Name& a, const Name& b) {
+        if (a.box.y != b.box.y) return a.box.y < b.box.y;
+        if (a.box.x != b.box.x) return a.box.x < b.box.x;
+        return a.order < b.order;
+    });
+    const auto overlap = [](const Engine::Rect& a, const Engine::Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    // The bars grow with their body while the names keep their size: a name rises above bars, never
+    // under them.
+    std::vector<Engine::Rect> placed;
+    for (const auto& [fighter, figure] : figures_) {
+        for (Engine::RectTransform* bar :
+             {figure->HpPart(), figure->CurBar() != nullptr ? figure->CurBar()->Transform() : nullptr}) {
+            if (bar != nullptr && bar->GetGameObject()->ActiveInHierarchy()) placed.push_back(bar->WorldBounds());
+        }
+    }
+    for (Name& name : names) {
+        Engine::Rect box = name.box;
+        // Each pass moves the box above one it touched, which it cannot touch again.
+        for (std::size_t pass = 0; pass <= placed.size(); ++pass) {
+            const auto hit = std::find_if(placed.begin(), placed.end(), [&](const Engine::Rect& p) { return overlap(box, p); });
+            if (hit == placed.end()) break;
+            box.y = hit->y + hit->height + kNameGap;
+        }
+        name.figure->SetNameLift(box.y - name.box.y);
+        placed.push_back(box);
+    }
 }
 
 HitCharacterFigure* FightScreenPresenter::FigureOf(const Fight::HitCharacter& fighter) const

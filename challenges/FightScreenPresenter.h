@@ -29,6 +29,8 @@ public:
     static constexpr float kTipStartScale = 1.3f;
     static constexpr int kWinSound = 4;
     static constexpr int kLoseSound = 3;
+    // Space between two stacked names.
+    static constexpr float kNameGap = 4.f;
 
     struct Widgets {
         Engine::GameObject* ours = nullptr;    // "Rim/LeftCharacter"
@@ -53,6 +55,11 @@ public:
     // The result tip hidden, transparent, not tappable and its frame at the starting scale.
     void ResetTip();
     void Reset();
+
+    // Once a frame: every name whose text would overlap a fighter's bars, or a name below it (or level
+    // with it, further left), is raised just above them, so fighters who meet or stand close, large or
+    // small, keep readable names.
+    void KeepNamesApart();
 
     HitCharacterFigure* FigureOf(const Fight::HitCharacter& fighter) const;
     std::size_t FigureCount() const { return figures_.size(); }

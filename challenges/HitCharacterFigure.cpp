@@ -114,6 +114,7 @@ void HitCharacterFigure::InitComponent()
         hpFill = Engine::Bind<Engine::Image>(part, "HpFill");
     }
     nameText = Engine::Bind<Engine::RichLabel>(self, "Name");
+    if (nameText != nullptr && nameText->Transform() != nullptr) nameHome_ = nameText->Transform()->AnchoredPosition();
     if (Engine::GameObject* bar = Engine::BindObject(self, "Character/ActionBar")) {
         curBar = bar->GetComponent<ActionBarAutoFill>();
         if (curBar == nullptr) curBar = bar->AddComponent<ActionBarAutoFill>();
@@ -349,6 +350,28 @@ void HitCharacterFigure::ShowSkillInfo(const std::string& info)
         out.Interval(kSkillTipStay);
         out.To([tip] { return tip->GetColor().a; }, [tip](const float& a) { tip->SetAlpha(a); }, 0.f, kSkillTipOut);
     });
+}
+
+void HitCharacterFigure::SetNameLift(float lift)
+{
+    nameLift_ = lift;
+    if (nameText != nullptr && nameText->Transform() != nullptr)
+        nameText->Transform()->SetAnchoredPosition({nameHome_.x, nameHome_.y + lift});
+}
+
+Engine::Rect HitCharacterFigure::NameBoxAtHome() const
+{
+    if (nameText == nullptr || nameText->Transform() == nullptr || nameText->GetText().empty()) return {};
+    if (!nameText->GetGameObject()->ActiveInHierarchy()) return {};
+    Engine::Rect box = nameText->Transform()->WorldBounds();
+    box.y -= nameLift_;
+    // The box is wider than most names; only the text itself has to keep clear of its neighbours.
+    const float text = nameText->PreferredWidth() + kNamePad;
+    if (text > kNamePad && text < box.width) {
+        box.x += (box.width - text) / 2.f;
+        box.width = text;
+    }
+    return box;
 }
 
 void HitCharacterFigure::DestroySelf()

@@ -60,6 +60,8 @@ public:
     static constexpr int kHurtSound = 20;
     static constexpr const char* kCritFormat = "暴击-{0}";
     static constexpr const char* kHurtFormat = "-{0}";
+    // Room left and right of a name's text when names are kept apart.
+    static constexpr float kNamePad = 16.f;
 
     // Where the HP and defence fills go for hp, defence and limit; `defAtOnce` when the defence fill
     // is emptied at once instead of moved.
@@ -97,6 +99,14 @@ public:
     void RecoverSkeleton() override;
 
     void DestroySelf() override;
+
+    // Raises the name above where the template puts it (0 puts it back), so names of fighters standing
+    // close keep apart.
+    void SetNameLift(float lift);
+    float NameLift() const { return nameLift_; }
+    // The canvas rectangle the name's text takes at its template place: as wide as the text, not the
+    // whole box. Empty without a name.
+    Engine::Rect NameBoxAtHome() const;
 
     // --- what the screen and tests read
     bool IsPartner() const { return isPartner; }
@@ -139,6 +149,8 @@ private:
     Engine::FramePicture bodyFrames_;
     std::string shownSkeleton_;
     int loadSerial_ = 0;
+    Engine::Vector2 nameHome_{};
+    float nameLift_ = 0.f;
 };
 
 } // namespace Halvek

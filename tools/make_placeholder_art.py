@@ -21,6 +21,11 @@ Kinds:
             optional "tilt" (degrees, the figure leans back about its feet), "shrink" (scale, 1),
             "drop" (fraction of the height it sinks) and "shift" (fraction of the width it moves right)
             pose a swaying or falling figure
+  creature  one frame of an enemy in profile, facing right, on a transparent ground: "body" is ape (a
+            hunched long-armed beast with a tail), wolf, bear, snake (a coil with a raised head), bandit
+            (a bare-headed man with a sabre) or demon (horned, clawed, in a whirl of wind); "fill" is
+            the hide or cloth, "edge" the lighter parts (face, belly, trim) and "ink" the dark ones;
+            it walks and poses like the walker, and "squash" (1) flattens it towards its feet
   bust      a round head icon: a disc of "fill" with an "edge" ring, the pilgrim's head and shoulders
             in "ink" (robe), "skin" (face) and "hat"
   soft      a round blob fading out from its centre (snowflakes, mist, dust)
@@ -37,7 +42,11 @@ Kinds:
             crown), pine, field (furrowed strips), river (a winding band), ox (a grazing beast), falls
             (water down a cliff), cloth (a banner on a pole), dial (a 24-hour clock face) or hand (the
             clock's hand, from the centre up)
-Icon symbols also: gear, question, menu (three bars), exclaim.
+Icon symbols also: gear, question, menu (three bars), exclaim, flame (a wisp of soul fire).
+An entry with "clips": "fighter" stands for every frame a fighter's figure plays: <name>_Idle_1_0..1,
+_Idle_2_0..1, _Sad_0..1, _Walk_0..3, _Attack_0..2 and _Die_0..2, posed from the entry (a "lies"
+entry falls flat instead of toppling over, for beasts on four legs; "lunge", 1, scales how far the
+attack leans and steps, for figures as wide as their picture).
 Colours are "#RRGGBB" or "#RRGGBBAA".
 """
 
@@ -152,7 +161,7 @@ def sample(spec, x, y, w, h):
             elif symbol == "coin":
                 if math.hypot(x - cx, y - cy) < s and not (abs(x - cx) < s * 0.3 and abs(y - cy) < s * 0.3):
                     return ink
-            elif symbol in ("gear", "question", "menu", "exclaim"):
+            elif symbol in ("gear", "question", "menu", "exclaim", "flame"):
                 if glyph_hit(symbol, x - cx, y - cy, s):
                     return ink
             elif inside_polygon(x, y, symbol_points(symbol, cx, cy, s)):
@@ -175,6 +184,10 @@ def sample(spec, x, y, w, h):
         if any(key in spec for key in ("tilt", "shrink", "drop", "shift")):
             x, y = posed_point(spec, x, y, w, h)
         return walker_sample(spec, x, y, w, h, fill, edge)
+    if kind == "creature":
+        if any(key in spec for key in ("tilt", "shrink", "drop", "shift", "squash")):
+            x, y = posed_point(spec, x, y, w, h)
+        return creature_sample(spec, x, y, w, h, fill, edge)
     if kind == "bust":
         return bust_sample(spec, x, y, w, h, fill, edge, border)
     if kind == "soft":
@@ -257,6 +270,171 @@ def walker_sample(spec, x, y, w, h, fill, edge):
     return clear
 
 
+def creature_sample(spec, x, y, w, h, fill, edge):
+    """An enemy's figure; every part is given in fractions of the picture, the feet on the line 0.9."""
+    clear = (0, 0, 0, 0)
+    ink = colour(spec.get("ink"), "#3A2A1A")
+    body = spec.get("body", "ape")
+    phase = float(spec.get("phase", 0)) * 2 * math.pi
+    sw = math.sin(phase)
+    bob = abs(math.cos(phase)) * 0.015
+    u, v = x / w, y / h
+    dark = mix(fill, (0, 0, 0, 255), 0.4)
+    light = mix(fill, edge, 0.5)
+
+    def oval(cx, cy, rx, ry):
+        return ((u - cx) / rx) ** 2 + ((v - cy) / ry) ** 2 < 1
+
+    def limb(a, b, half):
+        return thick_segment(x, y, (a[0] * w, a[1] * h), (b[0] * w, b[1] * h), half * w)
+
+    def poly(*pts):
+        return inside_polygon(u, v, pts)
+
+    if body == "wolf":
+        b = 0.6 - bob
+        if limb((0.66, b), (0.67 + 0.07 * sw, 0.9), 0.035) or limb((0.36, b), (0.35 - 0.07 * sw, 0.9), 0.04):
+            return fill
+        if poly((0.74, b - 0.1), (0.78, b - 0.2), (0.81, b - 0.1)):
+            return ink
+        if oval(0.85, b - 0.05, 0.06, 0.003) or oval(0.835, b - 0.075, 0.018, 0.01):
+            return edge
+        if oval(0.8, b - 0.07, 0.1, 0.055) or poly((0.82, b - 0.1), (0.98, b - 0.04), (0.82, b - 0.01)):
+            return mix(fill, edge, 0.15)
+        if limb((0.66, b - 0.02), (0.78, b - 0.07), 0.07):
+            return fill
+        if oval(0.5, b, 0.27, 0.075):
+            return mix(fill, edge, 0.45) if v > b + 0.02 else fill
+        if limb((0.26, b - 0.02), (0.1, b - 0.1 + 0.02 * sw), 0.045):
+            return light if u < 0.15 else fill
+        if limb((0.62, b), (0.6 - 0.07 * sw, 0.9), 0.032) or limb((0.4, b), (0.41 + 0.07 * sw, 0.9), 0.036):
+            return dark
+        return clear
+    if body == "bear":
+        b = 0.58 - bob
+        if limb((0.68, b + 0.04), (0.69 + 0.05 * sw, 0.89), 0.075) or limb((0.3, b + 0.04), (0.29 - 0.05 * sw, 0.89), 0.08):
+            return fill
+        if oval(0.84, b - 0.13, 0.035, 0.022) or oval(0.72, b - 0.13, 0.035, 0.022):
+            return ink
+        if oval(0.88, b - 0.07, 0.02, 0.012) and u > 0.9:
+            return ink
+        if oval(0.9, b - 0.06, 0.07, 0.035):
+            return edge
+        if oval(0.8, b - 0.08, 0.12, 0.085):
+            return fill
+        if abs(math.hypot((u - 0.7) / 0.1, (v - b) / 0.075) - 1) < 0.22 and u > 0.66:
+            return edge
+        if oval(0.48, b, 0.33, 0.16):
+            return mix(fill, (255, 255, 255, 255), 0.08 * max(0.0, (b - v) / 0.16))
+        if limb((0.62, b + 0.04), (0.6 - 0.05 * sw, 0.89), 0.07) or limb((0.38, b + 0.04), (0.39 + 0.05 * sw, 0.89), 0.07):
+            return dark
+        return clear
+    if body == "snake":
+        sway = 0.03 * sw
+        if limb((0.79, 0.39 - bob), (0.9, 0.37 - bob), 0.01) or limb((0.9, 0.37 - bob), (0.94, 0.35 - bob), 0.008) or \
+                limb((0.9, 0.37 - bob), (0.94, 0.395 - bob), 0.008):
+            return colour("#D03A2A")
+        if oval(0.75, 0.37 - bob, 0.02, 0.012):
+            return colour("#F0E060")
+        if oval(0.72, 0.385 - bob, 0.1, 0.045):
+            return fill
+        neck = [(0.66, 0.42 - bob), (0.58 + sway, 0.52), (0.66 - sway, 0.66), (0.62, 0.78)]
+        for a, c in zip(neck, neck[1:]):
+            if limb(a, c, 0.07):
+                return light if u > (a[0] + c[0]) / 2 + 0.03 else fill
+        ring = math.hypot((u - 0.45) / 0.33, (v - 0.82) / 0.075)
+        if ring < 1:
+            stripe = math.sin((u * 9 + 4 * sw) * math.pi) > 0.6
+            return mix(fill, ink, 0.5) if stripe else fill
+        if limb((0.14, 0.84), (0.05, 0.8 - 0.02 * sw), 0.025):
+            return dark
+        return clear
+    if body == "bandit":
+        skin = colour(spec.get("skin"), "#D8A878")
+        hip = (0.46, 0.62 - bob)
+        steel = colour("#DCE2E8")
+        hand = (0.68, 0.44 - bob)
+        if limb(hand, (0.9, 0.2 - bob), 0.03) or limb((0.9, 0.2 - bob), (0.93, 0.14 - bob), 0.018):
+            return steel
+        if limb((0.64, 0.47 - bob), (0.72, 0.41 - bob), 0.02):
+            return ink
+        if limb((0.52, 0.38 - bob), hand, 0.04):
+            return mix(fill, edge, 0.15)
+        if abs(v - (0.29 - bob)) < 0.012 and math.hypot(u - 0.5, v - (0.3 - bob)) < 0.1:
+            return edge
+        if math.hypot((u - 0.5) / 0.085, (v - (0.31 - bob)) / 0.06) < 1:
+            return ink if v < 0.285 - bob else skin
+        if math.hypot(u - 0.45, (v - (0.22 - bob)) * 0.75) < 0.045:
+            return ink
+        for sign, tone in ((1, 0.0), (-1, 0.45)):
+            foot = (0.46 + sign * sw * 0.13, 0.9)
+            knee = ((hip[0] + foot[0]) / 2 + 0.03, (hip[1] + foot[1]) / 2)
+            if limb(hip, knee, 0.045) or limb(knee, foot, 0.04):
+                return mix(ink, (0, 0, 0, 255), tone)
+            if sign == 1:
+                top, bottom = 0.37 - bob, 0.64 - bob
+                if top < v < bottom and abs(u - 0.48) < 0.16 + 0.04 * (v - top) / (bottom - top):
+                    return edge if abs(v - (0.55 - bob)) < 0.015 else fill
+        return clear
+    if body == "demon":
+        eye = colour(spec.get("eye"), "#F04A2A")
+        if limb((0.6, 0.46 - bob), (0.84, 0.56 + 0.03 * sw - bob), 0.05):
+            return fill
+        for k in range(3):
+            if limb((0.84, 0.56 + 0.03 * sw - bob), (0.93, 0.5 + 0.05 * k + 0.03 * sw - bob), 0.012):
+                return edge
+        if poly((0.57, 0.27 - bob), (0.55, 0.13 - bob), (0.62, 0.25 - bob)) or poly((0.68, 0.26 - bob), (0.76, 0.13 - bob), (0.74, 0.28 - bob)):
+            return edge
+        if oval(0.7, 0.33 - bob, 0.025, 0.014) or oval(0.6, 0.33 - bob, 0.022, 0.013):
+            return eye
+        if oval(0.67, 0.39 - bob, 0.06, 0.018):
+            return ink if not (abs(u - 0.64) < 0.01 or abs(u - 0.7) < 0.01) else edge
+        if oval(0.65, 0.34 - bob, 0.12, 0.085):
+            return mix(fill, edge, 0.2)
+        if limb((0.42, 0.66), (0.38 - 0.06 * sw, 0.9), 0.06) or limb((0.54, 0.66), (0.58 + 0.06 * sw, 0.9), 0.06):
+            return dark
+        if oval(0.47, 0.55 - bob, 0.24, 0.16):
+            return mix(fill, ink, 0.3 * max(0.0, (v - 0.5) / 0.2))
+        if limb((0.36, 0.46 - bob), (0.22, 0.6 - 0.03 * sw), 0.045):
+            return dark
+        swirl = math.hypot((u - 0.48) / 0.42, (v - 0.86) / 0.05)
+        if abs(swirl - 1) < 0.12 and math.sin(u * 14 + 3 * sw) > -0.2:
+            return (edge[0], edge[1], edge[2], 150)
+        return clear
+    if body == "shade":
+        if abs(u - 0.52) < 0.02 and oval(0.56, 0.3, 0.014, 0.008):
+            return edge
+        if oval(0.56, 0.3, 0.02, 0.01) or oval(0.48, 0.3, 0.02, 0.01):
+            return edge
+        if math.hypot((u - 0.5) / 0.11, (v - 0.3) / 0.08) < 1:
+            return ink
+        if 0.34 < v < 0.9 and abs(u - 0.5) < 0.12 + 0.16 * (v - 0.34) / 0.56 + 0.01 * math.sin(v * 60 + phase):
+            return mix(fill, (0, 0, 0, 255), 0.25 * (v - 0.34) / 0.56)
+        return clear
+    # ape: a hunched biped whose long arms nearly reach the ground
+    hip = (0.44, 0.68 - bob)
+    if limb((0.6, 0.46 - bob), (0.74 + 0.05 * sw, 0.85), 0.04):
+        return mix(fill, edge, 0.1)
+    if oval(0.73, 0.38 - bob, 0.012, 0.01) or oval(0.67, 0.38 - bob, 0.012, 0.01):
+        return ink
+    if oval(0.7, 0.41 - bob, 0.07, 0.05):
+        return edge
+    if oval(0.64, 0.38 - bob, 0.12, 0.085):
+        return fill
+    for sign, tone in ((1, 0.0), (-1, 0.4)):
+        foot = (0.46 + sign * 0.1 * sw, 0.9)
+        knee = (0.52 + sign * 0.04 * sw, 0.78)
+        if limb(hip, knee, 0.05) or limb(knee, foot, 0.045):
+            return mix(fill, (0, 0, 0, 255), tone)
+        if sign == 1 and oval(0.48, 0.56 - bob, 0.2, 0.14):
+            return mix(fill, edge, 0.3) if u > 0.55 and v > 0.55 else fill
+    if limb((0.4, 0.47 - bob), (0.3 - 0.04 * sw, 0.84), 0.036):
+        return dark
+    if limb((0.3, 0.64), (0.14, 0.58), 0.025) or limb((0.14, 0.58), (0.12, 0.44 + 0.02 * sw), 0.022):
+        return dark
+    return clear
+
+
 def glyph_hit(symbol, dx, dy, s):
     # dx, dy from the icon's centre (y down); s is the symbol's half size
     r = math.hypot(dx, dy)
@@ -268,6 +446,13 @@ def glyph_hit(symbol, dx, dy, s):
         return abs(dx) < s * 0.75 and any(abs(dy - k * s * 0.5) < s * 0.13 for k in (-1, 0, 1))
     if symbol == "exclaim":
         return (abs(dx) < s * 0.16 and -s * 0.85 < dy < s * 0.3) or math.hypot(dx, dy - s * 0.68) < s * 0.17
+    if symbol == "flame":
+        # a round foot narrowing to a tip bent to one side, with a hollow core
+        foot = math.hypot(dx, dy - s * 0.3) < s * 0.55
+        t = (s * 0.3 - dy) / (s * 1.3)
+        tongue = 0 < t < 1 and abs(dx - s * 0.3 * t * t) < s * 0.55 * (1 - t) ** 0.8
+        core = math.hypot(dx, dy - s * 0.36) < s * 0.2
+        return (foot or tongue) and not core
     if symbol == "question":
         # a hook: the upper part of a ring, a stem down the middle, a dot below
         ring = abs(math.hypot(dx, dy + s * 0.38) - s * 0.42) < s * 0.15 and (dy < -s * 0.38 or dx > 0)
@@ -287,7 +472,7 @@ def posed_point(spec, x, y, w, h):
     # the figure turns about its feet; a positive tilt lays the head towards the left
     c, s = math.cos(tilt), math.sin(tilt)
     qx, qy = c * px - s * py, s * px + c * py
-    return fx + qx / shrink, fy + qy / shrink
+    return fx + qx / shrink, fy + qy / (shrink * float(spec.get("squash", 1)))
 
 
 def bust_sample(spec, x, y, w, h, fill, edge, border):
@@ -608,12 +793,44 @@ def png(w, h, raw):
             chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
+FIGHTER_POSES = [
+    ("Idle_1_0", {"phase": 0.0}), ("Idle_1_1", {"phase": 0.03}),
+    ("Idle_2_0", {"phase": 0.0, "tilt": 2.5}), ("Idle_2_1", {"phase": 0.0, "tilt": -2.5}),
+    ("Sad_0", {"phase": 0.0, "tilt": -6.0, "drop": 0.04}), ("Sad_1", {"phase": 0.0, "tilt": -8.0, "drop": 0.06}),
+    ("Walk_0", {"phase": 0.0}), ("Walk_1", {"phase": 0.25}), ("Walk_2", {"phase": 0.5}), ("Walk_3", {"phase": 0.75}),
+    ("Attack_0", {"phase": 0.0, "tilt": -8.0}), ("Attack_1", {"phase": 0.25, "tilt": -16.0, "shift": 0.12}),
+    ("Attack_2", {"phase": 0.5, "tilt": -6.0, "shift": 0.04}),
+    ("Die_0", {"tilt": 18, "shrink": 0.94, "drop": 0.02}), ("Die_1", {"tilt": 52, "shrink": 0.76, "shift": 0.26, "drop": 0.03}),
+    ("Die_2", {"tilt": 86, "shrink": 0.62, "shift": 0.38}),
+]
+# beasts on four legs sink flat instead of toppling over their heels
+LYING_DEATH = {"Die_0": {"squash": 0.75, "drop": 0.0}, "Die_1": {"squash": 0.45, "shift": 0.04},
+               "Die_2": {"squash": 0.25, "shift": 0.06}}
+
+
+def expanded(spec):
+    """The frames one list entry stands for."""
+    if spec.get("clips") != "fighter":
+        return [spec]
+    base = {k: v for k, v in spec.items() if k not in ("clips", "lies", "lunge")}
+    lunge = float(spec.get("lunge", 1))
+    frames = []
+    for suffix, pose in FIGHTER_POSES:
+        if spec.get("lies") and suffix in LYING_DEATH:
+            pose = dict(LYING_DEATH[suffix], phase=0.0)
+        elif suffix.startswith("Attack"):
+            # a wide figure leans and steps less, so that its head stays in the picture
+            pose = {k: v * lunge if k in ("tilt", "shift") else v for k, v in pose.items()}
+        frames.append(dict(base, name=spec["name"] + "_" + suffix, **pose))
+    return frames
+
+
 def main():
     only = set(sys.argv[1:])
     OUT.mkdir(parents=True, exist_ok=True)
     seen = {}
     for path in sorted(LISTS.glob("*.json")):
-        for spec in json.loads(path.read_text(encoding="utf-8")):
+        for spec in (frame for entry in json.loads(path.read_text(encoding="utf-8")) for frame in expanded(entry)):
             name = spec["name"]
             if name in seen:
                 raise SystemExit(f"{path.name}: sprite {name} is already listed in {seen[name]}")

@@ -351,6 +351,100 @@ TEST_F(FightScreenTest, EnemiesAreMirroredAndOursAreNot)
     }
 }
 
+TEST_F(FightScreenTest, EveryFighterStandsOnTheGroundWhereverItIsPlacedAndHoweverLarge)
+{
+    ASSERT_NE(OpenFight(Para()), nullptr);
+    Engine::GameObject* ground = Engine::BindObject(Panel()->SceneObject(), "Ground");
+    ASSERT_NE(ground, nullptr);
+    const Engine::Rect band = ground->Transform()->WorldBounds();
+    auto partner = Enemy(1);
+    auto bear = Enemy(103);
+    for (bool ours : {true, false}) {
+        Fight::HitCharacter fighter(Panel()->Field(), ours ? partner.get() : bear.get(), ours);
+        HitCharacterFigure* figure = MakeFigure(fighter);
+        ASSERT_NE(figure, nullptr);
+        for (int count = 1; count <= 8; ++count) {
+            for (int index = 0; index < count; ++index) {
+                const auto place = Fight::FightField::PositionFor(count, index, ours);
+                ASSERT_TRUE(place.has_value());
+                figure->SetPosition(*place);
+                for (float rate : {0.5f, 1.f, 1.6f}) {
+                    figure->RefreshExtraRate(Fight::FightField::BodyScale(rate));
+                    Engine::Vector2 corners[4];
+                    figure->Body()->GetWorldCorners(corners);
+                    float bottom = corners[0].y, top = corners[0].y;
+                    for (const auto& c : corners) {
+                        bottom = std::min(bottom, c.y);
+                        top = std::max(top, c.y);
+                    }
+                    // Every fighter's picture has its feet a tenth of its height above its bottom edge.
+                    const float feet = bottom + 0.1f * (top - bottom);
+                    const std::string where = std::to_string(count) + "/" + std::to_string(index) + " at rate " +
+                        std::to_string(rate) + (ours ? ", ours" : ", enemy");
+                    EXPECT_GE(feet, band.y) << where;
+                    EXPECT_LE(feet, band.YMax()) << where;
+                    // Growing or shrinking keeps the feet on the fighter's spot.
+                    EXPECT_NEAR(feet, figure->Transform()->Position().y, 0.5f) << where;
+                }
+            }
+        }
+        Panel()->Presenter().DestroyFigure(fighter);
+    }
+}
+
+TEST_F(FightScreenTest, NamesOfFightersStandingCloseStackAndGoBackWhenTheyPart)
+{
+    ASSERT_NE(OpenFight(Para()), nullptr);
+    auto a = Enemy(1);
+    auto b = Enemy(102);
+    auto c = Enemy(105);
+    Fight::HitCharacter first(Panel()->Field(), a.get(), true);
+    Fight::HitCharacter second(Panel()->Field(), b.get(), false);
+    Fight::HitCharacter third(Panel()->Field(), c.get(), false);
+    std::vector<HitCharacterFigure*> figures;
+    for (auto* fighter : {&first, &second, &third}) {
+        figures.push_back(MakeFigure(*fighter));
+        ASSERT_NE(figures.back(), nullptr);
+    }
+    // The bars grow with the body, the names do not: the third one is drawn large.
+    const float rates[] = {1.f, 1.f, 1.6f};
+    for (std::size_t i = 0; i < figures.size(); ++i) figures[i]->RefreshExtraRate(Fight::FightField::BodyScale(rates[i]));
+    // The text a name shows on the canvas.
+    const auto textBox = [](HitCharacterFigure* f) {
+        Engine::Rect box = f->NameText()->Transform()->WorldBounds();
+        const float text = f->NameText()->PreferredWidth();
+        if (text > 0.f && text < box.width) {
+            box.x += (box.width - text) / 2.f;
+            box.width = text;
+        }
+        return box;
+    };
+    const auto overlap = [](const Engine::Rect& p, const Engine::Rect& q) {
+        return p.x < q.x + q.width && q.x < p.x + p.width && p.y < q.y + q.height && q.y < p.y + p.height;
+    };
+    // High above the fight's own fighters: an attacker at its target, a third one just behind, then all
+    // apart again, when the names of the usual size are back where the template puts them.
+    const struct {
+        float x[3];
+        bool apart;
+    } cases[] = {{{-100.f, 50.f, 120.f}, false}, {{0.f, 0.f, 0.f}, false}, {{-450.f, 0.f, 450.f}, true}};
+    for (const auto& k : cases) {
+        for (std::size_t i = 0; i < figures.size(); ++i) figures[i]->SetPosition({k.x[i], 600.f});
+        const auto settled = [&] {
+            for (std::size_t i = 0; i < figures.size(); ++i) {
+                if (k.apart && i < 2 && figures[i]->NameLift() != 0.f) return false;
+                for (std::size_t j = 0; j < figures.size(); ++j) {
+                    if (j > i && overlap(textBox(figures[i]), textBox(figures[j]))) return false;
+                    if (overlap(textBox(figures[i]), figures[j]->HpPart()->WorldBounds())) return false;
+                }
+            }
+            return true;
+        };
+        EXPECT_TRUE(harness->StepUntil(settled, 10, "the names to keep apart")) << k.x[0] << ", " << k.x[1] << ", " << k.x[2];
+    }
+    for (auto* fighter : {&first, &second, &third}) Panel()->Presenter().DestroyFigure(*fighter);
+}
+
 TEST_F(FightScreenTest, AFigureShowsItsCharacterBarsAndHurtNumber)
 {
     ASSERT_NE(OpenFight(Para()), nullptr);

@@ -1,15 +1,20 @@
 #include "HubFixture.h"
 
+#include "data/config/EnumTraits.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextGraphic.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiTemplate.h"
 #include "hub/RouletteJPWheelPanelUIGroup.h"
 #include "hub/RouletteWheelPanel.h"
 #include "hub/WheelAttr.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -357,6 +362,37 @@ TEST_F(WheelPanelTest, SelectingShowsTheNameOverTheItemAndAnotherSelectionOrClos
     EXPECT_FALSE(Attr(AttrType::Wish)->IsChoosed());
     EXPECT_TRUE(Attr(AttrType::Wish)->IconShown());
     EXPECT_FLOAT_EQ(Attr(AttrType::Wish)->CheckMarkAlpha(), 0.f);
+}
+
+TEST_F(WheelPanelTest, EachCircleIsNamedAndShowsTheIconTheJourneyBarShowsForItsAttribute)
+{
+    ASSERT_NE(Open(), nullptr);
+    auto journey = Engine::UiTemplate::Load(harness->ContentDir(), "UI/MainPanel.json");
+    ASSERT_NE(journey, nullptr);
+    const struct {
+        AttrType type;
+        const char* barItem;
+    } cases[] = {{AttrType::Wish, "PietyInfo"},
+                 {AttrType::Luck, "IntelligenceInfo"},
+                 {AttrType::Fatigue, "FatigueInfo"},
+                 {AttrType::Willpower, "WillpowerInfo"}};
+    std::vector<std::string> icons;
+    for (const auto& c : cases) {
+        const std::string item = Item(c.type).substr(kPanel.size());
+        const auto* bar = Engine::Bind<Engine::Image>(journey->Prototype(), std::string("AttributePanel/") + c.barItem + "/Icon");
+        const auto* wheel = Engine::Bind<Engine::Image>(Pooled()->SceneObject(), item + "/Background/Icon");
+        const auto* caption = Engine::Bind<Engine::Text>(Pooled()->SceneObject(), item + "/Background/Caption");
+        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(wheel, nullptr);
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(wheel->SpriteName(), bar->SpriteName()) << Attr(c.type)->Name();
+        // The bar reloads "icon_" + the attribute at run time; the template must not show another one first.
+        EXPECT_EQ(bar->SpriteName(), "icon_" + std::string(Config::EnumName(c.type)));
+        EXPECT_EQ(caption->GetText(), Attr(c.type)->Name());
+        icons.push_back(wheel->SpriteName());
+    }
+    std::sort(icons.begin(), icons.end());
+    EXPECT_EQ(std::adjacent_find(icons.begin(), icons.end()), icons.end()) << "one icon per attribute";
 }
 
 TEST_F(WheelPanelTest, ASecondInitLeavesOneHandlerOnEachButton)
