@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/input/KeyCode.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -63,6 +64,10 @@ std::optional<KeyCode> UiScriptKey(std::string_view name);
 UiScript ParseUiScript(std::string_view text, std::string source);
 // Reads and parses a script file; a file that cannot be read is an error of line 0 with the reason.
 UiScript LoadUiScript(const std::filesystem::path& file);
+
+// The run's random seed while a script plays, unless the launcher's --seed names another: a script
+// deals the same hands every time it runs.
+constexpr std::uint32_t kUiScriptSeed = 1;
 
 struct UiScriptRun {
     enum class Outcome { Done, Failed, Stopped };
