@@ -260,6 +260,40 @@ TEST_F(UIGuideMaskTest, TheUiDriversClickOnTheLitWidgetPassesTheMaskAsARealTapDo
     EXPECT_TRUE(Has(Logic::GeneralInfo::Instance().finishGuides, GuideType::Roulette));
 }
 
+TEST_F(UIGuideMaskTest, EachStepsArrowPointsAtTheLitWidgetFromAboveOrBelowItsBox)
+{
+    panel = OpenGuide(GuideType::Roulette);
+    ASSERT_NE(panel, nullptr);
+    // The arrow of the box shown stands beside the lit rectangle, centred on it, off the box, pointing at it.
+    auto expectArrow = [this](const std::string& box, bool above) {
+        SCOPED_TRACE(box);
+        Engine::GameObject* shown = GuideChild(box);
+        ASSERT_TRUE(shown && shown->ActiveSelf());
+        const Engine::RectTransform* arrow = shown->Find("Arrow")->Transform();
+        const UI::ScreenClipMaterial& lit = *Mask()->material;
+        const Engine::Rect at = arrow->WorldBounds();
+        EXPECT_NEAR(at.Center().x, (lit.left + lit.right) * 0.5f, 0.5f);
+        if (above) EXPECT_NEAR(at.y - lit.top, GuidePanel::kArrowGap, 0.5f);
+        else EXPECT_NEAR(lit.bottom - at.YMax(), GuidePanel::kArrowGap, 0.5f);
+        EXPECT_FLOAT_EQ(arrow->LocalRotation(), above ? -90.f : 90.f) << "down from above, up from below";
+        const Engine::Rect boxRect = shown->Transform()->WorldBounds();
+        EXPECT_TRUE(at.YMax() <= boxRect.y || at.y >= boxRect.YMax()) << "the arrow lies off its box";
+    };
+    TapAt(CenterOf(screens->entry->Transform()));
+    ASSERT_TRUE(screens->wheelOpened);
+    screens->wheelOpened();
+    // The attribute widget sits right under the box: no room above it.
+    expectArrow("Roulette/Roulette1", false);
+    TapAt(CenterOf(screens->attr->Transform()));
+    StepSeconds(0.4f);
+    expectArrow("Roulette/Roulette2", true);
+    TapAt(CenterOf(screens->confirm->Transform()));
+    expectArrow("Roulette/Roulette3", false);
+    TapAt(CenterOf(panel->curTarget.Get()));
+    TapAt(CenterOf(screens->equipTab->Transform()));
+    expectArrow("Roulette/Roulette4", true);
+}
+
 TEST_F(UIGuideMaskTest, TheHoleIsTheTargetGrownFromItsCentreThenByTheExpansions)
 {
     panel = OpenGuide(GuideType::Roulette);
