@@ -103,8 +103,10 @@ Random& Random::Global()
 
 void Random::SeedRun(std::uint32_t seed)
 {
+    // Made first, so that making it draws no seed of the new run.
+    Random& global = Global();
     RunSeeds().emplace(seed);
-    Global().SetSeed(NextSourceSeed());
+    global.SetSeed(NextSourceSeed());
 }
 
 std::uint32_t Random::NextSourceSeed()

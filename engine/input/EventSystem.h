@@ -97,6 +97,7 @@ public:
     };
     // The one tap hit test: real input's relays and the UI driver's taps both follow it.
     TapTarget TapAt(Vector2 canvasPosition) const;
+
     bool IsPointerOverGameObject() const { return pointer_.pointerEnter.Get() != nullptr; }
 
     // Canvas units the pointer must move from the press point to start a drag.
