@@ -9,10 +9,12 @@
 
 #include "app/GameContentChecks.h"
 #include "app/GameRoot.h"
+#include "data/mgr/RandomSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/input/SdlInput.h"
 #include "engine/io/JsonFile.h"
 #include "engine/launch/LaunchOptions.h"
@@ -133,6 +135,14 @@ int main(int argc, char** argv)
     if (settings.settings.Loaded())
         Engine::Log::Info("local settings read from " + settings.file.string() + " (" + std::to_string(settings.settings.Size()) +
                           " keys)");
+
+    // One seed for every random source of the game, said in the log so that a run can be played again
+    // with --seed; a script's is fixed, so that it plays alike each time.
+    const std::uint32_t seed = options.seed ? *options.seed
+        : options.script                    ? Engine::Testing::kUiScriptSeed
+                                            : Engine::Random::TimeSeed();
+    Halvek::Mgr::GameRandom::SeedRun(seed);
+    Engine::Log::Info("random seed " + std::to_string(seed));
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

@@ -39,14 +39,14 @@ namespace {
 using Corvale::Framework::Runtime::HotFix::CoreHotFix;
 using Logic::AttrType;
 
-// A source of its own over an engine random, seeded from the clock.
+// A source of its own over an engine random, seeded from the run's seed (or the clock).
 class OwnRandomSource final : public Mgr::RandomSource {
 public:
     int Range(int minInclusive, int maxExclusive) override { return random_.Range(minInclusive, maxExclusive); }
     float Range(float minInclusive, float maxInclusive) override { return random_.Range(minInclusive, maxInclusive); }
 
 private:
-    Engine::Random random_{Engine::Random::TimeSeed()};
+    Engine::Random random_;
 };
 
 } // namespace

@@ -122,10 +122,8 @@ void WheelSlotUI::Init(int id, std::shared_ptr<Logic::RouletteEquip> tmpEquipLog
             lockRect->SetAnchoredPosition(LockOffset(id));
     }
     const bool tappable = tmpType == WheelSlotType::FBWheelSlot;
-    if (iconCanvas != nullptr) {
-        iconCanvas->SetOverrideSorting(true);
-        iconCanvas->SetSortingOrder(tappable ? kFBIconSortingOrder : kMainIconSortingOrder);
-    }
+    if (iconCanvas != nullptr) iconCanvas->SetOverrideSorting(true);
+    SortIconAbovePanel();
     if (btnIcon != nullptr) {
         btnIcon->SetEnabled(tappable);
         btnIcon->OnClick().RemoveAllListeners();
@@ -140,6 +138,23 @@ void WheelSlotUI::Init(int id, std::shared_ptr<Logic::RouletteEquip> tmpEquipLog
     if (imgLock != nullptr) {
         SetOpaque(imgLock);
         imgLock->GetGameObject()->SetActive(!isUnlocked);
+    }
+}
+
+void WheelSlotUI::LateUpdate(float)
+{
+    SortIconAbovePanel();
+}
+
+void WheelSlotUI::SortIconAbovePanel()
+{
+    Engine::GameObject* holder = iconCanvas != nullptr ? iconCanvas->GetGameObject()->Parent() : nullptr;
+    for (; holder != nullptr; holder = holder->Parent()) {
+        const auto* panel = holder->GetComponent<Engine::Canvas>();
+        if (panel != nullptr && panel->SortsOnItsOwn()) {
+            iconCanvas->SetSortingOrder(panel->SortingOrder() + kIconOrderAbovePanel);
+            return;
+        }
     }
 }
 

@@ -37,8 +37,9 @@ class WheelSlotUI final : public Engine::ComponentOf<WheelSlotUI, UI::UIRoot> {
 public:
     static constexpr const char* kTemplate = "Roulette/WheelSlot";
     static constexpr float kFadeDura = 0.4f;
-    static constexpr int kFBIconSortingOrder = 1001;
-    static constexpr int kMainIconSortingOrder = 401;
+    // The icon's own canvas sorts just above the panel that holds the wheel, so that it draws over the
+    // wheel and under every panel opened over it (the treasure detail, its dialogs).
+    static constexpr int kIconOrderAbovePanel = 1;
     static constexpr const char* kSlot3Tip = "完成成就<无法无天>解锁！";
     static constexpr const char* kSlot4Tip = "完成成就<功德圆满>解锁！";
     static constexpr const char* kAdAsk = "是否观看广告解锁三个槽位";
@@ -80,7 +81,12 @@ public:
 
     std::string TypeName() const override { return "WheelSlotUI"; }
 
+protected:
+    // The panel's order changes while the wheel is shown (a panel below it closes); the icon follows.
+    void LateUpdate(float dt) override;
+
 private:
+    void SortIconAbovePanel();
     void OnIconClick();
     void OnLockClick();
     static void UnlockByAd();

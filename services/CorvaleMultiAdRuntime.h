@@ -144,7 +144,8 @@ public:
     std::string RemoteURL = LastRemoteUrl();
     // The remote rate file's request gives up after this long and the local weights are used.
     std::chrono::milliseconds RemoteTimeout{10000};
-    // The runtime's own random source for the weighted pick (seeded from the clock; tests seed it).
+    // The runtime's own random source for the weighted pick (seeded from the run's seed or the clock;
+    // tests seed it).
     Engine::Random Rng;
     // The clock the day mode reads when the reply has no usable Date header (seconds since 1970 UTC).
     std::function<std::int64_t()> NowSeconds = [] { return static_cast<std::int64_t>(std::time(nullptr)); };

@@ -47,6 +47,12 @@ void GameRandom::SetShared(RandomSource* source)
     sharedSource = source != nullptr ? source : &sharedStandIn;
 }
 
+void GameRandom::SeedRun(std::uint32_t seed)
+{
+    Engine::Random::SeedRun(seed);
+    Corvale::Framework::Runtime::RuntimeUtilities::Random::SetSeed(Engine::Random::NextSourceSeed());
+}
+
 void GameRandom::SeedStandIns(std::uint32_t seed)
 {
     engineStandIn.Seed(seed);

@@ -26,6 +26,9 @@ public:
     static void SetShared(RandomSource* source);
     // Reseeds both default sources.
     static void SeedStandIns(std::uint32_t seed);
+    // Fixes the run's seed (Engine::Random::SeedRun): the engine's global source, the framework's shared
+    // source and every source made afterwards (a dice cup, the ad picker) take their seeds from it.
+    static void SeedRun(std::uint32_t seed);
 };
 
 } // namespace Halvek::Mgr

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <optional>
 
 namespace Engine {
 
@@ -20,9 +21,16 @@ std::uint64_t SplitMix(std::uint64_t& x)
     return z ^ (z >> 31);
 }
 
+// Deals the seeds of the sources made after the run's seed was fixed; empty until then.
+std::optional<Random>& RunSeeds()
+{
+    static std::optional<Random> seeds;
+    return seeds;
+}
+
 } // namespace
 
-Random::Random() : Random(TimeSeed()) {}
+Random::Random() : Random(NextSourceSeed()) {}
 
 Random::Random(std::uint32_t seed)
 {
@@ -91,6 +99,20 @@ Random& Random::Global()
 {
     static Random global;
     return global;
+}
+
+void Random::SeedRun(std::uint32_t seed)
+{
+    // Made first, so that making it draws no seed of the new run.
+    Random& global = Global();
+    RunSeeds().emplace(seed);
+    global.SetSeed(NextSourceSeed());
+}
+
+std::uint32_t Random::NextSourceSeed()
+{
+    std::optional<Random>& seeds = RunSeeds();
+    return seeds ? seeds->NextUInt() : TimeSeed();
 }
 
 std::uint32_t Random::TimeSeed()

@@ -6,10 +6,10 @@ namespace Engine {
 
 // A seedable pseudo-random source (xoshiro128**). The same seed gives the same sequence on every
 // machine. The engine keeps one global instance; systems that need a stream of their own (the
-// framework's shared time-seeded source) make another.
+// framework's shared source, a dice cup) make another, seeded from the run's seed.
 class Random {
 public:
-    // Seeded from the local clock, see TimeSeed.
+    // Seeded by NextSourceSeed: from the run's seed when one is fixed, else from the local clock.
     Random();
     explicit Random(std::uint32_t seed);
 
@@ -27,6 +27,13 @@ public:
 
     // The engine's global source.
     static Random& Global();
+    // Fixes the run's seed: the global source is reseeded from it, and every source made from now on
+    // without a seed of its own draws its seed from it too, in the order the sources are made. The same
+    // seed and the same input then give the same run (a UI script, the launcher's --seed).
+    static void SeedRun(std::uint32_t seed);
+    // The seed of a source made without one: the next from the run's seed once that is fixed, else the
+    // clock's.
+    static std::uint32_t NextSourceSeed();
     // The local time's tick count (100 ns units since 0001-01-01) cut to 32 bits: the customary seed
     // of a time-seeded source.
     static std::uint32_t TimeSeed();

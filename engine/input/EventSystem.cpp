@@ -70,6 +70,48 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 p) const
     return UiScene::Collect(app_.GetWorld()).RaycastAll(p);
 }
 
+namespace {
+
+bool Within(const GameObject* o, const GameObject* widget)
+{
+    return o && widget && (o == widget || o->IsChildOf(widget));
+}
+
+const ITapRelay* RelayOn(const GameObject* o)
+{
+    for (std::size_t i = 0; i < o->ComponentCount(); ++i) {
+        const Component* c = o->ComponentAt(i);
+        if (const auto* relay = dynamic_cast<const ITapRelay*>(c); relay && c->Enabled()) return relay;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool EventSystem::TapTarget::Reaches(const GameObject* widget) const
+{
+    if (Within(hit, widget)) return true;
+    return relayedTo && (Within(relayedTo, widget) || Within(beneath, widget));
+}
+
+EventSystem::TapTarget EventSystem::TapAt(Vector2 p) const
+{
+    TapTarget tap;
+    const std::vector<RaycastResult> hits = RaycastAll(p);
+    if (hits.empty()) return tap;
+    tap.hit = hits.front().gameObject;
+    const ITapRelay* relay = RelayOn(tap.hit);
+    GameObject* to = relay ? relay->TapRelayedTo(p) : nullptr;
+    if (!to) return tap;
+    tap.relay = relay;
+    tap.relayedTo = to;
+    // A cover's own children are part of it, not what it shows.
+    for (std::size_t i = 1; i < hits.size() && !tap.beneath; ++i) {
+        if (!Within(hits[i].gameObject, tap.hit)) tap.beneath = hits[i].gameObject;
+    }
+    return tap;
+}
+
 GameObject* EventSystem::Hit(Vector2 p)
 {
     const RaycastResult hit = UiScene::Collect(app_.GetWorld()).RaycastTop(p);

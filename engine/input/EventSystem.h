@@ -16,6 +16,7 @@ namespace Engine {
 
 class App;
 class GameObject;
+class ITapRelay;
 
 // One raw input event: from the window (SdlInput) or from a test script; both go through the same
 // queue and the same dispatch.
@@ -81,6 +82,22 @@ public:
 
     // What the pointer would hit at a canvas point, topmost first (layouts as they are now).
     std::vector<RaycastResult> RaycastAll(Vector2 canvasPosition) const;
+
+    // Where a tap at a canvas point goes: the topmost hit takes the pointer events, and when that is a
+    // cover relaying taps there (ITapRelay), the tap is performed on the widget the cover shows.
+    struct TapTarget {
+        GameObject* hit = nullptr;        // the topmost hit, or null
+        const ITapRelay* relay = nullptr; // the hit's relay, when it hands this tap on
+        GameObject* relayedTo = nullptr;  // the widget the relay performs the tap on
+        GameObject* beneath = nullptr;    // what the relaying cover shows there: the topmost hit under it
+        // Whether the tap reaches `widget`: the widget (or something inside it) takes the tap itself, or a
+        // relaying cover performs it on the widget or on something inside it, or shows the widget there
+        // (the widget is the topmost hit under the cover; a copy the cover shows over it acts for it).
+        bool Reaches(const GameObject* widget) const;
+    };
+    // The one tap hit test: real input's relays and the UI driver's taps both follow it.
+    TapTarget TapAt(Vector2 canvasPosition) const;
+
     bool IsPointerOverGameObject() const { return pointer_.pointerEnter.Get() != nullptr; }
 
     // Canvas units the pointer must move from the press point to start a drag.

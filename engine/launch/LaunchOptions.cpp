@@ -12,7 +12,7 @@ namespace Engine {
 const char* LaunchUsage()
 {
     return "usage: halvek [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR] [--content DIR]\n"
-           "              [--settings FILE] [--script FILE] [--check-content] [--help]\n"
+           "              [--settings FILE] [--script FILE] [--seed N] [--check-content] [--help]\n"
            "  --headless       run without a window\n"
            "  --frames N       run N frames, then quit\n"
            "  --screenshot F   write a PNG of the last frame drawn to F\n"
@@ -20,6 +20,7 @@ const char* LaunchUsage()
            "  --content DIR    play the content pack in DIR\n"
            "  --settings FILE  read hosts, accounts and keys from FILE\n"
            "  --script FILE    play the UI steps in FILE (see content/FORMAT.md), then quit\n"
+           "  --seed N         start the game's randomness from seed N (0 to 4294967295)\n"
            "  --check-content  validate the content pack and exit\n";
 }
 
@@ -68,6 +69,15 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args)
         } else if (arg == "--script") {
             if (!value(v)) return result;
             o.script = v;
+        } else if (arg == "--seed") {
+            if (!value(v)) return result;
+            std::uint32_t seed = 0;
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
+            if (ec != std::errc() || end != v.data() + v.size()) {
+                result.error = "--seed needs a whole number from 0 to 4294967295, not '" + v + "'";
+                return result;
+            }
+            o.seed = seed;
         } else {
             result.error = "unknown option '" + arg + "'";
             return result;

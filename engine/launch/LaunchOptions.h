@@ -2,6 +2,7 @@
 
 #include "engine/settings/Settings.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> contentDir;
     std::optional<std::filesystem::path> settingsFile;
     std::optional<std::filesystem::path> script; // UI steps to play (engine/testing/UiScript.h)
+    std::optional<std::uint32_t> seed;           // the run's random seed (Engine::Random::SeedRun)
     bool checkContent = false;
     bool help = false;
 };

@@ -3,6 +3,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
+#include "engine/input/EventSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/TextGraphic.h"
@@ -115,10 +116,10 @@ std::optional<Vector2> UiDriver::Target(std::string_view path, const char* actio
         return std::nullopt;
     }
     const Vector2 center = ThroughWindow(*CenterOf(path));
-    const auto hits = ui_.Events().RaycastAll(center);
-    if (hits.empty() || !(hits.front().gameObject == o || hits.front().gameObject->IsChildOf(o))) {
-        lastFailure_ = std::string("cannot ") + action + " \"" + std::string(path) + "\": " +
-            (hits.empty() ? std::string("nothing there catches the pointer") : "covered by " + hits.front().gameObject->Path());
+    const EventSystem::TapTarget tap = ui_.Events().TapAt(center);
+    if (!tap.Reaches(o)) {
+        lastFailure_ = std::string("cannot ") + action + " \"" + std::string(path) +
+            "\": " + (tap.hit ? "covered by " + tap.hit->Path() : std::string("nothing there catches the pointer"));
         Log::Error("UI driver: " + lastFailure_);
         return std::nullopt;
     }

@@ -24,7 +24,9 @@ namespace Testing {
 // Drives an app's UI the way a player would: every action is pointer or key input through the event
 // system and the real dispatch, followed by frames of a fixed dt. Widgets are named by path ("Canvas/
 // ConfirmPanel/Rim/Options/Confirm"; a leading slash anchors it at a root). An action on a widget that is
-// missing, inactive or covered by something else is logged and reported as false.
+// missing, inactive or covered by something else is logged and reported as false. Whether a press on a
+// widget's centre reaches it is the event system's tap hit test (EventSystem::TapAt), the one real input
+// follows: a tutorial's mask that lights the widget through its hole relays the tap to it.
 //
 // In a real window the pointer actions (click, drag, hold) are mouse events pushed into the window's
 // SDL queue at the widget's window position; whatever pumps that window's events (FeedSdlEvent) delivers
@@ -68,7 +70,7 @@ public:
 
 private:
     GameObject* Find(std::string_view path) const;
-    // The centre, when the topmost hit there is the widget or lies inside it.
+    // The centre, when a tap there reaches the widget (EventSystem::TapAt).
     // The point the pointer lands on: the centre itself for scripted input, the canvas point of the
     // window pixel under the centre in a window.
     std::optional<Vector2> Target(std::string_view path, const char* action) const;

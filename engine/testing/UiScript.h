@@ -4,6 +4,7 @@
 #include "engine/input/KeyCode.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -78,6 +79,10 @@ UiScript ParseUiScript(std::string_view text, std::string source);
 // Reads and parses a script file; a file that cannot be read is an error of line 0 with the reason. Only
 // a regular file up to kMaxFileBytes is read: a FIFO, a device or a huge file is refused without waiting.
 UiScript LoadUiScript(const std::filesystem::path& file);
+
+// The run's random seed while a script plays, unless the launcher's --seed names another: a script
+// deals the same hands every time it runs.
+constexpr std::uint32_t kUiScriptSeed = 1;
 
 struct UiScriptRun {
     enum class Outcome { Done, Failed, Stopped };

@@ -94,6 +94,21 @@ TEST(Random, RangesAndSeeds)
     EXPECT_EQ(a.NextUInt(), first) << "reseeding restarts the sequence";
 }
 
+TEST(Random, AFixedRunSeedGivesTheGlobalSourceAndEverySourceMadeAfterItTheSameDraws)
+{
+    auto draws = [] {
+        Random::SeedRun(20261228);
+        Random madeAfter;
+        Random another;
+        return std::vector<std::uint32_t>{Random::Global().NextUInt(), madeAfter.NextUInt(), another.NextUInt()};
+    };
+    const std::vector<std::uint32_t> first = draws();
+    EXPECT_EQ(draws(), first);
+    EXPECT_NE(first[1], first[2]) << "each source made gets a seed of its own";
+    Random::SeedRun(7);
+    EXPECT_NE(Random::Global().NextUInt(), first[0]);
+}
+
 TEST(Dictionary, ACopyEnumeratesAndReusesPlacesLikeTheOriginal)
 {
     Dictionary<std::string, int> d;

@@ -26,6 +26,9 @@ TEST(LaunchOptions, ReadsEveryOption)
     EXPECT_TRUE(o.checkContent);
     EXPECT_EQ(Engine::ResolveSettingsFile(o, "data"), std::filesystem::path("s.json"));
     EXPECT_EQ(ParseLaunchOptions({"--script", "walk.txt"}).options.script, std::filesystem::path("walk.txt"));
+    EXPECT_EQ(ParseLaunchOptions({"--seed", "4294967295"}).options.seed, 4294967295u);
+    EXPECT_EQ(ParseLaunchOptions({"--seed", "0"}).options.seed, 0u);
+    EXPECT_FALSE(ParseLaunchOptions({}).options.seed);
 }
 
 TEST(LaunchOptions, RefusesBadCommandLinesWithAClearReason)
@@ -44,6 +47,10 @@ TEST(LaunchOptions, RefusesBadCommandLinesWithAClearReason)
         {{"--screenshot", ""}, "needs a value"},
         {{"--script"}, "needs a value"},
         {{"--script", "walk.txt", "--frames", "10"}, "cannot be used together"},
+        {{"--seed"}, "needs a value"},
+        {{"--seed", "-1"}, "whole number from 0 to 4294967295"},
+        {{"--seed", "4294967296"}, "whole number from 0 to 4294967295"},
+        {{"--seed", "7s"}, "whole number from 0 to 4294967295"},
     };
     for (const Case& c : cases) {
         auto parse = ParseLaunchOptions(c.args);

@@ -93,6 +93,42 @@ TEST(RichText, CjkBreaksBetweenAnyTwoCharactersAndLatinAtSpaces)
     EXPECT_GE(LayoutText("abcdefghijklmnopqrstuvwxyz", s, cjk * 3.f, 0.f).lineCount, 2);
 }
 
+TEST(RichText, ClosingPunctuationNeverBeginsALineAndOpeningNeverEndsOne)
+{
+    struct Case {
+        const char* text;
+        const char* fits;  // what the box is exactly wide enough for
+        const char* lines; // the characters shown on each line, lines parted by '|'
+    };
+    const Case cases[] = {
+        {"一二三。四五", "一二三", "一二|三。四|五"},
+        {"一二三，四", "一二三", "一二|三，四"},
+        {"一二三……", "一二三", "一二|三……"},
+        {"一二三」", "一二三", "一二|三」"},
+        {"你好吗?", "你好吗", "你好|吗?"},
+        {"一二（三）四", "一二（", "一二|（三）|四"},
+        {"一二“三四”", "一二“", "一二|“三|四”"},
+        {"一二(三)", "一二(", "一二|(三)"},
+        {"xx ( y", "xx (", "xx|(y"},
+        // Nothing else on the line: the break goes where it must.
+        {"。。。。", "。。", "。。|。。"},
+    };
+    TextLayoutSettings s;
+    s.style.size = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const TextLayoutResult laid = LayoutText(c.text, s, PreferredTextWidth(c.fits, s), 0.f);
+        std::string lines;
+        float y = laid.items.empty() ? 0.f : laid.items.front().y;
+        for (const LaidItem& item : laid.items) {
+            if (item.y > y) lines += "|";
+            y = item.y;
+            UiText::Append(lines, item.codepoint);
+        }
+        EXPECT_EQ(lines, c.lines);
+    }
+}
+
 TEST(RichText, PreferredHeightGrowsByLinesAndTheirSpacing)
 {
     TextLayoutSettings s;

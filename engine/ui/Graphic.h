@@ -31,6 +31,17 @@ public:
     virtual bool IsRaycastLocationValid(Vector2 canvasPoint) const = 0;
 };
 
+// Lets a component on a graphic's object take the taps at some of its points for a widget it shows (a
+// tutorial's mask lighting a widget through a hole): such a tap lands on the cover, which performs it on
+// that widget. The event system's tap hit test (EventSystem::TapAt) asks it, for real input and the UI
+// driver alike.
+class ITapRelay {
+public:
+    virtual ~ITapRelay() = default;
+    // The widget a tap at this canvas point is performed on; null where the cover keeps the tap.
+    virtual GameObject* TapRelayedTo(Vector2 canvasPoint) const = 0;
+};
+
 // Something drawn in a canvas with a colour, and a possible target of the pointer. Selectables tint a
 // graphic with a transition colour that multiplies its own colour and is not part of its settings.
 class Graphic : public Component {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 
 namespace Engine {
 
@@ -40,10 +41,27 @@ float ItemAdvance(const RichItem& item, const TextLayoutSettings& s)
     return FontLibrary::Instance().Advance(item.codepoint, item.style.size, item.style.bold);
 }
 
-bool BreakAllowedBefore(const RichItem& prev, const RichItem& next)
+// Closing punctuation and brackets never begin a line; opening brackets and quotes never end one.
+constexpr std::u32string_view kClosing = U"。，、；：？！）》」』】〕〉］｝…\u201D\u2019.,;:?!)]}";
+constexpr std::u32string_view kOpening = U"（《「『【〔〈［｛\u201C\u2018([{";
+
+bool IsClosing(char32_t c)
+{
+    return kClosing.find(c) != std::u32string_view::npos;
+}
+bool IsOpening(char32_t c)
+{
+    return kOpening.find(c) != std::u32string_view::npos;
+}
+
+// `lastShown` is the last item before the break that is not a space: an opening bracket keeps the
+// spaces after it on its line, and the word after them too.
+bool BreakAllowedBefore(const RichItem& prev, const RichItem& next, const RichItem& lastShown)
 {
     const bool prevChar = prev.kind == RichItem::Kind::Character;
     const bool nextChar = next.kind == RichItem::Kind::Character;
+    if (nextChar && IsClosing(next.codepoint)) return false;
+    if (lastShown.kind == RichItem::Kind::Character && IsOpening(lastShown.codepoint)) return false;
     if (prevChar && IsSpace(prev.codepoint)) return true;
     if (nextChar && IsSpace(next.codepoint)) return false;
     if (!prevChar || !nextChar) return true; // around inline sprites
@@ -75,6 +93,16 @@ TextLayoutResult LayoutText(std::string_view utf8, const TextLayoutSettings& s, 
     if (items.empty()) return result;
     const float maxWidth = s.wrap ? std::max(boxWidth, 0.f) : std::numeric_limits<float>::infinity();
 
+    // Whether the line may break before `next`, which follows its first `count` cells.
+    auto breakAllowed = [&items](const Line& line, std::size_t count, const RichItem& next) {
+        const RichItem& prev = items[line.cells[count - 1].item];
+        std::size_t shown = count - 1;
+        while (shown > 0 && items[line.cells[shown].item].kind == RichItem::Kind::Character &&
+               IsSpace(items[line.cells[shown].item].codepoint))
+            --shown;
+        return BreakAllowedBefore(prev, next, items[line.cells[shown].item]);
+    };
+
     std::vector<Line> lines(1);
     float lineWidth = 0.f;
     std::size_t lastBreak = 0; // a line may break before this cell (0: nowhere yet)
@@ -91,7 +119,7 @@ TextLayoutResult LayoutText(std::string_view utf8, const TextLayoutSettings& s, 
         const float advance = ItemAdvance(item, s);
         Line& line = lines.back();
         const bool space = item.kind == RichItem::Kind::Character && IsSpace(item.codepoint);
-        if (!line.cells.empty() && BreakAllowedBefore(items[line.cells.back().item], item)) lastBreak = line.cells.size();
+        if (!line.cells.empty() && breakAllowed(line, line.cells.size(), item)) lastBreak = line.cells.size();
         if (!line.cells.empty() && !space && lineWidth + advance > maxWidth + 0.01f) {
             Line next;
             next.emptySize = item.style.size;
@@ -110,9 +138,9 @@ TextLayoutResult LayoutText(std::string_view utf8, const TextLayoutSettings& s, 
             for (const Cell& c : moved.cells) lineWidth += c.advance;
             lastBreak = 0;
             for (std::size_t k = 1; k < moved.cells.size(); ++k) {
-                if (BreakAllowedBefore(items[moved.cells[k - 1].item], items[moved.cells[k].item])) lastBreak = k;
+                if (breakAllowed(moved, k, items[moved.cells[k].item])) lastBreak = k;
             }
-            if (!moved.cells.empty() && BreakAllowedBefore(items[moved.cells.back().item], item)) lastBreak = moved.cells.size();
+            if (!moved.cells.empty() && breakAllowed(moved, moved.cells.size(), item)) lastBreak = moved.cells.size();
         }
         lines.back().cells.push_back({i, advance});
         lineWidth += advance;

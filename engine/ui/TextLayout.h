@@ -56,7 +56,9 @@ struct TextLayoutResult {
 };
 
 // Lays text out in a box. Lines break at spaces between words and between any two characters of CJK
-// text; a word longer than the line breaks where it must. Each line is as tall as its tallest item; the
+// text, except that closing punctuation and brackets (。，、？！）」… and .,;:?!)]}) never begin a line and
+// opening brackets and quotes (（《「“ and ([{) never end one: the character before them, or the one after,
+// moves with them. A word longer than the line breaks where it must. Each line is as tall as its tallest item; the
 // lines after the first are spaced by their height times the line spacing.
 TextLayoutResult LayoutText(std::string_view utf8, const TextLayoutSettings& settings, float boxWidth, float boxHeight);
 

@@ -216,6 +216,84 @@ TEST_F(UIGuideMaskTest, TheWheelGuideAdvancesOncePerTapInsideTheHighlightAndSave
     EXPECT_TRUE(Has(SavedGuides(), GuideType::Roulette));
 }
 
+// A script's click on the lit widget passes the mask as a real tap there does, and the guide performs it
+// once; a widget the guide does not light stays covered.
+TEST_F(UIGuideMaskTest, TheUiDriversClickOnTheLitWidgetPassesTheMaskAsARealTapDoes)
+{
+    panel = OpenGuide(GuideType::Roulette);
+    ASSERT_NE(panel, nullptr);
+    const std::string mask = Mask()->GetGameObject()->Path();
+    const std::string copies = panel->SceneObject()->Path() + "/";
+    auto click = [this](Engine::GameObject* widget) { return driver->Click(widget->Path()); };
+    // The sort table lifts the guide over the dialog once it has loaded.
+    ASSERT_TRUE(harness->StepUntil([this] { return TopHit(CenterOf(screens->entry->Transform())) == Mask()->GetGameObject(); },
+                                   30, "the guide on top"));
+
+    EXPECT_FALSE(click(screens->equipTab));
+    EXPECT_EQ(driver->LastFailure(), "cannot click \"" + screens->equipTab->Path() + "\": covered by " + mask);
+    // W1: the copy drawn above the mask (the fake dialog hides the real button here).
+    ASSERT_TRUE(driver->Click(copies + "RouletteEntry")) << driver->LastFailure();
+    EXPECT_EQ(screens->calls, std::vector<std::string>{"OpenWheelPanel"});
+    ASSERT_TRUE(screens->wheelOpened);
+    screens->wheelOpened();
+    ASSERT_TRUE(driver->Click(copies + "LeftAttr")) << driver->LastFailure();
+    StepSeconds(0.4f);
+    ASSERT_EQ(panel->CurStep(), 3);
+    // W3: the real button in the hole.
+    ASSERT_TRUE(click(screens->confirm->GetGameObject())) << driver->LastFailure();
+    EXPECT_EQ(screens->confirmClicks, 1);
+    // W4 and W5.
+    ASSERT_TRUE(driver->Click(copies + "LeftAttr")) << driver->LastFailure();
+    EXPECT_EQ(screens->calls.back(), "RefreshLeftAttr");
+    ASSERT_TRUE(click(screens->equipTab)) << driver->LastFailure();
+    EXPECT_EQ(screens->calls.back(), "SwitchOnEquipTab");
+    // W6: the copy stands elsewhere; the real slot stays covered.
+    EXPECT_FALSE(click(screens->firstSlot));
+    ASSERT_TRUE(driver->Click(copies + "FirstSlot")) << driver->LastFailure();
+    EXPECT_EQ(screens->calls.back(), "OpenEquipInfo");
+    ASSERT_TRUE(screens->infoOpened);
+    screens->infoOpened();
+    // W7.
+    ASSERT_TRUE(click(screens->use->GetGameObject())) << driver->LastFailure();
+    EXPECT_EQ(screens->useClicks, 1);
+    EXPECT_EQ(screens->confirmClicks, 1);
+    EXPECT_TRUE(Has(Logic::GeneralInfo::Instance().finishGuides, GuideType::Roulette));
+}
+
+TEST_F(UIGuideMaskTest, EachStepsArrowPointsAtTheLitWidgetFromAboveOrBelowItsBox)
+{
+    panel = OpenGuide(GuideType::Roulette);
+    ASSERT_NE(panel, nullptr);
+    // The arrow of the box shown stands beside the lit rectangle, centred on it, off the box, pointing at it.
+    auto expectArrow = [this](const std::string& box, bool above) {
+        SCOPED_TRACE(box);
+        Engine::GameObject* shown = GuideChild(box);
+        ASSERT_TRUE(shown && shown->ActiveSelf());
+        const Engine::RectTransform* arrow = shown->Find("Arrow")->Transform();
+        const UI::ScreenClipMaterial& lit = *Mask()->material;
+        const Engine::Rect at = arrow->WorldBounds();
+        EXPECT_NEAR(at.Center().x, (lit.left + lit.right) * 0.5f, 0.5f);
+        if (above) EXPECT_NEAR(at.y - lit.top, GuidePanel::kArrowGap, 0.5f);
+        else EXPECT_NEAR(lit.bottom - at.YMax(), GuidePanel::kArrowGap, 0.5f);
+        EXPECT_FLOAT_EQ(arrow->LocalRotation(), above ? -90.f : 90.f) << "down from above, up from below";
+        const Engine::Rect boxRect = shown->Transform()->WorldBounds();
+        EXPECT_TRUE(at.YMax() <= boxRect.y || at.y >= boxRect.YMax()) << "the arrow lies off its box";
+    };
+    TapAt(CenterOf(screens->entry->Transform()));
+    ASSERT_TRUE(screens->wheelOpened);
+    screens->wheelOpened();
+    // The attribute widget sits right under the box: no room above it.
+    expectArrow("Roulette/Roulette1", false);
+    TapAt(CenterOf(screens->attr->Transform()));
+    StepSeconds(0.4f);
+    expectArrow("Roulette/Roulette2", true);
+    TapAt(CenterOf(screens->confirm->Transform()));
+    expectArrow("Roulette/Roulette3", false);
+    TapAt(CenterOf(panel->curTarget.Get()));
+    TapAt(CenterOf(screens->equipTab->Transform()));
+    expectArrow("Roulette/Roulette4", true);
+}
+
 TEST_F(UIGuideMaskTest, TheHoleIsTheTargetGrownFromItsCentreThenByTheExpansions)
 {
     panel = OpenGuide(GuideType::Roulette);

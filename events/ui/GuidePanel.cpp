@@ -16,6 +16,8 @@
 #include "framework/core/CoreHotFix.h"
 #include "framework/ui/UIComponent.h"
 
+#include <algorithm>
+
 namespace Halvek {
 
 using Corvale::Framework::Runtime::HotFix::CoreHotFix;
@@ -218,6 +220,34 @@ void GuidePanel::NextStep(GuideType type)
     if (!running_) return;
     curStep = k + 1;
     SetActive(curGuideTrans[curStep].Trans.Get(), true);
+    if (CurGuideType == GuideType::Roulette) PointArrowAtHighlight(curGuideTrans[curStep].Trans.Get());
+}
+
+void GuidePanel::PointArrowAtHighlight(Engine::RectTransform* box)
+{
+    Engine::GameObject* arrowObject = box ? box->GetGameObject()->Find("Arrow") : nullptr;
+    Engine::RectTransform* screen = SceneObject() ? SceneObject()->Transform() : nullptr;
+    if (!arrowObject || !screen || !m_GuideMaskUIGuideMask->targetRect.Get()) return;
+    Engine::RectTransform* arrow = arrowObject->Transform();
+    const UI::ScreenClipMaterial& lit = *m_GuideMaskUIGuideMask->material;
+    const Engine::Rect area = screen->WorldBounds();
+    const Engine::Rect boxRect = box->WorldBounds();
+    const Engine::Vector2 size = arrow->RectSize();
+    const float half = size.y * 0.5f;
+    const float x = std::clamp((lit.left + lit.right) * 0.5f, area.x + size.x * 0.5f, area.XMax() - size.x * 0.5f);
+    auto fits = [&](float centreY) {
+        const float bottom = centreY - half, top = centreY + half;
+        const bool onScreen = bottom >= area.y && top <= area.YMax();
+        const bool offBox =
+            top <= boxRect.y || bottom >= boxRect.YMax() || x + size.x * 0.5f <= boxRect.x || x - size.x * 0.5f >= boxRect.XMax();
+        return onScreen && offBox;
+    };
+    const float above = lit.top + kArrowGap + half;
+    const float below = lit.bottom - kArrowGap - half;
+    const bool useAbove = fits(above) || (!fits(below) && above + half <= area.YMax());
+    arrow->SetPosition({x, useAbove ? above : below});
+    // The picture points right: turned down when it stands above the rectangle, up when below.
+    arrow->SetLocalRotation(useAbove ? -90.f : 90.f);
 }
 
 void GuidePanel::SetFinshGuide(GuideType type, bool isOver)

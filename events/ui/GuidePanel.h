@@ -43,6 +43,8 @@ public:
     // Seconds between the attribute copy's tap and the confirm dialog's highlight (the dialog opens meanwhile).
     static constexpr float kConfirmWait = 0.35f;
     static constexpr const char* kUnderstoodInfo = "我已了解";
+    // Canvas units between the tip of a step's arrow and the rectangle it points at.
+    static constexpr float kArrowGap = 12.f;
 
     // Makes the profile manager's save gate (and the game manager) read IsInGuide; the app calls it once at start.
     static void InstallSaveGate();
@@ -107,6 +109,9 @@ private:
     void OnContinue();
     void SetLabel(Engine::RichLabel* label, const char* info);
     void SetWheelSteps();
+    // Places the "Arrow" of a wheel step's explanation box beside the lit rectangle, pointing at it:
+    // above it when there is room there (on the screen and off the box), else below it.
+    void PointArrowAtHighlight(Engine::RectTransform* box);
     // Ends a guide that cannot go on (a screen of the hub is missing): closes without recording it.
     void FailGuide(const char* why);
     // Closes the panel; the closing handler runs the finish action and clears IsInGuide.

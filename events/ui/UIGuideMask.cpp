@@ -93,6 +93,14 @@ bool UIGuideMask::IsRaycastLocationValid(Engine::Vector2) const
     return true;
 }
 
+Engine::GameObject* UIGuideMask::TapRelayedTo(Engine::Vector2 canvasPoint) const
+{
+    Engine::RectTransform* target = targetRect.Get();
+    if (GuidePanel::CurGuideType != GuideType::Roulette || !OnClickTargetRect || !target || !ContainsScreenPoint(canvasPoint))
+        return nullptr;
+    return target->GetGameObject();
+}
+
 void UIGuideMask::SetImageMaterial(std::shared_ptr<ScreenClipMaterial> imageMaterial)
 {
     imageMaterial_ = std::move(imageMaterial);
@@ -101,9 +109,10 @@ void UIGuideMask::SetImageMaterial(std::shared_ptr<ScreenClipMaterial> imageMate
 
 void UIGuideMask::Update(float)
 {
-    if (GuidePanel::CurGuideType != GuideType::Roulette || !OnClickTargetRect || !targetRect.Get()) return;
     Engine::EventSystem* events = Engine::EventSystem::Current();
-    if (!events || !events->PointerUpThisFrame() || !ContainsScreenPoint(events->PointerPosition())) return;
+    if (!events || !events->PointerUpThisFrame()) return;
+    // The same hit test the UI driver asks: the release lands on this mask, which hands it to the target.
+    if (events->TapAt(events->PointerPosition()).relay != this) return;
     // Disarmed before it runs: a second tap before the next highlight is armed must not repeat the step.
     std::function<void()> callback = std::move(OnClickTargetRect);
     OnClickTargetRect = nullptr;

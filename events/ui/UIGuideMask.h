@@ -29,10 +29,11 @@ struct ScreenClipMaterial {
 // corners are rounded as the target's are), without it
 // the whole screen is dimmed (the target is then a copy drawn above the mask). While the wheel guide runs,
 // a tap released inside the target runs the armed callback once. The mask takes every tap itself, so a tap
-// in the hole never also reaches the control under it: the guide performs that control's click.
+// in the hole never also reaches the control under it: the guide performs that control's click. To the
+// event system's tap hit test the mask is a relay there, so a tap on the lit widget is known to reach it.
 //
 // The canvas is the screen here: world, canvas and screen points are the same, so no camera converts them.
-class UIGuideMask final : public Engine::ComponentOf<UIGuideMask>, public Engine::IRaycastFilter {
+class UIGuideMask final : public Engine::ComponentOf<UIGuideMask>, public Engine::IRaycastFilter, public Engine::ITapRelay {
 public:
     // Keeps target and callback and cuts the hole around the target's rectangle, grown from its centre by
     // `scale` and then by the expansions on each side; a rounded target gets a hole with corners rounded
@@ -44,6 +45,8 @@ public:
     static void ExpandFromCenterPoint(Engine::Vector2& min, Engine::Vector2& max, float scale);
     // Every tap lands on the mask.
     bool IsRaycastLocationValid(Engine::Vector2 canvasPoint) const override;
+    // The lit target, for a point inside it while the wheel guide has a tap armed; null elsewhere.
+    Engine::GameObject* TapRelayedTo(Engine::Vector2 canvasPoint) const override;
 
     // The material the image draws with: the hole material, or none for plain dimming.
     const std::shared_ptr<ScreenClipMaterial>& ImageMaterial() const { return imageMaterial_; }

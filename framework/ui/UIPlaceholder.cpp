@@ -1,11 +1,12 @@
 #include "framework/ui/UIPlaceholder.h"
 
+#include "engine/core/Random.h"
 #include "framework/core/TypeName.h"
 #include "framework/ui/UIFormBase.h"
 #include "framework/ui/UIGroupBase.h"
 
+#include <cstdint>
 #include <cstdio>
-#include <random>
 
 namespace Corvale::Framework::Runtime::UI {
 
@@ -14,9 +15,11 @@ namespace {
 // A version-4 GUID text ("xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx").
 std::string NewGuid()
 {
-    static std::mt19937_64 engine{std::random_device{}()};
-    const std::uint64_t a = engine();
-    const std::uint64_t b = engine();
+    // Drawn from the run's seed like every other source, so that a scripted run names them alike.
+    static Engine::Random random;
+    auto draw = [] { return (static_cast<std::uint64_t>(random.NextUInt()) << 32) | random.NextUInt(); };
+    const std::uint64_t a = draw();
+    const std::uint64_t b = draw();
     char text[37];
     std::snprintf(text, sizeof text, "%08x-%04x-4%03x-%04x-%012llx", static_cast<unsigned>(a >> 32),
                   static_cast<unsigned>((a >> 16) & 0xFFFF), static_cast<unsigned>(a & 0xFFF),

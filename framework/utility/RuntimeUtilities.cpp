@@ -146,7 +146,8 @@ void Path::SetProtectPath(std::filesystem::path path)
 
 Engine::Random& Random::Source()
 {
-    static Engine::Random source(Engine::Random::TimeSeed());
+    // Made at start, before a run's seed can be fixed: a fixed seed reseeds it (GameRandom::SeedRun).
+    static Engine::Random source;
     return source;
 }
 

@@ -144,7 +144,8 @@ struct Path {
     static void SetProtectPath(std::filesystem::path path);
 };
 
-// The shared random source, seeded from the local time at start; tests reseed it.
+// The shared random source, seeded from the local time at start unless the run's seed is fixed; tests
+// reseed it.
 struct Random {
     static void SetSeed(std::uint32_t seed);
     // [0, maxValue); a negative maximum is logged and gives 0.

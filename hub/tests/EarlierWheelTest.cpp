@@ -69,7 +69,8 @@ TEST_F(EarlierWheelTest, AnEmptyRecordShowsTheWheelWithUntappableIconsAndAnEmpty
     ASSERT_EQ(panel->WheelSlotList().size(), 8u);
     for (const WheelSlotUI* slot : panel->WheelSlotList()) {
         EXPECT_EQ(slot->SlotType(), WheelSlotType::MainWheelSlot);
-        EXPECT_EQ(slot->IconCanvas()->SortingOrder(), WheelSlotUI::kMainIconSortingOrder);
+        EXPECT_EQ(slot->IconCanvas()->SortingOrder(),
+                  panel->SceneObject()->GetComponent<Engine::Canvas>()->SortingOrder() + WheelSlotUI::kIconOrderAbovePanel);
         EXPECT_FALSE(slot->BtnIcon()->Enabled());
     }
     EXPECT_FALSE(panel->EquipEntryTipShown());

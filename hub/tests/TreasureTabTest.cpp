@@ -9,10 +9,13 @@
 #include "data/mgr/ConfigDataMgr.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiScene.h"
+#include "hub/RouletteEquipInfo.h"
 #include "hub/RouletteFBWheelPanelUIGroup.h"
 #include "hub/RouletteWheelPanel.h"
 #include "hub/SoulEquipUI.h"
@@ -251,7 +254,9 @@ TEST_F(TreasureTabTest, TheSlotsRingTheWheelClockwiseAndOnlyTheFirstThreeAreOpen
         EXPECT_EQ(slot->SlotType(), WheelSlotType::FBWheelSlot);
         ASSERT_NE(slot->IconCanvas(), nullptr);
         EXPECT_TRUE(slot->IconCanvas()->OverrideSorting());
-        EXPECT_EQ(slot->IconCanvas()->SortingOrder(), WheelSlotUI::kFBIconSortingOrder);
+        EXPECT_EQ(slot->IconCanvas()->SortingOrder(),
+                  UI().Get<RouletteWheelPanel>()->SceneObject()->GetComponent<Engine::Canvas>()->SortingOrder() +
+                      WheelSlotUI::kIconOrderAbovePanel);
         EXPECT_TRUE(slot->BtnIcon()->Enabled());
     }
     // Slots 3 and 4 only tell how they open.
@@ -440,6 +445,41 @@ TEST_F(TreasureTabTest, ACardOpensItsTreasuresDetailToPutOnAndAnOccupiedSlotToTa
     EXPECT_TRUE(card->IsEquip);
     EXPECT_EQ(slot->CurSoulEquip, first);
     EXPECT_FALSE(slot->IsEquip);
+}
+
+// The equipped treasure's icon has a canvas of its own; it draws over the wheel but under the treasure
+// detail opened over the wheel, and under the detail's question.
+TEST_F(TreasureTabTest, TheEquippedIconDrawsUnderTheTreasureDetailAndItsQuestion)
+{
+    ASSERT_NE(OpenTab(), nullptr);
+    const auto first = Wheel().EquipList()[0];
+    PutOnAsTheDetailDoes(first);
+    Wheel().SetSoulScore(1000.f);
+    Engine::GameObject* icon = Slot(0)->ImgIcon()->GetGameObject();
+    // Where in the drawing order the first and the last graphic of `o` (and its children) come.
+    auto drawn = [this](const Engine::GameObject* o) {
+        const Engine::UiScene scene = Engine::UiScene::Collect(harness->GetApp().GetWorld());
+        std::pair<int, int> at{-1, -1};
+        for (std::size_t i = 0; i < scene.entries.size(); ++i) {
+            const Engine::GameObject* g = scene.entries[i].graphic->GetGameObject();
+            if (g != o && !g->IsChildOf(o)) continue;
+            if (at.first < 0) at.first = static_cast<int>(i);
+            at.second = static_cast<int>(i);
+        }
+        return at;
+    };
+    ASSERT_GE(drawn(icon).first, 0);
+    EXPECT_GT(drawn(icon).first, drawn(UI().Get<RouletteWheelPanel>()->SceneObject()->Find("RouletteFBWheelPanel")).first);
+
+    RouletteEquipInfo* detail =
+        OpenPanel<RouletteEquipInfo>(Logic::ShowSoulEquipInfoPara().SetSoulEquipLogic(first).SetIsEquip(false));
+    ASSERT_NE(detail, nullptr);
+    StepSeconds(RouletteEquipInfo::kFadeDura + 0.05f);
+    EXPECT_LT(drawn(icon).second, drawn(detail->SceneObject()).first);
+    ASSERT_TRUE(Tap("RouletteEquipInfo/ChooseOptions/Upgrade")) << driver->LastFailure();
+    ASSERT_FALSE(DialogText().empty());
+    EXPECT_LT(drawn(icon).second, drawn(UI().Get<ConfirmPanel>()->SceneObject()).first);
+    EXPECT_LT(drawn(icon).second, drawn(detail->SceneObject()).first);
 }
 
 TEST_F(TreasureTabTest, TheSoulScoreIsShownAndFollowedWhileTheTabIsOpenWithOneSubscription)

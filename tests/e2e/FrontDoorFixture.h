@@ -157,7 +157,8 @@ protected:
     }
     // The hub's wheel guide after a first life, tapped through as a player would: the wheel button, the
     // Wish item and the purchase it asks, the item again, the treasure tab, the first treasure card and
-    // its put-on button. The guide's mask takes each tap where it shows the widget through its hole.
+    // its put-on button. Each is a plain click, as a script gives it: the guide's mask takes the tap on the
+    // widget it lights and performs it.
     void WalkWheelGuide(const std::function<void(const std::string&)>& picture = {})
     {
         const std::string root = "/UIRoot/Root/";
@@ -169,7 +170,7 @@ protected:
                                            "the guide on " + what));
             harness->StepSeconds(0.6f);
             if (picture) picture("guide-" + what);
-            ASSERT_TRUE(driver->ClickThrough(path, mask)) << driver->LastFailure();
+            ASSERT_TRUE(driver->Click(path)) << driver->LastFailure();
         };
         tap(root + "BeginSecondPage/Rim/DownPartInfo/Options/BtnRouletteEntry", "wheel-button");
         tap(wish, "wish");

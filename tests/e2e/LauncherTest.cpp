@@ -95,6 +95,38 @@ TEST_F(Launcher, AScriptWalksFromTheTitleThroughTheBeginPageAndTakesAScreenshot)
     EXPECT_NE(Read(data / "log.txt").find("script done"), std::string::npos);
 }
 
+TEST_F(Launcher, AScriptDealsTheSameTalentsEachTimeAndSeedPicksAnotherHand)
+{
+    auto hand = [this](const std::string& name, std::vector<std::string> seed) {
+        fs::remove_all(data);
+        const fs::path shot = dir / (name + ".png");
+        const fs::path script = Write("talents.txt",
+                                      std::string(kBoot) +
+                                          "wait-for /UIRoot/Root/BeginPage/Rim/BtnStart 20s\n"
+                                          "wait 1s\n"
+                                          "click /UIRoot/Root/BeginPage/Rim/Privicay/AgreePrivicay\n"
+                                          "click /UIRoot/Root/BeginPage/Rim/BtnStart\n"
+                                          "wait-for /UIRoot/Root/BeginSecondPage/Rim/DownPartInfo/Options/BtnTalentEntry 20s\n"
+                                          "wait 1s\n"
+                                          "click /UIRoot/Root/BeginSecondPage/Rim/DownPartInfo/Options/BtnTalentEntry\n"
+                                          "wait-for /UIRoot/Root/TalentPanel/BottomPart/Start 20s\n"
+                                          "wait 1s\n"
+                                          "screenshot " +
+                                          shot.string() + "\n");
+        seed.insert(seed.begin(), {"--script", script.string()});
+        const ChildRun run = Halvek(seed);
+        EXPECT_EQ(run.exitCode, 0) << run.out << run.error;
+        return Read(shot);
+    };
+    const std::string first = hand("first", {});
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(hand("again", {}), first) << "the same script dealt another hand";
+    EXPECT_NE(Read(data / "log.txt").find("random seed 1\n"), std::string::npos);
+    const std::string seeded = hand("seeded", {"--seed", "2"});
+    EXPECT_NE(seeded, first);
+    EXPECT_EQ(hand("seeded-again", {"--seed", "2"}), seeded);
+}
+
 TEST_F(Launcher, AStepThatCannotBeDoneStopsTheRunWithCodeThreeAndNamesTheLine)
 {
     struct Case {
