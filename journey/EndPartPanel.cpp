@@ -250,7 +250,7 @@ Engine::Task<> EndPartPanel::CreateRewardSlots(bool withSoul, std::vector<std::s
                                                int serial)
 {
     const Engine::Ref<Engine::Object> life(Lifetime());
-    const auto make = [this](Engine::GameObject* go) {
+    const auto make = [](Engine::GameObject* go) {
         RewardSlot* slot = go->GetComponent<RewardSlot>();
         if (slot == nullptr) slot = go->AddComponent<RewardSlot>();
         slot->InitComponent();
