@@ -8,7 +8,7 @@
 namespace Halvek {
 
 // What the journey's rules ask of whatever shows them: the readouts, the party's walk, the road, the
-// weather and tips, and the hand-offs to the parts of the screen that follow a leg. Callbacks given here
+// weather and tips, and the hand-offs to what follows on the screen after a step. Callbacks given here
 // may run at once or later; a view that goes away drops them.
 class JourneyView {
 public:

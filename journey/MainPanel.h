@@ -128,8 +128,6 @@ public:
     bool IsTravel() const { return run_.IsTravel(); }
     bool IsPauseTravel() const { return run_.IsPauseTravel(); }
     void SetIsPauseTravel(bool value) { run_.SetIsPauseTravel(value); }
-    // The rules of the road that this screen shows.
-    JourneyRun& JourneyRules() { return run_; }
 
     // --- travel legs
     void StartTravel();

@@ -1,12 +1,10 @@
-// The travel legs of the journey screen: its Part-named steps handed to the journey run, and what the
-// run shows on it: the distance plate, the month banner, the party's walk, the road and the rest event.
+// The travel legs of the journey screen: its leg steps handed to the journey run, and what the run
+// shows on it: the distance plate, the month banner, the party's walk, the road and the rest event.
 
 #include "data/ui/FigureClips.h"
 #include "journey/MainPanel.h"
 
 #include "data/logic/LogicContext.h"
-#include "data/logic/PlayerLogic.h"
-#include "data/mgr/GameMgr.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
