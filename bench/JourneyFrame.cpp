@@ -1,7 +1,10 @@
 // One frame of the journey screen on the default content: a pilgrim with a party of five walking a leg in
 // a rainstorm, the weather timer running. The logic of the frame (the whole app step without drawing) and
-// its drawing on the software renderer are timed apart.
+// its drawing on the software renderer are timed apart, and the road's rules alone: the journey run's
+// frame on the headless presenter, with its weather rolls and road items.
 
+#include "journey/HeadlessJourneyPresenter.h"
+#include "journey/JourneyRun.h"
 #include "journey/MainPanel.h"
 
 #include "data/logic/GeneralInfo.h"
@@ -119,6 +122,49 @@ void BM_JourneyFrameDrawing(benchmark::State& state)
     }
 }
 BENCHMARK(BM_JourneyFrameDrawing)->Unit(benchmark::kMillisecond);
+
+// The run's frame without a screen or an app: the same pilgrim and party on the default configuration.
+void BM_JourneyRunFrame(benchmark::State& state)
+{
+    Engine::Log::SetStderrEnabled(false);
+    Mgr::ResMgr::Instance().LoadConfigNow(HALVEK_DEFAULT_CONTENT_DIR);
+    Logic::GeneralInfo::SetInstance(std::make_shared<Logic::GeneralInfo>());
+    Logic::RouletteInfo::SetInstance(std::make_shared<Logic::RouletteInfo>());
+    auto player = std::make_shared<Logic::PlayerLogic>();
+    player->SetId(0);
+    player->Init();
+    player->initOver = true;
+    player->CurWeatherType = WeatherType::Rainstorm;
+    for (int i = 0; i < 5; ++i) player->partners.push_back(std::make_shared<Logic::PartnerLogic>());
+    Mgr::GameMgr::Instance().SetPlayer(player);
+    Mgr::GameRandom::SeedStandIns(7);
+
+    HeadlessJourneyPresenter view;
+    JourneyRun run(view);
+    std::int64_t items = 0;
+    std::size_t weathers = 0;
+    for (auto _ : state) {
+        // A fresh leg with strength to spare, and the chatter answered as a party with nothing left to
+        // say answers it, so that every timed frame walks. Not paused: pausing costs more than the frame,
+        // and a new leg comes once in some 1300 frames.
+        if (player->curTravelDistance > 8000.f || player->distance < 10000 || !run.IsTravel() || run.IsPauseTravel()) {
+            items += view.roadItems;
+            weathers += view.weathers.size();
+            view = HeadlessJourneyPresenter();
+            player->distance = 100000;
+            player->SetAttr(Logic::AttrType::Fatigue, 100, false);
+            run.StartTravel();
+        }
+        if (run.TalkingInterval() <= 1.f) run.SetTalkingInterval(10.f);
+        run.Travelling(1.f / 60.f);
+    }
+    state.counters["road items"] = benchmark::Counter(static_cast<double>(items + view.roadItems));
+    state.counters["weathers"] = benchmark::Counter(static_cast<double>(weathers + view.weathers.size()));
+    Mgr::GameMgr::Instance().SetPlayer(nullptr);
+    Logic::GeneralInfo::SetInstance(nullptr);
+    Logic::RouletteInfo::SetInstance(nullptr);
+}
+BENCHMARK(BM_JourneyRunFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -240,12 +240,7 @@ void MainPanel::OnInit(const std::any& userData)
     RegisterButtons();
     ResetInfoInTravel();
     eventTreeController_ = std::make_unique<Event::EventTreeController>();
-    if (const Logic::PlayerLogic* player = CurPlayer()) {
-        // The saved leg's start is not known: it lies at most its walked distance behind.
-        const long long start =
-            static_cast<long long>(player->distance) + static_cast<long long>(std::ceil(player->curTravelDistance));
-        _legStartDistance = static_cast<int>(std::clamp<long long>(start, 0, Logic::PlayerLogic::kJourneyLength));
-    }
+    run_.AssumeLegStartFromSave();
     CreateFirstEvent();
     // 29, 30
     RegisterUIMessageReceiver("MainPanelChangePlayerAni",
@@ -803,9 +798,7 @@ void MainPanel::ResumeOnRoad()
 {
     SetRevertEventOver(true);
     if (m_CanvasGroup) m_CanvasGroup->SetAlpha(1.f);
-    _isPauseTravel = false;
-    // The leg's length is not saved: a resumed leg draws a new one, so that its area marker comes ahead.
-    if (_curNeedDis <= 0.f) _curNeedDis = Mgr::GameRandom::Engine().Range(0.9f, 1.1f) * kLegLength;
+    run_.ResumeLeg();
     ShowMonthBkg([this] { ChangePlayerAni(UI::FigureClip::kWalk); });
 }
 

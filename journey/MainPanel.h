@@ -10,6 +10,8 @@
 #include "engine/tween/Tween.h"
 #include "events/graph/EventReplay.h"
 #include "events/ui/DialogPara.h"
+#include "journey/JourneyRun.h"
+#include "journey/JourneyView.h"
 
 #include <any>
 #include <array>
@@ -72,24 +74,24 @@ struct ContinueEvePara;
 struct EvePara;
 struct TakeMisPara;
 
-// The journey screen: the one form on which a life is played. It walks the travel legs (its per-frame
-// step), shows the weather and the ground, the attributes, the name and the title, and is driven by
-// the other screens and the event graphs through its message keys.
-class MainPanel final : public Varnholt::UIFormRoot {
+// The journey screen: the one form on which a life is played. It shows the travel legs and the weather
+// that its journey run walks and rolls, the ground, the attributes, the name and the title, and is driven
+// by the other screens and the event graphs through its message keys.
+class MainPanel final : public Varnholt::UIFormRoot, private JourneyView {
 public:
     static constexpr const char* UIPrefabName = "MainPanel";
 
     // --- constants of the road
-    static constexpr float kLegLength = 7700.f;
-    static constexpr float kLegWalkCap = 9000.f;
-    static constexpr int kMonthDistance = 640;
-    static constexpr float kRainstormMonthRate = 1.15f;
-    static constexpr int kItemDistance = 1280;
-    static constexpr int kFatigueBaseCost = 700;
-    static constexpr int kFatiguePartnerCost = 100;
+    static constexpr float kLegLength = JourneyRun::kLegLength;
+    static constexpr float kLegWalkCap = JourneyRun::kLegWalkCap;
+    static constexpr int kMonthDistance = JourneyRun::kMonthDistance;
+    static constexpr float kRainstormMonthRate = JourneyRun::kRainstormMonthRate;
+    static constexpr int kItemDistance = JourneyRun::kItemDistance;
+    static constexpr int kFatigueBaseCost = JourneyRun::kFatigueBaseCost;
+    static constexpr int kFatiguePartnerCost = JourneyRun::kFatiguePartnerCost;
     static constexpr float kRoadSpeed = 320.f;
-    static constexpr float kWeatherInterval = 10.f;
-    static constexpr float kFirstTalkInterval = 5.f;
+    static constexpr float kWeatherInterval = JourneyRun::kWeatherInterval;
+    static constexpr float kFirstTalkInterval = JourneyRun::kFirstTalkInterval;
     static constexpr float kBannerDura = 0.2f;
     static constexpr float kWalkGroundSpeed = 1.5f;
     static constexpr float kContinueGoWalk = 1.3f;
@@ -97,13 +99,13 @@ public:
     static constexpr int kMainEventFatigue = 10;
     static constexpr int kAttrPageSortOffset = 20;
 
-    static constexpr const char* kMonthBannerFormat = "西行{0}，距离灵山{1}里";
-    static constexpr const char* kMonthBannerTravelFormat = "西行{0}，{1}";
-    static constexpr const char* kDistanceFormat = "距离灵山{0}里";
+    static constexpr const char* kMonthBannerFormat = JourneyRun::kMonthBannerFormat;
+    static constexpr const char* kMonthBannerTravelFormat = JourneyRun::kMonthBannerTravelFormat;
+    static constexpr const char* kDistanceFormat = JourneyRun::kDistanceFormat;
     static constexpr const char* kReEventAsk = "是否看广告起死回生，回到过去";
     static constexpr const char* kOverRestEveAsk = "是否看广告恢复体力继续旅行";
     static constexpr const char* kFirstAreaName = "唐城";
-    static constexpr const char* kSandstormTipTail = "生效，体力消耗{0}{1}%";
+    static constexpr const char* kSandstormTipTail = JourneyRun::kSandstormTipTail;
 
     // The static flag of the replay of a saved event (kept by the event layer's replay record).
     static bool RevertEventOver();
@@ -123,9 +125,9 @@ public:
     void OnOpen(const std::any& userData) override;
     void OnSortOrderChanged(int sortOrder) override;
 
-    bool IsTravel() const { return _isTravel; }
-    bool IsPauseTravel() const { return _isPauseTravel; }
-    void SetIsPauseTravel(bool value) { _isPauseTravel = value; }
+    bool IsTravel() const { return run_.IsTravel(); }
+    bool IsPauseTravel() const { return run_.IsPauseTravel(); }
+    void SetIsPauseTravel(bool value) { run_.SetIsPauseTravel(value); }
 
     // --- travel legs
     void StartTravel();
@@ -308,12 +310,12 @@ public:
     void SetOrderHelp(int order);
 
     // --- what tests and the benchmark look at
-    float CurNeedDis() const { return _curNeedDis; }
-    void SetCurNeedDis(float value) { _curNeedDis = value; }
-    float CostFatigueDistance() const { return _costFatigueDistance; }
-    float TalkingInterval() const { return _rdTalkingInterval; }
-    float ChangeWeatherDura() const { return _changeWeatherDura; }
-    bool HasShowSandstormTipInfo() const { return hasShowSandstormTipInfo; }
+    float CurNeedDis() const { return run_.CurNeedDis(); }
+    void SetCurNeedDis(float value) { run_.SetCurNeedDis(value); }
+    float CostFatigueDistance() const { return run_.CostFatigueDistance(); }
+    float TalkingInterval() const { return run_.TalkingInterval(); }
+    float ChangeWeatherDura() const { return run_.ChangeWeatherDura(); }
+    bool HasShowSandstormTipInfo() const { return run_.HasShowSandstormTipInfo(); }
     const std::vector<BaseTravelItem*>& TravelItems() const { return _travelItems; }
     Engine::RectTransform* PartnerPart() const { return m_PartnerPart; }
     GroundUIGroup* Ground() const { return m_GroundUIGroup; }
@@ -416,19 +418,10 @@ private:
     bool _isShowOperation = false;
     std::vector<BaseTravelItem*> _travelItems;
     Engine::Tween _monthAni;
-    float _costFatigueDistance = 0;
-    bool _isTravel = false;
-    float _curNeedDis = 0;
-    // The distance left when the current leg began: a revival never puts the pilgrim behind it. Not
-    // saved; a resumed life takes the most its saved leg can have started from.
-    int _legStartDistance = 108000;
-    bool _isPauseTravel = false;
-    float _rdTalkingInterval = kFirstTalkInterval;
     bool _isTalking = false;
-    bool hasShowSandstormTipInfo = false;
     Engine::GameObject* _curWeather = nullptr;
     std::map<WeatherType, Engine::GameObject*> _totalWeather;
-    float _changeWeatherDura = kWeatherInterval;
+    JourneyRun run_{*this};
     // Counts the legs, so that a road item of an earlier leg is known as stale.
     int legSerial_ = 0;
     std::unique_ptr<Event::EventTreeController> eventTreeController_;
@@ -468,6 +461,23 @@ private:
     // The end of a life: the leg rolled back, then what follows it (the restarted event).
     void BackToHistory(std::function<void()> then);
     int historySerial_ = 0;
+
+    // --- what the journey run shows: private
+    void ShowDistance(const std::string& label) override;
+    void ShowMonthText(const std::string& text) override;
+    void ShowMonthBanner(std::function<void()> shown) override;
+    void HideMonthBanner() override;
+    void SetPartyWalking(bool walking) override;
+    void PlaceRoadItem() override;
+    void PlaceAreaMarker(float offset, std::function<void()> reached) override;
+    void MoveRoad(float dt) override;
+    void ClearRoad() override;
+    bool ShowWeather(WeatherType type) override;
+    void ShowWeatherTip(const std::string& desc) override;
+    void ShowTip(const std::string& text) override;
+    void StartPartnerTalk() override;
+    void StartRestEvent(std::function<void()> over) override;
+    void LegOver() override;
 
     // --- road items: private
     // The road template at `address` under "Ground/TravelItemPart" for the leg `leg`; null when it failed

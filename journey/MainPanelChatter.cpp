@@ -92,7 +92,7 @@ Engine::Task<> MainPanel::PlayPartnerDialogCor(Config::PartnerDialogData data)
             // touches nothing of it, and one that ends in another life does not mark that life.
             if (life.expired()) return;
             ChangeTravelPauseState(false);
-            _rdTalkingInterval = NextTalkInterval();
+            run_.SetTalkingInterval(NextTalkInterval());
             Logic::PlayerLogic* player = Mgr::GameMgr::Instance().Player();
             if (player != nullptr && player == talker) player->SetOverPartnerDialog(id);
             _isTalking = false;
@@ -105,7 +105,7 @@ Engine::Task<> MainPanel::PlayPartnerDialogCor(Config::PartnerDialogData data)
 void MainPanel::EndPartnerTalk()
 {
     _isTalking = false;
-    _rdTalkingInterval = NextTalkInterval();
+    run_.SetTalkingInterval(NextTalkInterval());
 }
 
 UI::DialogPara::ActorSpriteNames MainPanel::GetDialogPartner(const Config::PartnerDialogData& data, int actorCount) const
@@ -179,7 +179,7 @@ void MainPanel::ShowTravelWords()
         if (partner != nullptr && partner->HasTravelDialog()) candidates.push_back(c);
     }
     if (candidates.empty() || JudgeSomeoneTalking()) return;
-    _rdTalkingInterval = NextTalkInterval();
+    run_.SetTalkingInterval(NextTalkInterval());
     if (CharacterUI* speaker = Mgr::GameMgr::GetRandData(candidates)) speaker->ShowRandWords();
 }
 

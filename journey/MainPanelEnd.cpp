@@ -164,7 +164,7 @@ void MainPanel::BackToHistory(std::function<void()> then)
         // The walked distance comes back, rounded up. It counts the steps the mist pushed back as walked
         // too, so the sum can lie behind the leg's start: the pilgrim goes back to that start at most.
         const long long back = static_cast<long long>(p->distance) + static_cast<long long>(std::ceil(p->curTravelDistance));
-        const long long start = std::min<long long>(_legStartDistance, Logic::PlayerLogic::kJourneyLength);
+        const long long start = std::min<long long>(run_.LegStartDistance(), Logic::PlayerLogic::kJourneyLength);
         p->distance = static_cast<int>(std::clamp<long long>(std::min(back, start), 0, Logic::PlayerLogic::kJourneyLength));
         p->month = std::max(0, p->month - p->CurTravelMonth);
         RefreshDistanceInfo();

@@ -134,4 +134,27 @@ Engine::Vector2 MainPanel::TravelItemPos(float offset) const
     return {(x - kRoadPlayerX) * s - kRoadShift + offset, kRoadY};
 }
 
+void MainPanel::PlaceRoadItem()
+{
+    CreateRandTravelItem();
+}
+
+void MainPanel::PlaceAreaMarker(float offset, std::function<void()> reached)
+{
+    std::weak_ptr<const void> life = LifeToken();
+    CreateTravelArea(offset, [life, reached = std::move(reached)] {
+        if (!life.expired()) reached();
+    });
+}
+
+void MainPanel::MoveRoad(float dt)
+{
+    RefreshTravelItemPos(dt);
+}
+
+void MainPanel::ClearRoad()
+{
+    ClearTravelItem();
+}
+
 } // namespace Halvek

@@ -1,13 +1,11 @@
-// The weather of the journey: a roll every 10 s of walking, its layer over the road, its music and tip.
+// The weather of the journey screen: its layers over the road, their music and tip. The journey run
+// rolls the weather; this screen shows it.
 
 #include "journey/MainPanel.h"
 
 #include "data/config/EnumTraits.h"
-#include "data/config/TravelRecords.h"
-#include "data/logic/GeneralInfo.h"
 #include "data/logic/LogicContext.h"
 #include "data/logic/PlayerLogic.h"
-#include "data/mgr/ConfigDataMgr.h"
 #include "data/mgr/GameMgr.h"
 #include "data/ui/TipParas.h"
 #include "engine/anim/Animator.h"
@@ -92,10 +90,20 @@ void MainPanel::InitWeather()
 
 void MainPanel::ChangeWeather(WeatherType type)
 {
+    run_.ChangeWeather(type);
+}
+
+void MainPanel::RefreshChangeWeather(float dt)
+{
+    run_.RefreshChangeWeather(dt);
+}
+
+bool MainPanel::ShowWeather(WeatherType type)
+{
     const auto it = _totalWeather.find(type);
     if (it == _totalWeather.end()) {
         Engine::Log::Error("不包含指定天气：" + WeatherName(type));
-        return;
+        return false;
     }
     Engine::Log::Info("ChangeWeather type : " + WeatherName(type));
     PlayLayer(_curWeather, "Hide");
@@ -105,25 +113,12 @@ void MainPanel::ChangeWeather(WeatherType type)
         PlayLayer(_curWeather, "Show");
     }
     PlayWeatherMusic(type);
-    if (Logic::PlayerLogic* player = CurPlayer()) player->SetWeather(type);
-    hasShowSandstormTipInfo = false;
+    return true;
 }
 
-void MainPanel::RefreshChangeWeather(float dt)
+void MainPanel::ShowWeatherTip(const std::string& desc)
 {
-    _changeWeatherDura -= dt;
-    if (_changeWeatherDura > 0.f) return;
-    _changeWeatherDura = kWeatherInterval;
-    Logic::PlayerLogic* player = CurPlayer();
-    if (player == nullptr) return;
-    const WeatherType old = player->CurWeatherType;
-    const Config::WeatherWeight* drawn = Mgr::ConfigDataMgr::Instance().GetRandWeatherWeight();
-    if (drawn == nullptr || drawn->Type == old) return;
-    Logic::GeneralInfo::Instance().AddREquipConditionProcess(Config::RUnlockConditionType::PassWeather, 1, 0,
-                                                             Logic::AttrType::None, Logic::FightAttrType::None,
-                                                             Config::MonsterType::None, Config::ItemType::RestDrop, old, 0, {});
-    ChangeWeather(drawn->Type);
-    Logic::LogicContext::Send("TipPanelShowTip", UI::BaseTipPara().SetInfo(drawn->Desc).SetOffsetY(kWeatherTipOffsetY));
+    Logic::LogicContext::Send("TipPanelShowTip", UI::BaseTipPara().SetInfo(desc).SetOffsetY(kWeatherTipOffsetY));
 }
 
 void MainPanel::DebugWeather()
