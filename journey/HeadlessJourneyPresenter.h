@@ -33,6 +33,11 @@ public:
     void StartPartnerTalk() override { ++partnerTalks; }
     void StartRestEvent(std::function<void()> over) override { restEvents.push_back(std::move(over)); }
     void LegOver() override { ++legsOver; }
+    void StartEndEvent(const Config::EventTreeData& asset) override { endEvents.push_back(&asset); }
+    void OpenArea(const Config::TerrainData& terrain) override { areas.push_back(&terrain); }
+    void SkipArea() override { ++areasSkipped; }
+    void StartDeathEvent() override { ++deathEvents; }
+    void OfferRestart() override { ++restartOffers; }
 
     // What was shown last (and how often).
     std::string distance;
@@ -50,6 +55,11 @@ public:
     int partnerTalks = 0;
     std::vector<std::function<void()>> restEvents;
     int legsOver = 0;
+    std::vector<const Config::EventTreeData*> endEvents;
+    std::vector<const Config::TerrainData*> areas;
+    int areasSkipped = 0;
+    int deathEvents = 0;
+    int restartOffers = 0;
 };
 
 } // namespace Halvek

@@ -1,22 +1,27 @@
 // The journey's rules on the road: the per-frame walk of a leg, its months, fatigue and road items, the
-// rest of an exhausted pilgrim, the end of a leg, and the weather's roll every 10 s of walking.
+// rest of an exhausted pilgrim, the end of a leg and the area that follows it, the decisions at the end
+// of a life with the rollback of its fatal leg, and the weather's roll every 10 s of walking.
 
 #include "journey/JourneyRun.h"
 
+#include "data/config/CharacterRecords.h"
 #include "data/config/MetaRecords.h"
 #include "data/config/TravelRecords.h"
 #include "data/logic/GeneralInfo.h"
 #include "data/logic/PlayerLogic.h"
 #include "data/logic/RouletteInfo.h"
 #include "data/mgr/ConfigDataMgr.h"
+#include "data/mgr/EventMgr.h"
 #include "data/mgr/GameMgr.h"
 #include "data/mgr/ProfileMgr.h"
 #include "data/mgr/RandomSource.h"
 #include "engine/core/Format.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace Halvek {
 
@@ -217,6 +222,112 @@ void JourneyRun::OverTravel()
     Logic::RouletteInfo::Instance().AddSoulScore(static_cast<float>(Mgr::GameRandom::Engine().Range(4, 7)));
     Mgr::ProfileMgr::Get().SaveRouletteInfo();
     view_.LegOver();
+}
+
+void JourneyRun::EnterNextArea()
+{
+    Logic::PlayerLogic* player = CurPlayer();
+    if (player == nullptr) return;
+    auto& configs = Mgr::ConfigDataMgr::Instance();
+    if (player->isTriggerEndEvent || player->distance <= 0) {
+        if (const Config::CharacterTempData* temp = configs.GetCharTempDataById(player->Id()))
+            view_.StartEndEvent(temp->EndEveAsset);
+        return;
+    }
+    std::vector<Config::EveTag> tags;
+    std::vector<Config::EveTag> ignore;
+    const bool partnerChance = player->JudgeTriggerPartnerEve();
+    const Config::EveLvType level = player->CurEveLvType();
+    if (level == Config::EveLvType::Normal || level == Config::EveLvType::Middle || player->partners.size() <= 3) {
+        if (partnerChance) {
+            tags.push_back(Config::EveTag::Partner);
+            player->PartnerEveRate = 0;
+        } else {
+            player->PartnerEveRate += 0.5f;
+            ignore.push_back(Config::EveTag::Partner);
+        }
+    }
+    const Config::EveLvData* data = configs.GetRandEveLvData(level, &tags, &ignore);
+    const Config::TerrainData* terrain = data != nullptr ? data->GetTerrainData() : nullptr;
+    if (terrain == nullptr) {
+        // Every area of the level already reached (or a record naming no terrain): any area of the level
+        // will do, even one reached before.
+        Engine::Log::Warning("没有可去的新地界，改从本难度的全部地界中抽取");
+        data = configs.GetRandEveLvDataAnyReached(level);
+        terrain = data != nullptr ? data->GetTerrainData() : nullptr;
+    }
+    if (terrain == nullptr) {
+        Engine::Log::Error("本难度没有可去的地界，继续赶路");
+        view_.SkipArea();
+        return;
+    }
+    Mgr::EventMgr::Instance().SetEveTags(data->Tags);
+    player->CurContinentId = data->ContinentId;
+    player->TerrainId = terrain->Id;
+    player->AddOverMainEve(std::to_string(data->ContinentId) + "_" + std::to_string(data->TerId));
+    view_.OpenArea(*terrain);
+}
+
+bool JourneyRun::JudgeEndEvent()
+{
+    Logic::PlayerLogic* player = CurPlayer();
+    if (player == nullptr) return false;
+    if (player->IsDead()) {
+        player->isTriDeadEvent = true;
+        view_.StartDeathEvent();
+        return true;
+    }
+    if (player->isTriAbandon) {
+        view_.StartDeathEvent();
+        return true;
+    }
+    if (player->_isLastEvent) {
+        view_.OfferRestart();
+        return true;
+    }
+    return false;
+}
+
+bool JourneyRun::TakeRevival(const char* noneLeft)
+{
+    Logic::PlayerLogic* player = CurPlayer();
+    if (player == nullptr) return false;
+    if (player->willRebornByAdCount <= 0) {
+        Engine::Log::Warning(noneLeft);
+        return false;
+    }
+    player->CharacterLogic::Reborn();
+    player->isTriggerEndEvent = false;
+    player->isTriDeadEvent = false;
+    player->curEventCanReStart = false;
+    player->IsMainEve = false;
+    player->willRebornByAdCount -= 1;
+    return true;
+}
+
+void JourneyRun::SkipCurrentArea()
+{
+    Logic::PlayerLogic* player = CurPlayer();
+    if (player == nullptr) return;
+    const std::string area = std::to_string(player->CurContinentId) + "_" + std::to_string(player->TerrainId);
+    player->AddSkipEve(area);
+    player->RemoveMainEve(area);
+}
+
+void JourneyRun::RollBackLeg()
+{
+    Logic::PlayerLogic* player = CurPlayer();
+    if (player == nullptr) return;
+    // The walked distance comes back, rounded up. It counts the steps the mist pushed back as walked
+    // too, so the sum can lie behind the leg's start: the pilgrim goes back to that start at most.
+    const long long back =
+        static_cast<long long>(player->distance) + static_cast<long long>(std::ceil(player->curTravelDistance));
+    const long long start = std::min<long long>(legStartDistance_, Logic::PlayerLogic::kJourneyLength);
+    player->distance = static_cast<int>(std::clamp<long long>(std::min(back, start), 0, Logic::PlayerLogic::kJourneyLength));
+    player->month = std::max(0, player->month - player->CurTravelMonth);
+    view_.ShowDistance(DistanceLabel());
+    view_.ShowMonthText(Engine::Format(kMonthBannerTravelFormat, player->GetMonthInfo(), DistanceLabel()));
+    StartTravel();
 }
 
 void JourneyRun::ChangeWeather(WeatherType type)

@@ -54,6 +54,24 @@ public:
     // "距离灵山{0}里" with the player's distance.
     static std::string DistanceLabel();
 
+    // --- the area change
+    // After a leg: the end event at the goal (or once the end was triggered), else the next area drawn
+    // from the pilgrim's event level, with a partner's area owed by chance.
+    void EnterNextArea();
+
+    // --- the end of a life
+    // After an event: a dead or abandoned life gets its death event, a life whose last event is over
+    // the restart; false when the life goes on.
+    bool JudgeEndEvent();
+    // A revival (or a recovery from rest) paid for: false, with `noneLeft` logged, when the life has
+    // none left; else the marks of the ended life are cleared and one revival is spent.
+    bool TakeRevival(const char* noneLeft);
+    // The area of the fatal leg is not offered again as a main event.
+    void SkipCurrentArea();
+    // The fatal leg undone: its distance and months come back, no further than the leg's start, and a
+    // new leg begins.
+    void RollBackLeg();
+
     // --- weather
     void ChangeWeather(WeatherType type);
     // Counts the weather's interval down; when it runs out, a new weather is drawn.

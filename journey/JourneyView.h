@@ -7,6 +7,11 @@
 
 namespace Halvek {
 
+namespace Config {
+struct EventTreeData;
+struct TerrainData;
+} // namespace Config
+
 // What the journey's rules ask of whatever shows them: the readouts, the party's walk, the road, the
 // weather and tips, and the hand-offs to what follows on the screen after a step. Callbacks given here
 // may run at once or later; a view that goes away drops them.
@@ -44,6 +49,16 @@ public:
     virtual void StartRestEvent(std::function<void()> over) = 0;
     // The leg is over: the area change follows.
     virtual void LegOver() = 0;
+    // The pilgrim's character's end event, at the goal or once the life's end was triggered.
+    virtual void StartEndEvent(const Config::EventTreeData& asset) = 0;
+    // The area drawn for this stop opens; its event follows from it.
+    virtual void OpenArea(const Config::TerrainData& terrain) = 0;
+    // No area could be drawn: the stop ends as if its event were over.
+    virtual void SkipArea() = 0;
+    // A dead or abandoned life: its death event.
+    virtual void StartDeathEvent() = 0;
+    // The life's last event is over: the restart is offered.
+    virtual void OfferRestart() = 0;
 };
 
 } // namespace Halvek

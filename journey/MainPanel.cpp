@@ -627,48 +627,23 @@ void MainPanel::ChangeEvePart(bool isArea)
         return;
     }
     SetActive(m_InfoSView, false);
-    Logic::PlayerLogic* player = CurPlayer();
-    if (player == nullptr) return;
-    auto& configs = Mgr::ConfigDataMgr::Instance();
-    if (player->isTriggerEndEvent || player->distance <= 0) {
-        if (const Config::CharacterTempData* temp = configs.GetCharTempDataById(player->Id())) {
-            if (m_EveAreaPartUIGroup) m_EveAreaPartUIGroup->Open(&temp->EndEveAsset);
-            OccurEvent(&temp->EndEveAsset, {});
-        }
-        return;
-    }
-    std::vector<Config::EveTag> tags;
-    std::vector<Config::EveTag> ignore;
-    const bool partnerChance = player->JudgeTriggerPartnerEve();
-    const Config::EveLvType level = player->CurEveLvType();
-    if (level == Config::EveLvType::Normal || level == Config::EveLvType::Middle || player->partners.size() <= 3) {
-        if (partnerChance) {
-            tags.push_back(Config::EveTag::Partner);
-            player->PartnerEveRate = 0;
-        } else {
-            player->PartnerEveRate += 0.5f;
-            ignore.push_back(Config::EveTag::Partner);
-        }
-    }
-    const Config::EveLvData* data = configs.GetRandEveLvData(level, &tags, &ignore);
-    const Config::TerrainData* terrain = data != nullptr ? data->GetTerrainData() : nullptr;
-    if (terrain == nullptr) {
-        // Every area of the level already reached (or a record naming no terrain): any area of the level
-        // will do, even one reached before.
-        Engine::Log::Warning("没有可去的新地界，改从本难度的全部地界中抽取");
-        data = configs.GetRandEveLvDataAnyReached(level);
-        terrain = data != nullptr ? data->GetTerrainData() : nullptr;
-    }
-    if (terrain == nullptr) {
-        Engine::Log::Error("本难度没有可去的地界，继续赶路");
-        EveFinish();
-        return;
-    }
-    Mgr::EventMgr::Instance().SetEveTags(data->Tags);
-    player->CurContinentId = data->ContinentId;
-    player->TerrainId = terrain->Id;
-    player->AddOverMainEve(std::to_string(data->ContinentId) + "_" + std::to_string(data->TerId));
-    if (m_EveAreaPartUIGroup) m_EveAreaPartUIGroup->Open(terrain);
+    run_.EnterNextArea();
+}
+
+void MainPanel::StartEndEvent(const Config::EventTreeData& asset)
+{
+    if (m_EveAreaPartUIGroup) m_EveAreaPartUIGroup->Open(&asset);
+    OccurEvent(&asset, {});
+}
+
+void MainPanel::OpenArea(const Config::TerrainData& terrain)
+{
+    if (m_EveAreaPartUIGroup) m_EveAreaPartUIGroup->Open(&terrain);
+}
+
+void MainPanel::SkipArea()
+{
+    EveFinish();
 }
 
 void MainPanel::EveFinish()

@@ -478,6 +478,11 @@ private:
     void StartPartnerTalk() override;
     void StartRestEvent(std::function<void()> over) override;
     void LegOver() override;
+    void StartEndEvent(const Config::EventTreeData& asset) override;
+    void OpenArea(const Config::TerrainData& terrain) override;
+    void SkipArea() override;
+    void StartDeathEvent() override;
+    void OfferRestart() override;
 
     // --- road items: private
     // The road template at `address` under "Ground/TravelItemPart" for the leg `leg`; null when it failed

@@ -11,7 +11,6 @@
 #include "data/mgr/GameMgr.h"
 #include "data/ui/ConfirmPara.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -19,9 +18,6 @@
 #include "events/ui/ConfirmPanel.h"
 #include "events/ui/PanelFades.h"
 #include "services/ADMgr.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace Halvek {
 
@@ -57,16 +53,6 @@ void OfferRewardedEnd(const char* ask, Logic::AdType ad, Engine::Button* offer, 
             grant();
         });
     }));
-}
-
-// What a revival or a recovery clears: the marks of an ended life.
-void ClearEndOfLife(Logic::PlayerLogic& player)
-{
-    player.CharacterLogic::Reborn();
-    player.isTriggerEndEvent = false;
-    player.isTriDeadEvent = false;
-    player.curEventCanReStart = false;
-    player.IsMainEve = false;
 }
 
 } // namespace
@@ -114,17 +100,11 @@ void MainPanel::RebornPlayer()
 void MainPanel::RestartCurEve()
 {
     Logic::PlayerLogic* player = CurPlayer();
-    if (player == nullptr) return;
-    if (player->willRebornByAdCount <= 0) {
-        Engine::Log::Warning("这一世已没有起死回生的机会");
-        return;
-    }
+    if (player == nullptr || !run_.TakeRevival("这一世已没有起死回生的机会")) return;
     SetRestartButtonState(false);
-    ClearEndOfLife(*player);
     ChangePlayerAni(UI::FigureClip::kIdle);
     SetRevertEventOver(true);
     if (m_CanvasGroup) m_CanvasGroup->SetAlpha(1.f);
-    player->willRebornByAdCount -= 1;
     Logic::LogicContext::ShowTip(kRebornTip);
     // The latest event starts again once the leg has been rolled back and its cards are gone, so that
     // its cards follow the clearing instead of racing it. The new leg waits while the event plays; the
@@ -148,28 +128,16 @@ void MainPanel::BackToHistory()
 
 void MainPanel::BackToHistory(std::function<void()> then)
 {
-    Logic::PlayerLogic* player = CurPlayer();
-    if (player == nullptr) return;
-    const std::string area = std::to_string(player->CurContinentId) + "_" + std::to_string(player->TerrainId);
-    player->AddSkipEve(area);
-    player->RemoveMainEve(area);
+    if (CurPlayer() == nullptr) return;
+    run_.SkipCurrentArea();
     const int serial = ++historySerial_;
     UI::FadeGroup(m_InfoSViewCanvasGroup, 0.f, kHistoryFadeDura, Lifetime(), [this, serial, then = std::move(then)] {
         if (serial != historySerial_) return;
-        Logic::PlayerLogic* p = CurPlayer();
-        if (p == nullptr) return;
+        if (CurPlayer() == nullptr) return;
         ResetInfoInTravel();
         SetActive(m_InfoSView, false);
         if (m_AreaPartAnimator) m_AreaPartAnimator->Play("Hide");
-        // The walked distance comes back, rounded up. It counts the steps the mist pushed back as walked
-        // too, so the sum can lie behind the leg's start: the pilgrim goes back to that start at most.
-        const long long back = static_cast<long long>(p->distance) + static_cast<long long>(std::ceil(p->curTravelDistance));
-        const long long start = std::min<long long>(run_.LegStartDistance(), Logic::PlayerLogic::kJourneyLength);
-        p->distance = static_cast<int>(std::clamp<long long>(std::min(back, start), 0, Logic::PlayerLogic::kJourneyLength));
-        p->month = std::max(0, p->month - p->CurTravelMonth);
-        RefreshDistanceInfo();
-        SetMonthText(Engine::Format(kMonthBannerTravelFormat, p->GetMonthInfo(), DistanceLabel()));
-        StartTravel();
+        run_.RollBackLeg();
         CLearInfos();
         RefreshInfoContent(0.f, true);
         if (then) then();
@@ -179,14 +147,8 @@ void MainPanel::BackToHistory(std::function<void()> then)
 void MainPanel::RestartRestEve()
 {
     Logic::PlayerLogic* player = CurPlayer();
-    if (player == nullptr) return;
-    if (player->willRebornByAdCount <= 0) {
-        Engine::Log::Warning("这一世已没有恢复体力的机会");
-        return;
-    }
+    if (player == nullptr || !run_.TakeRevival("这一世已没有恢复体力的机会")) return;
     SetRestartButtonState(false);
-    ClearEndOfLife(*player);
-    player->willRebornByAdCount -= 1;
     Logic::LogicContext::ShowTip(kRestRecoverTip);
     player->SetAttr(Logic::AttrType::Fatigue, kRestRecoverFatigue, true);
     DealFullEventOver();

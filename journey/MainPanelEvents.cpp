@@ -422,22 +422,17 @@ void MainPanel::DealFullEventOver()
 
 bool MainPanel::JudgeEndEvent()
 {
-    Logic::PlayerLogic* player = CurPlayer();
-    if (player == nullptr) return false;
-    if (player->IsDead()) {
-        player->isTriDeadEvent = true;
-        CreateRandEventByKey("Dead");
-        return true;
-    }
-    if (player->isTriAbandon) {
-        CreateRandEventByKey("Dead");
-        return true;
-    }
-    if (player->_isLastEvent) {
-        SetActive(m_RestartButton, true);
-        return true;
-    }
-    return false;
+    return run_.JudgeEndEvent();
+}
+
+void MainPanel::StartDeathEvent()
+{
+    CreateRandEventByKey("Dead");
+}
+
+void MainPanel::OfferRestart()
+{
+    SetActive(m_RestartButton, true);
 }
 
 void MainPanel::OverCurEvent()

@@ -3,8 +3,11 @@
 #include "journey/HeadlessJourneyPresenter.h"
 #include "journey/JourneyRun.h"
 
+#include "data/config/CharacterRecords.h"
 #include "data/logic/GeneralInfo.h"
 #include "data/logic/RouletteInfo.h"
+#include "data/mgr/ConfigDataMgr.h"
+#include "engine/core/Log.h"
 
 #include <string>
 
@@ -107,6 +110,58 @@ TEST_F(JourneyRunTest, TheWeatherRollsAfterTenSecondsOfFramesThatWalk)
     EXPECT_EQ(view.weatherTips.size(), changed ? 1u : 0u);
     const int* passed = Logic::GeneralInfo::Instance().r_PassWeatherCount.Find(WeatherType::Normal);
     EXPECT_EQ(passed != nullptr ? *passed : 0, changed ? 1 : 0);
+}
+
+TEST_F(JourneyRunTest, AtTheGoalTheEndingPlaysAndARevivalTakesTheFatalLegBackToItsStart)
+{
+    Player().distance = 1000;
+    Player().month = 40;
+    run.StartTravel();
+    for (int i = 0; i < 100000 && view.legsOver == 0; ++i) run.Travelling(kFrame);
+    ASSERT_EQ(view.legsOver, 1);
+    EXPECT_EQ(Player().distance, 0);
+    EXPECT_EQ(view.distance, "距离灵山0里");
+
+    // The goal plays the character's ending instead of drawing an area.
+    const std::size_t reached = Player().OverMainEves.size();
+    run.EnterNextArea();
+    const Config::CharacterTempData* temp = Mgr::ConfigDataMgr::Instance().GetCharTempDataById(Player().Id());
+    ASSERT_NE(temp, nullptr);
+    ASSERT_EQ(view.endEvents.size(), 1u);
+    EXPECT_EQ(view.endEvents[0], &temp->EndEveAsset);
+    EXPECT_TRUE(view.areas.empty());
+    EXPECT_EQ(view.areasSkipped, 0);
+    EXPECT_EQ(Player().OverMainEves.size(), reached);
+
+    // A death: its event; one revival is taken and clears it, a second is refused.
+    Player().TriggerDead();
+    EXPECT_TRUE(run.JudgeEndEvent());
+    EXPECT_EQ(view.deathEvents, 1);
+    EXPECT_TRUE(Player().isTriDeadEvent);
+    Player().willRebornByAdCount = 1;
+    EXPECT_TRUE(run.TakeRevival("没有机会了"));
+    EXPECT_FALSE(Player().IsDead());
+    EXPECT_FALSE(Player().isTriDeadEvent);
+    EXPECT_FALSE(Player().isTriggerEndEvent);
+    EXPECT_EQ(Player().willRebornByAdCount, 0);
+    {
+        Engine::LogCapture log;
+        EXPECT_FALSE(run.TakeRevival("没有机会了"));
+        EXPECT_TRUE(log.Contains("没有机会了"));
+    }
+    EXPECT_FALSE(run.JudgeEndEvent());
+    EXPECT_EQ(view.restartOffers, 0);
+
+    // The fatal leg undone: its distance and months come back, and a new leg walks from its start.
+    const int months = Player().month - Player().CurTravelMonth;
+    EXPECT_GE(Player().CurTravelMonth, 1);
+    run.RollBackLeg();
+    EXPECT_EQ(Player().distance, 1000);
+    EXPECT_EQ(Player().month, months);
+    EXPECT_EQ(view.distance, "距离灵山1000里");
+    EXPECT_TRUE(run.IsTravel());
+    EXPECT_FLOAT_EQ(Player().curTravelDistance, 0.f);
+    EXPECT_EQ(run.LegStartDistance(), 1000);
 }
 
 } // namespace
