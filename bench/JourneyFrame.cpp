@@ -26,6 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -33,6 +34,31 @@ namespace {
 using Corvale::Framework::Runtime::HotFix::CoreHotFix;
 using Corvale::Framework::Runtime::HotFix::UI::OpenMode;
 using namespace Halvek;
+
+// The benchmarks' pilgrim on the given configuration: a party of five walking in a rainstorm, the
+// stand-in randoms seeded.
+std::shared_ptr<Logic::PlayerLogic> PilgrimWithParty(const std::filesystem::path& contentDir)
+{
+    Mgr::ResMgr::Instance().LoadConfigNow(contentDir);
+    Logic::GeneralInfo::SetInstance(std::make_shared<Logic::GeneralInfo>());
+    Logic::RouletteInfo::SetInstance(std::make_shared<Logic::RouletteInfo>());
+    auto player = std::make_shared<Logic::PlayerLogic>();
+    player->SetId(0);
+    player->Init();
+    player->initOver = true;
+    player->CurWeatherType = WeatherType::Rainstorm;
+    for (int i = 0; i < 5; ++i) player->partners.push_back(std::make_shared<Logic::PartnerLogic>());
+    Mgr::GameMgr::Instance().SetPlayer(player);
+    Mgr::GameRandom::SeedStandIns(7);
+    return player;
+}
+
+void ForgetPilgrim()
+{
+    Mgr::GameMgr::Instance().SetPlayer(nullptr);
+    Logic::GeneralInfo::SetInstance(nullptr);
+    Logic::RouletteInfo::SetInstance(nullptr);
+}
 
 struct Journey {
     std::unique_ptr<Engine::Testing::HeadlessScreen> screen;
@@ -49,18 +75,7 @@ struct Journey {
         host->BuildScene();
         harness.StepUntil([] { return CoreHotFix::UI() != nullptr; }, 60);
         harness.StepFrames(2);
-        Mgr::ResMgr::Instance().LoadConfigNow(harness.ContentDir());
-        Logic::GeneralInfo::SetInstance(std::make_shared<Logic::GeneralInfo>());
-        Logic::RouletteInfo::SetInstance(std::make_shared<Logic::RouletteInfo>());
-        auto player = std::make_shared<Logic::PlayerLogic>();
-        player->SetId(0);
-        player->Init();
-        player->initOver = true;
-        player->hasTriggerFirstEvent = true;
-        player->CurWeatherType = WeatherType::Rainstorm;
-        for (int i = 0; i < 5; ++i) player->partners.push_back(std::make_shared<Logic::PartnerLogic>());
-        Mgr::GameMgr::Instance().SetPlayer(player);
-        Mgr::GameRandom::SeedStandIns(7);
+        PilgrimWithParty(harness.ContentDir())->hasTriggerFirstEvent = true;
         Event::EventReplay::SetRevertEventOver(false);
         CoreHotFix::UI()->Open<MainPanel>(OpenMode::Cover, {});
         harness.StepUntil([this] { return (panel = CoreHotFix::UI()->Get<MainPanel>()) != nullptr && panel->IsTravel(); }, 120);
@@ -69,9 +84,7 @@ struct Journey {
     {
         host.reset();
         screen.reset();
-        Mgr::GameMgr::Instance().SetPlayer(nullptr);
-        Logic::GeneralInfo::SetInstance(nullptr);
-        Logic::RouletteInfo::SetInstance(nullptr);
+        ForgetPilgrim();
     }
     // Keeps the pilgrim on a fresh leg with strength to spare, so that every timed frame walks.
     void KeepWalking()
@@ -127,17 +140,7 @@ BENCHMARK(BM_JourneyFrameDrawing)->Unit(benchmark::kMillisecond);
 void BM_JourneyRunFrame(benchmark::State& state)
 {
     Engine::Log::SetStderrEnabled(false);
-    Mgr::ResMgr::Instance().LoadConfigNow(HALVEK_DEFAULT_CONTENT_DIR);
-    Logic::GeneralInfo::SetInstance(std::make_shared<Logic::GeneralInfo>());
-    Logic::RouletteInfo::SetInstance(std::make_shared<Logic::RouletteInfo>());
-    auto player = std::make_shared<Logic::PlayerLogic>();
-    player->SetId(0);
-    player->Init();
-    player->initOver = true;
-    player->CurWeatherType = WeatherType::Rainstorm;
-    for (int i = 0; i < 5; ++i) player->partners.push_back(std::make_shared<Logic::PartnerLogic>());
-    Mgr::GameMgr::Instance().SetPlayer(player);
-    Mgr::GameRandom::SeedStandIns(7);
+    const auto player = PilgrimWithParty(HALVEK_DEFAULT_CONTENT_DIR);
 
     HeadlessJourneyPresenter view;
     JourneyRun run(view);
@@ -160,9 +163,7 @@ void BM_JourneyRunFrame(benchmark::State& state)
     }
     state.counters["road items"] = benchmark::Counter(static_cast<double>(items + view.roadItems));
     state.counters["weathers"] = benchmark::Counter(static_cast<double>(weathers + view.weathers.size()));
-    Mgr::GameMgr::Instance().SetPlayer(nullptr);
-    Logic::GeneralInfo::SetInstance(nullptr);
-    Logic::RouletteInfo::SetInstance(nullptr);
+    ForgetPilgrim();
 }
 BENCHMARK(BM_JourneyRunFrame)->Unit(benchmark::kMicrosecond);
 
