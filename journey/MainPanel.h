@@ -253,11 +253,11 @@ public:
     void RefreshCurEvent(Event::EventTree* tree, InfoUI* aimInfo = nullptr, bool canClick = true, bool isRevertEvent = false,
                          bool isRevertLast = false, int optionIndex = 0, std::function<void()> cb = {},
                          RecordPtr tmpPara = nullptr);
-    // The open bag of a fight node (one enemy, no level rules) and of a multi-wave fight node.
+    // The open bags of the fights and their strength estimates are FightSetup's, the travel statistic
+    // is TravelEventChecks'; these hand over to them.
     FightPara MakeFightPara(const Event::FightNode& node) const;
     FightPara MakeMulFightPara(const Event::MulFightNode& node) const;
-    // The developer's test fight: the player's partners (none makes the pilgrim fight) against the waves
-    // 5; 41 and 9; 5 and 9 with trained skills.
+    // The developer's test fight (F8).
     static FightPara DeveloperFightPara();
     std::vector<std::shared_ptr<Logic::CharacterLogic>> GetEnemyHelp(const std::vector<int>& ids) const;
     static std::vector<std::vector<int>> GetEnemyGroup(const std::vector<int>& total);

@@ -1,7 +1,10 @@
-// What the journey screen builds for its fights (our side, the enemy waves and their level rules), the
-// strength estimates, the conditions of a triggered event and the travel statistic.
+// What the journey's fights are set up with (our side, the enemy waves and their level rules), the
+// strength estimates, the conditions of a triggered event and the travel statistic; the screen's own
+// methods of the same names hand over to them.
 
+#include "journey/FightSetup.h"
 #include "journey/MainPanel.h"
+#include "journey/TravelEventChecks.h"
 
 #include "challenges/FightPara.h"
 
@@ -74,7 +77,7 @@ std::string Show(const WaveIds& ids)
     return text + "]";
 }
 
-// A screen's build helpers over a small partner and travel configuration and a fresh player.
+// A small partner and travel configuration and a fresh current player.
 class FightBuild : public ::testing::Test {
 protected:
     FightBuild() : config(res)
@@ -125,7 +128,6 @@ protected:
     Mgr::ResMgr res;
     Mgr::ConfigDataMgr config;
     std::shared_ptr<Logic::PlayerLogic> player;
-    MainPanel panel;
 };
 
 TEST_F(FightBuild, MultiWaveEnemiesComeInWavesOfThreeWithTheDrawnExtrasFirst)
@@ -164,7 +166,7 @@ TEST_F(FightBuild, MultiWaveEnemiesComeInWavesOfThreeWithTheDrawnExtrasFirst)
         node.MainEnemies = k.mains;
         node.ExtraEnemies = k.extras;
 
-        const FightPara para = panel.MakeMulFightPara(node);
+        const FightPara para = FightSetup::MakeMulFightPara(node);
 
         EXPECT_EQ(para.leftCharacter, FightPara::Side{player.get()});
         EXPECT_EQ(Ids(para.rightCharacters), k.first) << Show(Ids(para.rightCharacters));
@@ -192,7 +194,7 @@ TEST_F(FightBuild, ABeginnerMeetsWeakEnemiesUntilThePartyHasAMember)
         player->partners.clear();
         for (int i = 0; i < k.partners; ++i) AddPartner();
 
-        const auto enemies = panel.GetEnemyHelp({21, 21});
+        const auto enemies = FightSetup::GetEnemyHelp({21, 21});
 
         ASSERT_EQ(enemies.size(), 2u);
         for (const auto& e : enemies) {
@@ -206,7 +208,7 @@ TEST_F(FightBuild, ABeginnerMeetsWeakEnemiesUntilThePartyHasAMember)
             EXPECT_EQ(e->CurFightHp, k.curFightHp);
         }
     }
-    EXPECT_TRUE(panel.GetEnemyHelp({}).empty());
+    EXPECT_TRUE(FightSetup::GetEnemyHelp({}).empty());
 }
 
 TEST_F(FightBuild, TheHardestLevelStrengthensEnemiesAndStartsThemAtFullLife)
@@ -229,7 +231,7 @@ TEST_F(FightBuild, TheHardestLevelStrengthensEnemiesAndStartsThemAtFullLife)
         SCOPED_TRACE(k.name);
         SetProgress(12, k.level);
 
-        const auto enemies = panel.GetEnemyHelp({k.id});
+        const auto enemies = FightSetup::GetEnemyHelp({k.id});
 
         ASSERT_EQ(enemies.size(), 1u);
         const auto& e = *enemies.front();
@@ -246,6 +248,8 @@ TEST_F(FightBuild, AFightNodeSetsThePartyOrThePlayerAgainstOneEnemyWithItsRecord
     SetProgress(0, Config::EveLvType::Hardest);
     Event::FightNode node;
     node.EnemyId = 21;
+    // The event runner asks the screen, which hands over to FightSetup.
+    const MainPanel panel;
 
     FightPara alone = panel.MakeFightPara(node);
     EXPECT_EQ(alone.leftCharacter, FightPara::Side{player.get()});
@@ -295,7 +299,7 @@ TEST_F(FightBuild, TheStrengthEstimateComparesThePartyWithTheEnemies)
         player->partners.clear();
         if (k.hasPartner) AddPartner(k.hp, k.aims, k.crit, k.critDamage);
 
-        const auto [wins, ratio] = panel.JudgeEnemyFightHelp(k.enemies, k.reduce, 1, k.rightReduce);
+        const auto [wins, ratio] = FightSetup::JudgeEnemyFightHelp(k.enemies, k.reduce, 1, k.rightReduce);
 
         EXPECT_EQ(wins, k.wins);
         EXPECT_FLOAT_EQ(ratio, k.ratio);
@@ -303,9 +307,9 @@ TEST_F(FightBuild, TheStrengthEstimateComparesThePartyWithTheEnemies)
 
     player->partners.clear();
     const auto p = AddPartner(200, 2);
-    EXPECT_FLOAT_EQ(MainPanel::GetFightValueHelp(*p, 1, {}), 200.f);
-    EXPECT_FLOAT_EQ(MainPanel::GetFightValueHelp(*p, 0, {}), 400.f);
-    EXPECT_TRUE(panel.JudgeFightResult({}, {{250}}));
+    EXPECT_FLOAT_EQ(FightSetup::GetFightValueHelp(*p, 1, {}), 200.f);
+    EXPECT_FLOAT_EQ(FightSetup::GetFightValueHelp(*p, 0, {}), 400.f);
+    EXPECT_TRUE(FightSetup::JudgeFightResult({}, {{250}}));
 }
 
 TEST_F(FightBuild, TriggeredEventConditionsChainOnAttributesAndStopAtTheFirstOtherKind)
@@ -351,7 +355,7 @@ TEST_F(FightBuild, TriggeredEventConditionsChainOnAttributesAndStopAtTheFirstOth
     player->_attrs.Set(Logic::AttrType::Wish, 10);
     player->CurWeatherType = WeatherType::Drizzle;
     for (const Case& k : cases) {
-        EXPECT_EQ(MainPanel::JudgeTriEventCondition(k.conditions), k.holds) << k.name;
+        EXPECT_EQ(TravelEventChecks::JudgeTriEventCondition(k.conditions), k.holds) << k.name;
     }
 }
 
@@ -366,7 +370,7 @@ TEST_F(FightBuild, TheTravelStatisticLeavesTheLiveAreaStateAndLogsItsCounts)
     player->OverPartnerDialog = {7};
     Engine::LogCapture log;
 
-    panel.SimulateRollResult();
+    TravelEventChecks::SimulateRollResult();
 
     EXPECT_EQ(Mgr::GameMgr::Instance().Player(), player.get());
     EXPECT_EQ(player->CurContinentId, 2);
