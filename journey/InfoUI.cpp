@@ -1,5 +1,6 @@
 #include "journey/InfoUI.h"
 
+#include "journey/EventRunner.h"
 #include "journey/MainPanel.h"
 #include "journey/ScrollRectHelp.h"
 
@@ -167,22 +168,7 @@ bool InfoUI::Clickable() const
 
 Event::ETNode* InfoUI::GetPreNodeHelp(Event::ETNode* node)
 {
-    Event::ETNode* cur = node;
-    // Each node is climbed once: a loop of action nodes in the content ends the climb instead of hanging.
-    std::vector<const Event::ETNode*> seen;
-    while (cur != nullptr) {
-        const auto& parents = cur->inConnections();
-        if (parents.empty()) return nullptr;
-        const int index = cur->_preIndex;
-        const Event::ETConnection* link =
-            index >= 0 && index < static_cast<int>(parents.size()) ? parents[static_cast<std::size_t>(index)] : parents.front();
-        Event::ETNode* parent = link != nullptr ? link->sourceNode : nullptr;
-        if (parent == nullptr || dynamic_cast<Event::ActionNode*>(parent) == nullptr) return parent;
-        if (std::find(seen.begin(), seen.end(), parent) != seen.end()) return nullptr;
-        seen.push_back(parent);
-        cur = parent;
-    }
-    return nullptr;
+    return EventRunner::PreNode(node);
 }
 
 Engine::Task<> InfoUI::SetConditionInfo(std::shared_ptr<UI::InfoConditionPara> para)
@@ -258,7 +244,7 @@ Engine::Task<> InfoUI::CreateChoice(std::vector<Event::MultipleChoiceNode::Choic
         if (option == nullptr) option = go->AddComponent<UI::OptionInfo>();
         option->Init(&choices[static_cast<std::size_t>(i)], [this, i] {
             DisableAllOption();
-            Logic::LogicContext::Send("MainPanelContinueEvent", std::any(i));
+            Continue(i);
         });
         _optionInfos.push_back(option);
         if (isRevertEvent && !isRevertLast) {
@@ -414,7 +400,16 @@ void InfoUI::OnTap()
         return;
     }
     SetClickState(false);
-    Logic::LogicContext::Send("MainPanelContinueEvent");
+    Continue(0);
+}
+
+void InfoUI::Continue(int index)
+{
+    if (continue_) {
+        continue_(index);
+    } else {
+        Logic::LogicContext::Send("MainPanelContinueEvent", std::any(index));
+    }
 }
 
 Engine::RectTransform* InfoUI::Rect() const

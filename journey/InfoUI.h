@@ -49,7 +49,7 @@ struct InfoUIPara {
 
 // One card of the journey screen's story (template "InfoUI"): the text of a node with its highlights,
 // an optional picture, the attribute check made just before the node, and the buttons of a choice.
-// Tapping the card (or a choice) moves the running event on.
+// Tapping the card (or a choice) moves the running event on: the tap goes to the runner that showed it.
 class InfoUI : public Engine::ComponentOf<InfoUI, UI::UIRoot> {
 public:
     static constexpr const char* kTemplate = "InfoUI";
@@ -75,6 +75,9 @@ public:
 
     // Binds the children once.
     void InitComponent() override;
+    // Where the card's taps go, with the branch tapped (0 for the card itself); without it they go to
+    // the journey screen by message.
+    void SetContinue(std::function<void(int)> tapped) { continue_ = std::move(tapped); }
     void Init(Event::ETNode* node, bool isPrime, bool isRevertEvent, bool isRevertLast, int tmpIndex,
               std::shared_ptr<Event::EventNodeRecordPara> tmpPara);
     // Whether the card takes taps, and its tap hint.
@@ -114,6 +117,8 @@ public:
 
 private:
     Engine::RectTransform* Rect() const;
+    // Moves the event on along branch `index`.
+    void Continue(int index);
 
     Engine::TextGraphic* _txtInfo = nullptr;
     Engine::Image* _eventIcon = nullptr;
@@ -138,6 +143,7 @@ private:
     std::vector<UI::OptionInfo*> _optionInfos;
     std::function<void()> _stateAc;
     Event::ETNode* node_ = nullptr;
+    std::function<void(int)> continue_;
     Engine::Tween moveTween_;
     Engine::Tween fadeTween_;
 };

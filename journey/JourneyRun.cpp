@@ -8,6 +8,7 @@
 #include "data/config/MetaRecords.h"
 #include "data/config/TravelRecords.h"
 #include "data/logic/GeneralInfo.h"
+#include "data/logic/LogicContext.h"
 #include "data/logic/PlayerLogic.h"
 #include "data/logic/RouletteInfo.h"
 #include "data/mgr/ConfigDataMgr.h"
@@ -226,6 +227,8 @@ void JourneyRun::OverTravel()
 
 void JourneyRun::EnterNextArea()
 {
+    // Opening the area saves as it goes; the step writes once.
+    const Mgr::ProfileMgr::SaveHold hold;
     Logic::PlayerLogic* player = CurPlayer();
     if (player == nullptr) return;
     auto& configs = Mgr::ConfigDataMgr::Instance();
@@ -266,6 +269,52 @@ void JourneyRun::EnterNextArea()
     player->TerrainId = terrain->Id;
     player->AddOverMainEve(std::to_string(data->ContinentId) + "_" + std::to_string(data->TerId));
     view_.OpenArea(*terrain);
+}
+
+void JourneyRun::EveFinish()
+{
+    Logic::PlayerLogic* player = CurPlayer();
+    if (player == nullptr) return;
+    const std::string queued = player->GetUnlockEvent();
+    if (!queued.empty()) {
+        events_.CreateEventByKey(queued);
+        player->RemoveUnlockEvent(queued);
+    } else {
+        player->curEventGuid = std::string();
+        if (!player->curPlayTimeAdded) {
+            player->curPlayTimeAdded = true;
+            Logic::GeneralInfo& info = Logic::GeneralInfo::Instance();
+            info.totalPlayTime += 1;
+            bool has17 = false;
+            for (const auto& equip : Logic::RouletteInfo::Instance().equipList)
+                if (equip && equip->Id() == 17) has17 = true;
+            if (!has17)
+                Logic::LogicContext::Send("BeginSecondPageCheckAimTypeSoulEquipsUnlocked",
+                                          Config::RUnlockConditionType::PlayCount);
+            info.UnlockTalentByType(Config::UnlockConditionType::PlayGameCount);
+            info.UnlockNewCharacter();
+            Mgr::ProfileMgr::Get().SaveGeneralInfo();
+        }
+        StartTravel();
+        OnMainEventOver();
+    }
+    Mgr::ProfileMgr::Get().Save();
+}
+
+void JourneyRun::OnMainEventOver()
+{
+    Logic::PlayerLogic* player = CurPlayer();
+    if (player == nullptr) return;
+    player->SetAttr(Logic::AttrType::Fatigue, -kMainEventFatigue, true);
+    player->IsMainEve = false;
+}
+
+void JourneyRun::ResumeOnRoad()
+{
+    Event::EventReplay::SetRevertEventOver(true);
+    view_.RevealScreen();
+    ResumeLeg();
+    ShowMonthBkg([this] { view_.SetPartyWalking(true); });
 }
 
 bool JourneyRun::JudgeEndEvent()

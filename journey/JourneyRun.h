@@ -1,5 +1,6 @@
 #pragma once
 
+#include "journey/EventRunner.h"
 #include "journey/JourneyView.h"
 
 #include "data/logic/LogicEnums.h"
@@ -10,8 +11,9 @@
 namespace Halvek {
 
 // The rules of a life on the road, apart from any screen: the legs walked frame by frame (distance,
-// months, fatigue, road items, the leg's end) and the weather's roll. It plays the current player of
-// the game and shows what happens through its view.
+// months, fatigue, road items, the leg's end), the weather's roll, the area change, the events on its
+// event runner and the decisions at the end of a life. It plays the current player of the game and
+// shows what happens through its view.
 class JourneyRun {
 public:
     static constexpr float kLegLength = 7700.f;
@@ -24,6 +26,7 @@ public:
     static constexpr float kWeatherInterval = 10.f;
     static constexpr float kFirstTalkInterval = 5.f;
     static constexpr int kLegItems = 5;
+    static constexpr int kMainEventFatigue = 10;
 
     static constexpr const char* kMonthBannerFormat = "西行{0}，距离灵山{1}里";
     static constexpr const char* kMonthBannerTravelFormat = "西行{0}，{1}";
@@ -58,6 +61,15 @@ public:
     // After a leg: the end event at the goal (or once the end was triggered), else the next area drawn
     // from the pilgrim's event level, with a partner's area owed by chance.
     void EnterNextArea();
+    // After an area's event: the queued event, or else (once per life counting a game played) the
+    // next leg with the main event's fatigue paid.
+    void EveFinish();
+    void OnMainEventOver();
+    // A life resumed on the road: the screen shown, the banner, then walking.
+    void ResumeOnRoad();
+
+    EventRunner& Events() { return events_; }
+    const EventRunner& Events() const { return events_; }
 
     // --- the end of a life
     // After an event: a dead or abandoned life gets its death event, a life whose last event is over
@@ -93,6 +105,7 @@ public:
 
 private:
     JourneyView& view_;
+    EventRunner events_{*this, view_};
     bool travelling_ = false;
     bool paused_ = false;
     float needDistance_ = 0;

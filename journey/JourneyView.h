@@ -2,8 +2,15 @@
 
 #include "data/logic/LogicEnums.h"
 
+#include <any>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
+
+namespace Engine {
+class Object;
+} // namespace Engine
 
 namespace Halvek {
 
@@ -11,10 +18,25 @@ namespace Config {
 struct EventTreeData;
 struct TerrainData;
 } // namespace Config
+namespace Event {
+class ETNode;
+struct EventNodeRecordPara;
+} // namespace Event
+
+// How one card of an event is shown: the first of its event, whether it takes taps, and for a replayed
+// step whether it is the last one, the option the replay took and the saved step it shows.
+struct CardShow {
+    bool isPrime = false;
+    bool canClick = true;
+    bool isRevertEvent = false;
+    bool isRevertLast = false;
+    int tmpIndex = 0;
+    std::shared_ptr<Event::EventNodeRecordPara> tmpPara;
+};
 
 // What the journey's rules ask of whatever shows them: the readouts, the party's walk, the road, the
-// weather and tips, and the hand-offs to what follows on the screen after a step. Callbacks given here
-// may run at once or later; a view that goes away drops them.
+// weather and tips, the event's cards, the forms a node opens, and the hand-offs to what follows on the
+// screen after a step. Callbacks given here may run at once or later; a view that goes away drops them.
 class JourneyView {
 public:
     virtual ~JourneyView() = default;
@@ -59,6 +81,37 @@ public:
     virtual void StartDeathEvent() = 0;
     // The life's last event is over: the restart is offered.
     virtual void OfferRestart() = 0;
+
+    // --- the event's cards
+    // The cards come into view.
+    virtual void ShowCards() = 0;
+    virtual bool HasTitleCard() const = 0;
+    // The title card of a new event, in place of any before it; `shown` once it stands.
+    virtual void ShowTitleCard(std::function<void()> shown) = 0;
+    // The card of `node`; `shown` once it stands.
+    virtual void ShowCard(Event::ETNode* node, const CardShow& how, std::function<void()> shown) = 0;
+    // The cards of the choices not taken go.
+    virtual void ClearChoiceCards() = 0;
+    // The event is over with nothing queued: the cards fade and the area plate hides, `closed` runs,
+    // then the cards go. A later close replaces one still waiting.
+    virtual void CloseCards(std::function<void()> closed) = 0;
+    // The newest card takes taps again (its options too); false when no card is shown.
+    virtual bool ReopenLastCard() = 0;
+    // The screen stands fully shown again (a replay or a resumed life hid it while it was rebuilt).
+    virtual void RevealScreen() = 0;
+    // A replay begins: the choice cards of an earlier one are forgotten.
+    virtual void StartReplay() = 0;
+    // The choice cards a replay made show the options taken: `chosen[i]` on the i-th of them.
+    virtual void MarkReplayedChoices(const std::vector<int>& chosen) = 0;
+    // The notices of tasks taken during the event.
+    virtual void ShowTaskNotices() = 0;
+
+    // --- what a node opens
+    // The form `name`, opened with `payload`; `covered` opens it once a covering transition hid the screen.
+    virtual void OpenForm(const std::string& name, std::any payload, bool covered) = 0;
+    virtual void PlaySound(int id) = 0;
+    // What the run's waits are bound to: they end when it goes.
+    virtual Engine::Object* RunLife() = 0;
 };
 
 } // namespace Halvek

@@ -1,32 +1,20 @@
 #include "journey/MainPanel.h"
 
-#include "data/ui/FigureClips.h"
 #include "journey/AttrInfo.h"
 #include "journey/AttrIntroductionPageUIGroup.h"
 #include "journey/EveAreaPartUIGroup.h"
 #include "journey/GroundUIGroup.h"
 #include "journey/JourneyParas.h"
-#include "journey/JourneyStandIns.h"
 #include "journey/PlayerUI.h"
 #include "journey/TakeMisTip.h"
 
 #include "challenges/FightPara.h"
-#include "data/config/CharacterRecords.h"
-#include "data/logic/GeneralInfo.h"
 #include "data/logic/LogicContext.h"
 #include "data/logic/PartnerLogic.h"
 #include "data/logic/PlayerLogic.h"
-#include "data/logic/RouletteInfo.h"
-#include "data/logic/StandIn.h"
 #include "data/logic/UIChannel.h"
-#include "data/mgr/ConfigDataMgr.h"
 #include "data/mgr/EventMgr.h"
 #include "data/mgr/GameMgr.h"
-#include "data/mgr/ProfileMgr.h"
-#include "data/mgr/RandomSource.h"
-#include "data/mgr/ResMgr.h"
-#include "data/ui/ConfirmPara.h"
-#include "data/ui/TipParas.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/SkeletonFigure.h"
 #include "engine/core/BuildFlavor.h"
@@ -43,13 +31,8 @@
 #include "events/graph/EventReplay.h"
 #include "events/graph/EventTree.h"
 #include "events/graph/OccurEvePara.h"
-#include "events/ui/ConfirmPanel.h"
 #include "events/ui/PanelFades.h"
-#include "framework/audio/AudioComponent.h"
-#include "framework/core/CoreHotFix.h"
-#include "framework/ui/TransitionPanel.h"
 #include "framework/ui/UIComponent.h"
-#include "services/ADMgr.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,18 +41,11 @@ namespace Halvek {
 
 namespace {
 
-using Corvale::Framework::Runtime::HotFix::CoreHotFix;
 using Corvale::Framework::Runtime::HotFix::UI::MessageReceiver;
-using Corvale::Framework::Runtime::HotFix::UI::OpenMode;
 
 constexpr std::array<const char*, 5> kWeatherPaths = {"Ground/Weather/SnowyDay", "Ground/Weather/Drizzle",
                                                       "Ground/Weather/Sandstorm", "Ground/Weather/Misty",
                                                       "Ground/Weather/Rainstorm"};
-
-Logic::PlayerLogic* CurPlayer()
-{
-    return Mgr::GameMgr::Instance().Player();
-}
 
 // The payload as the type named, or null: a wrong payload is ignored, never taken as something else.
 template <class T>
@@ -239,7 +215,7 @@ void MainPanel::OnInit(const std::any& userData)
     RegisterKeys1To16();
     RegisterButtons();
     ResetInfoInTravel();
-    eventTreeController_ = std::make_unique<Event::EventTreeController>();
+    run_.Events().Reset();
     run_.AssumeLegStartFromSave();
     CreateFirstEvent();
     // 29, 30
@@ -487,17 +463,13 @@ void MainPanel::SetOrderHelp(int order)
 
 void MainPanel::OnContinueEventMessage(const std::any& payload)
 {
-    if (!RevertEventOver()) return;
-    // One step: the record, the continue, the cards and the end of the event are saved once, together.
-    Event::EventReplay::Instance().RunStep([&] {
-        if (auto* index = As<int>(payload)) {
-            ContinueEvent(*index);
-        } else if (auto* para = As<ContinueEvePara>(payload)) {
-            ContinueEvent(*para);
-        } else {
-            ContinueEvent(0);
-        }
-    });
+    if (auto* index = As<int>(payload)) {
+        run_.Events().Tap(*index);
+    } else if (auto* para = As<ContinueEvePara>(payload)) {
+        run_.Events().Tap(*para);
+    } else {
+        run_.Events().Tap(0);
+    }
 }
 
 void MainPanel::InitTravelItem()
@@ -527,8 +499,7 @@ void MainPanel::OnOccurEventMessage(const std::any& payload)
 {
     if (auto* para = As<UI::OccurEvePara>(payload)) {
         OccurEvent(para->CurEvent);
-        _finishAc = para->FinishAc;
-        _finishRunsQueue = false;
+        run_.Events().SetFinishAction(para->FinishAc, false);
         return;
     }
     if (auto* data = As<Config::EventTreeData>(payload)) {
@@ -539,14 +510,7 @@ void MainPanel::OnOccurEventMessage(const std::any& payload)
     if (auto* shared = As<std::shared_ptr<Event::EventTree>>(payload)) tree = *shared;
     if (tree) {
         OccurEvent(tree);
-        const std::string guid = tree->CurGuid();
-        _finishRunsQueue = true;
-        _finishAc = [this, guid] {
-            if (Event::EventTree::currentEvent != nullptr) {
-                if (Logic::PlayerLogic* player = CurPlayer()) player->AddFinishedEve(guid);
-            }
-            EveFinish();
-        };
+        run_.Events().SetDefaultFinish(tree->CurGuid(), false);
         return;
     }
     if (auto* para = As<UI::OccurEveDataPara>(payload)) {
@@ -593,244 +557,6 @@ void MainPanel::ChangeOperationPart()
 {
     if (m_OperationAreaAnimator) m_OperationAreaAnimator->SetTrigger(_isShowOperation ? "isHide" : "isShow");
     _isShowOperation = !_isShowOperation;
-}
-
-// --- the area change -----------------------------------------------------------------------------------
-
-void MainPanel::ContinueGo()
-{
-    ContinueGoCor().BindTo(Engine::Ref<Engine::Object>(Lifetime())).Forget();
-}
-
-Engine::Task<> MainPanel::ContinueGoCor()
-{
-    Mgr::EventMgr::Instance().ExtraInfo.clear();
-    UI::FadeGroup(m_InfoSViewCanvasGroup, 0.f, 0.2f, Lifetime(), [this] {
-        SetActive(m_InfoSView, false);
-        if (m_AreaPartAnimator) m_AreaPartAnimator->Play("Hide");
-    });
-    if (m_EveAreaPartUIGroup) m_EveAreaPartUIGroup->ClearEveNpc();
-    ChangePlayerAni(UI::FigureClip::kWalk);
-    ResetInfoInTravel();
-    if (m_EveAreaPartUIGroup) m_EveAreaPartUIGroup->RestartBuildingAni();
-    co_await Engine::Delay(kContinueGoWalk);
-    ChangePlayerAni(Mgr::GameRandom::Engine().Range(0.f, 1.f) < 0.5f ? UI::FigureClip::kIdle : UI::FigureClip::kIdleAlt);
-    ChangeEvePart(true);
-    CLearInfos();
-}
-
-void MainPanel::ChangeEvePart(bool isArea)
-{
-    if (!isArea) {
-        SetActive(m_InfoSView, true);
-        UI::FadeGroup(m_InfoSViewCanvasGroup, 1.f, 0.2f, Lifetime());
-        return;
-    }
-    SetActive(m_InfoSView, false);
-    run_.EnterNextArea();
-}
-
-void MainPanel::StartEndEvent(const Config::EventTreeData& asset)
-{
-    if (m_EveAreaPartUIGroup) m_EveAreaPartUIGroup->Open(&asset);
-    OccurEvent(&asset, {});
-}
-
-void MainPanel::OpenArea(const Config::TerrainData& terrain)
-{
-    if (m_EveAreaPartUIGroup) m_EveAreaPartUIGroup->Open(&terrain);
-}
-
-void MainPanel::SkipArea()
-{
-    EveFinish();
-}
-
-void MainPanel::EveFinish()
-{
-    Logic::PlayerLogic* player = CurPlayer();
-    if (player == nullptr) return;
-    const std::string queued = player->GetUnlockEvent();
-    if (!queued.empty()) {
-        CreateEventByKey(queued);
-        player->RemoveUnlockEvent(queued);
-    } else {
-        player->curEventGuid = std::string();
-        if (!player->curPlayTimeAdded) {
-            player->curPlayTimeAdded = true;
-            Logic::GeneralInfo& info = Logic::GeneralInfo::Instance();
-            info.totalPlayTime += 1;
-            bool has17 = false;
-            for (const auto& equip : Logic::RouletteInfo::Instance().equipList)
-                if (equip && equip->Id() == 17) has17 = true;
-            if (!has17)
-                Logic::LogicContext::Send("BeginSecondPageCheckAimTypeSoulEquipsUnlocked",
-                                          Config::RUnlockConditionType::PlayCount);
-            info.UnlockTalentByType(Config::UnlockConditionType::PlayGameCount);
-            info.UnlockNewCharacter();
-            Mgr::ProfileMgr::Get().SaveGeneralInfo();
-        }
-        StartTravel();
-        OnMainEventOver();
-    }
-    Mgr::ProfileMgr::Get().Save();
-}
-
-void MainPanel::OnMainEventOver()
-{
-    Logic::PlayerLogic* player = CurPlayer();
-    if (player == nullptr) return;
-    player->SetAttr(Logic::AttrType::Fatigue, -kMainEventFatigue, true);
-    player->IsMainEve = false;
-}
-
-void MainPanel::CreateFirstEvent()
-{
-    CreateFirstEventCor().BindTo(Engine::Ref<Engine::Object>(Lifetime())).Forget();
-}
-
-// The start of the screen: a new life, a life resumed on the road, or one resumed inside an event.
-Engine::Task<> MainPanel::CreateFirstEventCor()
-{
-    Logic::PlayerLogic* player = CurPlayer();
-    if (player == nullptr) co_return;
-    if (!player->hasTriggerFirstEvent) {
-        SetRevertEventOver(true);
-        if (m_CanvasGroup) m_CanvasGroup->SetAlpha(1.f);
-        ChangePlayerAni(UI::FigureClip::kWalk);
-        co_await Engine::Delay(0.8f);
-        player = CurPlayer();
-        if (player == nullptr) co_return;
-        const Config::CharacterTempData* temp = Mgr::ConfigDataMgr::Instance().GetCharTempDataById(player->Id());
-        player->AddOverMainEve("-1_-1");
-        const Config::EventTreeData* first = nullptr;
-        if (temp != nullptr) {
-            int i = Logic::GeneralInfo::Instance().GetFirstEveIndex(player->Id());
-            const int n = static_cast<int>(temp->EveAssets.size());
-            if (i < 0 || i >= n) i = n > 0 ? Mgr::GameRandom::Shared().Range(0, n) : -1;
-            if (i >= 0) first = &temp->EveAssets[static_cast<std::size_t>(i)];
-        }
-        std::string tip;
-        if (temp != nullptr && first != nullptr) {
-            tip = first->Note;
-            if (m_EveAreaPartUIGroup) m_EveAreaPartUIGroup->Open(first);
-        }
-        RefreshAreaNameInfo(kFirstAreaName);
-        SetActive(m_InfoSView, false);
-        ChangePlayerAni(Mgr::GameRandom::Engine().Range(0.f, 1.f) < 0.5f ? UI::FigureClip::kIdle : UI::FigureClip::kIdleAlt);
-        std::optional<Config::EventTreeData> record;
-        if (first != nullptr) record = *first;
-        std::weak_ptr<const void> life = LifeToken();
-        Logic::LogicContext::Send("TipPanelShowAreaTip", UI::BaseTipPara().SetInfo(tip).SetAction([this, life, record] {
-            if (life.expired() || !record) return;
-            OccurEvent(&*record, {});
-            if (Logic::PlayerLogic* p = CurPlayer()) {
-                p->hasTriggerFirstEvent = true;
-                p->curEventGuid = record->Guid;
-                p->LastestEveGuid = record->Guid;
-                p->curEventCanReStart = true;
-            }
-            Mgr::ProfileMgr::Get().Save();
-        }));
-        ShowAreaInfo();
-        Mgr::ProfileMgr::Get().Save();
-        co_return;
-    }
-    if (!player->curEventGuid.empty()) {
-        std::weak_ptr<const void> life = LifeToken();
-        CreateEventByKey(player->curEventGuid, {}, !player->curEventNodeOptions.empty(), 0, [this, life](bool found) {
-            if (!life.expired()) ReplayStarter(found);
-        });
-    } else if (player->IsDead() || player->isTriAbandon || player->_isLastEvent) {
-        // A life that ended inside an event shows its end, not the road.
-        SetRevertEventOver(true);
-        if (m_CanvasGroup) m_CanvasGroup->SetAlpha(1.f);
-        ChangeEvePart(false);
-        SetRestartButtonState(true);
-    } else {
-        ResumeOnRoad();
-    }
-    // The area scene of the saved area: its name, buildings and clock only.
-    const Config::ContinentData* continent =
-        Mgr::ConfigDataMgr::Instance().GetContinentDataById(player->CurContinentId == -1 ? 0 : player->CurContinentId);
-    const Config::TerrainData* terrain = nullptr;
-    if (continent != nullptr) {
-        const int terId = player->TerrainId == -1 ? 0 : player->TerrainId;
-        for (const auto& t : continent->TerrainDatas)
-            if (t.Id == terId) {
-                terrain = &t;
-                break;
-            }
-        if (terrain != nullptr && m_EveAreaPartUIGroup) m_EveAreaPartUIGroup->OpenTerrain(*terrain);
-    }
-    RefreshAreaNameInfo(player->CurContinentId == -1 && player->TerrainId == -1
-                            ? std::string(kFirstAreaName)
-                            : (terrain != nullptr ? terrain->Name : std::string()));
-    ShowAreaInfo();
-}
-
-void MainPanel::ResumeOnRoad()
-{
-    SetRevertEventOver(true);
-    if (m_CanvasGroup) m_CanvasGroup->SetAlpha(1.f);
-    run_.ResumeLeg();
-    ShowMonthBkg([this] { ChangePlayerAni(UI::FigureClip::kWalk); });
-}
-
-void MainPanel::CreateContinentEve()
-{
-    SetActive(m_InfoSView, false);
-    const Config::ContinentData* continent = Mgr::ConfigDataMgr::Instance().GetRandContinentData();
-    if (continent != nullptr && m_EveAreaPartUIGroup) m_EveAreaPartUIGroup->Open(continent);
-}
-
-void MainPanel::TriggerEveByTerId(const EvePara& para)
-{
-    Logic::PlayerLogic* player = CurPlayer();
-    if (player == nullptr) return;
-    const Config::TerrainData* terrain = Mgr::ConfigDataMgr::Instance().GetTerrainDataById(para.ContinentId, para.TerrainId);
-    player->CurContinentId = para.ContinentId;
-    player->TerrainId = para.TerrainId;
-    player->AddOverMainEve(std::to_string(para.ContinentId) + "_" + std::to_string(para.TerrainId));
-    if (m_EveAreaPartUIGroup) m_EveAreaPartUIGroup->Open(terrain);
-}
-
-void MainPanel::GoToRestPanel()
-{
-    GoToRestPanelCor().BindTo(Engine::Ref<Engine::Object>(Lifetime())).Forget();
-}
-
-Engine::Task<> MainPanel::GoToRestPanelCor()
-{
-    ChangePlayerAni(UI::FigureClip::kWalk);
-    co_await Engine::Delay(1.f);
-    OpenInPlaceOfJourney("RestPanel");
-}
-
-void MainPanel::ChangeToTravelPanel()
-{
-    OpenInPlaceOfJourney("TravelPanel");
-}
-
-// Covers the screen, then opens `form` and closes the journey screen.
-void MainPanel::OpenInPlaceOfJourney(const std::string& form)
-{
-    auto* ui = CoreHotFix::UI();
-    if (ui == nullptr) return;
-    ui->Open<TransitionPanel>(OpenMode::Cover, UI::TransPara().SetMidAc([form] {
-        Logic::UIChannel::Current().OpenForm(form, {});
-        if (auto* manager = CoreHotFix::UI()) manager->Close<MainPanel>();
-    }));
-}
-
-void MainPanel::RefreshAreaNameInfo(const std::string& info)
-{
-    SetText(m_AreaNameText, info);
-}
-
-void MainPanel::ShowAreaInfo()
-{
-    if (m_AreaPartAnimator) m_AreaPartAnimator->Play("Show");
 }
 
 } // namespace Halvek

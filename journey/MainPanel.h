@@ -96,7 +96,7 @@ public:
     static constexpr float kWalkGroundSpeed = 1.5f;
     static constexpr float kContinueGoWalk = 1.3f;
     static constexpr int kClickSound = 13;
-    static constexpr int kMainEventFatigue = 10;
+    static constexpr int kMainEventFatigue = JourneyRun::kMainEventFatigue;
     static constexpr int kAttrPageSortOffset = 20;
 
     static constexpr const char* kMonthBannerFormat = JourneyRun::kMonthBannerFormat;
@@ -326,10 +326,9 @@ public:
     Engine::Canvas* RimCanvas() const { return m_RimCanvas; }
     Engine::Canvas* AttrIntroductionPageCanvas() const { return m_AttrIntroductionPageCanvas; }
     bool IsShowOperation() const { return _isShowOperation; }
-    bool HasFinishAc() const { return static_cast<bool>(_finishAc); }
+    bool HasFinishAc() const { return run_.Events().HasFinishAc(); }
 
     std::vector<CharacterUI*> Characters;
-    std::vector<int> choosedOptionIndex;
     std::vector<InfoUI*> infos;
     std::vector<InfoUI*> mulInfos;
     std::vector<std::function<void()>> revertEventOverAc;
@@ -410,11 +409,6 @@ private:
 
     // State
     InfoTitleUI* _infoTitleUI = nullptr;
-    std::function<void()> _finishAc;
-    // Whether `_finishAc` is the default one, which starts a queued event (EveFinish), rather than one
-    // that walks on.
-    bool _finishRunsQueue = false;
-    Event::ETNode* _preNode = nullptr;
     bool _isShowOperation = false;
     std::vector<BaseTravelItem*> _travelItems;
     Engine::Tween _monthAni;
@@ -424,40 +418,11 @@ private:
     JourneyRun run_{*this};
     // Counts the legs, so that a road item of an earlier leg is known as stale.
     int legSerial_ = 0;
-    std::unique_ptr<Event::EventTreeController> eventTreeController_;
 
-    // --- the event runner and the replay: private
-    Engine::Task<> OccurEventCor(std::optional<Config::EventTreeData> data, std::function<void()> ac, bool isRevertEvent,
-                                 int tmpIndex, std::function<void()> overAc, std::function<void()> cb,
-                                 std::function<void()> failed);
-    Engine::Task<> CreateEventByKeyCor(std::string key, std::function<void()> finish, bool isRevertEvent, int tmpIndex,
-                                       std::function<void(bool)> cb);
-    Engine::Task<> CreateRandEventByKeyCor(std::string key);
-    // The first card of a graph standing on `node` (while replaying, the node it started on).
-    void CreateByInfoAt(Event::EventTree* etree, Event::ETNode* node, bool isRevertEvent, int tmpIndex, std::function<void()> cb);
-    void ContinueHelp(int index, bool withExtraInfo, bool isRevertEvent, bool canClick, std::function<void()> cb,
-                      bool isRevertLast, int optionIndex, RecordPtr tmpPara);
-    // True when the graph is over: the event is finished.
-    bool FinishIfOver(Event::EventTree* tree);
-    // A continue on branch 0 that the screen makes by itself; one that would leave the graph standing on
-    // `node` takes the first branch instead.
-    void AutoContinue(Event::ETNode* node);
-    Engine::Task<> CloseCardsCor(int serial);
-    Engine::Task<> DispatchCor(Event::EventTree* tree, Event::ETNode* node, InfoUI* aimInfo, bool canClick, bool isRevertEvent,
-                               bool isRevertLast, int optionIndex, std::function<void()> cb, RecordPtr tmpPara);
-    // The callback of a resumed event once its first card is shown: the cards of the saved steps.
-    void ReplayStarter(bool found);
-    Engine::Task<> RevertEventOverCor();
-    // A life resumed on the road: the banner, then walking.
-    void ResumeOnRoad();
-
-    // Starts a graph on the form's runner; the graphs of the cards still shown are kept alive with them.
-    void StartGraph(const std::shared_ptr<Event::EventTree>& tree);
-
-    std::vector<Event::ReplayedStep> replaySteps_;
-    std::vector<std::shared_ptr<Event::EventTree>> shownGraphs_;
-    Event::ETNode* autoContinueFrom_ = nullptr;
+    // --- the event's cards on the screen: private
+    // Counts the closes of the cards: a close that a later one replaced does nothing.
     int overSerial_ = 0;
+    Engine::Task<> CloseCardsCor(int serial, std::function<void()> closed);
     // The end of a life: the leg rolled back, then what follows it (the restarted event).
     void BackToHistory(std::function<void()> then);
     int historySerial_ = 0;
@@ -483,6 +448,20 @@ private:
     void SkipArea() override;
     void StartDeathEvent() override;
     void OfferRestart() override;
+    void ShowCards() override;
+    bool HasTitleCard() const override;
+    void ShowTitleCard(std::function<void()> shown) override;
+    void ShowCard(Event::ETNode* node, const CardShow& how, std::function<void()> shown) override;
+    void ClearChoiceCards() override;
+    void CloseCards(std::function<void()> closed) override;
+    bool ReopenLastCard() override;
+    void RevealScreen() override;
+    void StartReplay() override;
+    void MarkReplayedChoices(const std::vector<int>& chosen) override;
+    void ShowTaskNotices() override;
+    void OpenForm(const std::string& name, std::any payload, bool covered) override;
+    void PlaySound(int id) override;
+    Engine::Object* RunLife() override;
 
     // --- road items: private
     // The road template at `address` under "Ground/TravelItemPart" for the leg `leg`; null when it failed

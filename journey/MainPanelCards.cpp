@@ -11,6 +11,7 @@
 #include "data/logic/PlayerLogic.h"
 #include "data/mgr/EventMgr.h"
 #include "data/ui/TipParas.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
@@ -18,6 +19,8 @@
 #include "events/nodes/FightNodes.h"
 #include "events/nodes/MiniGameNodes.h"
 #include "events/nodes/TextNodes.h"
+#include "events/ui/OptionInfo.h"
+#include "events/ui/PanelFades.h"
 
 #include <algorithm>
 
@@ -33,6 +36,8 @@ namespace {
 constexpr float kContentTop = 600.f;
 constexpr float kContentBottom = 500.f;
 constexpr float kChoiceRoom = 100.f;
+constexpr float kCloseCardsWait = 0.7f;
+constexpr float kCloseCardsFade = 0.7f;
 
 template <class T>
 T* CardOf(Engine::GameObject* go)
@@ -65,6 +70,7 @@ Engine::Task<> MainPanel::InstantiateInfoUICor(Event::ETNode* curNode, bool isPr
         co_return;
     }
     InfoUI* info = CardOf<InfoUI>(go);
+    info->SetContinue([this](int index) { run_.Events().Tap(index); });
     Mgr::EventMgr& eventMgr = Mgr::EventMgr::Instance();
     const bool prime = isPrime && infos.empty();
     if (prime) eventMgr.ExtraInfo.clear();
@@ -76,12 +82,12 @@ Engine::Task<> MainPanel::InstantiateInfoUICor(Event::ETNode* curNode, bool isPr
     RefreshInfoContent(0.f, true);
 
     bool escape = false;
-    if (dynamic_cast<Event::CookMulNode*>(_preNode) != nullptr) {
+    if (dynamic_cast<Event::CookMulNode*>(run_.Events().PreviousNode()) != nullptr) {
         if (auto* statement = dynamic_cast<Event::StatementNode*>(curNode)) {
             escape = true;
             UI::BaseTipPara tip;
             tip.Info = statement->statement.text();
-            tip.FinishAction = [this] { ContinueEvent(ContinueEvePara{}); };
+            tip.FinishAction = [this] { EventRunner::Step([this] { ContinueEvent(ContinueEvePara{}); }); };
             Logic::LogicContext::Send("EscapePanelShowEscapeInfo", tip);
         }
     }
@@ -155,7 +161,7 @@ void MainPanel::ChooseInfo(InfoUI* chosen)
         extra = kChoiceRoom * static_cast<float>(choice->availableChoices.size());
     }
     RefreshInfoContent(extra, true);
-    RefreshCurEvent(tree, chosen, true, false, false, 0, {}, nullptr);
+    run_.Events().RefreshCurEvent(tree, chosen != nullptr);
 }
 
 void MainPanel::LinkChoiceUI(Event::ETNode* curNode, InfoUI* chosen)
@@ -195,7 +201,107 @@ void MainPanel::CLearInfos()
     if (_infoTitleUI != nullptr) _infoTitleUI->DestroySelf();
     _infoTitleUI = nullptr;
     // The graphs the cards were shown for may go now; the running one stays with the runner.
-    shownGraphs_.clear();
+    run_.Events().ForgetShownGraphs();
+}
+
+void MainPanel::ClearMulInfos()
+{
+    for (InfoUI* info : mulInfos)
+        if (info != nullptr) info->RemoveAni();
+    mulInfos.clear();
+}
+
+void MainPanel::RefreshChoice()
+{
+    MarkReplayedChoices(run_.Events().ChosenOptions());
+}
+
+// --- what the event runner shows ------------------------------------------------------------------------
+
+void MainPanel::ShowCards()
+{
+    SetActive(m_InfoSView, true);
+    UI::FadeGroup(m_InfoSViewCanvasGroup, 1.f, 0.2f, Lifetime());
+}
+
+bool MainPanel::HasTitleCard() const
+{
+    return _infoTitleUI != nullptr;
+}
+
+void MainPanel::ShowTitleCard(std::function<void()> shown)
+{
+    InstantiateInfoTitle(std::move(shown));
+}
+
+void MainPanel::ShowCard(Event::ETNode* node, const CardShow& how, std::function<void()> shown)
+{
+    InstantiateInfoUI(node, how.isPrime, how.canClick, how.isRevertEvent, how.isRevertLast, how.tmpIndex, std::move(shown),
+                      how.tmpPara);
+}
+
+void MainPanel::ClearChoiceCards()
+{
+    ClearMulInfos();
+}
+
+void MainPanel::CloseCards(std::function<void()> closed)
+{
+    CloseCardsCor(++overSerial_, std::move(closed)).BindTo(Engine::Ref<Engine::Object>(Lifetime())).Forget();
+}
+
+// The end of an event with nothing queued: the cards fade, the area plate hides, what follows runs.
+Engine::Task<> MainPanel::CloseCardsCor(int serial, std::function<void()> closed)
+{
+    co_await Engine::Delay(kCloseCardsWait);
+    if (serial != overSerial_) co_return;
+    UI::FadeGroup(m_InfoSViewCanvasGroup, 0.f, kCloseCardsFade, Lifetime(), [this, serial, closed = std::move(closed)] {
+        if (serial != overSerial_) return;
+        ResetInfoInTravel();
+        SetActive(m_InfoSView, false);
+        if (m_AreaPartAnimator) m_AreaPartAnimator->Play("Hide");
+        if (closed) closed();
+        CLearInfos();
+    });
+}
+
+bool MainPanel::ReopenLastCard()
+{
+    if (infos.empty() || infos.back() == nullptr) return false;
+    InfoUI* last = infos.back();
+    if (last->OptionInfos().empty()) {
+        last->SetClickState(true);
+    } else {
+        for (UI::OptionInfo* option : last->OptionInfos())
+            if (option != nullptr) option->ResetOptionState();
+    }
+    return true;
+}
+
+void MainPanel::StartReplay()
+{
+    ChoosedInfoUis.clear();
+}
+
+void MainPanel::MarkReplayedChoices(const std::vector<int>& chosen)
+{
+    const bool sameLength = ChoosedInfoUis.size() == chosen.size();
+    for (std::size_t i = 0; i < ChoosedInfoUis.size(); ++i) {
+        InfoUI* card = ChoosedInfoUis[i];
+        // Only cards still on the screen: the others were destroyed with their event.
+        if (card == nullptr || std::find(infos.begin(), infos.end(), card) == infos.end()) continue;
+        const auto& options = card->OptionInfos();
+        for (std::size_t j = 0; j < options.size(); ++j) {
+            if (options[j] == nullptr) continue;
+            if (sameLength && chosen[i] == static_cast<int>(j)) options[j]->Chosen(true);
+            options[j]->DisableOption();
+        }
+    }
+}
+
+void MainPanel::ShowTaskNotices()
+{
+    ShowTakeMisTip();
 }
 
 } // namespace Halvek

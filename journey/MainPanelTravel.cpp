@@ -152,10 +152,11 @@ void MainPanel::StartRestEvent(std::function<void()> over)
 {
     CreateRandEventByKey("rest");
     std::weak_ptr<const void> life = LifeToken();
-    _finishRunsQueue = false;
-    _finishAc = [life, over = std::move(over)] {
+    run_.Events().SetFinishAction(
+        [life, over = std::move(over)] {
         if (!life.expired()) over();
-    };
+        },
+        false);
 }
 
 void MainPanel::LegOver()

@@ -287,11 +287,10 @@ TEST_F(InfoCardsTest, AReplayedChoiceCardIsUnclickableAndChosenOnce)
     SettleCards();
     ASSERT_EQ(live->OptionInfos().size(), 3u);
     EXPECT_EQ(MainPanel::ChoosedInfoUis.size(), 1u);
+    std::vector<int> taps;
+    live->SetContinue([&taps](int index) { taps.push_back(index); });
     live->OptionInfos()[2]->Chosen(false);
-    ASSERT_EQ(bus.Count("MainPanelContinueEvent"), 1);
-    const auto* index = std::any_cast<int>(bus.Last("MainPanelContinueEvent"));
-    ASSERT_NE(index, nullptr);
-    EXPECT_EQ(*index, 2);
+    EXPECT_EQ(taps, std::vector<int>{2});
     for (UI::OptionInfo* option : live->OptionInfos()) EXPECT_FALSE(option->CanClick());
 
     // A card that goes leaves the replay's list.
@@ -385,10 +384,12 @@ TEST_F(InfoCardsTest, ATapContinuesRestartsOrIsIgnored)
         Player().isTriDeadEvent = false;
         if (life == Life::Dead) Player()._isDead = true;
         Mgr::EventMgr::Instance().SetCanClick(life != Life::Off);
+        std::vector<int> taps;
+        card->SetContinue([&taps](int index) { taps.push_back(index); });
         card->OnTap();
         Player()._isDead = false;
 
-        EXPECT_EQ(bus.Count("MainPanelContinueEvent"), life == Life::Living ? 1 : 0);
+        EXPECT_EQ(taps, life == Life::Living ? std::vector<int>{0} : std::vector<int>{});
         EXPECT_EQ(card->Clickable(), life != Life::Living);
         EXPECT_EQ(Player().isTriDeadEvent, life == Life::Dead);
         const std::any* restart = bus.Last("MainPanelSetRestartButtonState");
