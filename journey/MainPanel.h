@@ -74,9 +74,10 @@ struct ContinueEvePara;
 struct EvePara;
 struct TakeMisPara;
 
-// The journey screen: the one form on which a life is played. It shows the travel legs and the weather
-// that its journey run walks and rolls, the ground, the attributes, the name and the title, and is driven
-// by the other screens and the event graphs through its message keys.
+// The journey screen: the one form on which a life is played. It shows what its journey run does (the
+// travel legs, the weather, the events' cards and the forms their nodes open), the ground, the party,
+// the attributes, the name and the title, and is driven by the other screens and the event graphs
+// through its message keys. The methods of the run's rules hand over to it.
 class MainPanel final : public Varnholt::UIFormRoot, private JourneyView {
 public:
     static constexpr const char* UIPrefabName = "MainPanel";
@@ -220,10 +221,10 @@ public:
     void GoToRestPanel();
     void ChangeToTravelPanel();
 
-    // --- the event runner
+    // --- the event runner (the run's)
     using RecordPtr = std::shared_ptr<Event::EventNodeRecordPara>;
     // Starts a loaded graph: the start sound, the guids and the log (unless replaying), the card view, the
-    // graph on the form's runner, then its first card.
+    // graph on the run's runner, then its first card.
     void OccurEvent(std::shared_ptr<Event::EventTree> curEvent, bool isRevertEvent = false, int tmpIndex = 0,
                     std::function<void()> cb = {});
     // Loads the graph of a record and starts it; `ac` is the finish action (none: the default, EveFinish).
@@ -249,7 +250,7 @@ public:
     // The graph now running on the form's runner, or null.
     Event::EventTree* CurTree() const;
 
-    // --- the node dispatch
+    // --- the node dispatch; `aimInfo` is a chosen card that already shows the node
     void RefreshCurEvent(Event::EventTree* tree, InfoUI* aimInfo = nullptr, bool canClick = true, bool isRevertEvent = false,
                          bool isRevertLast = false, int optionIndex = 0, std::function<void()> cb = {},
                          RecordPtr tmpPara = nullptr);
