@@ -10,6 +10,7 @@
 #include "challenges/FightPara.h"
 #include "data/logic/PlayerLogic.h"
 #include "data/mgr/ProfileMgr.h"
+#include "engine/core/Log.h"
 #include "events/graph/EventGraphLoader.h"
 #include "events/graph/EventReplay.h"
 #include "events/graph/EventTree.h"
@@ -264,6 +265,87 @@ TEST_F(EventRunnerRulesTest, AResumedEventReplaysItsLogToTheSameCardAndMarksTheC
     EXPECT_EQ(Event::EventTree::currentEvent, nullptr);
     EXPECT_EQ(Log().size(), steps + 1);
     EXPECT_EQ(view->cardCloses.size(), 1u);
+}
+
+TEST_F(EventRunnerRulesTest, AReplayEndingOnAFightHandsBackTheCardBeforeItAndTakesTheStepBack)
+{
+    Events().CreateEventByKey("s-fight");
+    ASSERT_TRUE(StepUntilNode("f0"));
+    Events().Tap(0);
+    ASSERT_EQ(Node(), "fight");
+    ASSERT_EQ(Log().size(), 1u);
+
+    OpenRun();
+    Event::EventReplay::SetRevertEventOver(false);
+    Events().ResumeEvent("s-fight", true, {});
+    ASSERT_TRUE(harness->StepUntil([this] { return view->reopenedCards > 0; }, 600, "the card before the fight"));
+    EXPECT_TRUE(Event::EventReplay::RevertEventOver());
+    EXPECT_TRUE(view->forms.empty()) << "the replay opens no fight";
+    EXPECT_EQ(Node(), "f0");
+    EXPECT_EQ(CardNodes(), std::vector<std::string>({"f0"}));
+    EXPECT_TRUE(Log().empty()) << "a later replay must not feed the step into the fight again";
+
+    // The player taps the card again: the fight opens for real.
+    Events().Tap(0);
+    EXPECT_EQ(Node(), "fight");
+    ASSERT_EQ(view->forms.size(), 1u);
+    EXPECT_EQ(view->forms[0].name, "FightPanel");
+    EXPECT_EQ(Log().size(), 1u);
+}
+
+TEST_F(EventRunnerRulesTest, AResumedEventThatCannotLandEndsOrReportsItIsGone)
+{
+    struct Case {
+        const char* name;
+        const char* guid;
+        int steps; // saved taps
+        bool gone; // the event is not in the database
+    };
+    const Case cases[] = {
+        {"a log longer than the graph", "s-a-side", 3, false},
+        {"a guid the database does not know", "s-gone", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenRun();
+        Player().curEventGuid = std::string(c.guid);
+        Player().curEventNodeOptions.clear();
+        for (int i = 0; i < c.steps; ++i) {
+            auto step = std::make_shared<Event::EventNodeRecordPara>();
+            step->CurExtraInfo = Event::EventReplay::kStepMark;
+            Player().curEventNodeOptions.push_back(step);
+        }
+        Event::EventReplay::SetRevertEventOver(false);
+        bool gone = false;
+        Events().ResumeEvent(c.guid, true, [&gone] { gone = true; });
+        ASSERT_TRUE(harness->StepUntil([&] { return gone || !view->cardCloses.empty(); }, 300, "the resumed event to settle"));
+        EXPECT_EQ(gone, c.gone);
+        EXPECT_EQ(Event::EventTree::currentEvent, nullptr);
+        if (c.gone) continue;
+        EXPECT_TRUE(Event::EventReplay::RevertEventOver());
+        EXPECT_TRUE(std::string(Player().curEventGuid).empty());
+        view->FinishCloseCards();
+        EXPECT_TRUE(run->IsTravel());
+    }
+}
+
+TEST_F(EventRunnerRulesTest, ARandomEventOfALibraryKeepsTheLogAndTheGuidsAndMarksARest)
+{
+    Events().CreateEventByKey("s-a-main");
+    ASSERT_TRUE(StepUntilNode("a0"));
+    Events().Tap(0);
+    const std::size_t steps = Log().size();
+    Events().CreateRandEventByKey("rest");
+    ASSERT_TRUE(StepUntilNode("sit"));
+    EXPECT_TRUE(Player().IsRestEve);
+    EXPECT_EQ(Log().size(), steps);
+    EXPECT_EQ(std::string(Player().curEventGuid), "s-a-main");
+
+    Engine::LogCapture log;
+    Events().CreateRandEventByKey("没有这个库");
+    ASSERT_TRUE(harness->StepUntil([&log] { return log.Contains("没有这个库"); }, 60, "the unknown library"));
+    EXPECT_EQ(Node(), "sit");
+    EXPECT_FALSE(Player().IsRestEve);
 }
 
 TEST_F(EventRunnerRulesTest, ATapIsOneSaveOfEachFileWithEverythingItsStepChanged)
