@@ -161,7 +161,7 @@ TEST_F(EventRunnerRulesTest, AQueuedEventFollowsOnTheSameCardsInsteadOfTheRoad)
     EXPECT_FALSE(run->IsTravel());
     EXPECT_TRUE(Player()._unlockedEvents.empty());
     EXPECT_EQ(std::string(Player().curEventGuid), "s-a-side");
-    EXPECT_EQ(view->titleCards, 1);
+    EXPECT_EQ(view->titleCardsShown, 1) << "the queued event goes on under the title of the one before";
     ASSERT_EQ(CardNodes(), std::vector<std::string>({"pre", "n", "after", "side"}));
     EXPECT_TRUE(NewestCard().how.isPrime);
 
