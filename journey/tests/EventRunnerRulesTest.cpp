@@ -401,5 +401,40 @@ TEST_F(EventRunnerRulesTest, ATapIsOneSaveOfEachFileWithEverythingItsStepChanged
     }
 }
 
+// The save of a life whose event has just shown its first card, as the next start of the app reads it.
+// Disabled while the start of a loaded event saves only before the graph has loaded: the step that then
+// sets the event up (its guid, its log, the queue) is not saved until the first tap.
+TEST_F(EventRunnerRulesTest, DISABLED_AnEventThatStartedIsInTheSaveFromItsFirstCard)
+{
+    struct Case {
+        const char* name;
+        bool queued; // started after the one before it, else by its key
+        const char* guid;
+    };
+    const Case cases[] = {
+        {"an event started by its key", false, "s-a-main"},
+        {"the queued event after the one before it", true, "s-a-side"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenRun();
+        if (c.queued) {
+            Player().AddUnlockEvent(c.guid);
+            Start(R"({"guid": "g-before", "prime": "b", "nodes": [{"id": "b", "kind": "StatementNode"}], "connections": []})");
+            Events().Tap(0);
+        } else {
+            Events().CreateEventByKey(c.guid);
+        }
+        ASSERT_TRUE(harness->StepUntil(
+            [this, &c] { return !view->cards.empty() && std::string(Player().curEventGuid) == c.guid; }, 300, "the first card"));
+        Mgr::ProfileMgr::Get().Flush();
+        Mgr::ProfileMgr reader;
+        reader.LoadAllPlayerLogic();
+        ASSERT_NE(reader.PlayerSave(), nullptr);
+        // Saved without its event, a life quit now walks on at the next start, and that event is gone.
+        EXPECT_EQ(std::string(reader.PlayerSave()->curEventGuid), c.guid);
+    }
+}
+
 } // namespace
 } // namespace Halvek::Testing
