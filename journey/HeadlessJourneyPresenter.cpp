@@ -29,6 +29,7 @@ bool HeadlessJourneyPresenter::ShowWeather(WeatherType type)
 void HeadlessJourneyPresenter::ShowTitleCard(std::function<void()> shown)
 {
     titleCards = 1;
+    ++titleCardsShown;
     if (shown) shown();
 }
 

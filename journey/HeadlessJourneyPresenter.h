@@ -96,6 +96,8 @@ public:
     int titleCards = 0;
     std::vector<Card> cards;
     int reopenedCards = 0;
+    // How often a title card was put up in all, closes or not.
+    int titleCardsShown = 0;
     int choiceClears = 0;
     std::vector<std::function<void()>> cardCloses;
     bool screenRevealed = false;

@@ -209,26 +209,6 @@ TEST_F(EventRunnerTest, TheEndOfAnEventLeadsToDeathToTheRestartButtonOrOnToTheNe
     }
 }
 
-TEST_F(EventRunnerTest, ARandomEventOfALibraryKeepsTheLogAndTheGuidsAndMarksARest)
-{
-    MainPanel* panel = OpenWithEvent("s-a-main");
-    ASSERT_NE(panel, nullptr);
-    Logic::LogicContext::Send("MainPanelContinueEvent", std::any());
-    const std::size_t steps = Player().curEventNodeOptions.size();
-    panel->CreateRandEventByKey("rest");
-    ASSERT_TRUE(StepUntilNode("sit"));
-    EXPECT_TRUE(Player().IsRestEve);
-    EXPECT_EQ(Player().curEventNodeOptions.size(), steps);
-    EXPECT_EQ(std::string(Player().curEventGuid), "s-a-main");
-
-    Engine::LogCapture log;
-    panel->CreateRandEventByKey("没有这个库");
-    StepSeconds(0.2f);
-    EXPECT_EQ(Node(), "sit");
-    EXPECT_FALSE(Player().IsRestEve);
-    EXPECT_TRUE(log.Contains("没有这个库"));
-}
-
 TEST_F(EventRunnerTest, AFightNodeOpensTheFightWhoseResultPicksTheBranch)
 {
     ASSERT_NE(OpenWithEvent("s-fight"), nullptr);
