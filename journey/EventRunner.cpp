@@ -179,6 +179,9 @@ Engine::Task<> EventRunner::OccurEventCor(std::optional<Config::EventTreeData> d
         }
         OccurEvent(tree, isRevertEvent, tmpIndex, std::move(cb));
         Run(overAc);
+        // The event is set up now (its guid, its emptied log, its place left in the queue): a life quit
+        // on its first card resumes it.
+        Save();
     });
 }
 

@@ -401,10 +401,10 @@ TEST_F(EventRunnerRulesTest, ATapIsOneSaveOfEachFileWithEverythingItsStepChanged
     }
 }
 
-// The save of a life whose event has just shown its first card, as the next start of the app reads it.
-// Disabled while the start of a loaded event saves only before the graph has loaded: the step that then
-// sets the event up (its guid, its log, the queue) is not saved until the first tap.
-TEST_F(EventRunnerRulesTest, DISABLED_AnEventThatStartedIsInTheSaveFromItsFirstCard)
+// The save of a life whose event has just shown its first card, as the next start of the app reads it:
+// the step that sets the event up (its guid, its log, the queue) is saved, not only the start before the
+// graph loaded.
+TEST_F(EventRunnerRulesTest, AnEventThatStartedIsInTheSaveFromItsFirstCard)
 {
     struct Case {
         const char* name;
