@@ -112,7 +112,7 @@ GameObject* Widget(const std::string& name, GameObject* parent, Vector2 at, Vect
     return o;
 }
 
-// About 1,100 objects up to eight deep: a top bar of buttons, a party strip, a masked list of 60 rows
+// About 700 objects up to eight deep: a top bar of buttons, a party strip, a masked list of 60 rows
 // (frame, icon, caption, a button inside a nested holder), a hand of cards, and a popup canvas sorting on
 // its own above it all, hidden by its group. The tapped button is in the list, near the bottom of the
 // drawing order's search from the top.
