@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/TreeVersion.h"
 #include "engine/core/World.h"
 
 #include <typeinfo>
@@ -13,12 +14,14 @@ Component::Component(const Component& other) : Object(other), enabled_(other.ena
 Component& Component::operator=(const Component& other)
 {
     Object::operator=(other);
+    if (enabled_ != other.enabled_) TreeVersion::Changed();
     enabled_ = other.enabled_;
     return *this;
 }
 
 Component::~Component()
 {
+    TreeVersion::Changed();
     if (World* world = World::CurrentOrNull()) world->Unregister(this);
 }
 
@@ -31,6 +34,7 @@ void Component::SetEnabled(bool enabled)
 {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    TreeVersion::Changed();
     if (!gameObject_ || !gameObject_->ActiveInHierarchy() || destroyPending_) return;
     if (enabled && !enableCalled_) {
         enableCalled_ = true;

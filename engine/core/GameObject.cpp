@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TreeVersion.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@ GameObject::GameObject(std::string name) : name_(std::move(name))
 
 GameObject::~GameObject()
 {
+    TreeVersion::Changed();
     // Children first, then components, each newest first, so nothing outlives what it hangs from.
     while (!children_.empty()) children_.pop_back();
     while (!components_.empty()) components_.pop_back();
@@ -155,6 +157,7 @@ void GameObject::SetActive(bool active)
     if (activeSelf_ == active) return;
     const bool was = ActiveInHierarchy();
     activeSelf_ = active;
+    TreeVersion::Changed();
     const bool now = ActiveInHierarchy();
     if (was != now) World::Current().PropagateActivation(this, now);
 }
@@ -218,6 +221,7 @@ void GameObject::SetSiblingIndex(int index)
     const int last = static_cast<int>(list->size()) - 1;
     const int to = std::clamp(index, 0, last);
     if (from == to) return;
+    TreeVersion::Changed();
     std::unique_ptr<GameObject> owned = std::move((*list)[from]);
     list->erase(list->begin() + from);
     list->insert(list->begin() + to, std::move(owned));
@@ -276,6 +280,7 @@ void GameObject::Attach(std::unique_ptr<Component> component)
 {
     Component* raw = component.get();
     raw->gameObject_ = this;
+    TreeVersion::Changed();
     components_.push_back(std::move(component));
     World& world = World::Current();
     world.Register(raw);
@@ -293,6 +298,7 @@ void GameObject::Attach(std::unique_ptr<Component> component)
 
 std::unique_ptr<GameObject> GameObject::Detach()
 {
+    TreeVersion::Changed();
     auto take = [this](std::vector<std::unique_ptr<GameObject>>& list) {
         for (auto it = list.begin(); it != list.end(); ++it) {
             if (it->get() == this) {
@@ -312,6 +318,7 @@ void GameObject::AdoptChild(std::unique_ptr<GameObject> child)
 {
     GameObject* raw = child.get();
     raw->parent_ = this;
+    TreeVersion::Changed();
     raw->SetSceneRecursive(scene_);
     children_.push_back(std::move(child));
     if (raw->ActiveInHierarchy()) World::Current().PropagateActivation(raw, true);

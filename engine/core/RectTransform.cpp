@@ -21,6 +21,31 @@ Vector2 AnchorReference(const RectTransform& t, const Rect& parent)
     const Vector2 max{parent.x + t.anchorMax.x * parent.width, parent.y + t.anchorMax.y * parent.height};
     return {min.x + (max.x - min.x) * t.pivot.x, min.y + (max.y - min.y) * t.pivot.y};
 }
+
+Rect RectIn(const RectTransform& t, const Rect& parent)
+{
+    const float w = (t.anchorMax.x - t.anchorMin.x) * parent.width + t.sizeDelta.x;
+    const float h = (t.anchorMax.y - t.anchorMin.y) * parent.height + t.sizeDelta.y;
+    return {-t.pivot.x * w, -t.pivot.y * h, w, h};
+}
+
+struct Placement {
+    Rect rect;        // the local rectangle
+    Matrix2D toWorld; // local to canvas
+};
+
+// Each level's rectangle and matrix made once, from the top down: a level asking its parent for both
+// apart would walk the levels above again for each, and the pointer's test asks for every graphic it tries.
+Placement PlacementOf(const RectTransform& t)
+{
+    const RectTransform* parent = ParentTransform(t);
+    if (!parent)
+        return {RectIn(t, kCanvasRect),
+                Matrix2D::TRS(AnchorReference(t, kCanvasRect) + t.anchoredPosition, t.localRotation, t.localScale)};
+    const Placement above = PlacementOf(*parent);
+    const Matrix2D local = Matrix2D::TRS(AnchorReference(t, above.rect) + t.anchoredPosition, t.localRotation, t.localScale);
+    return {RectIn(t, above.rect), above.toWorld * local};
+}
 } // namespace
 
 Rect RectTransform::ParentRect() const
@@ -31,10 +56,7 @@ Rect RectTransform::ParentRect() const
 
 Rect RectTransform::LocalRect() const
 {
-    const Rect parent = ParentRect();
-    const float w = (anchorMax.x - anchorMin.x) * parent.width + sizeDelta.x;
-    const float h = (anchorMax.y - anchorMin.y) * parent.height + sizeDelta.y;
-    return {-pivot.x * w, -pivot.y * h, w, h};
+    return RectIn(*this, ParentRect());
 }
 
 Vector2 RectTransform::LocalPosition() const
@@ -49,9 +71,7 @@ void RectTransform::SetLocalPosition(Vector2 position)
 
 Matrix2D RectTransform::LocalToWorld() const
 {
-    const Matrix2D local = Matrix2D::TRS(LocalPosition(), localRotation, localScale);
-    const RectTransform* parent = ParentTransform(*this);
-    return parent ? parent->LocalToWorld() * local : local;
+    return PlacementOf(*this).toWorld;
 }
 
 Vector2 RectTransform::Position() const
@@ -67,8 +87,9 @@ void RectTransform::SetPosition(Vector2 canvasPosition)
 
 void RectTransform::GetWorldCorners(Vector2 corners[4]) const
 {
-    const Rect r = LocalRect();
-    const Matrix2D m = LocalToWorld();
+    const Placement p = PlacementOf(*this);
+    const Rect& r = p.rect;
+    const Matrix2D& m = p.toWorld;
     corners[0] = m.Apply({r.x, r.y});
     corners[1] = m.Apply({r.x, r.YMax()});
     corners[2] = m.Apply({r.XMax(), r.YMax()});

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/TreeVersion.h"
 
 #include <algorithm>
 
@@ -221,6 +222,7 @@ void World::DestroyImmediate(GameObject* object)
 void World::CallOnDestroy(GameObject* object)
 {
     object->destroyPending_ = true;
+    TreeVersion::Changed();
     for (std::size_t i = 0; i < object->components_.size(); ++i) {
         Component* c = object->components_[i].get();
         c->destroyPending_ = true;
@@ -251,6 +253,7 @@ void World::DestroyNow(Component* component)
         component->OnDisable();
     }
     component->destroyPending_ = true;
+    TreeVersion::Changed();
     if (component->awoken_) component->OnDestroy();
     auto& list = owner->components_;
     for (auto it = list.begin(); it != list.end(); ++it) {

@@ -67,7 +67,7 @@ void EventSystem::TypeText(std::string utf8)
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 p) const
 {
-    return UiScene::Collect(app_.GetWorld()).RaycastAll(p);
+    return hitTest_.RaycastAll(app_.GetWorld(), p);
 }
 
 namespace {
@@ -97,15 +97,16 @@ bool EventSystem::TapTarget::Reaches(const GameObject* widget) const
 EventSystem::TapTarget EventSystem::TapAt(Vector2 p) const
 {
     TapTarget tap;
-    const std::vector<RaycastResult> hits = RaycastAll(p);
-    if (hits.empty()) return tap;
-    tap.hit = hits.front().gameObject;
+    tap.hit = hitTest_.RaycastTop(app_.GetWorld(), p).gameObject;
+    if (!tap.hit) return tap;
     const ITapRelay* relay = RelayOn(tap.hit);
     GameObject* to = relay ? relay->TapRelayedTo(p) : nullptr;
     if (!to) return tap;
     tap.relay = relay;
     tap.relayedTo = to;
-    // A cover's own children are part of it, not what it shows.
+    // Only a relaying cover needs what lies under it. A cover's own children are part of it, not what
+    // it shows.
+    const std::vector<RaycastResult> hits = RaycastAll(p);
     for (std::size_t i = 1; i < hits.size() && !tap.beneath; ++i) {
         if (!Within(hits[i].gameObject, tap.hit)) tap.beneath = hits[i].gameObject;
     }
@@ -114,7 +115,7 @@ EventSystem::TapTarget EventSystem::TapAt(Vector2 p) const
 
 GameObject* EventSystem::Hit(Vector2 p)
 {
-    const RaycastResult hit = UiScene::Collect(app_.GetWorld()).RaycastTop(p);
+    const RaycastResult hit = hitTest_.RaycastTop(app_.GetWorld(), p);
     pointer_.hitGraphic = hit.graphic;
     return hit.gameObject;
 }

@@ -129,6 +129,8 @@ private:
     bool pointerDownThisFrame_ = false;
     bool pointerUpThisFrame_ = false;
     std::set<KeyCode> keysDown_, keysHeld_, keysUp_;
+    // Asking what is hit changes nothing the caller sees, so the const queries may refresh it.
+    mutable UiHitTest hitTest_;
 };
 
 } // namespace Engine

@@ -91,6 +91,31 @@ TEST_F(UiLayout, ScaleAndRotationTurnAboutThePivot)
     EXPECT_FALSE(o->Transform()->ContainsCanvasPoint({590.f, 510.f}));
 }
 
+TEST_F(UiLayout, ChildrenOfATurnedScaledParentTurnAndStretchWithIt)
+{
+    GameObject* parent = UiTest::MakeBox("Parent", nullptr, {500.f, 500.f}, {200.f, 100.f});
+    parent->Transform()->localRotation = 90.f;
+    parent->Transform()->localScale = {2.f, 1.f};
+    GameObject* child = GameObject::Create("Child", parent);
+    child->Transform()->anchorMin = {0.f, 0.f};
+    child->Transform()->anchorMax = {1.f, 1.f};
+    child->Transform()->sizeDelta = {-20.f, -20.f};
+    GameObject* corner = GameObject::Create("Corner", child);
+    corner->Transform()->anchorMin = corner->Transform()->anchorMax = {1.f, 1.f};
+    corner->Transform()->sizeDelta = {10.f, 10.f};
+    Vector2 c[4];
+    child->Transform()->GetWorldCorners(c);
+    // (-90, -40) in the parent, scaled to (-180, -40), turned to (40, -180), then moved by the parent.
+    EXPECT_NEAR(c[0].x, 540.f, 1e-3f);
+    EXPECT_NEAR(c[0].y, 320.f, 1e-3f);
+    // The child's top right (90, 40): scaled to (180, 40), turned to (-40, 180).
+    const Vector2 at = corner->Transform()->Position();
+    EXPECT_NEAR(at.x, 460.f, 1e-3f);
+    EXPECT_NEAR(at.y, 680.f, 1e-3f);
+    EXPECT_TRUE(corner->Transform()->ContainsCanvasPoint({460.f, 684.f}));
+    EXPECT_FALSE(corner->Transform()->ContainsCanvasPoint({470.f, 680.f}));
+}
+
 TEST_F(UiLayout, VerticalGroupStacksChildrenAndFitterTakesTheirHeight)
 {
     GameObject* canvas = UiTest::MakeCanvas("Canvas");

@@ -1,5 +1,6 @@
 #include "engine/ui/UiRoles.h"
 
+#include "engine/core/TreeVersion.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -8,16 +9,18 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/VertexEffect.h"
 
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 
 namespace Engine {
 
 unsigned UiRolesOf(const Component* c)
 {
-    static std::unordered_map<std::type_index, unsigned> cache;
+    // Keyed by the type's record itself: hashing a type by its name costs more than the casts it saves.
+    // Should one class have two records, it is only worked out twice.
+    static std::unordered_map<const std::type_info*, unsigned> cache;
     if (!c) return 0;
-    const std::type_index key(typeid(*c));
+    const std::type_info* key = &typeid(*c);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     unsigned roles = 0;
     if (dynamic_cast<const Canvas*>(c)) roles |= kRoleCanvas;
@@ -47,11 +50,19 @@ void CollectCanvases(GameObject* o, std::vector<Canvas*>& out)
 
 std::vector<Canvas*> ActiveCanvases(World& world)
 {
-    std::vector<Canvas*> out;
+    // The layouts, the drawing and the pointer ask several times a frame; the walk is done again only
+    // once the tree changed.
+    static const World* cachedWorld = nullptr;
+    static std::uint64_t cachedVersion = 0;
+    static std::vector<Canvas*> cached;
+    if (cachedWorld == &world && cachedVersion == TreeVersion::Current()) return cached;
+    cached.clear();
     for (Scene* scene : {&world.PersistentScene(), &world.ActiveScene()}) {
-        for (GameObject* root : scene->Roots()) CollectCanvases(root, out);
+        for (GameObject* root : scene->Roots()) CollectCanvases(root, cached);
     }
-    return out;
+    cachedWorld = &world;
+    cachedVersion = TreeVersion::Current();
+    return cached;
 }
 
 } // namespace Engine

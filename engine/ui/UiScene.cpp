@@ -1,6 +1,7 @@
 #include "engine/ui/UiScene.h"
 
 #include "engine/core/RectTransform.h"
+#include "engine/core/TreeVersion.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -33,11 +34,17 @@ Mask* EnabledMask(const GameObject* o)
     return m && m->Enabled() ? m : nullptr;
 }
 
-int PushClip(UiScene& scene, const GameObject* o, int outer)
+Rect ClipOf(const UiScene& scene, const GameObject* mask, int outer)
 {
-    Rect r = o->Transform()->WorldBounds();
-    if (outer >= 0) r = Intersect(r, scene.clips[static_cast<std::size_t>(outer)]);
-    scene.clips.push_back(r);
+    const Rect r = mask->Transform()->WorldBounds();
+    return outer >= 0 ? Intersect(r, scene.clips[static_cast<std::size_t>(outer)]) : r;
+}
+
+int PushClip(UiScene& scene, const GameObject* mask, int outer)
+{
+    scene.clips.push_back(ClipOf(scene, mask, outer));
+    scene.clipMasks.push_back(mask);
+    scene.clipOuters.push_back(outer);
     return static_cast<int>(scene.clips.size()) - 1;
 }
 
@@ -57,6 +64,7 @@ void Visit(Walk& w, GameObject* o, float alpha, bool blocks, int clip)
         }
         if (roles & kRoleCanvasGroup) {
             const auto* g = static_cast<CanvasGroup*>(c);
+            w.scene.groups.push_back(g);
             alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
             blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
         }
@@ -99,6 +107,7 @@ UiScene UiScene::Collect(World& world)
         for (GameObject* o : above) {
             for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
                 if (ignored || !g->Enabled()) continue;
+                scene.groups.push_back(g);
                 alpha *= g->alpha;
                 blocks = blocks && g->blocksRaycasts;
                 ignored = g->ignoreParentGroups;
@@ -110,6 +119,12 @@ UiScene UiScene::Collect(World& world)
         Visit(w, root, alpha, blocks, clip);
     }
     return scene;
+}
+
+void UiScene::UpdateClips()
+{
+    // A clip lies only in clips made before it, so one pass in order is enough.
+    for (std::size_t i = 0; i < clips.size(); ++i) clips[i] = ClipOf(*this, clipMasks[i], clipOuters[i]);
 }
 
 std::vector<RaycastResult> UiScene::RaycastAll(Vector2 p) const
@@ -137,6 +152,45 @@ std::vector<RaycastResult> UiScene::Raycast(Vector2 p, bool firstOnly) const
         hits.push_back({e.graphic, e.graphic->GetGameObject(), e.canvas->sortingOrder, static_cast<int>(i)});
     }
     return hits;
+}
+
+bool UiHitTest::Fresh(const World& world) const
+{
+    if (world_ != &world || version_ != TreeVersion::Current()) return false;
+    for (const CanvasState& c : canvases_) {
+        if (c.canvas->overrideSorting != c.overrideSorting || c.canvas->sortingOrder != c.sortingOrder) return false;
+    }
+    for (const GroupState& g : groups_) {
+        if (g.group->blocksRaycasts != g.blocksRaycasts || g.group->ignoreParentGroups != g.ignoreParentGroups) return false;
+    }
+    return true;
+}
+
+const UiScene& UiHitTest::SceneOf(World& world)
+{
+    if (!Fresh(world)) {
+        scene_ = UiScene::Collect(world);
+        world_ = &world;
+        version_ = TreeVersion::Current();
+        // Every enabled canvas, not only the batches: one that starts sorting on its own changes them.
+        canvases_.clear();
+        for (const Canvas* c : ActiveCanvases(world)) canvases_.push_back({c, c->overrideSorting, c->sortingOrder});
+        groups_.clear();
+        for (const CanvasGroup* g : scene_.groups) groups_.push_back({g, g->blocksRaycasts, g->ignoreParentGroups});
+    } else {
+        scene_.UpdateClips();
+    }
+    return scene_;
+}
+
+std::vector<RaycastResult> UiHitTest::RaycastAll(World& world, Vector2 p)
+{
+    return SceneOf(world).RaycastAll(p);
+}
+
+RaycastResult UiHitTest::RaycastTop(World& world, Vector2 p)
+{
+    return SceneOf(world).RaycastTop(p);
 }
 
 } // namespace Engine
