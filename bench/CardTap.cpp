@@ -6,9 +6,10 @@
 // the animations after it, and everything between two cards (the road, fights, dice, the area tips, the
 // end of a life and the next one), play untimed.
 //
-// One iteration is one tap; the counters give the median and the 90th percentile of the tap's frame in
-// microseconds, the taps timed and the lives played. The game's randoms are seeded and the clock is
-// fixed, so every run taps the same cards.
+// One iteration is one tap; the counters give the tap's frame in microseconds at the median, the 90th and
+// 99th percentiles and the most, the taps timed, the taps the game took and ignored (the cards still
+// moving in), the cards found covered and retried, and the lives played. The game's randoms are seeded
+// and the clock is fixed, so every run taps the same cards.
 
 #include "bench/BenchSupport.h"
 
@@ -134,6 +135,10 @@ public:
         for (int i = 0; i < static_cast<int>(kCardWaitSeconds * 4.f); ++i) {
             if (const Engine::GameObject* card = NewestCard()) {
                 Harness().StepSeconds(0.1f);
+                // The frames between two taps take the bench a fraction of the wall time they take a
+                // player; the save worker gets the time it would have had, so that the tap's frame does
+                // not wait for a queue only the bench filled.
+                Mgr::ProfileMgr::Get().Flush();
                 const Event::EventTree* tree = Event::EventTree::currentEvent;
                 const Event::ETNode* node = tree != nullptr ? tree->currentNode : nullptr;
                 if (const std::optional<double> micros = Halvek::Bench::TimedTap(*screen_, *card)) {
@@ -294,6 +299,8 @@ void BM_CardTap(benchmark::State& state)
     }
     state.counters["p50 us"] = benchmark::Counter(Halvek::Bench::Percentile(frames, 0.5));
     state.counters["p90 us"] = benchmark::Counter(Halvek::Bench::Percentile(frames, 0.9));
+    state.counters["p99 us"] = benchmark::Counter(Halvek::Bench::Percentile(frames, 0.99));
+    state.counters["max us"] = benchmark::Counter(Halvek::Bench::Percentile(frames, 1.));
     state.counters["taps timed"] = benchmark::Counter(static_cast<double>(frames.size()));
     state.counters["covered"] = benchmark::Counter(static_cast<double>(game.CoveredCards()));
     state.counters["ignored"] = benchmark::Counter(static_cast<double>(game.IgnoredTaps()));
