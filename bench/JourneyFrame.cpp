@@ -1,16 +1,22 @@
-// One frame of the journey screen on the default content: a pilgrim with a party of five walking a leg in
-// a rainstorm, the weather timer running. The logic of the frame (the whole app step without drawing) and
-// its drawing on the software renderer are timed apart, and the road's rules alone: the journey run's
-// frame on the headless presenter, with its weather rolls and road items.
+// One walking frame of the journey screen on the default content: a pilgrim with a party of five walking
+// a leg that starts in a rainstorm, the weather rolled every 10 s, road items placed as the leg goes. The
+// logic of the frame (the whole app step without drawing) and its drawing on the software renderer are
+// timed apart, and the road's rules alone: the journey run's frame on the headless presenter.
+//
+// A frame that stands still costs a fraction of one that walks, so every benchmark counts the frames it
+// ran and the frames that walked (the leg's distance grew), with the legs it began afresh, the road
+// items placed and the weathers drawn.
 
 #include "journey/HeadlessJourneyPresenter.h"
 #include "journey/JourneyRun.h"
 #include "journey/MainPanel.h"
 
+#include "data/config/ConfigAssets.h"
 #include "data/logic/GeneralInfo.h"
 #include "data/logic/PartnerLogic.h"
 #include "data/logic/PlayerLogic.h"
 #include "data/logic/RouletteInfo.h"
+#include "data/mgr/ConfigDataMgr.h"
 #include "data/mgr/GameMgr.h"
 #include "data/mgr/ProfileMgr.h"
 #include "data/mgr/RandomSource.h"
@@ -36,7 +42,9 @@ using Corvale::Framework::Runtime::HotFix::UI::OpenMode;
 using namespace Halvek;
 
 // The benchmarks' pilgrim on the given configuration: a party of five walking in a rainstorm, the
-// stand-in randoms seeded.
+// stand-in randoms seeded. The party has held every conversation of the partner dialogue records: the
+// chatter comes round as in play, finds nothing left to say and the leg walks on. (A conversation holds
+// the leg until it is tapped through, which is not a walking frame.)
 std::shared_ptr<Logic::PlayerLogic> PilgrimWithParty(const std::filesystem::path& contentDir)
 {
     Mgr::ResMgr::Instance().LoadConfigNow(contentDir);
@@ -48,6 +56,8 @@ std::shared_ptr<Logic::PlayerLogic> PilgrimWithParty(const std::filesystem::path
     player->initOver = true;
     player->CurWeatherType = WeatherType::Rainstorm;
     for (int i = 0; i < 5; ++i) player->partners.push_back(std::make_shared<Logic::PartnerLogic>());
+    if (const Config::PartnerDialogConfig* dialogs = Mgr::ConfigDataMgr::Instance().GetPartnerDialogConfig())
+        for (const Config::PartnerDialogData& dialog : dialogs->BaseItemList) player->SetOverPartnerDialog(dialog.Id);
     Mgr::GameMgr::Instance().SetPlayer(player);
     Mgr::GameRandom::SeedStandIns(7);
     return player;
@@ -86,17 +96,49 @@ struct Journey {
         screen.reset();
         ForgetPilgrim();
     }
-    // Keeps the pilgrim on a fresh leg with strength to spare, so that every timed frame walks.
+    // Keeps the pilgrim on a leg with strength to spare, so that the timed frames walk: a leg that ended,
+    // stands paused (a rest, a road item's event) or comes near its area marker begins afresh.
     void KeepWalking()
     {
         Logic::PlayerLogic* player = Mgr::GameMgr::Instance().Player();
-        if (player->curTravelDistance > 8000.f || player->distance < 10000 || !panel->IsTravel()) {
+        if (player->curTravelDistance > 4000.f || player->distance < 10000 || !panel->IsTravel() || panel->IsPauseTravel()) {
             player->distance = 100000;
             player->SetAttr(Logic::AttrType::Fatigue, 100, false);
+            panel->ClearTravelItem();
+            panel->ChangeTravelPauseState(false);
             panel->StartTravel();
             screen->GetHarness().StepFrames(15);
+            ++legs;
         }
     }
+    // One frame, counted: whether the leg walked in it, and the road items and weathers it brought.
+    template <typename F>
+    void CountFrame(F&& frame)
+    {
+        const Logic::PlayerLogic* player = Mgr::GameMgr::Instance().Player();
+        const float walked = player->curTravelDistance;
+        const std::size_t items = panel->TravelItems().size();
+        const WeatherType weather = player->CurWeatherType;
+        frame();
+        ++framesRun;
+        framesWalked += player->curTravelDistance > walked;
+        if (panel->TravelItems().size() > items) roadItems += panel->TravelItems().size() - items;
+        weathers += player->CurWeatherType != weather;
+    }
+    void Report(benchmark::State& state) const
+    {
+        state.counters["frames run"] = benchmark::Counter(static_cast<double>(framesRun));
+        state.counters["frames walked"] = benchmark::Counter(static_cast<double>(framesWalked));
+        state.counters["legs begun"] = benchmark::Counter(static_cast<double>(legs));
+        state.counters["road items"] = benchmark::Counter(static_cast<double>(roadItems));
+        state.counters["weathers"] = benchmark::Counter(static_cast<double>(weathers));
+    }
+
+    std::int64_t framesRun = 0;
+    std::int64_t framesWalked = 0;
+    std::int64_t legs = 0;
+    std::int64_t roadItems = 0;
+    std::int64_t weathers = 0;
 };
 
 void BM_JourneyFrameLogic(benchmark::State& state)
@@ -107,12 +149,14 @@ void BM_JourneyFrameLogic(benchmark::State& state)
         return;
     }
     journey.screen->Ui().SetRenderer(nullptr);
+    Engine::Testing::Harness& harness = journey.screen->GetHarness();
     for (auto _ : state) {
         state.PauseTiming();
         journey.KeepWalking();
         state.ResumeTiming();
-        journey.screen->GetHarness().StepFrames(1);
+        journey.CountFrame([&] { harness.StepFrames(1); });
     }
+    journey.Report(state);
 }
 BENCHMARK(BM_JourneyFrameLogic)->Unit(benchmark::kMicrosecond);
 
@@ -125,14 +169,16 @@ void BM_JourneyFrameDrawing(benchmark::State& state)
     }
     std::unique_ptr<Engine::Renderer> renderer = Engine::Renderer::Offscreen();
     journey.screen->Ui().SetRenderer(nullptr);
+    Engine::Testing::Harness& harness = journey.screen->GetHarness();
     for (auto _ : state) {
         state.PauseTiming();
         journey.KeepWalking();
-        journey.screen->GetHarness().StepFrames(1);
+        journey.CountFrame([&] { harness.StepFrames(1); });
         state.ResumeTiming();
         journey.screen->Ui().DrawTo(*renderer);
         benchmark::ClobberMemory();
     }
+    journey.Report(state);
 }
 BENCHMARK(BM_JourneyFrameDrawing)->Unit(benchmark::kMillisecond);
 
@@ -146,6 +192,9 @@ void BM_JourneyRunFrame(benchmark::State& state)
     JourneyRun run(view);
     std::int64_t items = 0;
     std::size_t weathers = 0;
+    std::int64_t framesRun = 0;
+    std::int64_t framesWalked = 0;
+    std::int64_t legs = 0;
     for (auto _ : state) {
         // A fresh leg with strength to spare, and the chatter answered as a party with nothing left to
         // say answers it, so that every timed frame walks. Not paused: pausing costs more than the frame,
@@ -157,10 +206,17 @@ void BM_JourneyRunFrame(benchmark::State& state)
             player->distance = 100000;
             player->SetAttr(Logic::AttrType::Fatigue, 100, false);
             run.StartTravel();
+            ++legs;
         }
         if (run.TalkingInterval() <= 1.f) run.SetTalkingInterval(10.f);
+        const float walked = player->curTravelDistance;
         run.Travelling(1.f / 60.f);
+        ++framesRun;
+        framesWalked += player->curTravelDistance > walked;
     }
+    state.counters["frames run"] = benchmark::Counter(static_cast<double>(framesRun));
+    state.counters["frames walked"] = benchmark::Counter(static_cast<double>(framesWalked));
+    state.counters["legs begun"] = benchmark::Counter(static_cast<double>(legs));
     state.counters["road items"] = benchmark::Counter(static_cast<double>(items + view.roadItems));
     state.counters["weathers"] = benchmark::Counter(static_cast<double>(weathers + view.weathers.size()));
     ForgetPilgrim();
