@@ -68,6 +68,7 @@ std::shared_ptr<AssetDetail::Operation> Assets::Request(
     std::type_index type, bool byLabels, std::string address, std::vector<std::string> labels,
     std::function<std::shared_ptr<const void>(std::vector<LoadedAsset<void>>)> makeList)
 {
+    ++counts_.requests;
     auto op = std::make_shared<AssetDetail::Operation>();
     op->type = type;
     op->byLabels = byLabels;
@@ -180,9 +181,11 @@ Assets::Erased Assets::LoadFile(std::type_index type, const std::string& address
 {
     auto loader = loaders_.find(type);
     if (loader == loaders_.end()) return Erased{nullptr, "no loader is registered for the type of " + address};
+    ++counts_.reads;
     auto read = AtomicFile::Read(path, kMaxAssetBytes);
     if (!read.ok()) return Erased{nullptr, "cannot load " + address + ": " + read.error().message};
     AssetFile file{address, path, std::move(read).value()};
+    ++counts_.parses;
     Erased e = loader->second(file);
     if (!e.asset && e.error.empty()) e.error = "cannot load " + address;
     if (!e.asset) e.error = "cannot load " + address + ": " + e.error;

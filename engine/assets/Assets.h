@@ -41,6 +41,14 @@ struct AssetLocation {
     std::filesystem::path path; // the default: <content>/<file>
 };
 
+// What the asset system has done so far: requests by address or labels, files read, and files turned
+// into assets by their loader (a request served by a live asset reads and makes nothing).
+struct AssetCounts {
+    std::size_t requests = 0;
+    std::size_t reads = 0;
+    std::size_t parses = 0;
+};
+
 // How a load completes. NextUpdate is the normal, asynchronous behaviour; the others are for tests.
 enum class AssetTestMode {
     NextUpdate, // completes at the next Update()
@@ -110,6 +118,7 @@ public:
     // Completes the loads requested before this call and runs their callbacks.
     void Update();
     std::size_t PendingCount() const { return pending_.size(); }
+    const AssetCounts& Counts() const { return counts_; }
 
     void SetTestMode(AssetTestMode mode) { mode_ = mode; }
     // A mode for one address, over the general one (LoadAll uses the general mode).
@@ -154,6 +163,7 @@ private:
     AssetTestMode mode_ = AssetTestMode::NextUpdate;
     std::unordered_map<std::string, AssetTestMode> addressModes_;
     LocationTransform transform_;
+    AssetCounts counts_;
 };
 
 } // namespace Engine

@@ -198,6 +198,37 @@ TEST_F(AssetsTest, LayersRegisterHowTheirTypesAreMade)
     EXPECT_EQ(again.Result().get(), panel.Result().get());
 }
 
+TEST_F(AssetsTest, ALiveAssetIsServedWithoutBeingReadOrParsedAgain)
+{
+    Assets assets(dir_);
+    auto held = assets.Load<nlohmann::ordered_json>("ConfirmPanel");
+    assets.Update();
+    ASSERT_TRUE(held.Succeeded());
+    for (int i = 0; i < 5; ++i) {
+        auto again = assets.Load<nlohmann::ordered_json>("ConfirmPanel");
+        assets.Update();
+        EXPECT_EQ(again.Result().get(), held.Result().get());
+    }
+    EXPECT_EQ(assets.Counts().requests, 6u);
+    EXPECT_EQ(assets.Counts().reads, 1u);
+    EXPECT_EQ(assets.Counts().parses, 1u);
+
+    // Once nobody holds it, the next load reads and parses the file again.
+    held.Release();
+    auto later = assets.Load<nlohmann::ordered_json>("ConfirmPanel");
+    assets.Update();
+    EXPECT_TRUE(later.Succeeded());
+    EXPECT_EQ(assets.Counts().reads, 2u);
+    EXPECT_EQ(assets.Counts().parses, 2u);
+
+    // A file that cannot be read is a read without a parse.
+    auto ghost = assets.Load<nlohmann::ordered_json>("Ghost");
+    assets.Update();
+    EXPECT_EQ(ghost.Status(), Engine::AssetStatus::Failed);
+    EXPECT_EQ(assets.Counts().reads, 3u);
+    EXPECT_EQ(assets.Counts().parses, 2u);
+}
+
 TEST_F(AssetsTest, TheLocationHookDecidesWhereEntriesAreRead)
 {
     Write("RemoteBundle/Config/GeneralConfig.json", R"({"name": "redirected"})");

@@ -2,8 +2,12 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UiTemplate.h"
 #include "framework/core/FrameworkAssets.h"
 #include "framework/ui/TemplateInstance.h"
+
+#include <functional>
+#include <memory>
 
 using namespace FrameworkTest;
 using Corvale::Framework::Runtime::HotFix::UI::InstantiateTemplate;
@@ -12,10 +16,38 @@ using Corvale::Framework::Runtime::HotFix::UI::TemplateInstance;
 namespace {
 
 constexpr const char* kTemplate = "UI/PanelA.json";
+constexpr const char* kCard = "UI/PanelB.json";
 
 class TemplateInstanceTest : public FrameworkFixture {
 protected:
     Engine::Assets& Assets() { return *Corvale::Framework::Runtime::FrameworkAssets(); }
+
+    // Opens the screen PanelA and gives back an object inside it for its cards.
+    Engine::GameObject* OpenScreen()
+    {
+        UI().Open<PanelA>();
+        EXPECT_TRUE(harness->StepUntil([&] { return UI().Get<PanelA>() != nullptr; }, 30, "the screen"));
+        // What opening a panel loads besides (the sort table) lands before the cards are counted.
+        EXPECT_TRUE(harness->StepUntil([&] { return Assets().PendingCount() == 0; }, 30, "the screen's loads"));
+        PanelA* screen = UI().Get<PanelA>();
+        return screen ? Engine::GameObject::Create("Content", screen->SceneObject()) : nullptr;
+    }
+    // Makes one card from kCard under the parent and waits for it.
+    void MakeCard(Engine::GameObject* parent)
+    {
+        Engine::Task<TemplateInstance> task = InstantiateTemplate(kCard, parent);
+        const TemplateInstance made = Run(task);
+        EXPECT_TRUE(made.ok()) << made.error();
+    }
+    // The card template as the asset system has it now, without keeping it.
+    std::weak_ptr<const Engine::UiTemplate> CardTemplate()
+    {
+        Engine::AssetHandle<Engine::UiTemplate> load = Assets().Load<Engine::UiTemplate>(kCard);
+        EXPECT_TRUE(harness->StepUntil([&] { return load.IsDone(); }, 30, "the card template"));
+        std::weak_ptr<const Engine::UiTemplate> seen = load.Result();
+        load.Release();
+        return seen;
+    }
 
     // Runs the helper to its end and hands back what it gave.
     TemplateInstance Run(Engine::Task<TemplateInstance>& task)
@@ -76,6 +108,53 @@ TEST_F(TemplateInstanceTest, AParentDestroyedWhileTheTemplateLoadsGetsNothingAnd
     // Nothing was made at the root in the parent's stead.
     EXPECT_EQ(scene->RootCount(), roots);
     EXPECT_EQ(harness->Log().Count(Engine::LogLevel::Error), errors);
+}
+
+TEST_F(TemplateInstanceTest, AnOpenScreenReadsAndParsesItsCardTemplateOnceForAllItsCards)
+{
+    Engine::GameObject* content = OpenScreen();
+    ASSERT_NE(content, nullptr);
+    const Engine::AssetCounts before = Assets().Counts();
+    for (int i = 0; i < 12; ++i) MakeCard(content);
+    EXPECT_EQ(content->ChildCount(), 12u);
+    EXPECT_EQ(Assets().Counts().reads - before.reads, 1u);
+    EXPECT_EQ(Assets().Counts().parses - before.parses, 1u);
+}
+
+TEST_F(TemplateInstanceTest, ATemplateOfCardsOutsideAnyScreenIsNotKept)
+{
+    Engine::GameObject* loose = Engine::GameObject::Create("Loose");
+    MakeCard(loose);
+    EXPECT_TRUE(CardTemplate().expired());
+}
+
+TEST_F(TemplateInstanceTest, AScreenThatClosesOrIsReleasedLetsItsTemplatesGo)
+{
+    struct Case {
+        const char* name;
+        std::function<void(UIComponent&)> end;
+    };
+    const Case cases[] = {
+        {"closed", [](UIComponent& ui) { ui.Close<PanelA>(); }},
+        {"released", [](UIComponent& ui) { ui.Release<PanelA>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::GameObject* content = OpenScreen();
+        ASSERT_NE(content, nullptr);
+        MakeCard(content);
+        const std::weak_ptr<const Engine::UiTemplate> kept = CardTemplate();
+        EXPECT_FALSE(kept.expired());
+        c.end(UI());
+        EXPECT_TRUE(kept.expired());
+
+        // Open again, the screen reads its card template once more.
+        Engine::GameObject* reopened = OpenScreen();
+        const Engine::AssetCounts before = Assets().Counts();
+        MakeCard(reopened);
+        EXPECT_EQ(Assets().Counts().reads - before.reads, 1u);
+        UI().Release<PanelA>();
+    }
 }
 
 } // namespace

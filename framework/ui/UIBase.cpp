@@ -50,6 +50,12 @@ void UIBase::AddDependency(std::shared_ptr<IDisposable> disposable)
     m_Disposables.push_back(std::move(disposable));
 }
 
+void UIBase::HoldTemplate(const std::string& address, const Engine::AssetHandle<Engine::UiTemplate>& load)
+{
+    if (released_ || !load.Succeeded()) return;
+    m_Templates.try_emplace(address, load);
+}
+
 void UIBase::ReleaseAllHandle()
 {
     for (InstanceHandle& handle : m_Handles) {
@@ -121,6 +127,7 @@ void UIBase::Release()
     life_.reset();
     lifetime_.reset();
     ReleaseAllHandle();
+    ReleaseTemplates();
     auto disposables = std::move(m_Disposables);
     m_Disposables.clear();
     for (auto& disposable : disposables) {

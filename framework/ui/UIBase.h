@@ -48,6 +48,12 @@ public:
     void AddDependency(InstanceHandle handle);
     void AddDependency(std::shared_ptr<IDisposable> disposable);
     void ReleaseAllHandle();
+    // The templates of what is made inside the element, one hold per address: while it is held, a
+    // later instance of the same template is served from the asset system's cache instead of being
+    // read and parsed again. Release and ReleaseTemplates let them go.
+    void HoldTemplate(const std::string& address, const Engine::AssetHandle<Engine::UiTemplate>& load);
+    bool HoldsTemplate(const std::string& address) const { return m_Templates.count(address) != 0; }
+    void ReleaseTemplates() { m_Templates.clear(); }
 
     // --- the element's side of the message bus
     void RegisterUIMessageReceiver(const std::string& messageKey, const MessageReceiver& messageReceiver);
@@ -109,6 +115,7 @@ private:
 
     Engine::Ref<Engine::GameObject> m_SceneObject;
     std::vector<InstanceHandle> m_Handles;
+    std::map<std::string, Engine::AssetHandle<Engine::UiTemplate>> m_Templates;
     std::vector<std::shared_ptr<IDisposable>> m_Disposables;
     std::map<std::string, std::vector<MessageReceiver>> m_RegisteredUIMessageReceivers;
     std::vector<std::unique_ptr<UIBase>> ownedChildren_;

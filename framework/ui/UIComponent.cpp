@@ -272,6 +272,8 @@ void UIComponent::Close(std::type_index type, const std::any& userData, FormCall
         if (handle->Status == UIFromStatus::Open) {
             RemoveFromOpen(handle, ignoreOpenMode);
             handle->Status = UIFromStatus::Close;
+            // A closed panel waits in standby; what its cards were made from need not wait with it.
+            if (handle->UIFormBase) handle->UIFormBase->ReleaseTemplates();
         }
         break;
     case UIFromStatus::Close: break;
