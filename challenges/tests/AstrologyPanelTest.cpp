@@ -168,6 +168,7 @@ TEST_F(AstrologyPanelTest, TheStarsAreCastOnceThenConfirmWaitsForACardAndHandsBa
         // Confirm shows, but takes no tap before a card is chosen.
         EXPECT_TRUE(Shown(kConfirmBtn));
         EXPECT_FALSE(ConfirmInteractable());
+        if (c.picture != nullptr) ExpectMatchesReference(std::string(c.picture) + "Dealt");
         Tap(kConfirmBtn);
         StepSeconds(1.f);
         EXPECT_FALSE(Covered());
