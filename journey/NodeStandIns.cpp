@@ -144,13 +144,6 @@ OutcomePara NodeFormStandInPanel::Offer(NodeForm form, const std::any& payload)
         para = Game("工坊", "做成了", "没做成");
         para.notice = "工坊将在之后的版本中加入，\n请直接选择结果。";
         break;
-    case NodeForm::Astrology:
-        para.title = "占星";
-        para.notice = "占星将在之后的版本中加入，\n请直接选择结果。";
-        para.outcomes.push_back({"如愿以偿", Result(0)});
-        para.outcomes.push_back({"事与愿违", Result(1)});
-        para.outcomes.push_back({"不选星牌", [] { Logic::LogicContext::Send(kContinue, std::any()); }});
-        break;
     }
     return para;
 }

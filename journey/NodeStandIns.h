@@ -23,7 +23,6 @@ enum class NodeForm {
     HitDragon,
     Pharmacy,
     Workshop,
-    Astrology,
 };
 
 class NodeFormStandInPanel : public OutcomeStandInPanel {
@@ -69,6 +68,5 @@ class FootlogStandInPanel final : public NodeStandIn<FootlogStandInPanel, NodeFo
 class HitDragonStandInPanel final : public NodeStandIn<HitDragonStandInPanel, NodeForm::HitDragon> {};
 class PharmacyStandInPanel final : public NodeStandIn<PharmacyStandInPanel, NodeForm::Pharmacy> {};
 class WorkshopStandInPanel final : public NodeStandIn<WorkshopStandInPanel, NodeForm::Workshop> {};
-class AstrologyStandInPanel final : public NodeStandIn<AstrologyStandInPanel, NodeForm::Astrology> {};
 
 } // namespace Halvek

@@ -427,9 +427,13 @@ matrix = [["VeryGood", "MiddleGood", "LittleGood", "Normal", "Bad", "VeryBad"][i
 write("AstrologyConfig", {"$class": "AstrologyConfig", "BaseItemList": [
     {"Id": 0, "Note": "小吉", "AstEveType": "Small", "ResultType": "Good", "Desc": "途中捡到些盘缠", "RangeValue": {"MinValue": 5, "MaxValue": 10}, "MainStarType": "Treasure"},
     {"Id": 1, "Note": "中凶", "AstEveType": "Middle", "ResultType": "Bad", "Desc": "名声受损", "RangeValue": {"MinValue": 3, "MaxValue": 6}, "MainStarType": "Reputation"},
-    {"Id": 2, "Note": "大吉", "AstEveType": "Large", "ResultType": "Good", "Desc": "气力大增", "RangeValue": {"MinValue": 10, "MaxValue": 20}, "MainStarType": "Strength"}],
+    {"Id": 2, "Note": "大吉", "AstEveType": "Large", "ResultType": "Good", "Desc": "气力大增", "RangeValue": {"MinValue": 10, "MaxValue": 20}, "MainStarType": "Strength"},
+    {"Id": 3, "Note": "中吉", "AstEveType": "Middle", "ResultType": "Good", "Desc": "沿途施主慕名相迎", "RangeValue": {"MinValue": 3, "MaxValue": 6}, "MainStarType": "Reputation"},
+    {"Id": 4, "Note": "大凶", "AstEveType": "Large", "ResultType": "Bad", "Desc": "行囊恐遭盗贼", "RangeValue": {"MinValue": 10, "MaxValue": 20}, "MainStarType": "Treasure"},
+    {"Id": 5, "Note": "平", "AstEveType": "Small", "ResultType": "Bad", "Desc": "脚下山路平平", "RangeValue": {"MinValue": 1, "MaxValue": 3}, "MainStarType": "Strength"}],
     "MainStarDatas": [{"Id": 0, "Name": "财帛星", "MainStarType": "Treasure"}, {"Id": 1, "Name": "声名星", "MainStarType": "Reputation"},
-                      {"Id": 2, "Name": "力士星", "MainStarType": "Strength"}],
+                      {"Id": 2, "Name": "力士星", "MainStarType": "Strength"}, {"Id": 7, "Name": "天府星", "MainStarType": "Treasure"},
+                      {"Id": 8, "Name": "太阳星", "MainStarType": "Reputation"}, {"Id": 9, "Name": "武曲星", "MainStarType": "Strength"}],
     "AuxStarDatas": [{"Id": i, "Name": n, "AuxStarType": t} for i, (n, t) in enumerate(
         [("天喜", "VeryGood"), ("红鸾", "MiddleGood"), ("文曲", "LittleGood"), ("太阴", "Normal"), ("擎羊", "Bad"), ("陀罗", "VeryBad")])],
     "LabledMatrix": matrix})

@@ -3,6 +3,7 @@
 
 #include "FrontDoorFixture.h"
 
+#include "challenges/AstrologyPanel.h"
 #include "challenges/FightPanel.h"
 #include "data/config/MetaRecords.h"
 #include "data/logic/PlayerLogic.h"
@@ -440,4 +441,121 @@ TEST_F(FightLife, AFightOfTheStoryPlaysOnItsScreenAndItsResultPicksTheBranch)
     EXPECT_EQ(Mgr::GameMgr::Instance().Player()->curFightEndState, FightEndState::Lose);
     EXPECT_EQ(Node(), "lose");
     EXPECT_FLOAT_EQ(harness->GetApp().TimeScale(), 1.f);
+}
+
+namespace {
+
+const std::string kStars = kRoot + "AstrologyPanel/";
+
+class AstrologyLife : public FightLife {
+protected:
+    bool Shown(const std::string& path) { return driver->CenterOf(path).has_value(); }
+    bool Covered() { return UI().Get<TransitionPanel>() != nullptr; }
+    // Taps option `i` of the newest card once the card has come in and takes the choice.
+    void Choose(int i)
+    {
+        const std::string option = "InfoSView/Viewport/Content/InfoUI/ChoosePart/Option" + std::to_string(i);
+        ASSERT_TRUE(harness->StepUntil(
+            [this, &option] {
+            Engine::GameObject* o = Journey()->SceneObject()->Find(option);
+            const UI::OptionInfo* info = o != nullptr ? o->GetComponent<UI::OptionInfo>() : nullptr;
+            return info != nullptr && info->CanClick() && driver->Click(kRoot + "MainPanel/" + option);
+            },
+            300, "option " + std::to_string(i)));
+    }
+    // From the first card of the event at the city gate: the polite answer, the fortune-teller's offer
+    // taken, and the astrology screen it opens.
+    void ToTheStars()
+    {
+        ASSERT_EQ(Node(), "start");
+        ASSERT_TRUE(driver->Click(kNewestCard)) << driver->LastFailure();
+        Choose(1);
+        // The thanks are a card to tap; the offer follows it.
+        ASSERT_TRUE(harness->StepUntil(
+            [this] {
+            if (Node() == "thank") driver->Click(kNewestCard);
+            return Node() == "gate";
+            },
+            300, "the fortune-teller"));
+        harness->StepSeconds(1.f);
+        driver->Screenshot(Artifact("astrology-offer.png"));
+        Choose(0);
+        ASSERT_TRUE(harness->StepUntil([this] { return Shown(kStars + "ChoosePart/DownRim/Start") && !Covered(); }, 300,
+                                       "the astrology screen"));
+    }
+    // Reads the stars by taps and confirms the card of the aimed fortune, or another one; back on the
+    // journey, the node has gone on to `node`.
+    void ReadTheStars(bool aimed, const std::string& node, const std::string& shot)
+    {
+        ASSERT_TRUE(driver->Click(kStars + "ChoosePart/DownRim/Start")) << driver->LastFailure();
+        ASSERT_TRUE(
+            harness->StepUntil([this] { return Shown(kStars + "ResultPart/ConfirmStar") && !Covered(); }, 300, "the reading"));
+        EXPECT_FALSE(driver->ReadText(kStars + "ResultPart/SecondStar/Info").value_or("").empty());
+        driver->Screenshot(Artifact(shot + "-reading.png"));
+        ASSERT_TRUE(driver->Click(kStars + "ResultPart/ConfirmStar")) << driver->LastFailure();
+        ASSERT_TRUE(harness->StepUntil([this] { return Shown(kStars + "ChoosePart/CardArea/FstCard"); }, 60, "the cards"));
+        AstrologyPanel* panel = UI().Get<AstrologyPanel>();
+        ASSERT_NE(panel, nullptr);
+        const char* const names[] = {"FstCard", "SecCard", "TrdCard", "fthCard"};
+        int tapped = -1;
+        for (int i = 0; i < 4 && tapped < 0; ++i) {
+            if ((panel->Cards()[static_cast<std::size_t>(i)]->CurType() == panel->AimType()) == aimed) tapped = i;
+        }
+        ASSERT_GE(tapped, 0);
+        ASSERT_TRUE(driver->Click(kStars + "ChoosePart/CardArea/" + names[tapped])) << driver->LastFailure();
+        harness->StepSeconds(0.5f);
+        driver->Screenshot(Artifact(shot + "-cards.png"));
+        ASSERT_TRUE(driver->Click(kStars + "ChoosePart/DownRim/Confirm")) << driver->LastFailure();
+        ASSERT_TRUE(
+            harness->StepUntil([this, node] { return UI().Get<AstrologyPanel>() == nullptr && !Covered() && Node() == node; },
+                               300, "the journey on " + node));
+    }
+    // The app starts again on the saves and the life is continued from the hub.
+    void ContinueAfterRestart()
+    {
+        Mgr::ProfileMgr::Get().Flush();
+        Restart();
+        ToHub();
+        ASSERT_TRUE(driver->Click(kHubStart)) << driver->LastFailure();
+        ASSERT_TRUE(StepUntilDialog(BeginSecondPage::kContinueAsk));
+        Answer(kConfirm);
+        ASSERT_TRUE(StepUntilJourney());
+        ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<LoadingPanel>() == nullptr; }, 300, "the loading cover to go"));
+    }
+};
+
+} // namespace
+
+// The fortune-teller at the city gate of the default story opens the astrology screen; the stars are
+// cast and a card chosen by taps, and the card picks the branch. A life that quits on the screen finds
+// it again when the event is replayed.
+TEST_F(AstrologyLife, TheStarsAtTheGateAreReadOnTheirScreenAndTheChosenCardPicksTheBranch)
+{
+    Start();
+    ToHub();
+    ToFirstCard();
+    if (HasFatalFailure()) return;
+
+    ResumeInside("evt-0_0-main");
+    if (HasFatalFailure()) return;
+    ToTheStars();
+    if (HasFatalFailure()) return;
+    ReadTheStars(true, "met", "astrology-met");
+    if (HasFatalFailure()) return;
+    const int wish = Mgr::GameMgr::Instance().Player()->GetAttr(Logic::AttrType::Wish);
+    ASSERT_TRUE(harness->StepUntil([this] { return driver->Click(kNewestCard) && Node() != "met"; }, 300, "the blessing"));
+    EXPECT_EQ(Mgr::GameMgr::Instance().Player()->GetAttr(Logic::AttrType::Wish), wish + 1);
+
+    // The app quits while the stars are open: the replay brings the screen back, and the other card
+    // leads the other way.
+    ResumeInside("evt-0_0-main");
+    if (HasFatalFailure()) return;
+    ToTheStars();
+    if (HasFatalFailure()) return;
+    ContinueAfterRestart();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(harness->StepUntil([this] { return Shown(kStars + "ChoosePart/DownRim/Start") && !Covered(); }, 600,
+                                   "the astrology screen again"));
+    EXPECT_EQ(Node(), "stars");
+    ReadTheStars(false, "missed", "astrology-missed");
 }

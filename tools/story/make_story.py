@@ -69,6 +69,14 @@ def waves(nid, mains, extras, win, lose, draw):
             [win, lose, draw])
 
 
+def astrology(nid, eve_id, met, missed):
+    """Reads the stars of the astrology event eve_id (-1: a random one); met when the aimed card is chosen."""
+    return (nid, "AstrologyNode", {"Id": eve_id,
+                                   "conditions": [{"type": "AstEndCondition", "AstEndType": "Satisfied"},
+                                                  {"type": "AstEndCondition", "AstEndType": "Unsatisfied"}]},
+            [met, missed])
+
+
 def act(nid, action, nxt=None):
     return (nid, "ActionNode", {"action": action}, [nxt] if nxt else [])
 
@@ -187,7 +195,13 @@ area(0, "长安城外", "City", "First", [], [
         act("coin", money(15), "coin2"),
         say("coin2", "老丈笑道：“*路上*用得着。”你把铜钱贴身收好。", "novice"),
         say("thank", "老丈点头：“有*志气*。”你心中一暖。", "will"),
-        act("will", gain("Willpower", 2), "novice"),
+        act("will", gain("Willpower", 2), "gate"),
+        # The fortune-teller at the gate: the stars of a random omen, read on the astrology screen.
+        choose("gate", "城门边有个*卦摊*，卦师招呼你坐下卜问前程。", [("坐下卜一卦", "stars"), ("摆手走开", "novice")]),
+        astrology("stars", -1, "met", "missed"),
+        say("met", "卦师抚掌笑道：“星象应验，此去必有*福报*。”", "blessed"),
+        act("blessed", gain("Wish", 1), "novice"),
+        say("missed", "卦师摇头叹道：“星象难明，*前路*多加小心。”", "novice"),
         say("novice", "城楼上飞下一只*白鹤*，落在你的肩头，不肯离去。", "join"),
         act("join", join(13)),
         # The short cut over the hills: a fight few can win this early, and death if it is lost.
@@ -197,7 +211,7 @@ area(0, "长安城外", "City", "First", [], [
         say("mauled", "妖风把你卷上半空，又重重*摔下*。", "dead"),
         act("dead", DEAD, "why"),
         die_card("why", "被妖风卷下山崖"),
-    ], max_nodes=16),
+    ], max_nodes=20),
     graph(sid(0, "main-b"), "渭水渡口", [
         say("start", "*渭水*边只有一条破船，船家要价不低。", "luck"),
         check("luck", attr_over("Luck", 8), "cheap", "dear"),

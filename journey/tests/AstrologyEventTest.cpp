@@ -1,0 +1,98 @@
+// An astrology node of a small story: it opens the astrology screen behind a transition with its
+// event id, continues on the branch of the result the screen hands back, and a life that quit while
+// the screen was open opens it again when the event is replayed.
+
+#include "journey/tests/StoryFixture.h"
+
+#include "data/logic/PlayerLogic.h"
+#include "data/mgr/ProfileMgr.h"
+#include "events/graph/EventReplay.h"
+
+#include <algorithm>
+#include <any>
+#include <string>
+
+namespace Halvek::Testing {
+namespace {
+
+class AstrologyEventTest : public StoryFixture {
+protected:
+    // The journey screen of a life resumed inside the astrology event, on its first card.
+    MainPanel* OpenOnTheEvent()
+    {
+        Player().hasTriggerFirstEvent = true;
+        Player().curEventGuid = "s-astrology";
+        Player().curEventNodeOptions.clear();
+        MainPanel* panel = OpenPanel<MainPanel>();
+        if (panel != nullptr) StepUntilCards(1);
+        return panel;
+    }
+    // Reads the saves back as the next start of the app would and opens the journey screen on them.
+    MainPanel* RestartOnTheSaves()
+    {
+        UI().Close<MainPanel>();
+        UI().Release<MainPanel>();
+        Step(2);
+        Mgr::ProfileMgr::Get().Flush();
+        Mgr::ProfileMgr reader;
+        reader.LoadAllPlayerLogic();
+        if (!reader.PlayerSave()) return nullptr;
+        Mgr::GameMgr::Instance().SetPlayer(reader.PlayerSave());
+        Event::EventReplay::SetRevertEventOver(false);
+        MainPanel::ChoosedInfoUis.clear();
+        return OpenPanel<MainPanel>();
+    }
+    long AstrologyOpens() const { return std::count(channel.opened.begin(), channel.opened.end(), "AstrologyPanel"); }
+    // Taps the card before the node and waits for the screen to be asked for behind the cover.
+    bool ReachTheStars()
+    {
+        const long before = AstrologyOpens();
+        if (!TapNewestCard()) return false;
+        return harness->StepUntil([this, before] { return AstrologyOpens() > before; }, 120, "the astrology screen");
+    }
+};
+
+} // namespace
+
+TEST_F(AstrologyEventTest, TheNodeOpensTheScreenWithItsEventAndGoesOnByTheResult)
+{
+    struct Case {
+        std::any result;
+        const char* node;
+    };
+    // No card chosen (nothing handed back) reads as the first branch.
+    const Case cases[] = {{0, "met"}, {1, "missed"}, {std::any(), "met"}};
+    for (const Case& c : cases) {
+        ASSERT_NE(OpenOnTheEvent(), nullptr);
+        ASSERT_TRUE(ReachTheStars());
+        EXPECT_EQ(Node(), "stars");
+        const int* id = std::any_cast<int>(&channel.paras.back());
+        ASSERT_NE(id, nullptr);
+        EXPECT_EQ(*id, 2);
+        Logic::LogicContext::Send("MainPanelContinueEvent", c.result);
+        EXPECT_EQ(Node(), c.node);
+        UI().Close<MainPanel>();
+        UI().Release<MainPanel>();
+        Step(2);
+    }
+}
+
+TEST_F(AstrologyEventTest, ALifeThatQuitOnTheStarsOpensThemAgainAndTakesTheNewResult)
+{
+    ASSERT_NE(OpenOnTheEvent(), nullptr);
+    ASSERT_TRUE(ReachTheStars());
+    const long opens = AstrologyOpens();
+
+    // The app quits while the screen is open; the next start replays the event up to the node.
+    ASSERT_NE(RestartOnTheSaves(), nullptr);
+    ASSERT_TRUE(harness->StepUntil([] { return MainPanel::RevertEventOver(); }, 600, "the replay"));
+    ASSERT_TRUE(harness->StepUntil([this, opens] { return AstrologyOpens() > opens; }, 300, "the screen again"));
+    EXPECT_EQ(Node(), "stars");
+    EXPECT_EQ(*std::any_cast<int>(&channel.paras.back()), 2);
+
+    Logic::LogicContext::Send("MainPanelContinueEvent", 1);
+    EXPECT_EQ(Node(), "missed");
+    EXPECT_EQ(Player().curEventNodeOptions.back()->OptionIndex, 1);
+}
+
+} // namespace Halvek::Testing
