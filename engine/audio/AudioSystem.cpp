@@ -5,6 +5,8 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -49,7 +51,12 @@ AudioSystem::AudioSystem() : app_(App::Current())
         UseDevice(std::make_unique<NullAudioDevice>());
     } else {
         device_ = std::make_unique<PendingAudioDevice>();
-        StartProbe(Opener() ? Opener() : [] { return std::unique_ptr<AudioDevice>(SdlAudioDevice::Open()); });
+        StartProbe(Opener() ? Opener() : [] {
+            std::unique_ptr<AudioDevice> device = SdlAudioDevice::Open();
+            // SDL keeps its error text per thread and frees it only on threads it made itself.
+            SDL_TLSCleanup();
+            return device;
+        });
     }
     if (app_) {
         hookId_ = app_->AddHook(FramePhase::Clocks, [this](float) {
