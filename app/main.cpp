@@ -242,6 +242,8 @@ int main(int argc, char** argv)
     }
 
     root.reset();
+    // The app and its sound outlive this scope; the mixer closes (and its probe ends) while SDL still runs.
+    if (Engine::AudioSystem* audio = Engine::AudioSystem::Find()) audio->CloseDevice();
     screen.reset();
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();

@@ -1,9 +1,9 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 
@@ -35,10 +35,16 @@ bool WavLength(const std::filesystem::path& path, float& seconds)
 // Seconds of a compressed file, by SDL_mixer's music decoder.
 bool MusicLength(const std::filesystem::path& path, float& seconds)
 {
-    Mix_Music* music = Mix_LoadMUS(path.string().c_str());
+    const MixerLibrary* mix = MixerLibrary::Get();
+    if (!mix) {
+        SDL_SetError("%s", MixerLibrary::LoadError().c_str());
+        return false;
+    }
+    std::lock_guard lock(MixerLibrary::SetupLock());
+    Mix_Music* music = mix->LoadMUS(path.string().c_str());
     if (!music) return false;
-    const double duration = Mix_MusicDuration(music);
-    Mix_FreeMusic(music);
+    const double duration = mix->MusicDuration(music);
+    mix->FreeMusic(music);
     if (duration <= 0.0) return false;
     seconds = static_cast<float>(duration);
     return true;
@@ -78,7 +84,8 @@ AudioClip::~AudioClip()
 Mix_Chunk* AudioClip::Chunk()
 {
     if (!chunk_ && !chunkFailed_) {
-        chunk_ = Mix_LoadWAV(path_.string().c_str());
+        // Asked only by the open SDL device, which has the mixer loaded.
+        chunk_ = MixerLibrary::Get()->LoadWAV(path_.string().c_str());
         if (!chunk_) {
             chunkFailed_ = true;
             Log::Error("audio clip " + path_.string() + " cannot be decoded: " + Mix_GetError());
@@ -89,7 +96,7 @@ Mix_Chunk* AudioClip::Chunk()
 
 void AudioClip::ReleaseChunk()
 {
-    if (chunk_) Mix_FreeChunk(chunk_);
+    if (chunk_) MixerLibrary::Get()->FreeChunk(chunk_);
     chunk_ = nullptr;
 }
 

@@ -1,10 +1,10 @@
 #include "engine/audio/AudioDevice.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 
@@ -57,26 +57,33 @@ int MixVolume(float volume)
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open()
 {
+    const MixerLibrary* mix = MixerLibrary::Get();
+    if (!mix) {
+        Log::Info("no sound device: " + MixerLibrary::LoadError());
+        return nullptr;
+    }
+    std::lock_guard lock(MixerLibrary::SetupLock());
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Info(std::string("no sound device: ") + SDL_GetError());
         return nullptr;
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    mix->Init(MIX_INIT_OGG);
+    if (mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         Log::Info(std::string("no sound device: ") + Mix_GetError());
-        Mix_Quit();
+        mix->Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    Mix_AllocateChannels(kChannels);
-    return std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice());
+    mix->AllocateChannels(kChannels);
+    return std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice(*mix));
 }
 
 SdlAudioDevice::~SdlAudioDevice()
 {
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
-    Mix_Quit();
+    std::lock_guard lock(MixerLibrary::SetupLock());
+    mix_.HaltChannel(-1);
+    mix_.CloseAudio();
+    mix_.Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -92,12 +99,12 @@ int SdlAudioDevice::Play(AudioClip& clip, bool loop, float volume)
 {
     Mix_Chunk* chunk = clip.Chunk();
     if (!chunk) return -1;
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    const int channel = mix_.PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0 || channel >= kChannels) {
         Log::Warning("every sound channel is busy; " + clip.Name() + " stays silent");
         return -1;
     }
-    Mix_Volume(channel, MixVolume(volume));
+    mix_.Volume(channel, MixVolume(volume));
     const int use = ++uses_[channel] & 0xFFFFF;
     uses_[channel] = use;
     return (use << kChannelBits) | channel;
@@ -105,22 +112,22 @@ int SdlAudioDevice::Play(AudioClip& clip, bool loop, float volume)
 
 void SdlAudioDevice::Stop(int voice)
 {
-    if (int channel = Channel(voice); channel >= 0) Mix_HaltChannel(channel);
+    if (int channel = Channel(voice); channel >= 0) mix_.HaltChannel(channel);
 }
 
 void SdlAudioDevice::Pause(int voice)
 {
-    if (int channel = Channel(voice); channel >= 0) Mix_Pause(channel);
+    if (int channel = Channel(voice); channel >= 0) mix_.Pause(channel);
 }
 
 void SdlAudioDevice::Resume(int voice)
 {
-    if (int channel = Channel(voice); channel >= 0) Mix_Resume(channel);
+    if (int channel = Channel(voice); channel >= 0) mix_.Resume(channel);
 }
 
 void SdlAudioDevice::SetVolume(int voice, float volume)
 {
-    if (int channel = Channel(voice); channel >= 0) Mix_Volume(channel, MixVolume(volume));
+    if (int channel = Channel(voice); channel >= 0) mix_.Volume(channel, MixVolume(volume));
 }
 
 } // namespace Engine

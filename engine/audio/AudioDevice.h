@@ -7,6 +7,7 @@
 namespace Engine {
 
 class AudioClip;
+struct MixerLibrary;
 
 // Where sources send their sound. Play heads, ends and loops are kept by the sources on frame time, so
 // every device gives the same `isPlaying` and end times; a device only makes (or does not make) sound.
@@ -47,10 +48,28 @@ private:
     std::vector<Voice> voices_;
 };
 
+// Stands in while the sound device is still being probed: it hands out voices and makes no sound. The
+// sources keep their own play state, so when the device is decided the system starts every voice still
+// playing there (AudioSystem).
+class PendingAudioDevice final : public AudioDevice {
+public:
+    std::string Name() const override { return "pending"; }
+    int Play(AudioClip&, bool, float) override { return static_cast<int>(next_++ & 0x7FFFFFFFu); }
+    void Stop(int) override {}
+    void Pause(int) override {}
+    void Resume(int) override {}
+    void SetVolume(int, float) override {}
+
+private:
+    unsigned next_ = 0;
+};
+
 // SDL_mixer on the machine's sound device.
 class SdlAudioDevice final : public AudioDevice {
 public:
-    // Null when no sound device can be opened.
+    // Null when no sound device can be opened. Safe on a worker thread while the main thread draws; it
+    // loads the mixer library on first use (the game does not link it, so runs without sound never load
+    // it nor the decoders it pulls in).
     static std::unique_ptr<SdlAudioDevice> Open();
     ~SdlAudioDevice() override;
 
@@ -62,12 +81,13 @@ public:
     void SetVolume(int voice, float volume) override;
 
 private:
-    SdlAudioDevice() = default;
+    explicit SdlAudioDevice(const MixerLibrary& mix) : mix_(mix) {}
     // A voice is a mixer channel and the channel's use count when it started, so that a handle never
     // reaches a sound that took the channel over after its own ended.
     int Channel(int voice) const;
 
     static constexpr int kChannels = 32;
+    const MixerLibrary& mix_;
     std::vector<int> uses_ = std::vector<int>(kChannels, 0);
 };
 

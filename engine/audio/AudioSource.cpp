@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSource.h"
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 
@@ -117,6 +118,13 @@ float AudioSource::DeviceVolume() const
 void AudioSource::StartVoice()
 {
     voice_ = AudioSystem::Get().Device().Play(*clip_, loop_, DeviceVolume());
+}
+
+void AudioSource::MoveToDevice(AudioDevice& device)
+{
+    if (voice_ < 0) return;
+    voice_ = device.Play(*clip_, loop_, DeviceVolume());
+    if (voice_ >= 0 && paused_) device.Pause(voice_);
 }
 
 void AudioSource::StopVoice()

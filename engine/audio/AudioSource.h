@@ -7,6 +7,8 @@
 
 namespace Engine {
 
+class AudioDevice;
+
 // Plays one clip at a time on the world's audio device. Its play head moves with the frame's unscaled
 // time times its pitch, whatever the device, so `IsPlaying()` turns false when the clip's time has run
 // out (or never, while it loops). A source switched off or destroyed stops.
@@ -52,6 +54,8 @@ public:
     // --- used by the audio system
     void AdvanceAudio(float unscaledDt);
     void ForgetDevice() { voice_ = -1; }
+    // The system changed its device: the voice this source holds on the old one starts again on it.
+    void MoveToDevice(AudioDevice& device);
 
 protected:
     void OnEnable() override;

@@ -5,6 +5,8 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +19,12 @@ bool& UseNull()
 {
     static bool useNull = false;
     return useNull;
+}
+
+AudioSystem::DeviceOpener& Opener()
+{
+    static AudioSystem::DeviceOpener opener;
+    return opener;
 }
 
 bool DummyDriver()
@@ -32,22 +40,84 @@ void AudioSystem::SetUseNullDevice(bool useNull)
     UseNull() = useNull;
 }
 
+void AudioSystem::SetDeviceOpener(DeviceOpener opener)
+{
+    Opener() = std::move(opener);
+}
+
 AudioSystem::AudioSystem() : app_(App::Current())
 {
-    if (!UseNull() && !DummyDriver()) device_ = SdlAudioDevice::Open();
-    if (!device_) device_ = std::make_unique<NullAudioDevice>();
-    Log::Info("audio device: " + device_->Name());
+    if (UseNull() || (!Opener() && DummyDriver())) {
+        UseDevice(std::make_unique<NullAudioDevice>());
+    } else {
+        device_ = std::make_unique<PendingAudioDevice>();
+        StartProbe(Opener() ? Opener() : [] {
+            std::unique_ptr<AudioDevice> device = SdlAudioDevice::Open();
+            // SDL keeps its error text per thread and frees it only on threads it made itself.
+            SDL_TLSCleanup();
+            return device;
+        });
+    }
     if (app_) {
-        hookId_ = app_->AddHook(FramePhase::Clocks, [this](float) { Advance(app_->UnscaledDeltaTime()); });
+        hookId_ = app_->AddHook(FramePhase::Clocks, [this](float) {
+            PollProbe();
+            Advance(app_->UnscaledDeltaTime());
+        });
     }
 }
 
 AudioSystem::~AudioSystem()
 {
     if (app_ && App::Current() == app_) app_->RemoveHook(hookId_);
+    if (probe_.joinable()) probe_.join();
     for (const Ref<AudioSource>& ref : sources_) {
         if (AudioSource* s = ref.Get()) s->ForgetDevice();
     }
+}
+
+// The answer is polled rather than posted to the main-thread queue, so that a system that goes before
+// its probe ends leaves nothing behind that would reach it.
+void AudioSystem::StartProbe(DeviceOpener opener)
+{
+    probe_ = std::thread([this, opener = std::move(opener)] {
+        probedDevice_ = opener();
+        probed_.store(true, std::memory_order_release);
+    });
+}
+
+void AudioSystem::PollProbe()
+{
+    if (!probe_.joinable() || !probed_.load(std::memory_order_acquire)) return;
+    probe_.join();
+    UseDevice(std::move(probedDevice_));
+}
+
+void AudioSystem::WaitForDevice()
+{
+    if (!probe_.joinable()) return;
+    probe_.join();
+    UseDevice(std::move(probedDevice_));
+}
+
+void AudioSystem::UseDevice(std::unique_ptr<AudioDevice> device)
+{
+    const bool replacing = device_ != nullptr;
+    device_ = device ? std::move(device) : std::make_unique<NullAudioDevice>();
+    Log::Info("audio device: " + device_->Name());
+    if (!replacing) return;
+    for (const Ref<AudioSource>& ref : sources_) {
+        if (AudioSource* s = ref.Get()) s->MoveToDevice(*device_);
+    }
+}
+
+void AudioSystem::CloseDevice()
+{
+    if (probe_.joinable()) probe_.join();
+    probedDevice_.reset();
+    for (const Ref<AudioSource>& ref : sources_) {
+        if (AudioSource* s = ref.Get()) s->ForgetDevice();
+    }
+    device_ = std::make_unique<NullAudioDevice>();
 }
 
 AudioSystem& AudioSystem::Get()
