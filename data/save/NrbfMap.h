@@ -234,7 +234,26 @@ private:
         const std::type_info* root = nullptr;
         bool reading = true;
     };
+    // A graph's objects by address; a view's by their place in the stream, without a node each.
+    Shared* FindShared(const Engine::NrbfClass* cls)
+    {
+        auto it = shared_.find(cls);
+        return it == shared_.end() ? nullptr : &it->second;
+    }
+    void AddShared(const Engine::NrbfClass* cls, Shared entry) { shared_.emplace(cls, std::move(entry)); }
+    Shared* FindShared(const Engine::NrbfView::Object* cls)
+    {
+        const std::size_t i = cls->Index();
+        return i < sharedInView_.size() && sharedInView_[i].root ? &sharedInView_[i] : nullptr;
+    }
+    void AddShared(const Engine::NrbfView::Object* cls, Shared entry)
+    {
+        const std::size_t i = cls->Index();
+        if (i >= sharedInView_.size()) sharedInView_.resize(i + 1);
+        sharedInView_[i] = std::move(entry);
+    }
     std::unordered_map<const void*, Shared> shared_;
+    std::vector<Shared> sharedInView_;
     // Layouts whose members were already compared with the schema (unknown and missing ones logged).
     std::unordered_map<const void*, bool> checked_;
     std::string error_;
@@ -411,13 +430,13 @@ bool GraphReader::Get(const V& v, T& out)
         if (v.IsNull()) return true;
         const auto* cls = v.AsClass();
         if (!cls) return Fail(std::string("expected an object of ") + SaveClass<C>::name);
-        if (auto it = shared_.find(cls); it != shared_.end()) {
-            if (it->second.root != &typeid(Root)) return Fail("one object is used as two different classes");
-            auto root = std::static_pointer_cast<Root>(it->second.object);
+        if (const Shared* found = FindShared(cls)) {
+            if (found->root != &typeid(Root)) return Fail("one object is used as two different classes");
+            auto root = std::static_pointer_cast<Root>(found->object);
             if constexpr (std::is_polymorphic_v<Root>) out = std::dynamic_pointer_cast<C>(root);
             else if constexpr (std::is_same_v<Root, C>) out = root;
             if (!out) return Fail("one object is used as two different classes");
-            if (it->second.reading) {
+            if (found->reading) {
                 out.reset();
                 return Fail("an object refers back to itself");
             }
@@ -428,10 +447,10 @@ bool GraphReader::Get(const V& v, T& out)
         if constexpr (std::is_polymorphic_v<Root>) out = std::dynamic_pointer_cast<C>(created);
         else out = created;
         if (!out) return Fail("class " + std::string(cls->Name()) + " is not allowed here");
-        // Elements of an unordered_map keep their address while it grows.
-        Shared& entry = shared_.emplace(cls, Shared{std::static_pointer_cast<void>(created), &typeid(Root), true}).first->second;
+        AddShared(cls, Shared{std::static_pointer_cast<void>(created), &typeid(Root), true});
         const bool ok = SaveHierarchy<C>::Read(*this, *cls, *out);
-        entry.reading = false;
+        // Found again: reading the members may have moved the table.
+        FindShared(cls)->reading = false;
         return ok;
     } else if constexpr (IsSaveClass<T>::value) {
         const auto* cls = v.AsClass();

@@ -117,7 +117,20 @@ private:
 
 Result<std::unique_ptr<NrbfGraph>, NrbfReadError> NrbfReader::Read(std::span<const std::uint8_t> bytes, const NrbfLimits& limits)
 {
-    NrbfView view;
+    // The view of this thread, kept for its tables; a nested read gets its own.
+    static thread_local NrbfView shared;
+    static thread_local bool busy = false;
+    std::unique_ptr<NrbfView> own;
+    if (busy) own = std::make_unique<NrbfView>();
+    NrbfView& view = own ? *own : shared;
+    struct Release {
+        bool* busy;
+        ~Release()
+        {
+            if (busy) *busy = false;
+        }
+    } release{own ? nullptr : &busy};
+    if (!own) busy = true;
     Result<void, NrbfReadError> read = view.Read(bytes, limits);
     if (!read.ok()) return Engine::Fail(read.error());
     return GraphOfView(view).Build();

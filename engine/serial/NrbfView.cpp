@@ -447,6 +447,7 @@ private:
         NrbfView::Object& object = view_.objects_.emplace_back();
         object.streamId_ = id;
         object.array_ = array;
+        object.index_ = static_cast<std::uint32_t>(index);
         return index;
     }
 
@@ -597,8 +598,6 @@ void NrbfView::Clear()
     values_.clear();
     layoutCount_ = 0;
     stringCount_ = 0;
-    dense_[0].clear();
-    dense_[1].clear();
     sparse_.clear();
     patches_.clear();
     libraries_.clear();
@@ -609,9 +608,8 @@ Result<void, NrbfReadError> NrbfView::Read(std::span<const std::uint8_t> bytes, 
 {
     Clear();
     Result<void, NrbfReadError> result = NrbfViewScanner(*this, bytes, limits).Run();
-    // The id tables serve the scan only: emptied now, they keep no view of the bytes.
-    dense_[0].clear();
-    dense_[1].clear();
+    // The id tables serve the scan only: nulled now, they keep no view of the bytes but keep their size.
+    for (std::vector<Value>& dense : dense_) std::fill(dense.begin(), dense.end(), Value());
     sparse_.clear();
     patches_.clear();
     return result;
@@ -763,15 +761,17 @@ std::optional<std::int64_t> NrbfView::EnumValue(const Value& value)
     return value.AsInteger();
 }
 
-std::optional<std::vector<NrbfView::Value>> NrbfView::TupleItems(const Value& tuple)
+std::optional<NrbfView::Tuple> NrbfView::TupleItems(const Value& tuple)
 {
     const Object* c = tuple.AsClass();
-    if (!c || c->Name().rfind("System.ValueTuple`", 0) != 0) return std::nullopt;
-    std::vector<Value> items;
+    if (!c || c->Name().rfind("System.ValueTuple`", 0) != 0 || c->MemberCount() > Tuple::kMaxItems) return std::nullopt;
+    Tuple items;
+    char name[8] = {'I', 't', 'e', 'm'};
     for (std::size_t i = 1; i <= c->MemberCount(); ++i) {
-        const Value* item = c->Member("Item" + std::to_string(i));
+        name[4] = static_cast<char>('0' + i);
+        const Value* item = c->Member(std::string_view(name, 5));
         if (!item) return std::nullopt;
-        items.push_back(*item);
+        items.items[items.count++] = *item;
     }
     return items;
 }

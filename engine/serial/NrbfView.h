@@ -108,6 +108,8 @@ public:
         bool IsClass() const { return !array_; }
         bool IsArray() const { return array_; }
         std::int32_t StreamId() const { return streamId_; }
+        // The object's place among the view's objects, from 0.
+        std::size_t Index() const { return index_; }
 
         // A class's layout, and its name.
         const Layout& GetLayout() const { return *layout_; }
@@ -133,6 +135,7 @@ public:
         // While scanning: where the layout and the values are in their tables.
         std::uint32_t layoutIndex_ = 0;
         std::uint32_t first_ = 0;
+        std::uint32_t index_ = 0;
     };
 
     NrbfView() = default;
@@ -153,7 +156,18 @@ public:
     static std::optional<std::span<const Value>> ListItems(const Value& list);
     static std::optional<std::vector<std::pair<Value, Value>>> DictionaryPairs(const Value& dictionary);
     static std::optional<std::int64_t> EnumValue(const Value& value);
-    static std::optional<std::vector<Value>> TupleItems(const Value& tuple);
+    // Item1..ItemN of a System.ValueTuple`N (N is at most 8: the eighth is Rest's tuple).
+    struct Tuple {
+        static constexpr std::size_t kMaxItems = 8;
+        Value items[kMaxItems];
+        std::size_t count = 0;
+
+        std::size_t size() const { return count; }
+        const Value& operator[](std::size_t i) const { return items[i]; }
+        const Value* begin() const { return items; }
+        const Value* end() const { return items + count; }
+    };
+    static std::optional<Tuple> TupleItems(const Value& tuple);
 
 private:
     friend class NrbfViewScanner;
@@ -174,7 +188,8 @@ private:
         std::uint32_t index;
         std::int32_t id;
     };
-    std::vector<Value> dense_[2]; // records by id: ids 1, 2, 3... and -1, -2...
+    // Records by id: ids 1, 2, 3... and -1, -2... All null between reads.
+    std::vector<Value> dense_[2];
     std::unordered_map<std::int32_t, Value> sparse_;
     std::vector<Patch> patches_;
     std::vector<std::vector<Value>> frames_; // the slots of the records being read, one per depth
