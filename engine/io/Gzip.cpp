@@ -1,5 +1,6 @@
 #include "engine/io/Gzip.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -10,48 +11,57 @@ namespace Engine {
 namespace {
 
 constexpr int kGzipWindowBits = 15 + 16;
-constexpr int kMemLevel = 8;
 // The most deflate can shrink data: a larger claim in a stream's trailer is a lie.
 constexpr std::size_t kMaxDeflateRatio = 1032;
 constexpr std::size_t kMinOutput = 4096;
 
-// zlib's states of one thread, kept between files: starting a compressor (about 270 KB of tables to
-// allocate and touch) costs more than compressing a small save with a warm one. A reset stream writes
-// exactly the bytes a new one writes. Never shared between threads.
-class Deflater {
+// libdeflate's compressors of one thread, one per level, kept between files: making one costs more
+// than compressing a small save with it. It compresses about twice as fast as zlib at the fastest
+// level, to the same size or smaller. Never shared between threads.
+class Compressors {
 public:
-    Deflater() = default;
-    Deflater(const Deflater&) = delete;
-    Deflater& operator=(const Deflater&) = delete;
-    ~Deflater() { Drop(); }
-
-    // The stream, reset and at `level`; null when zlib cannot start one.
-    z_stream* Ready(int level)
+    Compressors() = default;
+    Compressors(const Compressors&) = delete;
+    Compressors& operator=(const Compressors&) = delete;
+    ~Compressors()
     {
-        if (ready_ && level_ == level) {
-            if (deflateReset(&z_) == Z_OK) return &z_;
-            Drop();
-        }
-        Drop();
-        z_ = z_stream{};
-        if (deflateInit2(&z_, level, Z_DEFLATED, kGzipWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK) return nullptr;
-        ready_ = true;
-        level_ = level;
-        return &z_;
+        for (libdeflate_compressor* c : byLevel_) libdeflate_free_compressor(c);
+    }
+
+    // zlib's levels: 0 (stored) to 9, or -1 for the default; null for any other.
+    libdeflate_compressor* At(int level)
+    {
+        if (level == -1) level = 6;
+        if (level < 0 || level > 9) return nullptr;
+        libdeflate_compressor*& c = byLevel_[static_cast<std::size_t>(level)];
+        if (!c) c = libdeflate_alloc_compressor(level);
+        return c;
     }
 
 private:
-    void Drop()
-    {
-        if (ready_) deflateEnd(&z_);
-        ready_ = false;
-    }
-
-    z_stream z_{};
-    int level_ = 0;
-    bool ready_ = false;
+    libdeflate_compressor* byLevel_[10] = {};
 };
 
+// A whole-buffer decompressor of one thread. What it refuses goes through zlib once more, whose
+// account of the fault (cut short, damaged, past the cap) is the one reported.
+class Decompressor {
+public:
+    Decompressor() = default;
+    Decompressor(const Decompressor&) = delete;
+    Decompressor& operator=(const Decompressor&) = delete;
+    ~Decompressor() { libdeflate_free_decompressor(d_); }
+
+    libdeflate_decompressor* Get()
+    {
+        if (!d_) d_ = libdeflate_alloc_decompressor();
+        return d_;
+    }
+
+private:
+    libdeflate_decompressor* d_ = nullptr;
+};
+
+// zlib's inflate state of one thread, for the streams the fast path refuses.
 class Inflater {
 public:
     Inflater() = default;
@@ -102,27 +112,21 @@ bool Gzip::IsGzipHeader(std::span<const std::uint8_t> bytes)
 Result<std::vector<std::uint8_t>> Gzip::Compress(std::span<const std::uint8_t> bytes, int level)
 {
     if (bytes.size() > std::numeric_limits<uInt>::max()) return Fail("gzip: the data is too large to compress in one piece");
-    static thread_local Deflater deflater;
-    z_stream* z = deflater.Ready(level);
-    if (!z) return Fail("gzip: cannot start the compressor");
-    std::vector<std::uint8_t> out(deflateBound(z, static_cast<uLong>(bytes.size())) + 32);
-    z->next_in = const_cast<Bytef*>(bytes.data());
-    z->avail_in = static_cast<uInt>(bytes.size());
-    z->next_out = out.data();
-    z->avail_out = static_cast<uInt>(out.size());
-    const int rc = deflate(z, Z_FINISH);
-    const std::size_t produced = z->total_out;
-    // Nothing of this file stays referenced by the kept stream.
-    z->next_in = nullptr;
-    z->next_out = nullptr;
-    if (rc != Z_STREAM_END) return Fail("gzip: compression failed");
+    static thread_local Compressors compressors;
+    libdeflate_compressor* c = compressors.At(level);
+    if (!c) return Fail("gzip: cannot start the compressor");
+    std::vector<std::uint8_t> out(libdeflate_gzip_compress_bound(c, bytes.size()));
+    const std::size_t produced = libdeflate_gzip_compress(c, bytes.data(), bytes.size(), out.data(), out.size());
+    if (produced == 0) return Fail("gzip: compression failed");
     out.resize(produced);
     return out;
 }
 
-Result<std::vector<std::uint8_t>> Gzip::Decompress(std::span<const std::uint8_t> bytes, std::size_t maxOutput)
+namespace {
+
+// The streaming inflate, which tells the faults apart.
+Result<std::vector<std::uint8_t>> InflateWithZlib(std::span<const std::uint8_t> bytes, std::size_t maxOutput)
 {
-    if (!IsGzipHeader(bytes)) return Fail("gzip: not a gzip stream");
     static thread_local Inflater inflater;
     z_stream* z = inflater.Ready();
     if (!z) return Fail("gzip: cannot start the decompressor");
@@ -170,11 +174,43 @@ Result<std::vector<std::uint8_t>> Gzip::Decompress(std::span<const std::uint8_t>
         if (rc == Z_STREAM_END) {
             // Another member may follow (RFC 1952 allows several); anything else is not ours.
             if (offset == bytes.size()) break;
-            if (!IsGzipHeader(bytes.subspan(offset))) return Fail("gzip: data follows the end of the stream");
+            if (!Gzip::IsGzipHeader(bytes.subspan(offset))) return Fail("gzip: data follows the end of the stream");
             inflateReset(z);
             continue;
         }
         if (offset >= bytes.size()) return Fail("gzip: the stream is cut short");
+    }
+    out.resize(produced);
+    return out;
+}
+
+} // namespace
+
+Result<std::vector<std::uint8_t>> Gzip::Decompress(std::span<const std::uint8_t> bytes, std::size_t maxOutput)
+{
+    if (!IsGzipHeader(bytes)) return Fail("gzip: not a gzip stream");
+    static thread_local Decompressor decompressor;
+    libdeflate_decompressor* d = decompressor.Get();
+    if (!d) return Fail("gzip: cannot start the decompressor");
+    std::vector<std::uint8_t> out(std::min(FirstOutputSize(bytes, maxOutput), maxOutput));
+    std::size_t produced = 0;
+    std::size_t offset = 0;
+    // Member by member (RFC 1952 allows several), each into the room left below the cap.
+    while (offset < bytes.size()) {
+        const std::span<const std::uint8_t> rest = bytes.subspan(offset);
+        if (offset > 0 && !IsGzipHeader(rest)) return Fail("gzip: data follows the end of the stream");
+        std::size_t used = 0;
+        std::size_t got = 0;
+        const libdeflate_result rc =
+            libdeflate_gzip_decompress_ex(d, rest.data(), rest.size(), out.data() + produced, out.size() - produced, &used, &got);
+        if (rc == LIBDEFLATE_INSUFFICIENT_SPACE && out.size() < maxOutput) {
+            // The trailer's size was not the whole: more room, and the member again.
+            out.resize(std::min(std::max(out.size() * 2, kMinOutput), maxOutput));
+            continue;
+        }
+        if (rc != LIBDEFLATE_SUCCESS) return InflateWithZlib(bytes, maxOutput);
+        produced += got;
+        offset += used;
     }
     out.resize(produced);
     return out;

@@ -1,7 +1,7 @@
 #include "engine/io/Gzip.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <cstdint>
 #include <string>
@@ -17,19 +17,14 @@ std::vector<std::uint8_t> Text(const std::string& s)
     return std::vector<std::uint8_t>(s.begin(), s.end());
 }
 
-// What a compressor made for this one input writes.
+// What a compressor made for this one input writes (zlib's default level is 6).
 std::vector<std::uint8_t> FreshGzip(const std::vector<std::uint8_t>& input, int level)
 {
-    z_stream z{};
-    EXPECT_EQ(deflateInit2(&z, level, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    std::vector<std::uint8_t> out(deflateBound(&z, static_cast<uLong>(input.size())) + 32);
-    z.next_in = const_cast<Bytef*>(input.data());
-    z.avail_in = static_cast<uInt>(input.size());
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
-    out.resize(z.total_out);
-    deflateEnd(&z);
+    libdeflate_compressor* c = libdeflate_alloc_compressor(level < 0 ? 6 : level);
+    EXPECT_NE(c, nullptr);
+    std::vector<std::uint8_t> out(libdeflate_gzip_compress_bound(c, input.size()));
+    out.resize(libdeflate_gzip_compress(c, input.data(), input.size(), out.data(), out.size()));
+    libdeflate_free_compressor(c);
     return out;
 }
 
