@@ -3,7 +3,7 @@
 // part times each file alone, and the graph path (records -> NrbfGraph -> NrbfWriter) beside it.
 // Then, when mono and mcs are installed, the same saves go through Mono's BinaryFormatter with
 // GZipStream, paired run by run: each run times ours and then Mono's on the same three saves, and the
-// ratio of every run and their median are printed for both ways (the budget is 10x both ways).
+// ratio of every run and their median are printed for both ways (the target is 15x both ways).
 
 #include "bench/BenchSupport.h"
 #include "data/save/SaveCodec.h"
@@ -383,7 +383,7 @@ void CompareWithMono()
     // work weighs alike on both; times are per round.
     constexpr int kRuns = 11;
     constexpr int kRounds = 20;      // Mono's
-    constexpr int kOurRounds = 200;  // ours, about ten times faster
+    constexpr int kOurRounds = 200;  // ours, some twenty times faster
     constexpr int kGraphRounds = 60; // the graph path, for comparison
     double monoWrite = 0;
     double monoRead = 0;
@@ -414,7 +414,7 @@ void CompareWithMono()
         std::printf("  %3d  %12.0f %7.0f %6.1fx  (%10.0f %6.1fx)  %12.0f %7.0f %6.1fx\n", run, write, monoWrite,
                     writeRatios.back(), graphWrite, graphRatios.back(), read, monoRead, readRatios.back());
     }
-    std::printf("  median: writing %.1fx faster than Mono (graph path %.1fx), reading %.1fx faster (budget: 10x both ways)\n",
+    std::printf("  median: writing %.1fx faster than Mono (graph path %.1fx), reading %.1fx faster (target: 15x both ways)\n",
                 Median(writeRatios), Median(graphRatios), Median(readRatios));
 }
 

@@ -4,6 +4,7 @@
 #include "data/logic/NetString.h"
 #include "engine/core/Dictionary.h"
 #include "engine/serial/NrbfGraph.h"
+#include "engine/serial/NrbfView.h"
 
 #include <cstdint>
 #include <limits>
@@ -58,8 +59,8 @@ struct SaveHierarchy {
         return std::make_shared<C>();
     }
     // Reads the members of `c` as its most derived class.
-    template <class R>
-    static bool Read(R& reader, const Engine::NrbfClass& cls, C& c)
+    template <class R, class K>
+    static bool Read(R& reader, const K& cls, C& c)
     {
         return reader.ReadFields(cls, c);
     }
@@ -156,7 +157,51 @@ private:
     std::unordered_map<std::type_index, std::shared_ptr<const Engine::NrbfLayout>> layouts_;
 };
 
-// Turns a graph back into game objects, by the C++ schema only: a class is created only where the
+// The shapes of both sources of a read: a graph built in memory and the view of a stream.
+namespace MapSource {
+inline auto ListItems(const Engine::NrbfValue& v)
+{
+    return Engine::NrbfShapes::ListItems(v);
+}
+inline auto ListItems(const Engine::NrbfView::Value& v)
+{
+    return Engine::NrbfView::ListItems(v);
+}
+inline auto DictionaryPairs(const Engine::NrbfValue& v)
+{
+    return Engine::NrbfShapes::DictionaryPairs(v);
+}
+inline auto DictionaryPairs(const Engine::NrbfView::Value& v)
+{
+    return Engine::NrbfView::DictionaryPairs(v);
+}
+inline auto EnumValue(const Engine::NrbfValue& v)
+{
+    return Engine::NrbfShapes::EnumValue(v);
+}
+inline auto EnumValue(const Engine::NrbfView::Value& v)
+{
+    return Engine::NrbfView::EnumValue(v);
+}
+inline auto TupleItems(const Engine::NrbfValue& v)
+{
+    return Engine::NrbfShapes::TupleItems(v);
+}
+inline auto TupleItems(const Engine::NrbfView::Value& v)
+{
+    return Engine::NrbfView::TupleItems(v);
+}
+inline const Engine::NrbfLayout& LayoutOf(const Engine::NrbfClass& c)
+{
+    return c.Layout();
+}
+inline const Engine::NrbfView::Layout& LayoutOf(const Engine::NrbfView::Object& c)
+{
+    return c.GetLayout();
+}
+} // namespace MapSource
+
+// Turns a graph, or the view of a stream, back into game objects, by the C++ schema only: a class is created only where the
 // schema declares it and only under one of the names the declared type allows, members are matched by
 // name (missing ones keep their start values), and every value must have the declared shape. The first
 // fault ends the read with a message naming the member path.
@@ -164,13 +209,15 @@ class GraphReader {
 public:
     static constexpr int kMaxDepth = 48;
 
-    template <class T>
-    bool Get(const Engine::NrbfValue& v, T& out);
+    // V is Engine::NrbfValue or Engine::NrbfView::Value.
+    template <class T, class V>
+    bool Get(const V& v, T& out);
 
     const std::string& Error() const { return error_; }
 
-    template <class C>
-    bool ReadFields(const Engine::NrbfClass& cls, C& c);
+    // K is the class of V's source.
+    template <class C, class K>
+    bool ReadFields(const K& cls, C& c);
 
 private:
     bool Fail(std::string message)
@@ -187,9 +234,28 @@ private:
         const std::type_info* root = nullptr;
         bool reading = true;
     };
-    std::unordered_map<const Engine::NrbfObject*, Shared> shared_;
+    // A graph's objects by address; a view's by their place in the stream, without a node each.
+    Shared* FindShared(const Engine::NrbfClass* cls)
+    {
+        auto it = shared_.find(cls);
+        return it == shared_.end() ? nullptr : &it->second;
+    }
+    void AddShared(const Engine::NrbfClass* cls, Shared entry) { shared_.emplace(cls, std::move(entry)); }
+    Shared* FindShared(const Engine::NrbfView::Object* cls)
+    {
+        const std::size_t i = cls->Index();
+        return i < sharedInView_.size() && sharedInView_[i].root ? &sharedInView_[i] : nullptr;
+    }
+    void AddShared(const Engine::NrbfView::Object* cls, Shared entry)
+    {
+        const std::size_t i = cls->Index();
+        if (i >= sharedInView_.size()) sharedInView_.resize(i + 1);
+        sharedInView_[i] = std::move(entry);
+    }
+    std::unordered_map<const void*, Shared> shared_;
+    std::vector<Shared> sharedInView_;
     // Layouts whose members were already compared with the schema (unknown and missing ones logged).
-    std::unordered_map<const Engine::NrbfLayout*, bool> checked_;
+    std::unordered_map<const void*, bool> checked_;
     std::string error_;
     int depth_ = 0;
 };
@@ -273,10 +339,9 @@ Engine::NrbfValue GraphWriter::PutClass(const C& c, const void* identity)
     return value;
 }
 
-template <class T>
-bool GraphReader::Get(const Engine::NrbfValue& v, T& out)
+template <class T, class V>
+bool GraphReader::Get(const V& v, T& out)
 {
-    using Engine::NrbfShapes;
     if constexpr (std::is_same_v<T, bool>) {
         const auto b = v.AsBoolean();
         if (!b) return Fail("expected a Boolean");
@@ -321,7 +386,7 @@ bool GraphReader::Get(const Engine::NrbfValue& v, T& out)
         out.kind = static_cast<int>(*w >> 62);
         return true;
     } else if constexpr (std::is_enum_v<T>) {
-        const auto e = NrbfShapes::EnumValue(v);
+        const auto e = MapSource::EnumValue(v);
         if (!e || *e < std::numeric_limits<std::int32_t>::min() || *e > std::numeric_limits<std::int32_t>::max())
             return Fail("expected an enumeration value");
         out = static_cast<T>(static_cast<std::underlying_type_t<T>>(*e));
@@ -329,7 +394,7 @@ bool GraphReader::Get(const Engine::NrbfValue& v, T& out)
     } else if constexpr (IsVector<T>::value) {
         out.clear();
         if (v.IsNull()) return true;
-        const auto items = NrbfShapes::ListItems(v);
+        const auto items = MapSource::ListItems(v);
         if (!items) return Fail("expected a List");
         out.resize(items->size());
         for (std::size_t i = 0; i < items->size(); ++i) {
@@ -339,7 +404,7 @@ bool GraphReader::Get(const Engine::NrbfValue& v, T& out)
     } else if constexpr (IsDictionary<T>::value) {
         out = T();
         if (v.IsNull()) return true;
-        const auto pairs = NrbfShapes::DictionaryPairs(v);
+        const auto pairs = MapSource::DictionaryPairs(v);
         if (!pairs) return Fail("expected a Dictionary");
         for (const auto& [key, value] : *pairs) {
             typename IsDictionary<T>::Key k{};
@@ -350,7 +415,7 @@ bool GraphReader::Get(const Engine::NrbfValue& v, T& out)
         }
         return true;
     } else if constexpr (IsTuple<T>::value) {
-        const auto items = NrbfShapes::TupleItems(v);
+        const auto items = MapSource::TupleItems(v);
         if (!items || items->size() != std::tuple_size_v<T>) return Fail("expected a ValueTuple");
         return std::apply(
             [&](auto&... fields) {
@@ -363,32 +428,32 @@ bool GraphReader::Get(const Engine::NrbfValue& v, T& out)
         using Root = typename SaveClass<C>::Root;
         out.reset();
         if (v.IsNull()) return true;
-        const Engine::NrbfClass* cls = v.AsClass();
+        const auto* cls = v.AsClass();
         if (!cls) return Fail(std::string("expected an object of ") + SaveClass<C>::name);
-        if (auto it = shared_.find(cls); it != shared_.end()) {
-            if (it->second.root != &typeid(Root)) return Fail("one object is used as two different classes");
-            auto root = std::static_pointer_cast<Root>(it->second.object);
+        if (const Shared* found = FindShared(cls)) {
+            if (found->root != &typeid(Root)) return Fail("one object is used as two different classes");
+            auto root = std::static_pointer_cast<Root>(found->object);
             if constexpr (std::is_polymorphic_v<Root>) out = std::dynamic_pointer_cast<C>(root);
             else if constexpr (std::is_same_v<Root, C>) out = root;
             if (!out) return Fail("one object is used as two different classes");
-            if (it->second.reading) {
+            if (found->reading) {
                 out.reset();
                 return Fail("an object refers back to itself");
             }
             return true;
         }
         std::shared_ptr<Root> created = SaveHierarchy<C>::Create(cls->Name());
-        if (!created) return Fail("class " + cls->Name() + " is not allowed here");
+        if (!created) return Fail("class " + std::string(cls->Name()) + " is not allowed here");
         if constexpr (std::is_polymorphic_v<Root>) out = std::dynamic_pointer_cast<C>(created);
         else out = created;
-        if (!out) return Fail("class " + cls->Name() + " is not allowed here");
-        // Elements of an unordered_map keep their address while it grows.
-        Shared& entry = shared_.emplace(cls, Shared{std::static_pointer_cast<void>(created), &typeid(Root), true}).first->second;
+        if (!out) return Fail("class " + std::string(cls->Name()) + " is not allowed here");
+        AddShared(cls, Shared{std::static_pointer_cast<void>(created), &typeid(Root), true});
         const bool ok = SaveHierarchy<C>::Read(*this, *cls, *out);
-        entry.reading = false;
+        // Found again: reading the members may have moved the table.
+        FindShared(cls)->reading = false;
         return ok;
     } else if constexpr (IsSaveClass<T>::value) {
-        const Engine::NrbfClass* cls = v.AsClass();
+        const auto* cls = v.AsClass();
         if (!cls || cls->Name() != SaveClass<T>::name) return Fail(std::string("expected ") + SaveClass<T>::name);
         return ReadFields(*cls, out);
     } else static_assert(kAlwaysFalse<T>, "no saved form for this type");
@@ -418,7 +483,8 @@ private:
 // plain name. Members already taken by an earlier field of the class are skipped, so that a base member
 // hidden by a derived one of the same name, written plainly after it, goes to the base. `hint` is where
 // the member usually is (the schema's order).
-inline int FindMember(const Engine::NrbfLayout& layout, std::string_view name, std::size_t hint, const MemberMarks& taken)
+template <class L>
+int FindMember(const L& layout, std::string_view name, std::size_t hint, const MemberMarks& taken)
 {
     const auto& names = layout.memberNames;
     if (hint < names.size() && !taken[hint] && names[hint] == name) return static_cast<int>(hint);
@@ -434,7 +500,7 @@ inline int FindMember(const Engine::NrbfLayout& layout, std::string_view name, s
         return -1;
     }
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string& n = names[i];
+        const std::string_view n = names[i];
         if (!taken[i] && n.size() > name.size() + 1 && n.compare(n.size() - name.size(), name.size(), name) == 0 &&
             n[n.size() - name.size() - 1] == '+')
             return static_cast<int>(i);
@@ -442,12 +508,12 @@ inline int FindMember(const Engine::NrbfLayout& layout, std::string_view name, s
     return -1;
 }
 
-template <class C>
-bool GraphReader::ReadFields(const Engine::NrbfClass& cls, C& c)
+template <class C, class K>
+bool GraphReader::ReadFields(const K& cls, C& c)
 {
     if (depth_ >= kMaxDepth) return Fail("objects nest too deeply");
     ++depth_;
-    const Engine::NrbfLayout& layout = cls.Layout();
+    const auto& layout = MapSource::LayoutOf(cls);
     // Looked up before adding: emplace would build a node for every object read.
     const bool check = !checked_.count(&layout) && checked_.emplace(&layout, true).second;
     MemberMarks taken(layout.memberNames.size());
@@ -489,9 +555,10 @@ Engine::NrbfValue ToGraph(const C& root, Engine::NrbfGraph& graph)
     return writer.Put(root);
 }
 
-// The object of a save's root, or null with the reason in `error`.
-template <class C>
-std::shared_ptr<C> FromGraph(const Engine::NrbfValue& root, std::string* error = nullptr)
+// The object of a save's root (an Engine::NrbfValue or an Engine::NrbfView::Value), or null with the
+// reason in `error`.
+template <class C, class V>
+std::shared_ptr<C> FromGraph(const V& root, std::string* error = nullptr)
 {
     GraphReader reader;
     std::shared_ptr<C> out;

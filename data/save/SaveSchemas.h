@@ -324,8 +324,8 @@ struct SaveHierarchy<Logic::BaseItemLogic> {
         if (name == SaveClass<Logic::MedicinalMatLogic>::name) return std::make_shared<Logic::MedicinalMatLogic>();
         return nullptr;
     }
-    template <class R>
-    static bool Read(R& r, const Engine::NrbfClass& cls, Logic::BaseItemLogic& c)
+    template <class R, class K>
+    static bool Read(R& r, const K& cls, Logic::BaseItemLogic& c)
     {
         const std::type_info& t = typeid(c);
         if (t == typeid(Logic::RouletteEquip)) return r.ReadFields(cls, static_cast<Logic::RouletteEquip&>(c));
@@ -664,8 +664,8 @@ struct SaveHierarchy<Logic::CharacterLogic> {
         if (name == SaveClass<Logic::RideLogic>::name) return std::make_shared<Logic::RideLogic>();
         return nullptr;
     }
-    template <class R>
-    static bool Read(R& r, const Engine::NrbfClass& cls, Logic::CharacterLogic& c)
+    template <class R, class K>
+    static bool Read(R& r, const K& cls, Logic::CharacterLogic& c)
     {
         const std::type_info& t = typeid(c);
         if (t == typeid(Logic::PlayerLogic)) return r.ReadFields(cls, static_cast<Logic::PlayerLogic&>(c));

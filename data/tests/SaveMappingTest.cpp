@@ -1,3 +1,4 @@
+#include "LateGameSaves.h"
 #include "MetaTestSupport.h"
 
 #include "data/save/SaveCodec.h"
@@ -16,8 +17,9 @@ namespace {
 
 using namespace Halvek::Logic;
 
-// Writes the object to bytes as a save would, reads the bytes back with the strict reader and maps the
-// graph to a new object.
+// Writes the object to bytes as a save would and maps them back to a new object twice: straight from
+// the stream, as the game loads, and through the graph the strict reader builds. Both must give the
+// same record (the same bytes when written again) or the same error.
 template <class T>
 std::shared_ptr<T> RoundTrip(const T& object, std::string* error = nullptr)
 {
@@ -28,7 +30,17 @@ std::shared_ptr<T> RoundTrip(const T& object, std::string* error = nullptr)
     const auto read = Engine::NrbfReader::Read(written.value());
     EXPECT_TRUE(read.ok()) << read.error().message;
     if (!read.ok()) return nullptr;
-    return Save::FromGraph<T>(read.value()->Root(), error);
+    std::string graphError;
+    const std::shared_ptr<T> viaGraph = Save::FromGraph<T>(read.value()->Root(), &graphError);
+    std::string streamError;
+    std::shared_ptr<T> viaStream = Save::Decode<T>(written.value(), &streamError);
+    EXPECT_EQ(streamError, graphError);
+    EXPECT_EQ(viaStream == nullptr, viaGraph == nullptr);
+    if (viaStream && viaGraph) {
+        EXPECT_EQ(Save::Encode(*viaStream).value(), Save::Encode(*viaGraph).value());
+    }
+    if (error) *error = streamError;
+    return viaStream;
 }
 
 TEST(SaveMappingTest, GeneralInfoKeepsEveryMember)
@@ -534,6 +546,31 @@ TEST(SaveMappingTest, RefusesForeignClassesAndWrongShapes)
         EXPECT_EQ(g->totalWinTime, 4);
         EXPECT_EQ(g->curTitleId, -1);
         EXPECT_EQ(g->curFightTimeScale, 1.5f);
+    }
+}
+
+TEST(SaveMappingTest, LateGameSavesMapAlikeFromTheStreamAndFromTheGraph)
+{
+    // Large saves with every shape: shared objects, derived classes in base lists, maps and enums.
+    const auto player = Bench::LateGamePlayer();
+    const auto general = Bench::LateGameGeneralInfo();
+    const auto wheel = Bench::LateGameRouletteInfo();
+    ASSERT_NE(RoundTrip(*player), nullptr);
+    ASSERT_NE(RoundTrip(*general), nullptr);
+    ASSERT_NE(RoundTrip(*wheel), nullptr);
+    // Reading one save after another on one thread: nothing of the first leaks into the second.
+    const auto playerBytes = Save::Encode(*player).value();
+    const auto wheelBytes = Save::Encode(*wheel).value();
+    for (int round = 0; round < 2; ++round) {
+        const auto p = Save::Decode<PlayerLogic>(playerBytes);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(Save::Encode(*p).value(), playerBytes);
+        std::string error;
+        EXPECT_EQ(Save::Decode<PlayerLogic>(wheelBytes, &error), nullptr);
+        EXPECT_NE(error.find("not allowed"), std::string::npos) << error;
+        const auto w = Save::Decode<RouletteInfo>(wheelBytes);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(Save::Encode(*w).value(), wheelBytes);
     }
 }
 
