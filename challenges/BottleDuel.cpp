@@ -255,8 +255,15 @@ void BottleDuel::FireOne(std::vector<int> targets, int passes, std::size_t at, i
     });
 }
 
+void BottleDuel::RemoveWords(int id)
+{
+    auto same = [id](const Word& w) { return w.id == id; };
+    if (std::erase_if(words_, same) == 0) std::erase_if(bottleWords_, same);
+}
+
 void BottleDuel::ShootToBottle(int index)
 {
+    if (index < 0 || index >= static_cast<int>(persons_.size())) return;
     const Engine::Vector2 start = persons_[static_cast<std::size_t>(index)].prePos + kPartOffset;
     Word word = MakeWord(kShout, false, start, bottlePos_);
     word.angleDeg = AngleTowards(start, bottlePos_);

@@ -112,6 +112,10 @@ public:
     void ShootWords();
     void BottleHurt();
     void BottleOver(bool won);
+    // A shout from the figure at `figure` towards the bottle (its attack, once allowed).
+    void ShootToBottle(int figure);
+    // Takes the word `id` out at once, from the monster's words else from the partners'.
+    void RemoveWords(int id);
 
     const std::vector<Figure>& Figures() const { return persons_; }
     const std::vector<Word>& MonsterWords() const { return words_; }
@@ -154,7 +158,6 @@ private:
     void StartFiring();
     void Fire(std::vector<int> targets, int passes);
     void FireOne(std::vector<int> targets, int passes, std::size_t at, int generation);
-    void ShootToBottle(int figure);
     void Hurt(int figure);
     void ShowBubble(int figure, const std::string& text);
     void Hide(Word& word);
