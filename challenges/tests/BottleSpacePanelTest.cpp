@@ -87,6 +87,12 @@ TEST_F(BottleSpacePanelTest, PartnersTapAttackAndDefendUnderTheirCooldownAndTheB
     EXPECT_EQ(Text(FigurePath(1, "Name")), Player().partners[1]->Name());
     StepSeconds(BottleDuel::kRimFade + 0.05f);
     ExpectMatchesReference("BottleStage");
+    // After the stage text, a partner speaks the stage's line and may not act meanwhile.
+    ASSERT_TRUE(harness->StepUntil([this] { return Duel().Figures()[0].bubble.Value() >= 1.f; }, 300, "the partner's line"));
+    EXPECT_EQ(Text(FigurePath(0, "ChatBubble/Info")), "先稳住心神");
+    EXPECT_FALSE(Duel().Figures()[0].canShoot);
+    Step(1);
+    ExpectMatchesReference("BottleLines");
 
     ASSERT_TRUE(UntilFiring());
     ASSERT_TRUE(harness->StepUntil([this] { return Duel().Figures()[1].canShoot; }, 300, "the line to go"));
