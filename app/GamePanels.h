@@ -1,6 +1,7 @@
 #pragma once
 
 #include "challenges/AstrologyPanel.h"
+#include "challenges/BottleSpacePanel.h"
 #include "challenges/DicePanel.h"
 #include "challenges/FightPanel.h"
 #include "events/ui/ConfirmPanel.h"
@@ -58,6 +59,7 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<FightPanel>("FightPanel");
     visit.template operator()<DicePanel>("DicePanel");
     visit.template operator()<AstrologyPanel>("AstrologyPanel");
+    visit.template operator()<BottleSpacePanel>("BottleSpacePanel");
     // The end of a life: the summary, the canonization, the chronicle of a won life; and two screens of
     // the journey that only the developer keys open.
     visit.template operator()<EndPartPanel>("EndPartPanel");
@@ -80,7 +82,6 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<StoneFallStandInPanel>("StoneFallPanel");
     visit.template operator()<ApprenticeStandInPanel>("ApprenticePanel");
     visit.template operator()<ReasoningStandInPanel>("ReasoningPanel");
-    visit.template operator()<BottleSpaceStandInPanel>("BottleSpacePanel");
     visit.template operator()<PlankStandInPanel>("PlankPanel");
     visit.template operator()<FootlogStandInPanel>("FootlogPanel");
     visit.template operator()<HitDragonStandInPanel>("HitDragonPanel");

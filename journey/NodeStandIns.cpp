@@ -135,7 +135,6 @@ OutcomePara NodeFormStandInPanel::Offer(NodeForm form, const std::any& payload)
         if (const auto* text = std::any_cast<std::string>(&payload)) para.notice = *text + "\n" + para.notice;
         para.outcomes.push_back({"审问完毕", [] { Logic::LogicContext::Send(kContinue, std::any()); }});
         break;
-    case NodeForm::BottleSpace: return Game("斗法", "斗法获胜", "斗法落败");
     case NodeForm::Plank: return Game("弹板", "成功", "失败");
     case NodeForm::Footlog: return Game("独木桥", "走过了桥", "掉下了桥");
     case NodeForm::HitDragon: return Game("打龙", "打中了", "没打中");

@@ -17,7 +17,6 @@ enum class NodeForm {
     StoneFall,
     Apprentice,
     Reasoning,
-    BottleSpace,
     Plank,
     Footlog,
     HitDragon,
@@ -62,7 +61,6 @@ class SpellStandInPanel final : public NodeStandIn<SpellStandInPanel, NodeForm::
 class StoneFallStandInPanel final : public NodeStandIn<StoneFallStandInPanel, NodeForm::StoneFall> {};
 class ApprenticeStandInPanel final : public NodeStandIn<ApprenticeStandInPanel, NodeForm::Apprentice> {};
 class ReasoningStandInPanel final : public NodeStandIn<ReasoningStandInPanel, NodeForm::Reasoning> {};
-class BottleSpaceStandInPanel final : public NodeStandIn<BottleSpaceStandInPanel, NodeForm::BottleSpace> {};
 class PlankStandInPanel final : public NodeStandIn<PlankStandInPanel, NodeForm::Plank> {};
 class FootlogStandInPanel final : public NodeStandIn<FootlogStandInPanel, NodeForm::Footlog> {};
 class HitDragonStandInPanel final : public NodeStandIn<HitDragonStandInPanel, NodeForm::HitDragon> {};

@@ -4,6 +4,7 @@
 #include "FrontDoorFixture.h"
 
 #include "challenges/AstrologyPanel.h"
+#include "challenges/BottleSpacePanel.h"
 #include "challenges/FightPanel.h"
 #include "data/config/MetaRecords.h"
 #include "data/logic/PlayerLogic.h"
@@ -558,4 +559,89 @@ TEST_F(AstrologyLife, TheStarsAtTheGateAreReadOnTheirScreenAndTheChosenCardPicks
                                    "the astrology screen again"));
     EXPECT_EQ(Node(), "stars");
     ReadTheStars(false, "missed", "astrology-missed");
+}
+
+namespace {
+
+const std::string kDuel = kRoot + "BottleSpacePanel/";
+
+class BottleLife : public AstrologyLife {
+protected:
+    // From the first card of the event at the ferry: its cards tapped on to the bottle's challenge,
+    // taken, and the word duel it opens.
+    void ToTheDuel()
+    {
+        ASSERT_EQ(Node(), "start");
+        // The horse that joins is named on its stand-in first.
+        ASSERT_TRUE(PlayOn([this] { return Node() == "jar"; }, 60)) << Node();
+        harness->StepSeconds(1.f);
+        Choose(0);
+        ASSERT_TRUE(
+            harness->StepUntil([this] { return UI().Get<BottleSpacePanel>() != nullptr && !Covered(); }, 300, "the word duel"));
+        BottleSpacePanel* panel = UI().Get<BottleSpacePanel>();
+        ASSERT_TRUE(harness->StepUntil([panel] { return !panel->Persons().empty(); }, 120, "the partners' figures"));
+    }
+    // Plays the duel by taps: each partner attacks whenever it may. Once it ends, the confirm is
+    // answered and the journey goes on by the result; the node it reached.
+    std::string PlayTheDuel(const std::string& shot)
+    {
+        BottleSpacePanel* panel = UI().Get<BottleSpacePanel>();
+        EXPECT_NE(panel, nullptr);
+        if (panel == nullptr) return {};
+        bool shotTaken = false;
+        EXPECT_TRUE(harness->StepUntil(
+            [&] {
+            if (UI().Get<ConfirmPanel>() != nullptr) return true;
+            const auto& figures = panel->Duel().Figures();
+            for (std::size_t i = 0; i < figures.size(); ++i) {
+                const auto& f = figures[i];
+                if (f.IsNormal() && f.canShoot && !f.isCd)
+                    driver->Click(kDuel + "PlayerPart/PersonInBot_" + std::to_string(i) + "/Atk");
+            }
+            if (!shotTaken && !panel->Duel().MonsterWords().empty() && !panel->Duel().PartnerWords().empty()) {
+                shotTaken = driver->Screenshot(Artifact(shot));
+            }
+            return false;
+            },
+            60 * 180, "the end of the duel"));
+        EXPECT_TRUE(shotTaken);
+        const bool won = panel->Duel().Result() == 0;
+        harness->StepSeconds(0.5f);
+        EXPECT_EQ(driver->ReadText(kConfirmText).value_or(""), won ? BottleSpacePanel::kWonText : BottleSpacePanel::kLostText);
+        Answer(kConfirm);
+        const std::string node = won ? "broke" : "beaten";
+        EXPECT_TRUE(harness->StepUntil([&] { return UI().Get<BottleSpacePanel>() == nullptr && !Covered() && Node() == node; },
+                                       300, "the journey on " + node));
+        return Node();
+    }
+};
+
+} // namespace
+
+// The bottle at the ferry of the default story opens the word duel; the partners fight it by taps and
+// the result picks the branch. A life that quits in the duel finds it again when the event is replayed.
+TEST_F(BottleLife, TheBottleAtTheFerryIsFoughtOnItsScreenAndTheResultPicksTheBranch)
+{
+    Start();
+    ToHub();
+    ToFirstCard();
+    if (HasFatalFailure()) return;
+
+    ResumeInside("evt-0_0-main-b");
+    if (HasFatalFailure()) return;
+    ToTheDuel();
+    if (HasFatalFailure()) return;
+    const std::string first = PlayTheDuel("bottle-duel.png");
+    EXPECT_TRUE(first == "broke" || first == "beaten") << first;
+
+    ResumeInside("evt-0_0-main-b");
+    if (HasFatalFailure()) return;
+    ToTheDuel();
+    if (HasFatalFailure()) return;
+    ContinueAfterRestart();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(
+        harness->StepUntil([this] { return UI().Get<BottleSpacePanel>() != nullptr && !Covered(); }, 600, "the word duel again"));
+    EXPECT_EQ(Node(), "duel");
+    PlayTheDuel("bottle-duel-again.png");
 }

@@ -77,6 +77,13 @@ def astrology(nid, eve_id, met, missed):
             [met, missed])
 
 
+def bottle(nid, broke, beaten):
+    """The word duel against a bottle monster; broke when the bottle breaks, beaten when the partners do."""
+    return (nid, "BottleNode", {"conditions": [{"type": "BottleEndCondition", "CurState": "Success"},
+                                               {"type": "BottleEndCondition", "CurState": "Failed"}]},
+            [broke, beaten])
+
+
 def act(nid, action, nxt=None):
     return (nid, "ActionNode", {"action": action}, [nxt] if nxt else [])
 
@@ -219,8 +226,17 @@ area(0, "长安城外", "City", "First", [], [
         say("dear", "船家要你帮着*拉纤*抵船钱，你累出一身汗。", "pay"),
         act("pay", gain("Fatigue", -10), "horse"),
         say("horse", "上了对岸，一匹*青鬃野马*一路跟着你，赶也赶不走。", "join"),
-        act("join", join(5)),
-    ]),
+        act("join", join(5), "jar"),
+        # A bottle monster at the ferry picks a quarrel with the party: the word duel.
+        choose("jar", "渡口石缝里卡着一只*青瓷瓶*，瓶中妖怪叫骂不休，要与你的徒弟们斗法。",
+               [("让徒弟们应战", "duel"), ("捂住耳朵快走", "away")]),
+        bottle("duel", "broke", "beaten"),
+        say("broke", "瓶子怪骂不过徒弟们，*瓷瓶*啪地裂开，滚出几枚铜钱。", "coins"),
+        act("coins", money(20)),
+        say("beaten", "徒弟们被骂得*垂头丧气*，你只好领着他们赶路。", "sulk"),
+        act("sulk", gain("Fatigue", -10)),
+        say("away", "你捂住耳朵，领着徒弟们快步上了*大路*。"),
+    ], max_nodes=14),
 ], graph(sid(0, "side"), "茶摊闲话", [
     say("start", "城外茶摊上，茶客们说起西边*妖怪*横行。", "hear"),
     say("hear", "你默默记下几处*险地*的名字。", "wish"),

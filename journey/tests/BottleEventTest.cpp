@@ -1,0 +1,95 @@
+// A bottle node of a small story: it opens the word duel behind a transition without a bag, continues
+// on the first branch whose end state is the result the duel hands back, and a life that quit while
+// the duel was open opens it again when the event is replayed.
+
+#include "journey/tests/StoryFixture.h"
+
+#include "data/logic/PlayerLogic.h"
+#include "data/mgr/ProfileMgr.h"
+#include "events/graph/EventReplay.h"
+
+#include <algorithm>
+#include <any>
+#include <string>
+
+namespace Halvek::Testing {
+namespace {
+
+class BottleEventTest : public StoryFixture {
+protected:
+    // The journey screen of a life resumed inside the bottle event, on its first card.
+    MainPanel* OpenOnTheEvent()
+    {
+        Player().hasTriggerFirstEvent = true;
+        Player().curEventGuid = "s-bottle";
+        Player().curEventNodeOptions.clear();
+        MainPanel* panel = OpenPanel<MainPanel>();
+        if (panel != nullptr) StepUntilCards(1);
+        return panel;
+    }
+    // Reads the saves back as the next start of the app would and opens the journey screen on them.
+    MainPanel* RestartOnTheSaves()
+    {
+        UI().Close<MainPanel>();
+        UI().Release<MainPanel>();
+        Step(2);
+        Mgr::ProfileMgr::Get().Flush();
+        Mgr::ProfileMgr reader;
+        reader.LoadAllPlayerLogic();
+        if (!reader.PlayerSave()) return nullptr;
+        Mgr::GameMgr::Instance().SetPlayer(reader.PlayerSave());
+        Event::EventReplay::SetRevertEventOver(false);
+        MainPanel::ChoosedInfoUis.clear();
+        return OpenPanel<MainPanel>();
+    }
+    long DuelOpens() const { return std::count(channel.opened.begin(), channel.opened.end(), "BottleSpacePanel"); }
+    // Taps the card before the node and waits for the screen to be asked for behind the cover.
+    bool ReachTheDuel()
+    {
+        const long before = DuelOpens();
+        if (!TapNewestCard()) return false;
+        return harness->StepUntil([this, before] { return DuelOpens() > before; }, 120, "the word duel");
+    }
+};
+
+} // namespace
+
+TEST_F(BottleEventTest, TheNodeOpensTheDuelWithoutABagAndGoesOnByTheBranchOfItsEndState)
+{
+    struct Case {
+        int result;
+        const char* node;
+    };
+    // The graph lists the lost branch first: the branch follows the end state, not its position.
+    const Case cases[] = {{0, "broke"}, {1, "beaten"}};
+    for (const Case& c : cases) {
+        ASSERT_NE(OpenOnTheEvent(), nullptr);
+        ASSERT_TRUE(ReachTheDuel());
+        EXPECT_EQ(Node(), "duel");
+        EXPECT_FALSE(channel.paras.back().has_value());
+        Logic::LogicContext::Send("MainPanelContinueEvent", c.result);
+        EXPECT_EQ(Node(), c.node);
+        UI().Close<MainPanel>();
+        UI().Release<MainPanel>();
+        Step(2);
+    }
+}
+
+TEST_F(BottleEventTest, ALifeThatQuitInTheDuelOpensItAgainAndTakesTheNewResult)
+{
+    ASSERT_NE(OpenOnTheEvent(), nullptr);
+    ASSERT_TRUE(ReachTheDuel());
+    const long opens = DuelOpens();
+
+    // The app quits while the screen is open; the next start replays the event up to the node.
+    ASSERT_NE(RestartOnTheSaves(), nullptr);
+    ASSERT_TRUE(harness->StepUntil([] { return MainPanel::RevertEventOver(); }, 600, "the replay"));
+    ASSERT_TRUE(harness->StepUntil([this, opens] { return DuelOpens() > opens; }, 300, "the screen again"));
+    EXPECT_EQ(Node(), "duel");
+
+    Logic::LogicContext::Send("MainPanelContinueEvent", 0);
+    EXPECT_EQ(Node(), "broke");
+    EXPECT_EQ(Player().curEventNodeOptions.back()->OptionIndex, 1);
+}
+
+} // namespace Halvek::Testing
