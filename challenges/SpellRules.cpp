@@ -223,10 +223,16 @@ void SpellGame::ShowBubbles()
 
 bool SpellGame::Tap(int index)
 {
-    if (index < 0 || index >= kBubbleCount || !bubbles_[static_cast<std::size_t>(index)].tappable) return false;
+    const std::optional<SpellPara> para = TakeBubble(index);
+    if (para) SpawnReadySpell(*para);
+    return para.has_value();
+}
+
+std::optional<SpellPara> SpellGame::TakeBubble(int index)
+{
+    if (index < 0 || index >= kBubbleCount || !bubbles_[static_cast<std::size_t>(index)].tappable) return std::nullopt;
     bubbles_[static_cast<std::size_t>(index)].tappable = false;
-    SpawnReadySpell(bubbles_[static_cast<std::size_t>(index)].para);
-    return true;
+    return bubbles_[static_cast<std::size_t>(index)].para;
 }
 
 void SpellGame::SpawnReadySpell(const SpellPara& para)

@@ -105,6 +105,10 @@ public:
     void Update(float dt);
     // A tap on bubble `index`; false when it was not tappable.
     bool Tap(int index);
+    // Takes bubble `index` out of reach and gives its line; none when it was not tappable.
+    std::optional<SpellPara> TakeBubble(int index);
+    // Puts `para` into the next ready slot; ignored when all four are taken. The fourth resolves a volley.
+    void SpawnReadySpell(const SpellPara& para);
     // Changes the bar by `value` while the game runs; a change that fills it loses control.
     void ChangeEndurance(float value);
     // The bus's hit of a full scripture: the bar change, and the hold is lifted.
@@ -149,7 +153,6 @@ private:
     void Begin();
     void SpawnSpell();
     void ShowBubbles();
-    void SpawnReadySpell(const SpellPara& para);
     void ResolveVolley();
     void EndSpell(SpellEndState state);
     void RefreshTrail(bool hasAni);
