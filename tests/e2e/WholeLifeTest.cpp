@@ -57,7 +57,7 @@ const std::string kBuddha = kRoot + "BuddhaPanel/";
 const std::string kChronicle = kRoot + "EndInfoPanel/";
 
 // The stand-ins of forms that come later, which a life can meet: their first outcome is taken.
-const char* const kStandIns[] = {"GiveName",   "PartnerUpgrade", "PartnerInfo", "Escape",     "Spell",   "StoneFall",
+const char* const kStandIns[] = {"GiveName",   "PartnerUpgrade", "PartnerInfo", "Escape",     "StoneFall",
                                  "Apprentice", "Reasoning",      "BottleSpace", "Plank",      "Footlog", "HitDragon",
                                  "Pharmacy",   "Workshop",       "Bag",         "PlayerInfo", "Setting"};
 
