@@ -339,4 +339,72 @@ bool SpellGame::Finish()
     return true;
 }
 
+// --- the tick card ----------------------------------------------------------------------------------
+
+void SpellCardSteps::After(double delay, std::function<void()> run)
+{
+    due_.emplace_back(base_ + delay, std::move(run));
+}
+
+void SpellCardSteps::Begin()
+{
+    base_ = now_;
+    const char* const counts[] = {"3", "2", "1", "开始"};
+    for (int k = 0; k < 4; ++k) {
+        After(k, [this, text = std::string(counts[k])] {
+            if (listener_.countdown) listener_.countdown(text);
+        });
+    }
+    // The countdown fades out over 0.2 s before the board comes and the steps begin.
+    After(3.2, [this] {
+        if (listener_.countdown) listener_.countdown({});
+        if (listener_.spawnSpell) listener_.spawnSpell();
+        stepping_ = true;
+        ChangeEndurance(kStep);
+        stepsLeft_ = kSteps;
+        After(1.2, [this] { Step(); });
+    });
+}
+
+void SpellCardSteps::Step()
+{
+    --stepsLeft_;
+    ChangeEndurance(kStep);
+    if (curValue_ == static_cast<int>(kMaxValue)) {
+        ended_ = true;
+        endState_ = SpellEndState::LoseControl;
+    } else if (stepsLeft_ <= 0) {
+        ended_ = true;
+        endState_ = SpellEndState::UnderControl;
+    }
+    if (ended_) {
+        stepping_ = false;
+        if (listener_.ended) listener_.ended(endState_);
+        return;
+    }
+    After(1.2, [this] { Step(); });
+}
+
+void SpellCardSteps::Update(float dt)
+{
+    now_ += dt;
+    for (;;) {
+        auto next = due_.end();
+        for (auto it = due_.begin(); it != due_.end(); ++it) {
+            if (it->first <= now_ + kClockSlack && (next == due_.end() || it->first < next->first)) next = it;
+        }
+        if (next == due_.end()) break;
+        auto job = std::move(*next);
+        due_.erase(next);
+        base_ = job.first;
+        job.second();
+    }
+    base_ = now_;
+}
+
+void SpellCardSteps::ChangeEndurance(int value)
+{
+    curValue_ = std::clamp(curValue_ + value, 0, static_cast<int>(kMaxValue));
+}
+
 } // namespace Halvek::SpellRules

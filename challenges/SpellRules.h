@@ -186,5 +186,46 @@ private:
     double finishLiveAt_ = 0;
 };
 
+// The steps of the tick scripture card on the game clock: after its entry, a countdown ("3", "2", "1",
+// "开始"), then its own bar rises by 18 at once and after each of ten waits of 1.2 s. A bar at 100 loses
+// control; a bar still below it after the tenth wait keeps the opponent calm.
+class SpellCardSteps {
+public:
+    static constexpr int kStep = 18;
+    static constexpr int kSteps = 10;
+
+    struct Listener {
+        std::function<void(const std::string&)> countdown; // the countdown text; empty: hidden
+        std::function<void()> spawnSpell;                  // the game's board is to be dealt
+        std::function<void(SpellEndState)> ended;
+    };
+    void SetListener(Listener listener) { listener_ = std::move(listener); }
+
+    // The countdown starts now.
+    void Begin();
+    void Update(float dt);
+    // Changes the card's bar, clamped to 0..100.
+    void ChangeEndurance(int value);
+
+    int Value() const { return curValue_; }
+    bool Stepping() const { return stepping_; }
+    bool HasEnded() const { return ended_; }
+    SpellEndState EndState() const { return endState_; }
+
+private:
+    void After(double delay, std::function<void()> run);
+    void Step();
+
+    Listener listener_;
+    std::vector<std::pair<double, std::function<void()>>> due_;
+    double now_ = 0;
+    double base_ = 0;
+    int curValue_ = 0;
+    int stepsLeft_ = kSteps;
+    bool stepping_ = false;
+    bool ended_ = false;
+    SpellEndState endState_ = SpellEndState::LoseControl;
+};
+
 } // namespace SpellRules
 } // namespace Halvek

@@ -277,6 +277,56 @@ TEST_F(SpellRulesTest, TheCardsBonusCountsAScriptureOnlyWhenAllItsLinesAreReady)
     for (const Case& c : cases) EXPECT_EQ(SpellRules::ExtraSpellValue(c.ready), c.bonus) << c.ready.size();
 }
 
+TEST(SpellCardSteps, TheCardCountsDownThenItsBarRisesInStepsToItsEnd)
+{
+    struct Case {
+        const char* name;
+        int lowerEachStep;
+        SpellEndState state;
+        double endsAfterFirstStep;
+    };
+    const Case cases[] = {
+        // 18, 36, 54, 72, 90, 100: lost on the fifth wait.
+        {"nothing lowers the bar", 0, SpellEndState::LoseControl, 6.0},
+        {"the bar is kept down", -18, SpellEndState::UnderControl, 12.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpellRules::SpellCardSteps card;
+        std::vector<std::string> texts;
+        std::vector<SpellEndState> ends;
+        int spawns = 0;
+        double t = 0;
+        double firstStep = -1;
+        double ended = -1;
+        SpellRules::SpellCardSteps::Listener listener;
+        listener.countdown = [&](const std::string& text) { texts.push_back(text); };
+        listener.spawnSpell = [&] {
+            ++spawns;
+            firstStep = t;
+        };
+        listener.ended = [&](SpellEndState s) {
+            ends.push_back(s);
+            ended = t;
+        };
+        card.SetListener(listener);
+        card.Begin();
+        int lastValue = 0;
+        while (t < 20) {
+            card.Update(kDt);
+            t += kDt;
+            if (card.Stepping() && card.Value() > lastValue) card.ChangeEndurance(c.lowerEachStep);
+            lastValue = card.Value();
+        }
+        EXPECT_EQ(texts, (std::vector<std::string>{"3", "2", "1", "开始", ""}));
+        EXPECT_EQ(spawns, 1);
+        EXPECT_NEAR(firstStep, 3.2, kDt * 1.5);
+        ASSERT_EQ(ends.size(), 1u);
+        EXPECT_EQ(ends[0], c.state);
+        EXPECT_NEAR(ended - firstStep, c.endsAfterFirstStep, kDt * 1.5);
+    }
+}
+
 TEST(SpellRulesText, TheClockRoundsAndStopsAtZero)
 {
     EXPECT_EQ(SpellRules::TimeText(15.0f), "15");
