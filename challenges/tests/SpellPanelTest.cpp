@@ -3,6 +3,7 @@
 #include "challenges/SpellDebugPara.h"
 #include "challenges/SpellGamePara.h"
 #include "challenges/SpellPanel.h"
+#include "data/logic/GeneralInfo.h"
 #include "data/logic/LogicContext.h"
 #include "data/tests/TestSupport.h"
 #include "engine/core/BuildFlavor.h"
@@ -131,7 +132,9 @@ TEST_F(SpellPanelTest, TheClockRunningOutKeepsTheOpponentCalmAndHandsBackOne)
 
 TEST_F(SpellPanelTest, AnOpeningWithoutABagPlaysWithItsDefaults)
 {
+    const int played = Logic::GeneralInfo::Instance().r_PlaySpellGameCount;
     ASSERT_NE(OpenAndDeal(std::string("not a bag")), nullptr);
+    EXPECT_EQ(Logic::GeneralInfo::Instance().r_PlaySpellGameCount, played + 1) << "the soul-equipment counter is fed";
     EXPECT_EQ(Text(kTitle), SpellGamePara::kTitleDesc);
     EXPECT_TRUE(Game().IsPlaying());
     EXPECT_EQ(Game().Shown(), 8);
