@@ -4,6 +4,7 @@
 #include "challenges/BottleSpacePanel.h"
 #include "challenges/DicePanel.h"
 #include "challenges/FightPanel.h"
+#include "challenges/SpellPanel.h"
 #include "events/ui/ConfirmPanel.h"
 #include "events/ui/DialogPanel.h"
 #include "events/ui/GuidePanel.h"
@@ -60,6 +61,7 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<DicePanel>("DicePanel");
     visit.template operator()<AstrologyPanel>("AstrologyPanel");
     visit.template operator()<BottleSpacePanel>("BottleSpacePanel");
+    visit.template operator()<SpellPanel>("SpellPanel");
     // The end of a life: the summary, the canonization, the chronicle of a won life; and two screens of
     // the journey that only the developer keys open.
     visit.template operator()<EndPartPanel>("EndPartPanel");
@@ -78,7 +80,6 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<PartnerUpgradeStandInPanel>("PartnerUpgradeInfo");
     // The other forms that event nodes open come later: story challenges, mini-games, town forms.
     visit.template operator()<EscapeStandInPanel>("EscapePanel");
-    visit.template operator()<SpellStandInPanel>("SpellPanel");
     visit.template operator()<StoneFallStandInPanel>("StoneFallPanel");
     visit.template operator()<ApprenticeStandInPanel>("ApprenticePanel");
     visit.template operator()<ReasoningStandInPanel>("ReasoningPanel");

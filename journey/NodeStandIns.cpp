@@ -116,12 +116,6 @@ OutcomePara NodeFormStandInPanel::Offer(NodeForm form, const std::any& payload)
     OutcomePara para;
     switch (form) {
     case NodeForm::Escape: return PotEscape(payload);
-    case NodeForm::Spell:
-        para.title = "诵经";
-        para.notice = "诵经将在之后的版本中加入，\n请直接选择结果。";
-        para.outcomes.push_back({"心神安定", Result(1)});
-        para.outcomes.push_back({"心神失守", Result(0)});
-        break;
     case NodeForm::StoneFall: return Game("落石", "安然躲过", "被石头砸中");
     case NodeForm::Apprentice:
         para.title = "收徒";

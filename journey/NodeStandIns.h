@@ -13,7 +13,6 @@ namespace Halvek {
 // form reports it.
 enum class NodeForm {
     Escape,
-    Spell,
     StoneFall,
     Apprentice,
     Reasoning,
@@ -57,7 +56,6 @@ private:
     // Shows `para` on this panel when it is open, else opens it with it.
     void Present(OutcomePara para);
 };
-class SpellStandInPanel final : public NodeStandIn<SpellStandInPanel, NodeForm::Spell> {};
 class StoneFallStandInPanel final : public NodeStandIn<StoneFallStandInPanel, NodeForm::StoneFall> {};
 class ApprenticeStandInPanel final : public NodeStandIn<ApprenticeStandInPanel, NodeForm::Apprentice> {};
 class ReasoningStandInPanel final : public NodeStandIn<ReasoningStandInPanel, NodeForm::Reasoning> {};

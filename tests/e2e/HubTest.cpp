@@ -6,6 +6,7 @@
 #include "challenges/AstrologyPanel.h"
 #include "challenges/BottleSpacePanel.h"
 #include "challenges/FightPanel.h"
+#include "challenges/SpellPanel.h"
 #include "data/config/MetaRecords.h"
 #include "data/logic/PlayerLogic.h"
 #include "data/logic/UIChannel.h"
@@ -616,6 +617,70 @@ protected:
     }
 };
 
+const std::string kSpell = kRoot + "SpellPanel/";
+
+class SpellLife : public FightLife {
+protected:
+    bool Shown(const std::string& path) { return driver->CenterOf(path).has_value(); }
+    // From the first card of the tea stall: the talk, the frightened man, and the chant that opens the
+    // scripture game.
+    void ToTheChant()
+    {
+        ASSERT_EQ(Node(), "start");
+        ASSERT_TRUE(harness->StepUntil(
+            [this] {
+            if (Node() != "mad") driver->Click(kNewestCard);
+            return Node() == "mad";
+            },
+            300, "the frightened man"));
+        const std::string option = "InfoSView/Viewport/Content/InfoUI/ChoosePart/Option0";
+        ASSERT_TRUE(harness->StepUntil(
+            [this, &option] {
+            Engine::GameObject* o = Journey()->SceneObject()->Find(option);
+            const UI::OptionInfo* info = o != nullptr ? o->GetComponent<UI::OptionInfo>() : nullptr;
+            return info != nullptr && info->CanClick() && driver->Click(kRoot + "MainPanel/" + option);
+            },
+            300, "the chant"));
+        ASSERT_TRUE(harness->StepUntil(
+            [this] {
+            const SpellPanel* panel = UI().Get<SpellPanel>();
+            return panel != nullptr && panel->Game().IsPlaying() && panel->Game().Tappable(0);
+            },
+            600, "the scripture game"));
+    }
+    // Plays the game by taps: mixed volleys keep the bar down until the time is out (calm), or no taps
+    // let it fill (lost). The overlay is tapped; back on the journey, the node has gone on to `node`.
+    void Chant(bool calm, const std::string& node, const std::string& shot)
+    {
+        bool pictured = false;
+        ASSERT_TRUE(harness->StepUntil(
+            [&] {
+            const SpellPanel* panel = UI().Get<SpellPanel>();
+            if (panel == nullptr) return false;
+            const SpellRules::SpellGame& game = panel->Game();
+            if (game.HasEnded()) return true;
+            if (!calm || !game.Tappable(0)) return false;
+            std::vector<int> a, b;
+            for (int i = 0; i < game.Shown(); ++i) (game.BubblePara(i).Id == game.BubblePara(0).Id ? a : b).push_back(i);
+            if (a.size() < 2 || b.size() < 2) return false;
+            static const char* const laces[] = {"Lace_0/Spell_0", "Lace_0/Spell_1", "Lace_1/Spell_2", "Lace_1/Spell_3",
+                                                "Lace_2/Spell_4", "Lace_2/Spell_5", "Lace_3/Spell_6", "Lace_3/Spell_7"};
+            for (int i : {a[0], b[0], a[1], b[1]}) driver->Click(kSpell + "Rim/DownRim/" + laces[i]);
+            if (!pictured) driver->Screenshot(Artifact(shot + "-volley.png"));
+            pictured = true;
+            return false;
+            },
+            3000, "the end of the game"));
+        EXPECT_EQ(UI().Get<SpellPanel>()->Game().EndState(),
+                  calm ? Event::SpellEndState::UnderControl : Event::SpellEndState::LoseControl);
+        ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<SpellPanel>()->Game().CanFinish(); }, 300, "the overlay"));
+        driver->Screenshot(Artifact(shot + "-end.png"));
+        ASSERT_TRUE(driver->Click(kSpell + "OverTip")) << driver->LastFailure();
+        ASSERT_TRUE(harness->StepUntil([this, node] { return UI().Get<SpellPanel>() == nullptr && Node() == node; }, 300,
+                                       "the journey on " + node));
+    }
+};
+
 } // namespace
 
 // The bottle at the ferry of the default story opens the word duel; the partners fight it by taps and
@@ -644,4 +709,24 @@ TEST_F(BottleLife, TheBottleAtTheFerryIsFoughtOnItsScreenAndTheResultPicksTheBra
         harness->StepUntil([this] { return UI().Get<BottleSpacePanel>() != nullptr && !Covered(); }, 600, "the word duel again"));
     EXPECT_EQ(Node(), "duel");
     PlayTheDuel("bottle-duel-again.png");
+}
+
+// The frightened man at the tea stall of the default story opens the scripture game; it is played by
+// taps to either end, and the end state picks the branch.
+TEST_F(SpellLife, TheChantAtTheTeaStallIsPlayedOnItsScreenAndTheEndStatePicksTheBranch)
+{
+    Start();
+    ToHub();
+    ToFirstCard();
+    if (HasFatalFailure()) return;
+
+    for (const bool calm : {true, false}) {
+        SCOPED_TRACE(calm);
+        ResumeInside("evt-0_0-side");
+        if (HasFatalFailure()) return;
+        ToTheChant();
+        if (HasFatalFailure()) return;
+        Chant(calm, calm ? "calm" : "lost", calm ? "spell-calm" : "spell-lost");
+        if (HasFatalFailure()) return;
+    }
 }

@@ -84,6 +84,15 @@ def bottle(nid, broke, beaten):
             [broke, beaten])
 
 
+def spell(nid, icon, suc, fail, calm, lost):
+    """The scripture game against the opponent pictured by icon: calm when the time runs out, lost when the
+    bar fills; the texts of the end overlay are suc and fail."""
+    return (nid, "SpellNode", {"Icon": icon, "SucDesc": suc, "FailDesc": fail, "TitleDesc": "",
+                               "conditions": [{"type": "SpellEndCondition", "CurEndState": "LoseControl"},
+                                              {"type": "SpellEndCondition", "CurEndState": "UnderControl"}]},
+            [lost, calm])
+
+
 def act(nid, action, nxt=None):
     return (nid, "ActionNode", {"action": action}, [nxt] if nxt else [])
 
@@ -239,7 +248,12 @@ area(0, "长安城外", "City", "First", [], [
     ], max_nodes=14),
 ], graph(sid(0, "side"), "茶摊闲话", [
     say("start", "城外茶摊上，茶客们说起西边*妖怪*横行。", "hear"),
-    say("hear", "你默默记下几处*险地*的名字。", "wish"),
+    say("hear", "你默默记下几处*险地*的名字。", "mad"),
+    # A man beside himself with fear: the scripture game calms him or not.
+    choose("mad", "邻桌一个汉子听得*心惊*，掀了茶桌大叫大嚷。", [("为他诵经安神", "chant"), ("起身走开", "wish")]),
+    spell("chant", "Icon_SpellMonk", "汉子安静下来", "汉子夺门而去", "calm", "lost"),
+    say("calm", "汉子渐渐*平静*，向你合十道谢。", "wish"),
+    say("lost", "汉子推开众人跑远了，你*叹息*一声。"),
     act("wish", gain("Wish", 1)),
 ]))
 
