@@ -1,5 +1,6 @@
 #pragma once
 
+#include "arcade/PharmacyPanel.h"
 #include "challenges/AstrologyPanel.h"
 #include "challenges/DicePanel.h"
 #include "challenges/FightPanel.h"
@@ -58,6 +59,7 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<FightPanel>("FightPanel");
     visit.template operator()<DicePanel>("DicePanel");
     visit.template operator()<AstrologyPanel>("AstrologyPanel");
+    visit.template operator()<PharmacyPanel>("PharmacyPanel");
     // The end of a life: the summary, the canonization, the chronicle of a won life; and two screens of
     // the journey that only the developer keys open.
     visit.template operator()<EndPartPanel>("EndPartPanel");
@@ -84,7 +86,6 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<PlankStandInPanel>("PlankPanel");
     visit.template operator()<FootlogStandInPanel>("FootlogPanel");
     visit.template operator()<HitDragonStandInPanel>("HitDragonPanel");
-    visit.template operator()<PharmacyStandInPanel>("PharmacyPanel");
     visit.template operator()<WorkshopStandInPanel>("WorkshopPanel");
 }
 

@@ -21,7 +21,6 @@ enum class NodeForm {
     Plank,
     Footlog,
     HitDragon,
-    Pharmacy,
     Workshop,
 };
 
@@ -66,7 +65,6 @@ class BottleSpaceStandInPanel final : public NodeStandIn<BottleSpaceStandInPanel
 class PlankStandInPanel final : public NodeStandIn<PlankStandInPanel, NodeForm::Plank> {};
 class FootlogStandInPanel final : public NodeStandIn<FootlogStandInPanel, NodeForm::Footlog> {};
 class HitDragonStandInPanel final : public NodeStandIn<HitDragonStandInPanel, NodeForm::HitDragon> {};
-class PharmacyStandInPanel final : public NodeStandIn<PharmacyStandInPanel, NodeForm::Pharmacy> {};
 class WorkshopStandInPanel final : public NodeStandIn<WorkshopStandInPanel, NodeForm::Workshop> {};
 
 } // namespace Halvek
