@@ -154,8 +154,10 @@ void PharmacyPanel::OnOpen(const std::any& userData)
 void PharmacyPanel::OnClose(const std::any& userData, const std::function<void()>& closeComplete)
 {
     UIFormRoot::OnClose(userData, closeComplete);
-    // A closed panel runs no clock: the next opening starts its own.
-    frame_.Reset();
+    // A closed panel neither runs its clock nor ends its game (a move still on its way included); the
+    // next opening starts a new one.
+    frame_.End(false);
+    game_.SetOver();
     SmallGameFrame::CountPlayed();
 }
 

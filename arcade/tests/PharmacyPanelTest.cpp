@@ -261,3 +261,24 @@ TEST_F(PharmacyPanelTest, AWonBuildingGamePaysTheCoinNamedInItsTipAndTheTypeStay
 }
 
 } // namespace Halvek::Testing
+
+namespace Halvek::Testing {
+
+TEST_F(PharmacyPanelTest, AMoveStillOnItsWayWhenThePanelClosesEndsNothing)
+{
+    Mgr::GameRandom::SeedStandIns(21);
+    PharmacyPanel* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    const std::vector<D> path = PathToExit();
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) ASSERT_TRUE(DragHerb(path[i]));
+    Logic::LogicContext::Send(PharmacyPanel::kMovePlayer, path.back());
+    ASSERT_TRUE(panel->Game().IsMoving());
+    UI().Close<PharmacyPanel>();
+    StepSeconds(2.f);
+    EXPECT_TRUE(results.empty());
+    EXPECT_FALSE(Covered());
+    EXPECT_TRUE(tips.empty());
+    EXPECT_EQ(Played(), 1);
+}
+
+} // namespace Halvek::Testing
