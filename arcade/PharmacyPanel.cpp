@@ -61,8 +61,12 @@ float FacingOf(MoveDirection dir)
 void MedicinalMat::OnPointerDown(Engine::PointerEventData& data)
 {
     Logic::LogicContext::Send(PharmacyPanel::kShowPlayerTip, _direction);
-    Logic::LogicContext::Send(PharmacyPanel::kShowDragMat, _direction);
-    Logic::LogicContext::Send(PharmacyPanel::kDragMatMove, DragPoint{data.position});
+    const MoveDirection dir = _direction;
+    Logic::LogicContext::Send(PharmacyPanel::kShowDragMat,
+                              DragMatPara()
+                                  .SetIcon(std::string("MatIcon_") + DirectionKey(dir))
+                                  .SetPostion(data.position.x, data.position.y)
+                                  .SetEndAction([dir] { Logic::LogicContext::Send(PharmacyPanel::kMovePlayer, dir); }));
 }
 
 void MedicinalMat::OnPointerUp(Engine::PointerEventData&)
@@ -426,14 +430,14 @@ void PharmacyPanel::OnHidePlayerTipMsg(const std::any&)
 
 void PharmacyPanel::OnShowDragMatMsg(const std::any& payload)
 {
-    const auto* dir = std::any_cast<MoveDirection>(&payload);
-    if (dir == nullptr || m_DragMatDragMat == nullptr) return;
-    if (auto* image = m_DragMatDragMat->GetGameObject()->GetComponent<Engine::Image>())
-        image->SetSprite(std::string("MatIcon_") + DirectionKey(*dir));
-    const MoveDirection d = *dir;
-    dragEndAction_ = [d] { Logic::LogicContext::Send(kMovePlayer, d); };
+    const auto* para = std::any_cast<DragMatPara>(&payload);
+    if (para == nullptr || m_DragMatDragMat == nullptr) return;
+    dragEndAction_ = para->EndAction;
+    if (auto* image = m_DragMatDragMat->GetGameObject()->GetComponent<Engine::Image>()) image->SetSprite(para->Icon);
+    if (_dragArea != nullptr) m_DragMatDragMat->SetAnchoredPosition(_dragArea->CanvasToLocal(para->CurPosition));
     SetActive(m_DragMatDragMat, true);
     dragging_ = true;
+    if (para->ShowAction) para->ShowAction();
 }
 
 void PharmacyPanel::OnDragMatMoveMsg(const std::any& payload)

@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -22,6 +23,36 @@ class Text;
 } // namespace Engine
 
 namespace Halvek {
+
+// What a herb tile hands the floating herb when it is pressed: the icon, where the press began (a
+// canvas point), the action run when the herb is let go over the drop area, and one run as it shows.
+struct DragMatPara {
+    std::function<void()> EndAction;
+    std::string Icon;
+    Engine::Vector2 CurPosition;
+    std::function<void()> ShowAction;
+
+    DragMatPara& SetIcon(std::string icon)
+    {
+        Icon = std::move(icon);
+        return *this;
+    }
+    DragMatPara& SetShowAction(std::function<void()> ac)
+    {
+        ShowAction = std::move(ac);
+        return *this;
+    }
+    DragMatPara& SetEndAction(std::function<void()> ac)
+    {
+        EndAction = std::move(ac);
+        return *this;
+    }
+    DragMatPara& SetPostion(float x, float y)
+    {
+        CurPosition = {x, y};
+        return *this;
+    }
+};
 
 // A herb tile below the maze: pressing it shows where the marker would go, dragging it moves a floating
 // copy, and letting the copy go over the drop area moves the marker one cell that way.
