@@ -1,5 +1,6 @@
 #pragma once
 
+#include "arcade/PharmacyPanel.h"
 #include "challenges/AstrologyPanel.h"
 #include "challenges/BottleSpacePanel.h"
 #include "challenges/DicePanel.h"
@@ -62,6 +63,7 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<AstrologyPanel>("AstrologyPanel");
     visit.template operator()<BottleSpacePanel>("BottleSpacePanel");
     visit.template operator()<SpellPanel>("SpellPanel");
+    visit.template operator()<PharmacyPanel>("PharmacyPanel");
     // The end of a life: the summary, the canonization, the chronicle of a won life; and two screens of
     // the journey that only the developer keys open.
     visit.template operator()<EndPartPanel>("EndPartPanel");
@@ -86,7 +88,6 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<PlankStandInPanel>("PlankPanel");
     visit.template operator()<FootlogStandInPanel>("FootlogPanel");
     visit.template operator()<HitDragonStandInPanel>("HitDragonPanel");
-    visit.template operator()<PharmacyStandInPanel>("PharmacyPanel");
     visit.template operator()<WorkshopStandInPanel>("WorkshopPanel");
 }
 

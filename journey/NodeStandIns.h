@@ -19,7 +19,6 @@ enum class NodeForm {
     Plank,
     Footlog,
     HitDragon,
-    Pharmacy,
     Workshop,
 };
 
@@ -62,7 +61,6 @@ class ReasoningStandInPanel final : public NodeStandIn<ReasoningStandInPanel, No
 class PlankStandInPanel final : public NodeStandIn<PlankStandInPanel, NodeForm::Plank> {};
 class FootlogStandInPanel final : public NodeStandIn<FootlogStandInPanel, NodeForm::Footlog> {};
 class HitDragonStandInPanel final : public NodeStandIn<HitDragonStandInPanel, NodeForm::HitDragon> {};
-class PharmacyStandInPanel final : public NodeStandIn<PharmacyStandInPanel, NodeForm::Pharmacy> {};
 class WorkshopStandInPanel final : public NodeStandIn<WorkshopStandInPanel, NodeForm::Workshop> {};
 
 } // namespace Halvek

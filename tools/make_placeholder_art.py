@@ -218,11 +218,55 @@ def sample(spec, x, y, w, h):
         return landscape_sample(spec, x, y, w, h, fill, edge)
     if kind == "scenery":
         return scenery_sample(spec, x, y, w, h, fill, edge)
+    if kind in ("corridor", "herb"):
+        return maze_sample(spec, x, y, w, h, fill, edge, border)
     if kind == "pointer":
         if inside_polygon(x, y, [(0, 0), (w, h / 2), (0, h)]):
             return fill
         return clear
     raise ValueError("unknown kind " + kind)
+
+
+def maze_sample(spec, x, y, w, h, fill, edge, border):
+    """A maze tile or a herb marker; y grows downwards.
+
+    corridor: a square of "fill" (the shelves) with a path of "ink" from the centre to each edge named
+    in "opens" (up, down, left, right), lined with "edge".
+    herb: a disc of "fill" with an "edge" ring, a leaf of "ink" and an arrow towards "dir".
+    """
+    ink = colour(spec.get("ink"), "#E8D8B0")
+    cx, cy = w / 2, h / 2
+    if spec["kind"] == "corridor":
+        half = w * 0.19
+        ends = {"up": (cx, -1), "down": (cx, h + 1), "left": (-1, cy), "right": (w + 1, cy)}
+        def to_segment(b):
+            dx, dy = b[0] - cx, b[1] - cy
+            t = max(0.0, min(1.0, ((x - cx) * dx + (y - cy) * dy) / (dx * dx + dy * dy)))
+            return math.hypot(x - cx - t * dx, y - cy - t * dy)
+        opens = spec.get("opens", [])
+        d = min([math.hypot(x - cx, y - cy) if opens else 1e9] + [to_segment(ends[o]) for o in opens]) - half
+        if d < -border:
+            return ink
+        if d < 0:
+            return edge
+        inset = min(x, y, w - x, h - y)
+        return mix(fill, (0, 0, 0, 255), 0.35 if inset < border else 0.0)
+    rad = min(w, h) / 2 - 0.5
+    r = math.hypot(x - cx, y - cy)
+    if r > rad:
+        return (0, 0, 0, 0)
+    if r > rad - border:
+        return edge
+    turn = {"right": 0, "up": 90, "left": 180, "down": 270}[spec.get("dir", "up")]
+    a = math.radians(turn)
+    # the point in the frame where the arrow points along +u
+    u = (x - cx) * math.cos(a) - (y - cy) * math.sin(a)
+    v = (x - cx) * math.sin(a) + (y - cy) * math.cos(a)
+    s = rad * 0.62
+    if inside_polygon(u, v, [(s, 0), (s * 0.2, -s * 0.62), (s * 0.2, -s * 0.24), (-s * 0.8, -s * 0.24),
+                             (-s * 0.8, s * 0.24), (s * 0.2, s * 0.24), (s * 0.2, s * 0.62)]):
+        return ink
+    return fill
 
 
 def thick_segment(px, py, a, b, half):

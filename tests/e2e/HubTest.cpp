@@ -3,6 +3,7 @@
 
 #include "FrontDoorFixture.h"
 
+#include "arcade/PharmacyPanel.h"
 #include "challenges/AstrologyPanel.h"
 #include "challenges/BottleSpacePanel.h"
 #include "challenges/FightPanel.h"
@@ -681,6 +682,77 @@ protected:
     }
 };
 
+const std::string kMaze = kRoot + "PharmacyPanel/";
+
+class PharmacyLife : public AstrologyLife {
+protected:
+    // From the first card of the event at the city gate: the old man's coins taken, the apothecary's
+    // plea answered, and the maze it opens with its board laid.
+    void ToTheMaze()
+    {
+        ASSERT_EQ(Node(), "start");
+        ASSERT_TRUE(driver->Click(kNewestCard)) << driver->LastFailure();
+        Choose(0);
+        ASSERT_TRUE(harness->StepUntil(
+            [this] {
+            if (Node() == "coin2") driver->Click(kNewestCard);
+            return Node() == "shop";
+            },
+            300, "the apothecary"));
+        harness->StepSeconds(1.f);
+        Choose(1);
+        ASSERT_TRUE(harness->StepUntil(
+            [this] {
+            const PharmacyPanel* panel = UI().Get<PharmacyPanel>();
+            return panel != nullptr && panel->IsInitArea() && Shown(kMaze + "DownPart/Up") && !Covered();
+            },
+            300, "the pharmacy maze"));
+    }
+    // Drags the herbs of the way out onto the board, one cell at a time, waiting for each move.
+    void WalkOut()
+    {
+        const PharmacyPanel* panel = UI().Get<PharmacyPanel>();
+        ASSERT_NE(panel, nullptr);
+        const PharmacyMaze& maze = panel->Game().Maze();
+        std::vector<MoveDirection> path;
+        // The corridors form a tree: the way out is the one that does not run back into a dead end.
+        std::function<bool(MazePos, MazePos)> search = [&](MazePos at, MazePos from) {
+            if (at == maze.End()) return true;
+            for (MoveDirection d : {MoveDirection::Up, MoveDirection::Left, MoveDirection::Right, MoveDirection::Down}) {
+                const MazePos next = PharmacyMaze::Next(at, d);
+                if (!maze.CanMove(at, d) || next == from) continue;
+                path.push_back(d);
+                if (search(next, at)) return true;
+                path.pop_back();
+            }
+            return false;
+        };
+        ASSERT_TRUE(search(maze.Start(), MazePos{-1, -1}));
+        const std::string board = kMaze + "DragArea";
+        for (std::size_t i = 0; i < path.size(); ++i) {
+            const std::string herb = kMaze + "DownPart/" + DirectionKey(path[i]);
+            const auto from = driver->CenterOf(herb);
+            const auto to = driver->CenterOf(kMaze + "UpPart/Area");
+            ASSERT_TRUE(from && to);
+            ASSERT_TRUE(driver->Drag(herb, *to - *from)) << driver->LastFailure();
+            ASSERT_TRUE(harness->StepUntil(
+                [this] {
+                const PharmacyPanel* p = UI().Get<PharmacyPanel>();
+                return p == nullptr || !p->Game().IsMoving();
+                },
+                60, "the move"));
+            if (i == 1) driver->Screenshot(Artifact("pharmacy-walking.png"));
+        }
+    }
+    // Back on the journey, the node has gone on to `node`.
+    void BackOn(const std::string& node)
+    {
+        ASSERT_TRUE(
+            harness->StepUntil([this, node] { return UI().Get<PharmacyPanel>() == nullptr && !Covered() && Node() == node; }, 300,
+                               "the journey on " + node));
+    }
+};
+
 } // namespace
 
 // The bottle at the ferry of the default story opens the word duel; the partners fight it by taps and
@@ -729,4 +801,36 @@ TEST_F(SpellLife, TheChantAtTheTeaStallIsPlayedOnItsScreenAndTheEndStatePicksThe
         Chant(calm, calm ? "calm" : "lost", calm ? "spell-calm" : "spell-lost");
         if (HasFatalFailure()) return;
     }
+}
+
+// The apothecary by the city gate of the default story opens the pharmacy maze; herbs dragged with the
+// pointer walk the marker out and the graph goes on to the cure, and a maze left alone runs out of time
+// and goes on to the other branch.
+TEST_F(PharmacyLife, TheMazeAtTheGateIsWalkedOutByDragsAndATimeOutTakesTheOtherBranch)
+{
+    Start();
+    ToHub();
+    ToFirstCard();
+    if (HasFatalFailure()) return;
+
+    ResumeInside("evt-0_0-main");
+    if (HasFatalFailure()) return;
+    ToTheMaze();
+    if (HasFatalFailure()) return;
+    WalkOut();
+    if (HasFatalFailure()) return;
+    BackOn("cured");
+    if (HasFatalFailure()) return;
+    const int money = Mgr::GameMgr::Instance().Player()->GetConsumable(Logic::ConsumablesType::Money);
+    ASSERT_TRUE(harness->StepUntil([this] { return driver->Click(kNewestCard) && Node() != "cured"; }, 300, "the fee"));
+    ASSERT_TRUE(harness->StepUntil([this] { return Node() != "fee"; }, 300, "the fee paid"));
+    EXPECT_EQ(Mgr::GameMgr::Instance().Player()->GetConsumable(Logic::ConsumablesType::Money), money + 10);
+
+    ResumeInside("evt-0_0-main");
+    if (HasFatalFailure()) return;
+    ToTheMaze();
+    if (HasFatalFailure()) return;
+    harness->StepSeconds(29.f);
+    EXPECT_NE(UI().Get<PharmacyPanel>(), nullptr) << "still in time";
+    BackOn("lost");
 }

@@ -93,6 +93,12 @@ def spell(nid, icon, suc, fail, calm, lost):
             [lost, calm])
 
 
+def pharmacy(nid, found, lost):
+    """The pharmacy maze: found when the exit is reached in time, lost when the time runs out."""
+    return (nid, "PharmacyNode", {"conditions": [{"type": "EndCondition", "CurEndState": "Success"},
+                                                 {"type": "EndCondition", "CurEndState": "Fail"}]}, [found, lost])
+
+
 def act(nid, action, nxt=None):
     return (nid, "ActionNode", {"action": action}, [nxt] if nxt else [])
 
@@ -209,7 +215,14 @@ area(0, "长安城外", "City", "First", [], [
         choose("ask", "一位老丈拉住你，问西行可曾备好*盘缠*。",
                [("收下老丈的铜钱", "coin"), ("婉言谢过", "thank"), ("不走大路，抄小路进山", "path")]),
         act("coin", money(15), "coin2"),
-        say("coin2", "老丈笑道：“*路上*用得着。”你把铜钱贴身收好。", "novice"),
+        say("coin2", "老丈笑道：“*路上*用得着。”你把铜钱贴身收好。", "shop"),
+        # The apothecary by the gate: the pharmacy maze, played for a sick child.
+        choose("shop", "城门边的*药铺*里，掌柜急得团团转：药柜乱了，病人等着一味药。",
+               [("继续赶路", "novice"), ("进药铺帮忙抓药", "maze")]),
+        pharmacy("maze", "cured", "lost"),
+        say("cured", "你在药柜间找到那味药，掌柜连声道谢，塞给你些*铜钱*。", "fee"),
+        act("fee", money(10), "novice"),
+        say("lost", "药柜层层叠叠，你转了半晌也没*找到*，只好告辞。", "novice"),
         say("thank", "老丈点头：“有*志气*。”你心中一暖。", "will"),
         act("will", gain("Willpower", 2), "gate"),
         # The fortune-teller at the gate: the stars of a random omen, read on the astrology screen.
@@ -227,7 +240,7 @@ area(0, "长安城外", "City", "First", [], [
         say("mauled", "妖风把你卷上半空，又重重*摔下*。", "dead"),
         act("dead", DEAD, "why"),
         die_card("why", "被妖风卷下山崖"),
-    ], max_nodes=20),
+    ], max_nodes=25),
     graph(sid(0, "main-b"), "渭水渡口", [
         say("start", "*渭水*边只有一条破船，船家要价不低。", "luck"),
         check("luck", attr_over("Luck", 8), "cheap", "dear"),
