@@ -70,9 +70,8 @@ const std::string kChronicle = kRoot + "EndInfoPanel/";
 const std::string kGuideMask = kRoot + "GuidePanel/GuideMask";
 
 // The stand-ins of forms that come later, which a life can meet: their first outcome is taken.
-const char* const kStandIns[] = {"GiveName",   "PartnerUpgrade", "PartnerInfo", "Escape", "Spell",      "StoneFall",
-                                 "Apprentice", "Reasoning",      "BottleSpace", "Plank",  "Footlog",    "HitDragon",
-                                 "Pharmacy",   "Workshop",       "Astrology",   "Bag",    "PlayerInfo", "Setting"};
+const char* const kStandIns[] = {"GiveName", "PartnerUpgrade", "PartnerInfo", "Escape",   "StoneFall", "Apprentice", "Reasoning",
+                                 "Plank",    "Footlog",        "HitDragon",   "Workshop", "Bag",       "PlayerInfo", "Setting"};
 
 // A UDP port on loopback that nothing listens on: the network clock asks it and gets no answer.
 int ClosedUdpPort()
