@@ -1,6 +1,7 @@
 #include "data/mgr/ProfileMgr.h"
 
 #include "data/logic/LogicContext.h"
+#include "data/save/RecordState.h"
 #include "data/save/SaveCodec.h"
 #include "data/save/SaveInspector.h"
 #include "engine/core/Format.h"
@@ -79,14 +80,19 @@ bool ProfileMgr::JudgeCanSave() const
 template <class T>
 void ProfileMgr::Add(std::vector<SaveComponent::PendingSave>& batch, const char* fileName, const T& object)
 {
+    // A record in the state its file holds (or is about to) is not encoded at all: taking the state costs
+    // a fraction of an encoding, and most steps change only the life.
+    Save::RecordState::Take(object, state_);
+    if (SaveService()->HoldsState(fileName, state_)) return;
     // The mapping and the encoding run here, on the main thread, so the record may change as soon as
     // this returns; compression and the write are the save service's worker's.
+    ++encodes_;
     Engine::Result<std::vector<std::uint8_t>> encoded = Save::Encode(object);
     if (!encoded.ok()) {
         Engine::Log::Error(Engine::Format("{0}无法序列化: {1}", fileName, encoded.error()));
         return;
     }
-    batch.push_back({fileName, std::move(encoded).value()});
+    batch.push_back({fileName, std::move(encoded).value(), std::exchange(state_, {})});
 }
 
 bool ProfileMgr::HasSaveService(const char* fileName) const

@@ -17,9 +17,11 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Corvale::Framework::Runtime {
@@ -79,10 +81,17 @@ public:
         std::int32_t subVersion = 0;
     };
 
-    // A save handed to the writer: the graph's bytes of one file.
+    // A save handed to the writer: the graph's bytes of one file and, when the caller keeps one, the
+    // state of the record they were made from (bytes that differ whenever the record's encoding would).
     struct PendingSave {
+        PendingSave(std::string name, std::vector<std::uint8_t> bytes,
+                    std::optional<std::vector<std::uint8_t>> taken = std::nullopt)
+            : fileName(std::move(name)), graph(std::move(bytes)), state(std::move(taken))
+        {
+        }
         std::string fileName;
         std::vector<std::uint8_t> graph;
+        std::optional<std::vector<std::uint8_t>> state;
     };
 
     // What a read of a save file found; the bytes are the whole file.
@@ -162,6 +171,11 @@ public:
     // Hands the saves to the writer as one batch and returns at once; a save whose bytes equal the last
     // ones handed over for its file is left out. The ticket is for Wait (0: nothing to write).
     std::uint64_t Submit(std::vector<PendingSave> saves);
+    // True when the last save handed over for the file, under the header values of now, came from a record
+    // in this state: the file holds its bytes already, or will once the write lands, so a caller need not
+    // encode the record again. False once the file was deleted, kept aside, failed to write or the folder
+    // changed.
+    bool HoldsState(std::string_view fileName, std::span<const std::uint8_t> state) const;
     // Blocks until the ticket's writes (and all before) are on the disk.
     void Wait(std::uint64_t ticket) const;
     // Blocks until every write handed over so far is on the disk.
@@ -219,12 +233,14 @@ protected:
 private:
     // A graph's bytes, serialized on the main thread before the write is handed over.
     using Serialized = Engine::Result<std::vector<std::uint8_t>>;
-    // The last bytes handed over for a file, with the header values they were written under.
+    // The last bytes handed over for a file, with the header values they were written under and the state
+    // of the record they came from, when the caller gave it.
     struct LastWrite {
         std::shared_ptr<const std::vector<std::uint8_t>> graph;
         std::int32_t signature = 0;
         std::int32_t mainVersion = 0;
         std::int32_t subVersion = 0;
+        std::optional<std::vector<std::uint8_t>> state;
     };
 
     Serialized SerializeGraph(std::string_view fileName, const Engine::NrbfGraph& graph) const;
@@ -248,7 +264,7 @@ private:
     // What the worker shares with the service. A copy of the service (a cloned scene object) starts with a
     // writer of its own.
     struct Writer {
-        std::mutex lastMutex; // the worker forgets a file whose write failed
+        mutable std::mutex lastMutex; // the worker forgets a file whose write failed
         std::unordered_map<std::string, LastWrite> last;
         Engine::WriteQueue queue;
     };
