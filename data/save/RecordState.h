@@ -2,12 +2,12 @@
 
 #include "data/save/NrbfMap.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <tuple>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 namespace Halvek::Save {
@@ -25,26 +25,46 @@ public:
     static void Take(const C& record, std::vector<std::uint8_t>& out);
 
 private:
-    explicit RecordState(std::vector<std::uint8_t>& out, std::unordered_map<const void*, std::uint32_t>& seen)
-        : out_(out), seen_(seen)
-    {
-    }
+    // The objects met so far and their numbers: open addressing over the pointers, kept for the thread and
+    // emptied per state, so that a state allocates nothing once it has run.
+    class Seen {
+    public:
+        void Clear(std::size_t expected);
+        // The number of an object met before, or -1 after giving it the next number.
+        std::int64_t Meet(const void* object);
+        std::size_t Count() const { return count_; }
 
+    private:
+        static std::size_t SlotOf(const void* object, std::size_t mask)
+        {
+            return ((reinterpret_cast<std::uintptr_t>(object) >> 4) * 0x9E3779B97F4A7C15ull) & mask;
+        }
+        void Grow();
+
+        std::vector<const void*> keys_;
+        std::vector<std::uint32_t> numbers_;
+        std::uint32_t count_ = 0;
+    };
+
+    RecordState(std::vector<std::uint8_t>& out, Seen& seen) : out_(out), seen_(seen) {}
+
+    std::uint8_t* Room(std::size_t n)
+    {
+        if (at_ + n > out_.size()) out_.resize(std::max<std::size_t>({out_.size() * 2, at_ + n, 4096}));
+        std::uint8_t* room = out_.data() + at_;
+        at_ += n;
+        return room;
+    }
     template <class T>
     void Put(const T& value)
     {
         static_assert(std::is_trivially_copyable_v<T>);
-        const std::size_t at = out_.size();
-        out_.resize(at + sizeof(T));
-        std::memcpy(out_.data() + at, &value, sizeof(T));
+        std::memcpy(Room(sizeof(T)), &value, sizeof(T));
     }
     void PutBytes(const void* data, std::size_t n)
     {
         Put(static_cast<std::uint64_t>(n));
-        if (n == 0) return;
-        const std::size_t at = out_.size();
-        out_.resize(at + n);
-        std::memcpy(out_.data() + at, data, n);
+        if (n != 0) std::memcpy(Room(n), data, n);
     }
 
     template <class T>
@@ -59,19 +79,69 @@ private:
     static constexpr std::uint8_t kNew = 2;
 
     std::vector<std::uint8_t>& out_;
-    std::unordered_map<const void*, std::uint32_t>& seen_;
+    Seen& seen_;
+    std::size_t at_ = 0;
 };
+
+inline void RecordState::Seen::Clear(std::size_t expected)
+{
+    std::size_t capacity = 64;
+    while (capacity < expected * 2) capacity *= 2;
+    if (keys_.size() < capacity) {
+        keys_.assign(capacity, nullptr);
+        numbers_.resize(capacity);
+    } else {
+        std::fill(keys_.begin(), keys_.end(), nullptr);
+    }
+    count_ = 0;
+}
+
+inline void RecordState::Seen::Grow()
+{
+    std::vector<const void*> keys = std::move(keys_);
+    std::vector<std::uint32_t> numbers = std::move(numbers_);
+    keys_.assign(keys.size() * 2, nullptr);
+    numbers_.assign(keys.size() * 2, 0);
+    const std::size_t mask = keys_.size() - 1;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (!keys[i]) continue;
+        std::size_t slot = SlotOf(keys[i], mask);
+        while (keys_[slot]) slot = (slot + 1) & mask;
+        keys_[slot] = keys[i];
+        numbers_[slot] = numbers[i];
+    }
+}
+
+inline std::int64_t RecordState::Seen::Meet(const void* object)
+{
+    if ((count_ + 1) * 2 > keys_.size()) Grow();
+    const std::size_t mask = keys_.size() - 1;
+    std::size_t slot = SlotOf(object, mask);
+    while (keys_[slot]) {
+        if (keys_[slot] == object) return numbers_[slot];
+        slot = (slot + 1) & mask;
+    }
+    keys_[slot] = object;
+    numbers_[slot] = count_++;
+    return -1;
+}
 
 template <class C>
 void RecordState::Take(const C& record, std::vector<std::uint8_t>& out)
 {
-    static thread_local std::unordered_map<const void*, std::uint32_t> seen;
-    seen.clear();
-    out.clear();
+    static thread_local Seen seen;
+    // The last state's sizes: the room to start with.
+    static thread_local std::size_t lastObjects = 0;
+    static thread_local std::size_t lastBytes = 0;
+    seen.Clear(lastObjects);
+    out.resize(std::max(out.size(), lastBytes + lastBytes / 8));
     RecordState self(out, seen);
     // The root may be reached again through a shared pointer inside it.
-    seen.emplace(&record, 0u);
+    seen.Meet(&record);
     self.Members(record);
+    out.resize(self.at_);
+    lastBytes = self.at_;
+    lastObjects = seen.Count();
 }
 
 template <class C>
@@ -117,10 +187,9 @@ void RecordState::Slot(const T& v)
             Put(kNull);
             return;
         }
-        const auto [it, fresh] = seen_.emplace(static_cast<const void*>(v.get()), static_cast<std::uint32_t>(seen_.size()));
-        if (!fresh) {
+        if (const std::int64_t number = seen_.Meet(v.get()); number >= 0) {
             Put(kSeen);
-            Put(it->second);
+            Put(static_cast<std::uint32_t>(number));
             return;
         }
         Put(kNew);
