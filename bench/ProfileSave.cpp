@@ -81,6 +81,9 @@ void ProfileSave(benchmark::State& state)
 {
     Folder folder;
     auto& profile = Halvek::Mgr::ProfileMgr::Get();
+    profile.Save();
+    profile.Flush();
+    const std::uint64_t encodesBefore = profile.Encodes();
     std::int64_t n = 0;
     for (auto _ : state) {
         LogicContext::Player()->_name = "取经人" + std::to_string(++n % 2);
@@ -91,6 +94,8 @@ void ProfileSave(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["file_bytes"] = folder.FileBytes();
+    state.counters["encodes_per_save"] =
+        benchmark::Counter(static_cast<double>(profile.Encodes() - encodesBefore), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(ProfileSave)->Unit(benchmark::kMicrosecond);
 
@@ -184,9 +189,9 @@ void PlayedLifeSaves(benchmark::State& state)
 BENCHMARK(PlayedLifeSaves)->Unit(benchmark::kMicrosecond);
 
 // The share of the mapping and the binary writer alone, without compression and the atomic writes.
-void ProfileGraphs(benchmark::State& state)
+void ProfileGraphs(benchmark::State& state, Life life)
 {
-    Folder folder;
+    Folder folder(life);
     std::size_t bytes = 0;
     for (auto _ : state) {
         bytes = Halvek::Save::Encode(*LogicContext::PlayerPtr()).value().size();
@@ -195,13 +200,14 @@ void ProfileGraphs(benchmark::State& state)
     }
     state.counters["graph_bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(ProfileGraphs)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ProfileGraphs, LateGame, Life::LateGame)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ProfileGraphs, PlayedLife, Life::Played)->Unit(benchmark::kMicrosecond);
 
 // What telling a changed record from an unchanged one costs: the states of the three records, taken as
 // every save takes them before deciding what to encode.
-void ProfileStates(benchmark::State& state)
+void ProfileStates(benchmark::State& state, Life life)
 {
-    Folder folder;
+    Folder folder(life);
     std::vector<std::uint8_t> taken;
     std::size_t bytes = 0;
     for (auto _ : state) {
@@ -214,7 +220,8 @@ void ProfileStates(benchmark::State& state)
     }
     state.counters["state_bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(ProfileStates)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ProfileStates, LateGame, Life::LateGame)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ProfileStates, PlayedLife, Life::Played)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
