@@ -103,8 +103,15 @@ private:
 
     Corvale::Framework::Runtime::SaveComponent* save_ = nullptr;
     std::uint64_t encodes_ = 0;
-    // The state of the record being saved; its memory is kept for the next save when nothing is encoded.
-    std::vector<std::uint8_t> state_;
+    // Per file: the state of the record its last save here was made from, and that state's number with the
+    // save service (which forgets it with the file).
+    struct Kept {
+        std::vector<std::uint8_t> state;
+        std::uint64_t token = 0;
+    };
+    std::map<std::string, Kept, std::less<>> kept_;
+    // The state of the record being saved now.
+    std::vector<std::uint8_t> scratch_;
 };
 
 } // namespace Halvek::Mgr

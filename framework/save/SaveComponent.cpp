@@ -182,10 +182,10 @@ std::uint64_t SaveComponent::Submit(std::vector<PendingSave> saves, std::shared_
                 last.subVersion == SaveFileSubVersion && *last.graph == *graph) {
                 // The file holds these bytes already (or will, once its write lands), and so stands for
                 // this state of the record too.
-                last.state = std::move(save.state);
+                last.stateToken = save.stateToken;
                 continue;
             }
-            last = {graph, SaveFileSignature, SaveFileMainVersion, SaveFileSubVersion, std::move(save.state)};
+            last = {graph, SaveFileSignature, SaveFileMainVersion, SaveFileSubVersion, save.stateToken};
         }
         Engine::WriteQueue::Job job;
         job.path = *path;
@@ -213,14 +213,15 @@ std::uint64_t SaveComponent::Submit(std::vector<PendingSave> saves, std::shared_
     return m_Writer.writer->queue.Submit(std::move(jobs));
 }
 
-bool SaveComponent::HoldsState(std::string_view fileName, std::span<const std::uint8_t> state) const
+bool SaveComponent::HoldsState(std::string_view fileName, std::uint64_t stateToken) const
 {
+    if (stateToken == 0) return false;
     std::lock_guard lock(m_Writer.writer->lastMutex);
     const auto it = m_Writer.writer->last.find(std::string(fileName));
     if (it == m_Writer.writer->last.end()) return false;
     const LastWrite& last = it->second;
-    return last.graph && last.state && last.signature == SaveFileSignature && last.mainVersion == SaveFileMainVersion &&
-        last.subVersion == SaveFileSubVersion && std::equal(last.state->begin(), last.state->end(), state.begin(), state.end());
+    return last.graph && last.stateToken == stateToken && last.signature == SaveFileSignature &&
+        last.mainVersion == SaveFileMainVersion && last.subVersion == SaveFileSubVersion;
 }
 
 void SaveComponent::Wait(std::uint64_t ticket) const
