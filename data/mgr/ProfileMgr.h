@@ -27,9 +27,9 @@ struct ProfileHooks {
 // Reads, writes, upgrades and deletes the three saves: "Player" (the current life), "RouletteInfo" (the
 // wheel) and "GeneralInfo" (the meta state). Every save of the game comes here: the record is mapped and
 // encoded on the main thread and handed to the save service, whose worker compresses and writes it; a
-// record whose state did not change since its file's last write is neither encoded nor written again. A file that exists but
-// cannot be read is moved aside as <name>.damaged (numbered, never over an earlier copy) before anything
-// can write over it.
+// record whose state did not change since its file's last write is neither encoded nor written again. A
+// file that exists but cannot be read is moved aside as <name>.damaged (numbered, never over an earlier
+// copy) before anything can write over it.
 class ProfileMgr : public Corvale::Framework::Runtime::MonoSingleton<ProfileMgr> {
 public:
     static constexpr const char* kPlayerFile = "Player";
