@@ -1,6 +1,7 @@
 #include "data/mgr/ProfileMgr.h"
 
 #include "data/logic/LogicContext.h"
+#include "data/save/RecordState.h"
 #include "data/save/SaveCodec.h"
 #include "data/save/SaveInspector.h"
 #include "engine/core/Format.h"
@@ -9,6 +10,7 @@
 #include "framework/entry/CenterHotFixComponent.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace Halvek::Mgr {
@@ -29,6 +31,13 @@ Held& TheHeld()
 {
     static Held held;
     return held;
+}
+
+// Numbers of record states, unique in the process: several managers may share one save service.
+std::uint64_t NextStateToken()
+{
+    static std::atomic<std::uint64_t> next{0};
+    return ++next;
 }
 
 } // namespace
@@ -79,14 +88,23 @@ bool ProfileMgr::JudgeCanSave() const
 template <class T>
 void ProfileMgr::Add(std::vector<SaveComponent::PendingSave>& batch, const char* fileName, const T& object)
 {
+    // A record in the state its file holds (or is about to) is not encoded at all: taking the state costs
+    // a fraction of an encoding, and most steps leave some records alone.
+    Save::RecordState::Take(object, scratch_);
+    Kept& kept = kept_[fileName];
+    if (SaveService()->HoldsState(fileName, kept.token) && kept.state == scratch_) return;
     // The mapping and the encoding run here, on the main thread, so the record may change as soon as
     // this returns; compression and the write are the save service's worker's.
+    ++encodes_;
     Engine::Result<std::vector<std::uint8_t>> encoded = Save::Encode(object);
     if (!encoded.ok()) {
         Engine::Log::Error(Engine::Format("{0}无法序列化: {1}", fileName, encoded.error()));
         return;
     }
-    batch.push_back({fileName, std::move(encoded).value()});
+    // Swapped, not copied: both buffers keep their memory for the next saves.
+    kept.state.swap(scratch_);
+    kept.token = NextStateToken();
+    batch.push_back({fileName, std::move(encoded).value(), kept.token});
 }
 
 bool ProfileMgr::HasSaveService(const char* fileName) const

@@ -6,6 +6,7 @@
 #include "framework/save/SaveComponent.h"
 #include "framework/singleton/MonoSingleton.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,9 +27,9 @@ struct ProfileHooks {
 // Reads, writes, upgrades and deletes the three saves: "Player" (the current life), "RouletteInfo" (the
 // wheel) and "GeneralInfo" (the meta state). Every save of the game comes here: the record is mapped and
 // encoded on the main thread and handed to the save service, whose worker compresses and writes it; a
-// file whose record did not change since its last write is not written again. A file that exists but
-// cannot be read is moved aside as <name>.damaged (numbered, never over an earlier copy) before anything
-// can write over it.
+// record whose state did not change since its file's last write is neither encoded nor written again. A
+// file that exists but cannot be read is moved aside as <name>.damaged (numbered, never over an earlier
+// copy) before anything can write over it.
 class ProfileMgr : public Corvale::Framework::Runtime::MonoSingleton<ProfileMgr> {
 public:
     static constexpr const char* kPlayerFile = "Player";
@@ -63,6 +64,8 @@ public:
     };
 
     bool JudgeCanSave() const;
+    // How many records this manager has encoded for its saves: one per changed record a save asked for.
+    std::uint64_t Encodes() const { return encodes_; }
     // Blocks until every save handed over so far is on the disk (tools, tests, the end of a session).
     void Flush() const;
 
@@ -99,6 +102,16 @@ private:
     void KeepAside(const char* fileName, const std::string& why);
 
     Corvale::Framework::Runtime::SaveComponent* save_ = nullptr;
+    std::uint64_t encodes_ = 0;
+    // Per file: the state of the record its last save here was made from, and that state's number with the
+    // save service (which forgets it with the file).
+    struct Kept {
+        std::vector<std::uint8_t> state;
+        std::uint64_t token = 0;
+    };
+    std::map<std::string, Kept, std::less<>> kept_;
+    // The state of the record being saved now.
+    std::vector<std::uint8_t> scratch_;
 };
 
 } // namespace Halvek::Mgr

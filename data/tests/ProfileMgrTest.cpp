@@ -268,6 +268,142 @@ TEST_F(ProfileMgrTest, SavesOfOneStepLandInOrderAndUnchangedRecordsAreNotWritten
     EXPECT_FALSE(Exists("Player"));
 }
 
+// A change anywhere in a record, deep inside a shared object too, is in the next save, and only the
+// changed record is encoded; a save with nothing changed encodes nothing.
+TEST_F(ProfileMgrTest, ASaveEncodesTheRecordsThatChangedAndNoOther)
+{
+    auto partner = std::make_shared<PartnerLogic>();
+    player->partners = {partner};
+    auto equip = std::make_shared<RouletteEquip>(41);
+    wheel().equipList = {equip};
+    auto achieve = std::make_shared<AchieveLogic>();
+    info().achieves = {achieve};
+    const std::uint64_t start = profile.Encodes();
+    profile.Save();
+    EXPECT_EQ(profile.Encodes(), start + 3);
+    profile.Save();
+    profile.SaveRouletteInfo();
+    profile.SaveGeneralInfo();
+    EXPECT_EQ(profile.Encodes(), start + 3) << "nothing changed";
+
+    auto life = [this] {
+        profile.LoadAllPlayerLogic();
+        return profile.PlayerSave();
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        std::function<bool()> stored;
+    };
+    const Change changes[] =
+        {
+            {"a member of the life", [&] { player->_name = "行者"; }, [&] { return life()->_name == "行者"; }},
+            {"a member of an object in the life", [&] { partner->_name = "悟空"; },
+             [&] { return life()->partners.at(0)->_name == "悟空"; }},
+            {"an empty text in place of a null", [&] { player->desc = NetString(""); }, [&] { return !life()->desc.IsNull(); }},
+            {"a null in place of an empty text", [&] { player->desc = NetString::Null(); },
+             [&] {
+        return life()->desc.IsNull();
+             }},
+            {"one object in two lists", [&] { player->_curEvePartner = {partner}; },
+             [&] {
+        const auto p = life();
+        return p->_curEvePartner.at(0) == p->partners.at(0);
+             }},
+                 {"an equal copy in place of the shared object",
+                  [&] { player->_curEvePartner = {std::make_shared<PartnerLogic>(*partner)}; },
+                  [&] {
+        const auto p = life();
+        return p->_curEvePartner.at(0) != p->partners.at(0) && p->_curEvePartner.at(0)->_name == "悟空";
+                  }},
+        {"the wheel's score", [&] { wheel().SetSoulScore(9); }, [&] { return profile.LoadRouletteInfo()->SoulScore() == 9.f; }},
+        {"a treasure of the wheel", [&] { equip->isEquiped = true; },
+         [&] { return profile.LoadRouletteInfo()->EquipList().at(0)->isEquiped; }},
+        {"the meta state", [&] { info().totalPlayTime = 5; }, [&] { return profile.LoadGeneralInfo()->totalPlayTime == 5; }},
+        {"an achievement", [&] { achieve->hasReached = true; },
+         [&] { return profile.LoadGeneralInfo()->Achieves().at(0)->hasReached; }},
+        {"a key of a map", [&] { info().FirstEveIndexDic.Set(3, 1); },
+         [&] { return profile.LoadGeneralInfo()->FirstEveIndexDic.ContainsKey(3); }},
+        };
+    for (const Change& change : changes) {
+        const std::uint64_t before = profile.Encodes();
+        change.apply();
+        profile.Save();
+        EXPECT_EQ(profile.Encodes(), before + 1) << change.what;
+        EXPECT_TRUE(change.stored()) << change.what;
+        profile.Save();
+        EXPECT_EQ(profile.Encodes(), before + 1) << change.what << ", then nothing";
+    }
+}
+
+// The saves of one step of play, asked for by several parts while it runs, encode each changed record
+// once at the end of the step, and the records the step left alone not at all.
+TEST_F(ProfileMgrTest, AStepEncodesEachRecordItChangedOnceAtItsEnd)
+{
+    info().achieveProcessDic.Set(Config::AchieveActionType::CharacterType_Dead, 0);
+    profile.Save();
+    struct Step {
+        const char* what;
+        std::function<void()> play;
+        std::uint64_t encodes;
+    };
+    const Step steps[] =
+        {
+            {"a card", [&] { player->AddChoice("left"); }, 1},
+            {"a card that counts an achievement",
+             [&] {
+        player->AddChoice("right");
+        info().AddAchieveCountByType(Config::AchieveActionType::CharacterType_Dead, 1);
+             },
+             2},
+            {"a step that changed nothing", [] {}, 0},
+            {"a wheel unlock and the life",
+             [&] {
+        wheel().UnlockWheelSlot(5);
+        player->month += 1;
+             },
+             2},
+               };
+    for (const Step& step : steps) {
+        const std::uint64_t before = profile.Encodes();
+        {
+            const ProfileMgr::SaveHold hold;
+            step.play();
+            profile.SaveGeneralInfo();
+            profile.SaveRouletteInfo();
+            profile.Save();
+        }
+        EXPECT_EQ(profile.Encodes() - before, step.encodes) << step.what;
+    }
+    profile.LoadAllPlayerLogic();
+    ASSERT_NE(profile.PlayerSave(), nullptr);
+    EXPECT_TRUE(profile.PlayerSave()->JudgeChoiceIsOver("right"));
+    EXPECT_EQ(profile.PlayerSave()->month, 1);
+    EXPECT_TRUE(profile.LoadRouletteInfo()->IsWheelSlotUnlocked(5));
+    EXPECT_EQ(profile.LoadGeneralInfo()->AchieveProcess(Config::AchieveActionType::CharacterType_Dead), 1);
+}
+
+// The memory of what a file holds goes with the file: one deleted, kept aside or left behind in another
+// folder is written again by the next save of its unchanged record.
+TEST_F(ProfileMgrTest, AFileThatWentAwayIsWrittenAgainByTheNextSaveOfItsUnchangedRecord)
+{
+    wheel().SetSoulScore(4);
+    profile.Save();
+    const std::pair<const char*, std::function<void()>> gone[] = {
+        {"deleted", [&] { save.Delete(ProfileMgr::kRouletteInfoFile); }},
+        {"kept aside", [&] { save.KeepDamaged(ProfileMgr::kRouletteInfoFile, "a test"); }},
+        {"in another folder", [&] { save.Init(dir.Path() / "other"); }},
+    };
+    for (const auto& [what, away] : gone) {
+        profile.Flush();
+        away();
+        ASSERT_FALSE(Exists("RouletteInfo")) << what;
+        profile.Save();
+        ASSERT_TRUE(Exists("RouletteInfo")) << what;
+        EXPECT_EQ(profile.LoadRouletteInfo()->SoulScore(), 4.f) << what;
+    }
+}
+
 TEST_F(ProfileMgrTest, SavesAskedForUnderAHoldAreOneBatchOfTheirFilesMadeWhenTheLastHoldGoes)
 {
     // Every batch about to be encoded asks the gate once.

@@ -190,6 +190,27 @@ TEST_F(ReplayTest, ACheckPerStepRedirectReplaysWhereItHappenedNotWhereTheFinalSt
     EXPECT_TRUE(again->hasTriggerCheckNode);
 }
 
+// A played step is one save, and it encodes only what the step changed: the life, not the wheel or the
+// meta state; the file holds the step.
+TEST_F(ReplayTest, AStepIsOneSaveThatEncodesOnlyTheRecordsItChanged)
+{
+    auto tree = Start(kJourney);
+    auto& profile = Mgr::ProfileMgr::Get();
+    profile.Save();
+    auto& replay = EventReplay::Instance();
+    for (const auto& [choice, to] : {std::pair{0, "n3b"}, std::pair{1, "n5"}}) {
+        CountSaves();
+        const std::uint64_t encodes = profile.Encodes();
+        replay.ContinueEvent(*tree, choice);
+        EXPECT_EQ(Current(*tree), to);
+        EXPECT_EQ(saves, 1) << to;
+        EXPECT_EQ(profile.Encodes() - encodes, 1u) << to;
+        profile.LoadAllPlayerLogic();
+        ASSERT_NE(profile.PlayerSave(), nullptr);
+        EXPECT_EQ(profile.PlayerSave()->curEventNodeOptions.size(), player->curEventNodeOptions.size()) << to;
+    }
+}
+
 TEST_F(EventTest, ChoiceSelectionContinuesWithTheChosenIndex)
 {
     std::vector<int> offered;

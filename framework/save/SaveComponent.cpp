@@ -180,9 +180,12 @@ std::uint64_t SaveComponent::Submit(std::vector<PendingSave> saves, std::shared_
             LastWrite& last = m_Writer.writer->last[save.fileName];
             if (last.graph && last.signature == SaveFileSignature && last.mainVersion == SaveFileMainVersion &&
                 last.subVersion == SaveFileSubVersion && *last.graph == *graph) {
-                continue; // the file holds these bytes already (or will, once its write lands)
+                // The file holds these bytes already (or will, once its write lands), and so stands for
+                // this state of the record too.
+                last.stateToken = save.stateToken;
+                continue;
             }
-            last = {graph, SaveFileSignature, SaveFileMainVersion, SaveFileSubVersion};
+            last = {graph, SaveFileSignature, SaveFileMainVersion, SaveFileSubVersion, save.stateToken};
         }
         Engine::WriteQueue::Job job;
         job.path = *path;
@@ -208,6 +211,17 @@ std::uint64_t SaveComponent::Submit(std::vector<PendingSave> saves, std::shared_
         jobs.push_back(std::move(job));
     }
     return m_Writer.writer->queue.Submit(std::move(jobs));
+}
+
+bool SaveComponent::HoldsState(std::string_view fileName, std::uint64_t stateToken) const
+{
+    if (stateToken == 0) return false;
+    std::lock_guard lock(m_Writer.writer->lastMutex);
+    const auto it = m_Writer.writer->last.find(std::string(fileName));
+    if (it == m_Writer.writer->last.end()) return false;
+    const LastWrite& last = it->second;
+    return last.graph && last.stateToken == stateToken && last.signature == SaveFileSignature &&
+        last.mainVersion == SaveFileMainVersion && last.subVersion == SaveFileSubVersion;
 }
 
 void SaveComponent::Wait(std::uint64_t ticket) const

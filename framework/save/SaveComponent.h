@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Corvale::Framework::Runtime {
@@ -79,10 +80,16 @@ public:
         std::int32_t subVersion = 0;
     };
 
-    // A save handed to the writer: the graph's bytes of one file.
+    // A save handed to the writer: the graph's bytes of one file and, when the caller keeps the state of
+    // the record they were made from, the number it gave that state (0: none).
     struct PendingSave {
+        PendingSave(std::string name, std::vector<std::uint8_t> bytes, std::uint64_t token = 0)
+            : fileName(std::move(name)), graph(std::move(bytes)), stateToken(token)
+        {
+        }
         std::string fileName;
         std::vector<std::uint8_t> graph;
+        std::uint64_t stateToken = 0;
     };
 
     // What a read of a save file found; the bytes are the whole file.
@@ -162,6 +169,11 @@ public:
     // Hands the saves to the writer as one batch and returns at once; a save whose bytes equal the last
     // ones handed over for its file is left out. The ticket is for Wait (0: nothing to write).
     std::uint64_t Submit(std::vector<PendingSave> saves);
+    // True when the last save handed over for the file, under the header values of now, was made from the
+    // record state numbered `stateToken`: the file holds its bytes already, or will once the write lands,
+    // so a caller whose record is still in that state need not encode it again. False once the file was
+    // deleted, kept aside, failed to write or the folder changed.
+    bool HoldsState(std::string_view fileName, std::uint64_t stateToken) const;
     // Blocks until the ticket's writes (and all before) are on the disk.
     void Wait(std::uint64_t ticket) const;
     // Blocks until every write handed over so far is on the disk.
@@ -219,12 +231,14 @@ protected:
 private:
     // A graph's bytes, serialized on the main thread before the write is handed over.
     using Serialized = Engine::Result<std::vector<std::uint8_t>>;
-    // The last bytes handed over for a file, with the header values they were written under.
+    // The last bytes handed over for a file, with the header values they were written under and the number
+    // of the record state they came from, when the caller gave one.
     struct LastWrite {
         std::shared_ptr<const std::vector<std::uint8_t>> graph;
         std::int32_t signature = 0;
         std::int32_t mainVersion = 0;
         std::int32_t subVersion = 0;
+        std::uint64_t stateToken = 0;
     };
 
     Serialized SerializeGraph(std::string_view fileName, const Engine::NrbfGraph& graph) const;
@@ -248,7 +262,7 @@ private:
     // What the worker shares with the service. A copy of the service (a cloned scene object) starts with a
     // writer of its own.
     struct Writer {
-        std::mutex lastMutex; // the worker forgets a file whose write failed
+        mutable std::mutex lastMutex; // the worker forgets a file whose write failed
         std::unordered_map<std::string, LastWrite> last;
         Engine::WriteQueue queue;
     };
