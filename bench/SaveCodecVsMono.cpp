@@ -3,7 +3,9 @@
 // part times each file alone, and the graph path (records -> NrbfGraph -> NrbfWriter) beside it.
 // Then, when mono and mcs are installed, the same saves go through Mono's BinaryFormatter with
 // GZipStream, paired run by run: each run times ours and then Mono's on the same three saves, and the
-// ratio of every run and their median are printed for both ways (the target is 15x both ways).
+// ratio of every run and their median are printed for both ways (the target is 15x both ways). The
+// comparison runs on the late-game life and on the three files a played life wrote
+// (data/tests/data/PlayedLife/).
 
 #include "bench/BenchSupport.h"
 #include "data/save/SaveCodec.h"
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <poll.h>
 #include <signal.h>
@@ -47,6 +50,28 @@ const LateGame& Saves()
 {
     static const LateGame saves;
     return saves;
+}
+
+template <class C>
+std::shared_ptr<C> ReadPlayed(const char* name)
+{
+    const std::filesystem::path path = std::filesystem::path(HALVEK_SOURCE_DIR) / "data/tests/data/PlayedLife" / name;
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const Engine::SaveContainerDecode decoded = Engine::SaveContainer::Decode(file);
+    if (!decoded.Ok()) return nullptr;
+    return Save::Decode<C>(decoded.payload);
+}
+
+// The records of the played life's saves, read as the game reads them; null members when a file is
+// missing or unreadable.
+LateGame PlayedLife()
+{
+    LateGame life;
+    life.player = ReadPlayed<Logic::PlayerLogic>("Player");
+    life.general = ReadPlayed<Logic::GeneralInfo>("GeneralInfo");
+    life.wheel = ReadPlayed<Logic::RouletteInfo>("RouletteInfo");
+    return life;
 }
 
 std::vector<std::uint8_t> Packed(const Engine::Result<std::vector<std::uint8_t>>& written)
@@ -339,9 +364,13 @@ bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t
     return static_cast<bool>(out);
 }
 
-void CompareWithMono()
+void CompareWithMono(const char* title, const LateGame& saves, const char* folderName)
 {
-    std::printf("\nLate-game life (Player + GeneralInfo + RouletteInfo), ours vs Mono's BinaryFormatter + GZipStream:\n");
+    std::printf("\n%s (Player + GeneralInfo + RouletteInfo), ours vs Mono's BinaryFormatter + GZipStream:\n", title);
+    if (!saves.player || !saves.general || !saves.wheel) {
+        std::printf("  the saves could not be read: no comparison\n");
+        return;
+    }
     const auto mono = FindProgram("mono");
     const auto mcs = FindProgram("mcs");
     if (mono.empty() || mcs.empty()) {
@@ -359,7 +388,7 @@ void CompareWithMono()
     std::error_code ec;
     std::filesystem::path here = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
     if (ec || here.empty()) here = std::filesystem::current_path();
-    const std::filesystem::path folder = here / "save-bench-mono";
+    const std::filesystem::path folder = here / folderName;
     std::filesystem::create_directories(folder, ec);
     const std::filesystem::path assembly = folder / "Halvek.exe";
     if (!RunToEnd({mcs.string(), "-nologo", "-warn:0", "-optimize+", "-out:" + assembly.string(),
@@ -367,7 +396,6 @@ void CompareWithMono()
         std::printf("  mcs could not compile bench/mono/SaveBench.cs with the saved classes: no comparison\n");
         return;
     }
-    const LateGame& saves = Saves();
     const PackedLife packed = Pack(saves);
     const std::filesystem::path files[] = {folder / "Player.gz", folder / "GeneralInfo.gz", folder / "RouletteInfo.gz"};
     if (!WriteFile(files[0], packed.player) || !WriteFile(files[1], packed.general) || !WriteFile(files[2], packed.wheel)) {
@@ -436,6 +464,9 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (!skipMono) CompareWithMono();
+    if (!skipMono) {
+        CompareWithMono("Late-game life", Saves(), "save-bench-mono");
+        CompareWithMono("A played life", PlayedLife(), "save-bench-mono-played");
+    }
     return 0;
 }
