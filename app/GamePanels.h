@@ -3,6 +3,7 @@
 #include "challenges/AstrologyPanel.h"
 #include "challenges/DicePanel.h"
 #include "challenges/FightPanel.h"
+#include "challenges/ReasoningPanel.h"
 #include "events/ui/ConfirmPanel.h"
 #include "events/ui/DialogPanel.h"
 #include "events/ui/GuidePanel.h"
@@ -58,6 +59,7 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<FightPanel>("FightPanel");
     visit.template operator()<DicePanel>("DicePanel");
     visit.template operator()<AstrologyPanel>("AstrologyPanel");
+    visit.template operator()<ReasoningPanel>("ReasoningPanel");
     // The end of a life: the summary, the canonization, the chronicle of a won life; and two screens of
     // the journey that only the developer keys open.
     visit.template operator()<EndPartPanel>("EndPartPanel");
@@ -79,7 +81,6 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<SpellStandInPanel>("SpellPanel");
     visit.template operator()<StoneFallStandInPanel>("StoneFallPanel");
     visit.template operator()<ApprenticeStandInPanel>("ApprenticePanel");
-    visit.template operator()<ReasoningStandInPanel>("ReasoningPanel");
     visit.template operator()<BottleSpaceStandInPanel>("BottleSpacePanel");
     visit.template operator()<PlankStandInPanel>("PlankPanel");
     visit.template operator()<FootlogStandInPanel>("FootlogPanel");

@@ -16,7 +16,6 @@ enum class NodeForm {
     Spell,
     StoneFall,
     Apprentice,
-    Reasoning,
     BottleSpace,
     Plank,
     Footlog,
@@ -61,7 +60,6 @@ private:
 class SpellStandInPanel final : public NodeStandIn<SpellStandInPanel, NodeForm::Spell> {};
 class StoneFallStandInPanel final : public NodeStandIn<StoneFallStandInPanel, NodeForm::StoneFall> {};
 class ApprenticeStandInPanel final : public NodeStandIn<ApprenticeStandInPanel, NodeForm::Apprentice> {};
-class ReasoningStandInPanel final : public NodeStandIn<ReasoningStandInPanel, NodeForm::Reasoning> {};
 class BottleSpaceStandInPanel final : public NodeStandIn<BottleSpaceStandInPanel, NodeForm::BottleSpace> {};
 class PlankStandInPanel final : public NodeStandIn<PlankStandInPanel, NodeForm::Plank> {};
 class FootlogStandInPanel final : public NodeStandIn<FootlogStandInPanel, NodeForm::Footlog> {};
