@@ -237,6 +237,15 @@ protected:
                 continue;
             }
             if (Shown(kRoot + "DicePanel")) continue;
+            // The interrogation: straight to the accusation of the first suspect.
+            if (Shown(kRoot + "ReasoningPanel/LeavePart/Rim/ConfirmLeave")) {
+                Tap(kRoot + "ReasoningPanel/LeavePart/Rim/ConfirmLeave");
+                continue;
+            }
+            if (Shown(kRoot + "ReasoningPanel/RoomPart/Continue")) {
+                Tap(kRoot + "ReasoningPanel/RoomPart/Continue");
+                continue;
+            }
             if (Shown(kCard + "/ClickTip")) {
                 Tap(kCard);
                 continue;
