@@ -5,6 +5,7 @@
 #include "challenges/BottleSpacePanel.h"
 #include "challenges/DicePanel.h"
 #include "challenges/FightPanel.h"
+#include "challenges/ReasoningPanel.h"
 #include "challenges/SpellPanel.h"
 #include "events/ui/ConfirmPanel.h"
 #include "events/ui/DialogPanel.h"
@@ -64,6 +65,7 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<BottleSpacePanel>("BottleSpacePanel");
     visit.template operator()<SpellPanel>("SpellPanel");
     visit.template operator()<PharmacyPanel>("PharmacyPanel");
+    visit.template operator()<ReasoningPanel>("ReasoningPanel");
     // The end of a life: the summary, the canonization, the chronicle of a won life; and two screens of
     // the journey that only the developer keys open.
     visit.template operator()<EndPartPanel>("EndPartPanel");
@@ -84,7 +86,6 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<EscapeStandInPanel>("EscapePanel");
     visit.template operator()<StoneFallStandInPanel>("StoneFallPanel");
     visit.template operator()<ApprenticeStandInPanel>("ApprenticePanel");
-    visit.template operator()<ReasoningStandInPanel>("ReasoningPanel");
     visit.template operator()<PlankStandInPanel>("PlankPanel");
     visit.template operator()<FootlogStandInPanel>("FootlogPanel");
     visit.template operator()<HitDragonStandInPanel>("HitDragonPanel");

@@ -443,12 +443,21 @@ write("BottleInfoConfig", {"$class": "BottleInfoConfig",
     "ThirdStageInfo": ["妖怪面露惧色。"], "FourthStageInfo": ["妖怪哑口无言。"],
     "FirstStageTip": ["先稳住心神"], "SecondStageTip": ["趁势追问"], "ThirdStageTip": ["再进一言"], "FourthStageTip": ["一锤定音"],
     "PlayerAtkInfo": ["出家人不打诳语。", "你作恶多端，必有报应！"], "UnusefulInfo": ["这话说得没什么分量。"]})
-write("ReasoningNpcConfig", {"$class": "ReasoningNpcConfig", "BaseItemList": [
-    {"Id": 0, "Name": "店小二", "Icon": "Sprites/Npc_0", "NormalDialog": [{"Id": 0, "DialogAsset": "Dialogs/clerk_0.json", "HasInfo": True}],
-     "SuccessDialog": "Dialogs/clerk_win.json", "FailedDialog": "Dialogs/clerk_lose.json"},
-    {"Id": 1, "Name": "樵夫", "Icon": "Sprites/Npc_1", "NormalDialog": [{"Id": 0, "DialogAsset": "Dialogs/woodman_0.json"}],
-     "SuccessDialog": "Dialogs/woodman_win.json", "FailedDialog": "Dialogs/woodman_lose.json"}],
-    "UnUsefulWords": [{"Id": 0, "Words": "今天天气不错。"}, {"Id": 1, "Words": "我什么也不知道。"}]})
+def reasoning_npc_config():
+    """Four palace suspects, each with two conversations of which one reveals something, and the
+    conversations the pressure game ends in."""
+    suspects = [(0, "店小二", "clerk"), (1, "樵夫", "woodman"), (2, "宫女", "maid"), (3, "侍卫", "guard")]
+    return {"$class": "ReasoningNpcConfig", "BaseItemList": [
+        {"Id": i, "Name": name, "Icon": "Npc_%d" % i,
+         "NormalDialog": [{"Id": 0, "DialogAsset": "Dialogs/%s_0.json" % key, "HasInfo": True},
+                          {"Id": 1, "DialogAsset": "Dialogs/%s_1.json" % key}],
+         "SuccessDialog": "Dialogs/%s_win.json" % key, "FailedDialog": "Dialogs/%s_lose.json" % key}
+        for i, name, key in suspects],
+        "UnUsefulWords": [{"Id": 0, "Words": "今天天气不错。"}, {"Id": 1, "Words": "我什么也不知道。"},
+                          {"Id": 2, "Words": "大人明鉴，小的冤枉啊！"}, {"Id": 3, "Words": "这与我何干？"}]}
+
+
+write("ReasoningNpcConfig", reasoning_npc_config())
 write("PharmacyConfig", {"$class": "PharmacyConfig", "BaseCoin": 10, "ExtraCoin": 5, "AimExitCoin": 30})
 write("LimitBuddhaConfig", {})
 

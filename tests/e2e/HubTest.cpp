@@ -7,6 +7,7 @@
 #include "challenges/AstrologyPanel.h"
 #include "challenges/BottleSpacePanel.h"
 #include "challenges/FightPanel.h"
+#include "challenges/ReasoningPanel.h"
 #include "challenges/SpellPanel.h"
 #include "data/config/MetaRecords.h"
 #include "data/logic/PlayerLogic.h"
@@ -833,4 +834,99 @@ TEST_F(PharmacyLife, TheMazeAtTheGateIsWalkedOutByDragsAndATimeOutTakesTheOtherB
     harness->StepSeconds(29.f);
     EXPECT_NE(UI().Get<PharmacyPanel>(), nullptr) << "still in time";
     BackOn("lost");
+}
+
+namespace {
+
+const std::string kRoom = kRoot + "ReasoningPanel/";
+
+class ReasoningLife : public AstrologyLife {
+protected:
+    ReasoningPanel* Room() { return UI().Get<ReasoningPanel>(); }
+    // From the first card of the palace theft to the room with its suspects.
+    void ToTheRoom()
+    {
+        ASSERT_EQ(Node(), "start");
+        ASSERT_TRUE(driver->Click(kNewestCard)) << driver->LastFailure();
+        ASSERT_TRUE(harness->StepUntil([this] { return Room() != nullptr && Room()->SuspectsReady() && !Covered(); }, 600,
+                                       "the interrogation"));
+        harness->StepSeconds(0.5f);
+    }
+    // Questions a suspect by a tap (the first figure that no other one covers) and reads on by taps.
+    void Question(const std::string& shot)
+    {
+        bool tapped = false;
+        for (const ReasonPerson* p : Room()->Persons()) {
+            tapped = driver->Click(kRoom + "RoomPart/MoveArea/ReasonPerson" + std::to_string(p->NpcId()));
+            if (tapped) break;
+        }
+        ASSERT_TRUE(tapped) << driver->LastFailure();
+        ASSERT_TRUE(harness->StepUntil([this] { return !Room()->ChatBubbles().empty(); }, 120, "the first line"));
+        ASSERT_TRUE(driver->Click(kRoom + "ChatPart/ChatNormalPart/ContinueChat")) << driver->LastFailure();
+        harness->StepSeconds(0.5f);
+        driver->Screenshot(Artifact(shot));
+        EXPECT_GE(Room()->ChatBubbles().size(), 2u);
+        ASSERT_TRUE(driver->Click(kRoom + "ChatPart/ChatNormalPart/OverChat")) << driver->LastFailure();
+        harness->StepSeconds(0.5f);
+    }
+    // Accuses the suspect with id `npcId` through the drop-down; back on the journey at `node`.
+    void Accuse(int npcId, const std::string& node)
+    {
+        ASSERT_TRUE(driver->Click(kRoom + "RoomPart/Continue")) << driver->LastFailure();
+        harness->StepSeconds(0.5f);
+        int entry = -1;
+        for (std::size_t i = 0; i < Room()->Persons().size(); ++i) {
+            if (Room()->Persons()[i]->NpcId() == npcId) entry = static_cast<int>(i);
+        }
+        ASSERT_GE(entry, 0);
+        const Config::ReasoningNpcData* record = Mgr::ConfigDataMgr::Instance().GetReasoningNpcDataById(npcId);
+        ASSERT_NE(record, nullptr);
+        ASSERT_TRUE(driver->Click(kRoom + "LeavePart/Rim/ChoosePerson")) << driver->LastFailure();
+        harness->StepSeconds(0.2f);
+        ASSERT_TRUE(
+            driver->Click(kRoom + "LeavePart/Rim/ChoosePerson/Dropdown List/Item " + std::to_string(entry) + ": " + record->Name))
+            << driver->LastFailure();
+        harness->StepSeconds(0.2f);
+        ASSERT_TRUE(driver->Click(kRoom + "LeavePart/Rim/ConfirmLeave")) << driver->LastFailure();
+        ASSERT_TRUE(harness->StepUntil([this, node] { return Room() == nullptr && !Covered() && Node() == node; }, 300,
+                                       "the journey on " + node));
+        EXPECT_EQ(Mgr::GameMgr::Instance().Player()->chosenReasoningPerson, npcId);
+    }
+};
+
+} // namespace
+
+// The palace theft of the default story opens the interrogation; a suspect is questioned and the guard
+// accused by taps, and the accusation picks the branch. A life that quits in the room finds it again
+// when the event is replayed, and a wrong accusation lets the thief go.
+TEST_F(ReasoningLife, ThePalaceTheftIsQuestionedInItsRoomAndTheAccusedPicksTheBranch)
+{
+    Start();
+    ToHub();
+    ToFirstCard();
+    if (HasFatalFailure()) return;
+
+    ResumeInside("evt-0_0-main-c");
+    if (HasFatalFailure()) return;
+    ToTheRoom();
+    if (HasFatalFailure()) return;
+    driver->Screenshot(Artifact("reasoning-room.png"));
+    Question("reasoning-talk.png");
+    if (HasFatalFailure()) return;
+    const int money = Mgr::GameMgr::Instance().Player()->GetConsumable(Logic::ConsumablesType::Money);
+    Accuse(3, "right");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(harness->StepUntil([this] { return driver->Click(kNewestCard) && Node() != "right"; }, 300, "the reward"));
+    EXPECT_EQ(Mgr::GameMgr::Instance().Player()->GetConsumable(Logic::ConsumablesType::Money), money + 20);
+
+    ResumeInside("evt-0_0-main-c");
+    if (HasFatalFailure()) return;
+    ToTheRoom();
+    if (HasFatalFailure()) return;
+    ContinueAfterRestart();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(
+        harness->StepUntil([this] { return Room() != nullptr && Room()->SuspectsReady() && !Covered(); }, 600, "the room again"));
+    EXPECT_EQ(Node(), "ask");
+    Accuse(0, "wrong");
 }

@@ -99,6 +99,27 @@ def pharmacy(nid, found, lost):
                                                  {"type": "EndCondition", "CurEndState": "Fail"}]}, [found, lost])
 
 
+def reasoning(nid, text, nxt):
+    """Questions the palace suspects on the interrogation screen; the accused one is read by reasoning()."""
+    return (nid, "ReasoningNode", {"statement": {"text": text}}, [nxt])
+
+
+def accused(person_ids):
+    return {"type": "ReasoningCondition", "PersonIds": person_ids}
+
+
+def palace_theft_event():
+    """The theft in the palace: the guard let the thief in, and the clues of the others point at him."""
+    return graph(sid(0, "main-c"), "宫中失窃", [
+        say("start", "*长安*宫中丢了娘娘的玉佩，官差拦住你，请法师帮着查案。", "ask"),
+        reasoning("ask", "宫中失窃，嫌疑人都在殿中。\n盘问他们，找出真凶。", "judge"),
+        check("judge", accused([3]), "right", "wrong"),
+        say("right", "侍卫低头认罪，官差连声称谢，送你一份*谢礼*。", "reward"),
+        act("reward", money(20)),
+        say("wrong", "你指错了人，真凶趁乱溜走，官差*悻悻*而去。"),
+    ])
+
+
 def act(nid, action, nxt=None):
     return (nid, "ActionNode", {"action": action}, [nxt] if nxt else [])
 
@@ -259,6 +280,7 @@ area(0, "长安城外", "City", "First", [], [
         act("sulk", gain("Fatigue", -10)),
         say("away", "你捂住耳朵，领着徒弟们快步上了*大路*。"),
     ], max_nodes=14),
+    palace_theft_event(),
 ], graph(sid(0, "side"), "茶摊闲话", [
     say("start", "城外茶摊上，茶客们说起西边*妖怪*横行。", "hear"),
     say("hear", "你默默记下几处*险地*的名字。", "mad"),

@@ -1,0 +1,95 @@
+// A reasoning node of a small story: it opens the interrogation behind a transition with its statement
+// text, and the graph goes on by the suspect the screen left on the player; a life that quit while the
+// screen was open opens it again when the event is replayed.
+
+#include "journey/tests/StoryFixture.h"
+
+#include "data/logic/PlayerLogic.h"
+#include "data/mgr/ProfileMgr.h"
+#include "events/graph/EventReplay.h"
+
+#include <algorithm>
+#include <any>
+#include <string>
+
+namespace Halvek::Testing {
+namespace {
+
+class ReasoningEventTest : public StoryFixture {
+protected:
+    // The journey screen of a life resumed inside the reasoning event, on its first card.
+    MainPanel* OpenOnTheEvent()
+    {
+        Player().hasTriggerFirstEvent = true;
+        Player().curEventGuid = "s-reasoning";
+        Player().curEventNodeOptions.clear();
+        MainPanel* panel = OpenPanel<MainPanel>();
+        if (panel != nullptr) StepUntilCards(1);
+        return panel;
+    }
+    MainPanel* RestartOnTheSaves()
+    {
+        UI().Close<MainPanel>();
+        UI().Release<MainPanel>();
+        Step(2);
+        Mgr::ProfileMgr::Get().Flush();
+        Mgr::ProfileMgr reader;
+        reader.LoadAllPlayerLogic();
+        if (!reader.PlayerSave()) return nullptr;
+        Mgr::GameMgr::Instance().SetPlayer(reader.PlayerSave());
+        Event::EventReplay::SetRevertEventOver(false);
+        MainPanel::ChoosedInfoUis.clear();
+        return OpenPanel<MainPanel>();
+    }
+    long ReasoningOpens() const { return std::count(channel.opened.begin(), channel.opened.end(), "ReasoningPanel"); }
+    bool ReachTheRoom()
+    {
+        const long before = ReasoningOpens();
+        if (!TapNewestCard()) return false;
+        return harness->StepUntil([this, before] { return ReasoningOpens() > before; }, 120, "the interrogation");
+    }
+};
+
+} // namespace
+
+TEST_F(ReasoningEventTest, TheNodeOpensTheRoomWithItsTextAndTheGraphGoesOnByTheAccused)
+{
+    struct Case {
+        int accused;
+        const char* node;
+    };
+    // -1: the room had no suspect.
+    const Case cases[] = {{3, "right"}, {0, "wrong"}, {-1, "wrong"}};
+    for (const Case& c : cases) {
+        ASSERT_NE(OpenOnTheEvent(), nullptr);
+        ASSERT_TRUE(ReachTheRoom());
+        EXPECT_EQ(Node(), "ask");
+        const std::string* text = std::any_cast<std::string>(&channel.paras.back());
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(*text, "嫌疑人都在殿中。");
+        Player().chosenReasoningPerson = c.accused;
+        Logic::LogicContext::Send("MainPanelContinueEvent", std::any());
+        EXPECT_EQ(Node(), c.node) << c.accused;
+        UI().Close<MainPanel>();
+        UI().Release<MainPanel>();
+        Step(2);
+    }
+}
+
+TEST_F(ReasoningEventTest, ALifeThatQuitInTheRoomOpensItAgainAndGoesOnByTheNewAccusation)
+{
+    ASSERT_NE(OpenOnTheEvent(), nullptr);
+    ASSERT_TRUE(ReachTheRoom());
+    const long opens = ReasoningOpens();
+
+    ASSERT_NE(RestartOnTheSaves(), nullptr);
+    ASSERT_TRUE(harness->StepUntil([] { return MainPanel::RevertEventOver(); }, 600, "the replay"));
+    ASSERT_TRUE(harness->StepUntil([this, opens] { return ReasoningOpens() > opens; }, 300, "the room again"));
+    EXPECT_EQ(Node(), "ask");
+
+    Player().chosenReasoningPerson = 3;
+    Logic::LogicContext::Send("MainPanelContinueEvent", std::any());
+    EXPECT_EQ(Node(), "right");
+}
+
+} // namespace Halvek::Testing
