@@ -115,15 +115,22 @@ public:
 
     std::string TypeName() const override { return "InfoUI"; }
 
-private:
+protected:
     Engine::RectTransform* Rect() const;
+
+    Engine::GameObject* clickTip = nullptr;
+    Engine::CanvasGroup* _canvasGroup = nullptr;
+    bool isInited = false;
+    Engine::Tween moveTween_;
+    Engine::Tween fadeTween_;
+
+private:
     // Moves the event on along branch `index`.
     void Continue(int index);
 
     Engine::TextGraphic* _txtInfo = nullptr;
     Engine::Image* _eventIcon = nullptr;
     Engine::TextGraphic* _txtTitle = nullptr;
-    Engine::GameObject* clickTip = nullptr;
     Engine::GameObject* _finishStateGo = nullptr;
     Engine::Image* _imgStateIcon = nullptr;
     Engine::RectTransform* _stateIconTrans = nullptr;
@@ -134,18 +141,14 @@ private:
     Engine::TextGraphic* _txtFailNeed = nullptr;
     Engine::TextGraphic* _txtFailValue = nullptr;
     Engine::GameObject* _choosePart = nullptr;
-    Engine::CanvasGroup* _canvasGroup = nullptr;
     Engine::Button* button_ = nullptr;
 
     bool _isBtnUnable = false;
-    bool isInited = false;
     int tapListener_ = -1;
     std::vector<UI::OptionInfo*> _optionInfos;
     std::function<void()> _stateAc;
     Event::ETNode* node_ = nullptr;
     std::function<void(int)> continue_;
-    Engine::Tween moveTween_;
-    Engine::Tween fadeTween_;
 };
 
 } // namespace Halvek

@@ -55,6 +55,7 @@ class EventTree;
 class EventTreeController;
 class FightNode;
 class MulFightNode;
+class SpellNode;
 struct EventNodeRecordPara;
 } // namespace Event
 
@@ -276,6 +277,9 @@ public:
     void InstantiateInfoUI(Event::ETNode* curNode, bool isPrime, bool canClick, bool isRevertEvent, bool isRevertLast,
                            int tmpIndex, std::function<void()> cb, RecordPtr tmpPara);
     void InstantiateInfoTitle(std::function<void()> ac);
+    // A scripture card on the story (the node is not read). No event step or node creates one: scripture
+    // nodes open the scripture game form instead.
+    Engine::Task<> InstantiateSpellInfo(Event::SpellNode* node);
     void RefreshInfoContent(float extra, bool hasAni);
     void ChooseInfo(InfoUI* chosen);
     void LinkChoiceUI(Event::ETNode* curNode, InfoUI* chosen);

@@ -5,6 +5,7 @@
 #include "journey/InfoUI.h"
 #include "journey/JourneyParas.h"
 #include "journey/ScrollRectHelp.h"
+#include "journey/SpellInfo.h"
 #include "journey/TakeMisTip.h"
 
 #include "data/logic/LogicContext.h"
@@ -132,6 +133,26 @@ Engine::Task<> MainPanel::InstantiateInfoTitleCor(std::function<void()> ac, int 
     go->SetAsFirstSibling();
     _infoTitleUI = title;
     RefreshInfoContent(0.f, false);
+}
+
+Engine::Task<> MainPanel::InstantiateSpellInfo(Event::SpellNode*)
+{
+    const int serial = cardSerial_;
+    Engine::GameObject* content = m_InfoSViewContent != nullptr ? m_InfoSViewContent->GetGameObject() : nullptr;
+    Engine::GameObject* go = (co_await InstantiateTemplate(SpellInfo::kTemplate, content)).Get();
+    if (go == nullptr) co_return;
+    if (serial != cardSerial_) {
+        Engine::GameObject::Destroy(go);
+        co_return;
+    }
+    SpellInfo* info = CardOf<SpellInfo>(go);
+    info->InitComponent();
+    go->SetActive(true);
+    go->SetAsFirstSibling();
+    infos.push_back(info);
+    RefreshInfoContent(0.f, true);
+    info->ShowAni({});
+    Mgr::EventMgr::Instance().SetCanClick(true);
 }
 
 void MainPanel::RefreshInfoContent(float extra, bool hasAni)
