@@ -68,10 +68,11 @@ const std::string kSummary = kRoot + "EndPartPanel/EndTip/";
 const std::string kBuddha = kRoot + "BuddhaPanel/";
 const std::string kChronicle = kRoot + "EndInfoPanel/";
 const std::string kGuideMask = kRoot + "GuidePanel/GuideMask";
+const std::string kConfirmButton = kRoot + "ConfirmPanel/Rim/Options/Confirm";
 
 // The stand-ins of forms that come later, which a life can meet: their first outcome is taken.
-const char* const kStandIns[] = {"GiveName", "PartnerUpgrade", "PartnerInfo", "Escape",   "StoneFall", "Apprentice", "Reasoning",
-                                 "Plank",    "Footlog",        "HitDragon",   "Workshop", "Bag",       "PlayerInfo", "Setting"};
+const char* const kStandIns[] = {"GiveName", "PartnerUpgrade", "PartnerInfo", "Escape", "StoneFall",  "Apprentice", "Plank",
+                                 "Footlog",  "HitDragon",      "Workshop",    "Bag",    "PlayerInfo", "Setting"};
 
 // A UDP port on loopback that nothing listens on: the network clock asks it and gets no answer.
 int ClosedUdpPort()
@@ -220,8 +221,17 @@ private:
             Tap(option);
             return;
         }
-        for (const std::string& path : {kFight + "EndTipPart", kRoot + "DicePanel/Confirm", kRestart, kChronicle + "Bkg",
-                                        kChronicle + "InfoBkg", kBuddha + "Bkg", kSummary + "Confirm"}) {
+        // The word duel is left to the bottle, which wins it, and its end confirmed; the maze runs out of
+        // time by itself.
+        if (Shown(kRoot + "BottleSpacePanel")) {
+            if (Shown(kConfirmButton)) Tap(kConfirmButton);
+            return;
+        }
+        if (Shown(kRoot + "PharmacyPanel")) return;
+        for (const std::string& path :
+             {kRoot + "SpellPanel/OverTip", kRoot + "ReasoningPanel/LeavePart/Rim/ConfirmLeave",
+              kRoot + "ReasoningPanel/RoomPart/Continue", kFight + "EndTipPart", kRoot + "DicePanel/Confirm", kRestart,
+              kChronicle + "Bkg", kChronicle + "InfoBkg", kBuddha + "Bkg", kSummary + "Confirm"}) {
             if (!Shown(path)) continue;
             Harness().StepSeconds(0.5f);
             // The end of a life stacks its screens: what lies under the top one waits.

@@ -863,9 +863,8 @@ protected:
         ASSERT_TRUE(tapped) << driver->LastFailure();
         ASSERT_TRUE(harness->StepUntil([this] { return !Room()->ChatBubbles().empty(); }, 120, "the first line"));
         ASSERT_TRUE(driver->Click(kRoom + "ChatPart/ChatNormalPart/ContinueChat")) << driver->LastFailure();
-        harness->StepSeconds(0.5f);
+        EXPECT_TRUE(harness->StepUntil([this] { return Room()->ChatBubbles().size() >= 2u; }, 120, "the next line"));
         driver->Screenshot(Artifact(shot));
-        EXPECT_GE(Room()->ChatBubbles().size(), 2u);
         ASSERT_TRUE(driver->Click(kRoom + "ChatPart/ChatNormalPart/OverChat")) << driver->LastFailure();
         harness->StepSeconds(0.5f);
     }

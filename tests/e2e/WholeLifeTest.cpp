@@ -242,6 +242,13 @@ protected:
                 continue;
             }
             if (Shown(kRoot + "SpellPanel")) continue;
+            // The word duel is left to the bottle, which wins it; its end is confirmed. The maze runs out
+            // of time by itself.
+            if (Shown(kRoot + "BottleSpacePanel")) {
+                if (Shown(kConfirm)) Tap(kConfirm);
+                continue;
+            }
+            if (Shown(kRoot + "PharmacyPanel")) continue;
             // The interrogation: straight to the accusation of the first suspect.
             if (Shown(kRoot + "ReasoningPanel/LeavePart/Rim/ConfirmLeave")) {
                 Tap(kRoot + "ReasoningPanel/LeavePart/Rim/ConfirmLeave");
