@@ -2,7 +2,7 @@
 // event id, continues on the branch of the result the screen hands back, and a life that quit while
 // the screen was open opens it again when the event is replayed.
 
-#include "journey/tests/StoryFixture.h"
+#include "journey/tests/NodeFormFixture.h"
 
 #include "data/logic/PlayerLogic.h"
 #include "data/mgr/ProfileMgr.h"
@@ -15,41 +15,9 @@
 namespace Halvek::Testing {
 namespace {
 
-class AstrologyEventTest : public StoryFixture {
+class AstrologyEventTest : public NodeFormFixture {
 protected:
-    // The journey screen of a life resumed inside the astrology event, on its first card.
-    MainPanel* OpenOnTheEvent()
-    {
-        Player().hasTriggerFirstEvent = true;
-        Player().curEventGuid = "s-astrology";
-        Player().curEventNodeOptions.clear();
-        MainPanel* panel = OpenPanel<MainPanel>();
-        if (panel != nullptr) StepUntilCards(1);
-        return panel;
-    }
-    // Reads the saves back as the next start of the app would and opens the journey screen on them.
-    MainPanel* RestartOnTheSaves()
-    {
-        UI().Close<MainPanel>();
-        UI().Release<MainPanel>();
-        Step(2);
-        Mgr::ProfileMgr::Get().Flush();
-        Mgr::ProfileMgr reader;
-        reader.LoadAllPlayerLogic();
-        if (!reader.PlayerSave()) return nullptr;
-        Mgr::GameMgr::Instance().SetPlayer(reader.PlayerSave());
-        Event::EventReplay::SetRevertEventOver(false);
-        MainPanel::ChoosedInfoUis.clear();
-        return OpenPanel<MainPanel>();
-    }
-    long AstrologyOpens() const { return std::count(channel.opened.begin(), channel.opened.end(), "AstrologyPanel"); }
-    // Taps the card before the node and waits for the screen to be asked for behind the cover.
-    bool ReachTheStars()
-    {
-        const long before = AstrologyOpens();
-        if (!TapNewestCard()) return false;
-        return harness->StepUntil([this, before] { return AstrologyOpens() > before; }, 120, "the astrology screen");
-    }
+    AstrologyEventTest() : NodeFormFixture("s-astrology", "AstrologyPanel") {}
 };
 
 } // namespace
@@ -64,7 +32,7 @@ TEST_F(AstrologyEventTest, TheNodeOpensTheScreenWithItsEventAndGoesOnByTheResult
     const Case cases[] = {{0, "met"}, {1, "missed"}, {std::any(), "met"}};
     for (const Case& c : cases) {
         ASSERT_NE(OpenOnTheEvent(), nullptr);
-        ASSERT_TRUE(ReachTheStars());
+        ASSERT_TRUE(ReachTheForm());
         EXPECT_EQ(Node(), "stars");
         const int* id = std::any_cast<int>(&channel.paras.back());
         ASSERT_NE(id, nullptr);
@@ -80,13 +48,13 @@ TEST_F(AstrologyEventTest, TheNodeOpensTheScreenWithItsEventAndGoesOnByTheResult
 TEST_F(AstrologyEventTest, ALifeThatQuitOnTheStarsOpensThemAgainAndTakesTheNewResult)
 {
     ASSERT_NE(OpenOnTheEvent(), nullptr);
-    ASSERT_TRUE(ReachTheStars());
-    const long opens = AstrologyOpens();
+    ASSERT_TRUE(ReachTheForm());
+    const long opens = FormOpens();
 
     // The app quits while the screen is open; the next start replays the event up to the node.
     ASSERT_NE(RestartOnTheSaves(), nullptr);
     ASSERT_TRUE(harness->StepUntil([] { return MainPanel::RevertEventOver(); }, 600, "the replay"));
-    ASSERT_TRUE(harness->StepUntil([this, opens] { return AstrologyOpens() > opens; }, 300, "the screen again"));
+    ASSERT_TRUE(harness->StepUntil([this, opens] { return FormOpens() > opens; }, 300, "the screen again"));
     EXPECT_EQ(Node(), "stars");
     EXPECT_EQ(*std::any_cast<int>(&channel.paras.back()), 2);
 

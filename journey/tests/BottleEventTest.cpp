@@ -2,7 +2,7 @@
 // on the first branch whose end state is the result the duel hands back, and a life that quit while
 // the duel was open opens it again when the event is replayed.
 
-#include "journey/tests/StoryFixture.h"
+#include "journey/tests/NodeFormFixture.h"
 
 #include "data/logic/PlayerLogic.h"
 #include "data/mgr/ProfileMgr.h"
@@ -15,41 +15,9 @@
 namespace Halvek::Testing {
 namespace {
 
-class BottleEventTest : public StoryFixture {
+class BottleEventTest : public NodeFormFixture {
 protected:
-    // The journey screen of a life resumed inside the bottle event, on its first card.
-    MainPanel* OpenOnTheEvent()
-    {
-        Player().hasTriggerFirstEvent = true;
-        Player().curEventGuid = "s-bottle";
-        Player().curEventNodeOptions.clear();
-        MainPanel* panel = OpenPanel<MainPanel>();
-        if (panel != nullptr) StepUntilCards(1);
-        return panel;
-    }
-    // Reads the saves back as the next start of the app would and opens the journey screen on them.
-    MainPanel* RestartOnTheSaves()
-    {
-        UI().Close<MainPanel>();
-        UI().Release<MainPanel>();
-        Step(2);
-        Mgr::ProfileMgr::Get().Flush();
-        Mgr::ProfileMgr reader;
-        reader.LoadAllPlayerLogic();
-        if (!reader.PlayerSave()) return nullptr;
-        Mgr::GameMgr::Instance().SetPlayer(reader.PlayerSave());
-        Event::EventReplay::SetRevertEventOver(false);
-        MainPanel::ChoosedInfoUis.clear();
-        return OpenPanel<MainPanel>();
-    }
-    long DuelOpens() const { return std::count(channel.opened.begin(), channel.opened.end(), "BottleSpacePanel"); }
-    // Taps the card before the node and waits for the screen to be asked for behind the cover.
-    bool ReachTheDuel()
-    {
-        const long before = DuelOpens();
-        if (!TapNewestCard()) return false;
-        return harness->StepUntil([this, before] { return DuelOpens() > before; }, 120, "the word duel");
-    }
+    BottleEventTest() : NodeFormFixture("s-bottle", "BottleSpacePanel") {}
 };
 
 } // namespace
@@ -64,7 +32,7 @@ TEST_F(BottleEventTest, TheNodeOpensTheDuelWithoutABagAndGoesOnByTheBranchOfItsE
     const Case cases[] = {{0, "broke"}, {1, "beaten"}};
     for (const Case& c : cases) {
         ASSERT_NE(OpenOnTheEvent(), nullptr);
-        ASSERT_TRUE(ReachTheDuel());
+        ASSERT_TRUE(ReachTheForm());
         EXPECT_EQ(Node(), "duel");
         EXPECT_FALSE(channel.paras.back().has_value());
         Logic::LogicContext::Send("MainPanelContinueEvent", c.result);
@@ -78,13 +46,13 @@ TEST_F(BottleEventTest, TheNodeOpensTheDuelWithoutABagAndGoesOnByTheBranchOfItsE
 TEST_F(BottleEventTest, ALifeThatQuitInTheDuelOpensItAgainAndTakesTheNewResult)
 {
     ASSERT_NE(OpenOnTheEvent(), nullptr);
-    ASSERT_TRUE(ReachTheDuel());
-    const long opens = DuelOpens();
+    ASSERT_TRUE(ReachTheForm());
+    const long opens = FormOpens();
 
     // The app quits while the screen is open; the next start replays the event up to the node.
     ASSERT_NE(RestartOnTheSaves(), nullptr);
     ASSERT_TRUE(harness->StepUntil([] { return MainPanel::RevertEventOver(); }, 600, "the replay"));
-    ASSERT_TRUE(harness->StepUntil([this, opens] { return DuelOpens() > opens; }, 300, "the screen again"));
+    ASSERT_TRUE(harness->StepUntil([this, opens] { return FormOpens() > opens; }, 300, "the screen again"));
     EXPECT_EQ(Node(), "duel");
 
     Logic::LogicContext::Send("MainPanelContinueEvent", 0);

@@ -2,7 +2,7 @@
 // text, and the graph goes on by the suspect the screen left on the player; a life that quit while the
 // screen was open opens it again when the event is replayed.
 
-#include "journey/tests/StoryFixture.h"
+#include "journey/tests/NodeFormFixture.h"
 
 #include "data/logic/PlayerLogic.h"
 #include "data/mgr/ProfileMgr.h"
@@ -15,39 +15,9 @@
 namespace Halvek::Testing {
 namespace {
 
-class ReasoningEventTest : public StoryFixture {
+class ReasoningEventTest : public NodeFormFixture {
 protected:
-    // The journey screen of a life resumed inside the reasoning event, on its first card.
-    MainPanel* OpenOnTheEvent()
-    {
-        Player().hasTriggerFirstEvent = true;
-        Player().curEventGuid = "s-reasoning";
-        Player().curEventNodeOptions.clear();
-        MainPanel* panel = OpenPanel<MainPanel>();
-        if (panel != nullptr) StepUntilCards(1);
-        return panel;
-    }
-    MainPanel* RestartOnTheSaves()
-    {
-        UI().Close<MainPanel>();
-        UI().Release<MainPanel>();
-        Step(2);
-        Mgr::ProfileMgr::Get().Flush();
-        Mgr::ProfileMgr reader;
-        reader.LoadAllPlayerLogic();
-        if (!reader.PlayerSave()) return nullptr;
-        Mgr::GameMgr::Instance().SetPlayer(reader.PlayerSave());
-        Event::EventReplay::SetRevertEventOver(false);
-        MainPanel::ChoosedInfoUis.clear();
-        return OpenPanel<MainPanel>();
-    }
-    long ReasoningOpens() const { return std::count(channel.opened.begin(), channel.opened.end(), "ReasoningPanel"); }
-    bool ReachTheRoom()
-    {
-        const long before = ReasoningOpens();
-        if (!TapNewestCard()) return false;
-        return harness->StepUntil([this, before] { return ReasoningOpens() > before; }, 120, "the interrogation");
-    }
+    ReasoningEventTest() : NodeFormFixture("s-reasoning", "ReasoningPanel") {}
 };
 
 } // namespace
@@ -62,7 +32,7 @@ TEST_F(ReasoningEventTest, TheNodeOpensTheRoomWithItsTextAndTheGraphGoesOnByTheA
     const Case cases[] = {{3, "right"}, {0, "wrong"}, {-1, "wrong"}};
     for (const Case& c : cases) {
         ASSERT_NE(OpenOnTheEvent(), nullptr);
-        ASSERT_TRUE(ReachTheRoom());
+        ASSERT_TRUE(ReachTheForm());
         EXPECT_EQ(Node(), "ask");
         const std::string* text = std::any_cast<std::string>(&channel.paras.back());
         ASSERT_NE(text, nullptr);
@@ -79,12 +49,12 @@ TEST_F(ReasoningEventTest, TheNodeOpensTheRoomWithItsTextAndTheGraphGoesOnByTheA
 TEST_F(ReasoningEventTest, ALifeThatQuitInTheRoomOpensItAgainAndGoesOnByTheNewAccusation)
 {
     ASSERT_NE(OpenOnTheEvent(), nullptr);
-    ASSERT_TRUE(ReachTheRoom());
-    const long opens = ReasoningOpens();
+    ASSERT_TRUE(ReachTheForm());
+    const long opens = FormOpens();
 
     ASSERT_NE(RestartOnTheSaves(), nullptr);
     ASSERT_TRUE(harness->StepUntil([] { return MainPanel::RevertEventOver(); }, 600, "the replay"));
-    ASSERT_TRUE(harness->StepUntil([this, opens] { return ReasoningOpens() > opens; }, 300, "the room again"));
+    ASSERT_TRUE(harness->StepUntil([this, opens] { return FormOpens() > opens; }, 300, "the room again"));
     EXPECT_EQ(Node(), "ask");
 
     Player().chosenReasoningPerson = 3;

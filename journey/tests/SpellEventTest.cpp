@@ -2,7 +2,7 @@
 // branch of the end state the game hands back, and a life that quit while the game was open gets the
 // card before the node back, whose tap opens the game again.
 
-#include "journey/tests/StoryFixture.h"
+#include "journey/tests/NodeFormFixture.h"
 
 #include "challenges/SpellGamePara.h"
 #include "data/logic/PlayerLogic.h"
@@ -16,41 +16,9 @@
 namespace Halvek::Testing {
 namespace {
 
-class SpellEventTest : public StoryFixture {
+class SpellEventTest : public NodeFormFixture {
 protected:
-    // The journey screen of a life resumed inside the scripture event, on its first card.
-    MainPanel* OpenOnTheEvent()
-    {
-        Player().hasTriggerFirstEvent = true;
-        Player().curEventGuid = "s-spell";
-        Player().curEventNodeOptions.clear();
-        MainPanel* panel = OpenPanel<MainPanel>();
-        if (panel != nullptr) StepUntilCards(1);
-        return panel;
-    }
-    // Reads the saves back as the next start of the app would and opens the journey screen on them.
-    MainPanel* RestartOnTheSaves()
-    {
-        UI().Close<MainPanel>();
-        UI().Release<MainPanel>();
-        Step(2);
-        Mgr::ProfileMgr::Get().Flush();
-        Mgr::ProfileMgr reader;
-        reader.LoadAllPlayerLogic();
-        if (!reader.PlayerSave()) return nullptr;
-        Mgr::GameMgr::Instance().SetPlayer(reader.PlayerSave());
-        Event::EventReplay::SetRevertEventOver(false);
-        MainPanel::ChoosedInfoUis.clear();
-        return OpenPanel<MainPanel>();
-    }
-    long SpellOpens() const { return std::count(channel.opened.begin(), channel.opened.end(), "SpellPanel"); }
-    // Taps the card before the node and waits for the game to be asked for.
-    bool ReachTheChant()
-    {
-        const long before = SpellOpens();
-        if (!TapNewestCard()) return false;
-        return harness->StepUntil([this, before] { return SpellOpens() > before; }, 120, "the scripture game");
-    }
+    SpellEventTest() : NodeFormFixture("s-spell", "SpellPanel") {}
 };
 
 } // namespace
@@ -65,7 +33,7 @@ TEST_F(SpellEventTest, TheNodeOpensTheGameWithItsBagAndGoesOnByTheEndState)
     const Case cases[] = {{1, "calm"}, {0, "lost"}, {std::any(), "lost"}};
     for (const Case& c : cases) {
         ASSERT_NE(OpenOnTheEvent(), nullptr);
-        ASSERT_TRUE(ReachTheChant());
+        ASSERT_TRUE(ReachTheForm());
         EXPECT_EQ(Node(), "chant");
         const auto* bag = std::any_cast<SpellGamePara>(&channel.paras.back());
         ASSERT_NE(bag, nullptr);
@@ -84,15 +52,15 @@ TEST_F(SpellEventTest, TheNodeOpensTheGameWithItsBagAndGoesOnByTheEndState)
 TEST_F(SpellEventTest, ALifeThatQuitDuringTheGameGetsTheCardBeforeItBackAndPlaysAgain)
 {
     ASSERT_NE(OpenOnTheEvent(), nullptr);
-    ASSERT_TRUE(ReachTheChant());
-    const long opens = SpellOpens();
+    ASSERT_TRUE(ReachTheForm());
+    const long opens = FormOpens();
 
     // The app quits while the game is open; the replay hands back the card in front of the node.
     ASSERT_NE(RestartOnTheSaves(), nullptr);
     ASSERT_TRUE(harness->StepUntil([] { return MainPanel::RevertEventOver(); }, 600, "the replay"));
     ASSERT_TRUE(harness->StepUntil([this] { return Node() == "a0"; }, 600, "the card before the game"));
-    EXPECT_EQ(SpellOpens(), opens) << "the replay does not open the game by itself";
-    ASSERT_TRUE(ReachTheChant());
+    EXPECT_EQ(FormOpens(), opens) << "the replay does not open the game by itself";
+    ASSERT_TRUE(ReachTheForm());
     EXPECT_EQ(Node(), "chant");
 
     Logic::LogicContext::Send("MainPanelContinueEvent", 1);
