@@ -118,26 +118,6 @@ void BottleSpacePanel::InstallField()
     _bottle = BindField<Engine::RectTransform>("Bottle");
 }
 
-void BottleSpacePanel::InitSubUIGroup(const std::any& userData)
-{
-    UIFormRoot::InitSubUIGroup(userData);
-}
-
-void BottleSpacePanel::UpdateSubUIGroup()
-{
-    UIFormRoot::UpdateSubUIGroup();
-}
-
-void BottleSpacePanel::OpenSubUIGroup(const std::any& userData)
-{
-    UIFormRoot::OpenSubUIGroup(userData);
-}
-
-void BottleSpacePanel::DisposeSubUIGroup()
-{
-    UIFormRoot::DisposeSubUIGroup();
-}
-
 void BottleSpacePanel::OnInit(const std::any& userData)
 {
     UIFormRoot::OnInit(userData);

@@ -206,26 +206,6 @@ void ReasoningPanel::InstallField()
     _cancelLeaveBtn = BindField<Engine::Button>("LeavePart/Rim/CancelLeave");
 }
 
-void ReasoningPanel::InitSubUIGroup(const std::any& userData)
-{
-    UIFormRoot::InitSubUIGroup(userData);
-}
-
-void ReasoningPanel::UpdateSubUIGroup()
-{
-    UIFormRoot::UpdateSubUIGroup();
-}
-
-void ReasoningPanel::OpenSubUIGroup(const std::any& userData)
-{
-    UIFormRoot::OpenSubUIGroup(userData);
-}
-
-void ReasoningPanel::DisposeSubUIGroup()
-{
-    UIFormRoot::DisposeSubUIGroup();
-}
-
 void ReasoningPanel::OnInit(const std::any& userData)
 {
     UIFormRoot::OnInit(userData);

@@ -124,26 +124,6 @@ void SpellPanel::InstallField()
     _endInfo = BindField<Engine::Text>("OverTip/TipRim/EndInfo");
 }
 
-void SpellPanel::InitSubUIGroup(const std::any& userData)
-{
-    UIFormRoot::InitSubUIGroup(userData);
-}
-
-void SpellPanel::UpdateSubUIGroup()
-{
-    UIFormRoot::UpdateSubUIGroup();
-}
-
-void SpellPanel::OpenSubUIGroup(const std::any& userData)
-{
-    UIFormRoot::OpenSubUIGroup(userData);
-}
-
-void SpellPanel::DisposeSubUIGroup()
-{
-    UIFormRoot::DisposeSubUIGroup();
-}
-
 void SpellPanel::OnInit(const std::any& userData)
 {
     UIFormRoot::OnInit(userData);

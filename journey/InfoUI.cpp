@@ -331,6 +331,19 @@ float InfoUI::SetStatementIcon(const Event::Statement& st)
 
 void InfoUI::ShowAni(std::function<void()> extraAc)
 {
+    PlayEntry([this, extraAc = std::move(extraAc)] {
+        SetClickState(!_isBtnUnable);
+        if (extraAc) extraAc();
+        if (_stateAc) {
+            auto stateAc = std::move(_stateAc);
+            _stateAc = nullptr;
+            stateAc();
+        }
+    });
+}
+
+void InfoUI::PlayEntry(std::function<void()> arrived)
+{
     Engine::RectTransform* rect = Rect();
     if (rect == nullptr) return;
     const Engine::Vector2 home = rect->AnchoredPosition();
@@ -341,15 +354,7 @@ void InfoUI::ShowAni(std::function<void()> extraAc)
     }
     moveTween_ = Engine::Tween::Create(rect);
     moveTween_.To(&Engine::RectTransform::AnchoredPosition, &Engine::RectTransform::SetAnchoredPosition, home, kShowMove)
-        .OnComplete([this, extraAc = std::move(extraAc)] {
-            SetClickState(!_isBtnUnable);
-            if (extraAc) extraAc();
-            if (_stateAc) {
-                auto stateAc = std::move(_stateAc);
-                _stateAc = nullptr;
-                stateAc();
-            }
-        });
+        .OnComplete(std::move(arrived));
 }
 
 void InfoUI::RemoveAni()

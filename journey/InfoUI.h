@@ -116,15 +116,16 @@ public:
     std::string TypeName() const override { return "InfoUI"; }
 
 protected:
-    Engine::RectTransform* Rect() const;
+    // The card's entry: 300 below its place, fading in over 0.2 s while it moves back up over 0.5 s;
+    // `arrived` once it stands.
+    void PlayEntry(std::function<void()> arrived);
 
     Engine::GameObject* clickTip = nullptr;
     Engine::CanvasGroup* _canvasGroup = nullptr;
     bool isInited = false;
-    Engine::Tween moveTween_;
-    Engine::Tween fadeTween_;
 
 private:
+    Engine::RectTransform* Rect() const;
     // Moves the event on along branch `index`.
     void Continue(int index);
 
@@ -149,6 +150,8 @@ private:
     std::function<void()> _stateAc;
     Event::ETNode* node_ = nullptr;
     std::function<void(int)> continue_;
+    Engine::Tween moveTween_;
+    Engine::Tween fadeTween_;
 };
 
 } // namespace Halvek

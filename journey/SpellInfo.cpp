@@ -52,20 +52,10 @@ void SpellInfo::InitComponent()
 
 void SpellInfo::ShowAni(std::function<void()> extraAc)
 {
-    Engine::RectTransform* rect = Rect();
-    if (rect == nullptr) return;
-    const Engine::Vector2 home = rect->AnchoredPosition();
-    rect->SetAnchoredPosition({home.x, home.y - kShowDrop});
-    if (_canvasGroup != nullptr) {
-        _canvasGroup->SetAlpha(0.f);
-        fadeTween_ = UI::FadeGroup(_canvasGroup, 1.f, kShowFade);
-    }
-    moveTween_ = Engine::Tween::Create(rect);
-    moveTween_.To(&Engine::RectTransform::AnchoredPosition, &Engine::RectTransform::SetAnchoredPosition, home, kShowMove)
-        .OnComplete([this, extraAc = std::move(extraAc)] {
-            if (extraAc) extraAc();
-            Begin();
-        });
+    PlayEntry([this, extraAc = std::move(extraAc)] {
+        if (extraAc) extraAc();
+        Begin();
+    });
 }
 
 void SpellInfo::Begin()
