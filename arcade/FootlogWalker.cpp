@@ -69,6 +69,7 @@ void PersonInFootlog::ResetPara()
     _isOver = false;
     _extraForce = 0.f;
     CancelWind();
+    // A shrink still running from a fall would otherwise end the next game as lost.
     if (_curTrans) Engine::Tween::Kill(_curTrans);
     if (rigidbody_) rigidbody_->SetVelocity({0.f, 0.f});
     if (_curTrans) {

@@ -183,6 +183,22 @@ TEST_F(FootlogPanelTest, TheTuningAppliesTheFieldsAndRestartsTheWalkerAtOnce)
     EXPECT_NEAR(WalkerAt().y, -590.f, 3.f);
 }
 
+TEST_F(FootlogPanelTest, ARestartWhileTheWalkerShrinksAwayLeavesTheNewGameRunning)
+{
+    Engine::Build::ScopedDeveloper developer(true);
+    Mgr::GameRandom::SeedStandIns(11);
+    FootlogPanel* panel = OpenAndStart();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(harness->StepUntil([&] { return Walker().IsOver(); }, 900, "the fall"));
+    StepSeconds(0.3f);
+    ASSERT_TRUE(Tap("FootlogPanel/ConfirmChange"));
+    StepSeconds(1.5f);
+    EXPECT_FALSE(panel->IsOver()) << "the old fall's end does not reach the new game";
+    EXPECT_TRUE(results.empty());
+    EXPECT_FALSE(Covered());
+    EXPECT_FLOAT_EQ(Walker().Rect()->LocalScale().x, 1.f);
+}
+
 TEST_F(FootlogPanelTest, APlayersBuildNeitherShowsNorAppliesTheTuning)
 {
     Engine::Build::ScopedDeveloper player(false);
