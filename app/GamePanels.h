@@ -1,5 +1,6 @@
 #pragma once
 
+#include "arcade/FootlogPanel.h"
 #include "arcade/PharmacyPanel.h"
 #include "challenges/AstrologyPanel.h"
 #include "challenges/BottleSpacePanel.h"
@@ -87,7 +88,7 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<StoneFallStandInPanel>("StoneFallPanel");
     visit.template operator()<ApprenticeStandInPanel>("ApprenticePanel");
     visit.template operator()<PlankStandInPanel>("PlankPanel");
-    visit.template operator()<FootlogStandInPanel>("FootlogPanel");
+    visit.template operator()<FootlogPanel>("FootlogPanel");
     visit.template operator()<HitDragonStandInPanel>("HitDragonPanel");
     visit.template operator()<WorkshopStandInPanel>("WorkshopPanel");
 }

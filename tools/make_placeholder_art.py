@@ -42,6 +42,7 @@ Kinds:
             crown), pine, field (furrowed strips), river (a winding band), ox (a grazing beast), falls
             (water down a cliff), cloth (a banner on a pole), dial (a 24-hour clock face) or hand (the
             clock's hand, from the centre up)
+  cloud     a gust's cloud of puffs with wind streaks behind it: "dir" (right or left) is where it blows
 Icon symbols also: gear, question, menu (three bars), exclaim, flame (a wisp of soul fire).
 An entry with "clips": "fighter" stands for every frame a fighter's figure plays: <name>_Idle_1_0..1,
 _Idle_2_0..1, _Sad_0..1, _Walk_0..3, _Attack_0..2 and _Die_0..2, posed from the entry (a "lies"
@@ -220,6 +221,8 @@ def sample(spec, x, y, w, h):
         return scenery_sample(spec, x, y, w, h, fill, edge)
     if kind in ("corridor", "herb"):
         return maze_sample(spec, x, y, w, h, fill, edge, border)
+    if kind == "cloud":
+        return cloud_sample(spec, x, y, w, h, fill, edge)
     if kind == "pointer":
         if inside_polygon(x, y, [(0, 0), (w, h / 2), (0, h)]):
             return fill
@@ -267,6 +270,21 @@ def maze_sample(spec, x, y, w, h, fill, edge, border):
                              (-s * 0.8, s * 0.24), (s * 0.2, s * 0.24), (s * 0.2, s * 0.62)]):
         return ink
     return fill
+
+
+def cloud_sample(spec, x, y, w, h, fill, edge):
+    """A gust's cloud: four puffs of "fill" over a flat base, shaded towards "edge" at the bottom, with
+    three wind streaks of "edge" trailing behind it on the side it comes from ("dir": left or right is
+    where it blows towards)."""
+    u = x if spec.get("dir", "right") == "right" else w - x
+    puffs = [(0.46, 0.50, 0.24), (0.64, 0.42, 0.22), (0.80, 0.56, 0.16), (0.32, 0.60, 0.16)]
+    inside = min(math.hypot(u - px * w, y - py * h) - r * w for px, py, r in puffs)
+    if inside < 0 or (0.30 * w < u < 0.86 * w and 0.56 * h < y < 0.74 * h):
+        return mix(fill, edge, max(0.0, min(1.0, (y / h - 0.35) * 1.6)))
+    for sy, end in ((0.36, 0.24), (0.56, 0.14), (0.74, 0.20)):
+        if 0.02 * w < u < end * w and abs(y - sy * h) < h * 0.025:
+            return edge
+    return (0, 0, 0, 0)
 
 
 def thick_segment(px, py, a, b, half):

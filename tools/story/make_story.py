@@ -99,6 +99,12 @@ def pharmacy(nid, found, lost):
                                                  {"type": "EndCondition", "CurEndState": "Fail"}]}, [found, lost])
 
 
+def footlog(nid, across, fell):
+    """The log bridge: across when the walker reaches the far end, fell when it leaves the log."""
+    return (nid, "FootlogNode", {"conditions": [{"type": "EndCondition", "CurEndState": "Success"},
+                                                {"type": "EndCondition", "CurEndState": "Fail"}]}, [across, fell])
+
+
 def reasoning(nid, text, nxt):
     """Questions the palace suspects on the interrogation screen; the accused one is read by reasoning()."""
     return (nid, "ReasoningNode", {"statement": {"text": text}}, [nxt])
@@ -263,7 +269,13 @@ area(0, "长安城外", "City", "First", [], [
         die_card("why", "被妖风卷下山崖"),
     ], max_nodes=25),
     graph(sid(0, "main-b"), "渭水渡口", [
-        say("start", "*渭水*边只有一条破船，船家要价不低。", "luck"),
+        # Upstream of the ferry a single log spans the river: the log bridge saves the fare.
+        choose("start", "*渭水*边只有一条破船，船家要价不低。上游倒横着一根窄窄的*独木*。",
+               [("搭船过河", "luck"), ("走上游的独木桥", "log")]),
+        footlog("log", "across", "fell"),
+        say("across", "你迎着河风稳住身子，一步步走过*独木桥*，省下了船钱。", "horse"),
+        say("fell", "一阵风来，你扑通掉进*渭水*，好不容易才爬上对岸。", "wet"),
+        act("wet", gain("Fatigue", -10), "horse"),
         check("luck", attr_over("Luck", 8), "cheap", "dear"),
         say("cheap", "船家认出你是*西行*的僧人，分文不取。", "horse"),
         say("dear", "船家要你帮着*拉纤*抵船钱，你累出一身汗。", "pay"),
@@ -279,7 +291,7 @@ area(0, "长安城外", "City", "First", [], [
         say("beaten", "徒弟们被骂得*垂头丧气*，你只好领着他们赶路。", "sulk"),
         act("sulk", gain("Fatigue", -10)),
         say("away", "你捂住耳朵，领着徒弟们快步上了*大路*。"),
-    ], max_nodes=14),
+    ], max_nodes=19),
     palace_theft_event(),
 ], graph(sid(0, "side"), "茶摊闲话", [
     say("start", "城外茶摊上，茶客们说起西边*妖怪*横行。", "hear"),
