@@ -46,7 +46,6 @@ MainPanel* Journey()
 
 void SkillInfoPartUIGroup::InstallField()
 {
-    m_SkillInfoPartCanvasGroup = OwnCanvasGroup();
     m_BkgButton = BindField<Engine::Button>("Bkg");
     m_TalentInfoText = BindField<Engine::Text>("Rim/Scroll View/Viewport/TalentInfo");
     m_RimRect = BindField<Engine::RectTransform>("Rim");

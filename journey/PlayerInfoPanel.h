@@ -58,7 +58,6 @@ private:
     void OnBkgClick();
     void MoveRim(float scale, float x, float y, std::function<void()> finish);
 
-    Engine::CanvasGroup* m_SkillInfoPartCanvasGroup = nullptr;
     Engine::Button* m_BkgButton = nullptr;
     Engine::Text* m_TalentInfoText = nullptr;
     Engine::RectTransform* m_RimRect = nullptr;
