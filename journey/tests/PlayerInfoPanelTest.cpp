@@ -11,6 +11,7 @@
 #include "data/logic/TalentLogic.h"
 #include "data/mgr/ConfigDataMgr.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextGraphic.h"
 
@@ -269,12 +270,16 @@ TEST_F(PlayerInfoPanelTest, TheSheetOfALifeWithPartnersTalentsAndTreasuresReadsW
     Player().curLifeRouletteEquips = {17, 4};
     MainPanel* journey = OpenWalking();
     ASSERT_NE(journey, nullptr);
+    Engine::LogCapture log;
     ASSERT_NE(OpenSheet(), nullptr);
     Step(3);
     ExpectMatchesReference("PlayerInfoSheet");
     ASSERT_TRUE(Tap(kTalentPart));
     StepSeconds(SkillInfoPartUIGroup::kAniDura + 0.05f);
     ExpectMatchesReference("PlayerInfoTalents");
+    // Every row, icon and picture was found.
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0u);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0u);
 }
 
 } // namespace
