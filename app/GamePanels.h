@@ -29,6 +29,7 @@
 #include "journey/JourneyStandIns.h"
 #include "journey/MainPanel.h"
 #include "journey/NodeStandIns.h"
+#include "journey/PlayerInfoPanel.h"
 #include "journey/StageSumPanel.h"
 #include "journey/TravelPanel.h"
 
@@ -74,9 +75,9 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<EndInfoPanel>("EndInfoPanel");
     visit.template operator()<StageSumPanel>("StageSumPanel");
     visit.template operator()<TravelPanel>("TravelPanel");
-    // The journey's character sheet, settings and bag come later; until then stand-ins answer to their
-    // names.
-    visit.template operator()<PlayerInfoStandInPanel>("PlayerInfoPanel");
+    // The journey's character sheet.
+    visit.template operator()<PlayerInfoPanel>("PlayerInfoPanel");
+    // The journey's settings and bag come later; until then stand-ins answer to their names.
     visit.template operator()<SettingStandInPanel>("SettingPanel");
     visit.template operator()<BagStandInPanel>("BagPanel");
     // The naming of a partner who joined and the partner sheet come later too.

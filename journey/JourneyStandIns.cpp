@@ -1,13 +1,9 @@
 #include "journey/JourneyStandIns.h"
 
-#include "journey/MainPanel.h"
-
 #include "data/logic/CharacterLogic.h"
 #include "data/logic/LogicContext.h"
 #include "data/logic/PartnerLogic.h"
-#include "data/logic/PlayerLogic.h"
 #include "data/logic/RunStateParas.h"
-#include "data/mgr/GameMgr.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextGraphic.h"
@@ -99,32 +95,6 @@ void OutcomeStandInPanel::OnOptionClick(std::size_t index)
     std::function<void()> action = para_.outcomes[index].action;
     CloseSelf();
     if (action) action();
-}
-
-void PlayerInfoStandInPanel::OnOpen(const std::any& userData)
-{
-    OutcomeStandInPanel::OnOpen(userData);
-    if (auto* ui = CoreHotFix::UI())
-        if (MainPanel* journey = ui->Get<MainPanel>()) journey->SetIsPauseTravel(true);
-}
-
-void PlayerInfoStandInPanel::OnClose(const std::any& userData, const std::function<void()>& closeComplete)
-{
-    OutcomeStandInPanel::OnClose(userData, closeComplete);
-    const Logic::PlayerLogic* player = Mgr::GameMgr::Instance().Player();
-    if (player == nullptr || !player->curEventGuid.empty()) return;
-    if (auto* ui = CoreHotFix::UI())
-        if (MainPanel* journey = ui->Get<MainPanel>()) journey->SetIsPauseTravel(false);
-}
-
-OutcomePara PlayerInfoStandInPanel::DefaultPara() const
-{
-    return OneOutcome("人物", "人物的属性、天赋与物品将在之后的版本中加入。", "返回");
-}
-
-void PlayerInfoStandInPanel::CloseSelf()
-{
-    Close<PlayerInfoStandInPanel>();
 }
 
 OutcomePara SettingStandInPanel::DefaultPara() const

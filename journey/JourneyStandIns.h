@@ -62,17 +62,6 @@ private:
     bool answered_ = false;
 };
 
-// "PlayerInfoPanel", the character sheet: the leg stands still while it is open.
-class PlayerInfoStandInPanel final : public OutcomeStandInPanel {
-public:
-    void OnOpen(const std::any& userData) override;
-    void OnClose(const std::any& userData, const std::function<void()>& closeComplete = {}) override;
-
-protected:
-    OutcomePara DefaultPara() const override;
-    void CloseSelf() override;
-};
-
 // "SettingPanel".
 class SettingStandInPanel final : public OutcomeStandInPanel {
 protected:
