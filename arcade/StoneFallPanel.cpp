@@ -233,7 +233,11 @@ Engine::Task<> StoneFallPanel::ShowTip(int generation)
     int counter = StoneFallGame::kTipFrom;
     SetText(_tipDuration, counter);
     SetActive(_tip, true);
-    if (_tipGroup != nullptr) _tipGroup->SetAlpha(1.f);
+    if (_tipGroup != nullptr) {
+        // The fade of a tip closed halfway does not run on into this one.
+        Engine::Tween::Kill(_tipGroup);
+        _tipGroup->SetAlpha(1.f);
+    }
     while (counter > 0) {
         co_await Engine::Delay(1.f);
         if (!frame_.Running(generation)) co_return;
@@ -241,8 +245,8 @@ Engine::Task<> StoneFallPanel::ShowTip(int generation)
         SetText(_tipDuration, counter);
     }
     UI::FadeGroup(_tipGroup, 0.f, kFadeDura, Lifetime(), [this, generation] {
-        SetActive(_tip, false);
         if (!frame_.Running(generation)) return;
+        SetActive(_tip, false);
         playing_ = true;
         AutoRefreshTime(generation).BindTo(Lifetime()).Forget();
         AutoSpawnStone(generation).BindTo(Lifetime()).Forget();
