@@ -2,6 +2,7 @@
 
 #include "arcade/FootlogPanel.h"
 #include "arcade/PharmacyPanel.h"
+#include "arcade/StoneFallPanel.h"
 #include "challenges/AstrologyPanel.h"
 #include "challenges/BottleSpacePanel.h"
 #include "challenges/DicePanel.h"
@@ -67,6 +68,7 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<BottleSpacePanel>("BottleSpacePanel");
     visit.template operator()<SpellPanel>("SpellPanel");
     visit.template operator()<PharmacyPanel>("PharmacyPanel");
+    visit.template operator()<StoneFallPanel>("StoneFallPanel");
     visit.template operator()<ReasoningPanel>("ReasoningPanel");
     // The end of a life: the summary, the canonization, the chronicle of a won life; and two screens of
     // the journey that only the developer keys open.
@@ -86,7 +88,6 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<PartnerUpgradeStandInPanel>("PartnerUpgradeInfo");
     // The other forms that event nodes open come later: story challenges, mini-games, town forms.
     visit.template operator()<EscapeStandInPanel>("EscapePanel");
-    visit.template operator()<StoneFallStandInPanel>("StoneFallPanel");
     visit.template operator()<ApprenticeStandInPanel>("ApprenticePanel");
     visit.template operator()<PlankStandInPanel>("PlankPanel");
     visit.template operator()<FootlogPanel>("FootlogPanel");

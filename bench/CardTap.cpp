@@ -71,7 +71,7 @@ const std::string kGuideMask = kRoot + "GuidePanel/GuideMask";
 const std::string kConfirmButton = kRoot + "ConfirmPanel/Rim/Options/Confirm";
 
 // The stand-ins of forms that come later, which a life can meet: their first outcome is taken.
-const char* const kStandIns[] = {"GiveName", "PartnerUpgrade", "PartnerInfo", "Escape", "StoneFall", "Apprentice",
+const char* const kStandIns[] = {"GiveName", "PartnerUpgrade", "PartnerInfo", "Escape", "Apprentice",
                                  "Plank",    "HitDragon",      "Workshop",    "Bag",    "Setting"};
 
 // A UDP port on loopback that nothing listens on: the network clock asks it and gets no answer.
@@ -230,6 +230,7 @@ private:
         if (Shown(kRoot + "PharmacyPanel")) return;
         // The walker on the log bridge, left alone, falls off or gets across by itself.
         if (Shown(kRoot + "FootlogPanel")) return;
+        if (Shown(kRoot + "StoneFallPanel")) return;
         for (const std::string& path :
              {kRoot + "SpellPanel/OverTip", kRoot + "ReasoningPanel/LeavePart/Rim/ConfirmLeave",
               kRoot + "ReasoningPanel/RoomPart/Continue", kFight + "EndTipPart", kRoot + "DicePanel/Confirm", kRestart,

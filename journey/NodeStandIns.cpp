@@ -116,7 +116,6 @@ OutcomePara NodeFormStandInPanel::Offer(NodeForm form, const std::any& payload)
     OutcomePara para;
     switch (form) {
     case NodeForm::Escape: return PotEscape(payload);
-    case NodeForm::StoneFall: return Game("落石", "安然躲过", "被石头砸中");
     case NodeForm::Apprentice:
         para.title = "收徒";
         para.notice = "收徒的考验将在之后的版本中加入，\n请直接选择结果。";

@@ -13,7 +13,6 @@ namespace Halvek {
 // form reports it.
 enum class NodeForm {
     Escape,
-    StoneFall,
     Apprentice,
     Plank,
     HitDragon,
@@ -53,7 +52,6 @@ private:
     // Shows `para` on this panel when it is open, else opens it with it.
     void Present(OutcomePara para);
 };
-class StoneFallStandInPanel final : public NodeStandIn<StoneFallStandInPanel, NodeForm::StoneFall> {};
 class ApprenticeStandInPanel final : public NodeStandIn<ApprenticeStandInPanel, NodeForm::Apprentice> {};
 class PlankStandInPanel final : public NodeStandIn<PlankStandInPanel, NodeForm::Plank> {};
 class HitDragonStandInPanel final : public NodeStandIn<HitDragonStandInPanel, NodeForm::HitDragon> {};

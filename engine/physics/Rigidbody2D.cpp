@@ -151,6 +151,11 @@ void Rigidbody2D::RefreshMass()
         data.mass = mass_;
         data.I *= scale;
         body->SetMassData(&data);
+    } else if (mass_ > 0.f) {
+        // Box2D leaves a body without shapes massless, so that gravity no longer pulls it; a body whose
+        // colliders are all switched off keeps its given mass and keeps falling.
+        data.mass = mass_;
+        body->SetMassData(&data);
     }
 }
 

@@ -254,6 +254,19 @@ TEST_F(Physics, GravityScaleAndBodyTypesDecideWhatFalls)
     }
 }
 
+TEST_F(Physics, ABodyWhoseOnlyColliderIsSwitchedOffKeepsFalling)
+{
+    GameObject* o = Make("Stone", {540.f, 1000.f}, {40.f, 40.f});
+    Body(o, RigidbodyType2D::Dynamic, 1.f);
+    auto* circle = o->AddComponent<CircleCollider2D>();
+    Steps(5);
+    circle->SetEnabled(false);
+    const float before = o->GetComponent<Rigidbody2D>()->Velocity().y;
+    Steps(10);
+    // Ten steps of gravity: 9.81 m/s^2 for 0.2 s.
+    EXPECT_NEAR(o->GetComponent<Rigidbody2D>()->Velocity().y - before, -9.81f * 10 * kStep, 0.01f);
+}
+
 TEST_F(Physics, ForcesImpulsesAndMassFollowNewtonsLaw)
 {
     GameObject* a = Make("A", {200.f, 1000.f}, {40.f, 40.f});

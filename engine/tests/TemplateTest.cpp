@@ -2,6 +2,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/EventSystem.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PhysicsListener.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Button.h"
@@ -210,6 +211,39 @@ TEST_F(Template, ATemplateBuiltTriggerMeetsATaggedCollider)
     const json bad = json::parse(
         R"({"name": "Bad", "components": [{"type": "Rigidbody2D", "bodyType": "Floating"}, {"type": "BoxCollider2D", "size": 3}]})");
     EXPECT_EQ(UiTemplate::Check(bad, "UI/Bad.json").size(), 2u);
+}
+
+// Hears the solid contacts of its own object.
+class CollisionLog : public ComponentOf<CollisionLog>, public PhysicsListener {
+public:
+    std::vector<std::string> tags;
+    void OnCollisionEnter2D(const Collision2D& c) override { tags.push_back(c.tag); }
+};
+
+TEST_F(Template, ATemplateBuiltBallFallsOntoAStaticBoxAndKeepsItsRadius)
+{
+    const json ball = json::parse(
+        R"({"name": "Ball", "tag": "Stone", "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [300, 900], "sizeDelta": [80, 80]},
+        "components": [{"type": "Rigidbody2D"}, {"type": "CircleCollider2D", "radius": 30}]})");
+    const json floor = json::parse(
+        R"({"name": "Floor", "tag": "Player", "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [300, 500], "sizeDelta": [200, 40]},
+        "components": [{"type": "BoxCollider2D"}]})");
+    auto ballTpl = UiTemplate::FromJson(ball, "UI/Ball.json");
+    auto floorTpl = UiTemplate::FromJson(floor, "UI/Floor.json");
+    ASSERT_EQ(ballTpl->ErrorCount() + floorTpl->ErrorCount(), 0);
+    EXPECT_EQ(UiTemplate::ToJson(*ballTpl->Prototype())["components"],
+              (nlohmann::ordered_json::parse(R"([{"type": "Rigidbody2D"}, {"type": "CircleCollider2D", "radius": 30.0}])")));
+
+    GameObject* b = ballTpl->Instantiate();
+    GameObject* f = floorTpl->Instantiate();
+    auto* log = f->AddComponent<CollisionLog>();
+    for (int i = 0; i < 100; ++i) app.Step(App::kFixedDeltaTime);
+    EXPECT_EQ(log->tags, std::vector<std::string>{"Stone"});
+    // The circle, not the 80-unit rectangle, comes to rest on the floor's top edge at 520.
+    EXPECT_NEAR(b->Transform()->AnchoredPosition().y, 520.f + 30.f, 4.f);
+
+    const json bad = json::parse(R"({"name": "Bad", "components": [{"type": "CircleCollider2D", "radius": "big"}]})");
+    EXPECT_EQ(UiTemplate::Check(bad, "UI/Bad.json").size(), 1u);
 }
 
 } // namespace

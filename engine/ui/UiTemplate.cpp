@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/io/JsonFile.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Button.h"
@@ -623,6 +624,26 @@ void RegisterPhysics()
         WriteSetting(c, defaults, j, "size", &BoxCollider2D::Size);
     };
     UiTemplate::RegisterCodec(std::move(box));
+
+    UiTemplate::Codec circle;
+    circle.type = "CircleCollider2D";
+    circle.matches = [](const Component& c) { return typeid(c) == typeid(CircleCollider2D); };
+    circle.add = [](GameObject& o) -> Component* { return o.AddComponent<CircleCollider2D>(); };
+    circle.read = [](Component& component, const json& j, TemplateContext& context) {
+        auto& c = static_cast<CircleCollider2D&>(component);
+        ReadSetting(c, j, context, "isTrigger", &Collider2D::SetIsTrigger);
+        ReadSetting(c, j, context, "offset", &Collider2D::SetOffset);
+        ReadSetting(c, j, context, "radius", &CircleCollider2D::SetRadius);
+        ReportUnknownSettings(j, context, {"isTrigger", "offset", "radius"});
+    };
+    circle.write = [](const Component& component, ordered_json& j, TemplateContext&) {
+        const auto& c = static_cast<const CircleCollider2D&>(component);
+        const CircleCollider2D defaults;
+        WriteSetting(c, defaults, j, "isTrigger", &Collider2D::IsTrigger);
+        WriteSetting(c, defaults, j, "offset", &Collider2D::Offset);
+        WriteSetting(c, defaults, j, "radius", &CircleCollider2D::Radius);
+    };
+    UiTemplate::RegisterCodec(std::move(circle));
 
     UiTemplate::Codec body;
     body.type = "Rigidbody2D";

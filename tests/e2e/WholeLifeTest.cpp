@@ -57,7 +57,7 @@ const std::string kBuddha = kRoot + "BuddhaPanel/";
 const std::string kChronicle = kRoot + "EndInfoPanel/";
 
 // The stand-ins of forms that come later, which a life can meet: their first outcome is taken.
-const char* const kStandIns[] = {"GiveName", "PartnerUpgrade", "PartnerInfo", "Escape", "StoneFall", "Apprentice",
+const char* const kStandIns[] = {"GiveName", "PartnerUpgrade", "PartnerInfo", "Escape", "Apprentice",
                                  "Plank",    "HitDragon",      "Workshop",    "Bag",    "Setting"};
 
 // What a sound run may log as a warning or an error (each line starts so), as the README lists it.
@@ -251,6 +251,8 @@ protected:
             if (Shown(kRoot + "PharmacyPanel")) continue;
             // Left alone, the walker on the log bridge drifts off with the wind, or now and then gets across.
             if (Shown(kRoot + "FootlogPanel")) continue;
+            // The falling stones end by themselves, the figure left where it stands.
+            if (Shown(kRoot + "StoneFallPanel")) continue;
             // The interrogation: straight to the accusation of the first suspect.
             if (Shown(kRoot + "ReasoningPanel/LeavePart/Rim/ConfirmLeave")) {
                 Tap(kRoot + "ReasoningPanel/LeavePart/Rim/ConfirmLeave");

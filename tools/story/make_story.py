@@ -126,6 +126,27 @@ def palace_theft_event():
     ])
 
 
+def roll_stone(nid, safe, hit):
+    """The falling stones: safe when the figure lasts the countdown, hit when two stones knock it out."""
+    return (nid, "RollStoneNode", {"conditions": [None, None]}, [safe, hit])
+
+
+def hunter_path_event():
+    """The hunter's short cut under the cliff: a shower of stones to dodge, or the long way round."""
+    return graph(sid(1, "side"), "猎户指路", [
+        say("start", "一个*猎户*扛着弓从林中走出。", "talk"),
+        choose("talk", "他指给你一条贴着山崖的近路，能少走半日*山路*。",
+               [("走近路", "cliff"), ("还是走大路", "road")]),
+        say("cliff", "走到半山，头顶*碎石*哗啦啦滚落下来！", "stones"),
+        roll_stone("stones", "safe", "hit"),
+        say("safe", "你左躲右闪，毫发无伤地穿过了*山崖*。", "gain"),
+        act("gain", gain("Fatigue", 10)),
+        say("hit", "一块石头砸在肩头，你咬牙*挪*过了山崖。", "hurt"),
+        act("hurt", gain("Fatigue", -10)),
+        say("road", "你谢过猎户，沿着大路慢慢*翻山*。"),
+    ], max_nodes=10)
+
+
 def act(nid, action, nxt=None):
     return (nid, "ActionNode", {"action": action}, [nxt] if nxt else [])
 
@@ -314,11 +335,7 @@ area(1, "两界山", "Forest", "First", ["EasyDie"], [
         act("spirit", join(1)),
         say("rest", "你太*疲惫*，只在匣边坐了坐便走了。"),
     ]),
-], graph(sid(1, "side"), "猎户指路", [
-    say("start", "一个*猎户*扛着弓从林中走出。", "talk"),
-    say("talk", "他指给你一条近路，能少走半日*山路*。", "gain"),
-    act("gain", gain("Fatigue", 10)),
-]))
+], hunter_path_event())
 
 # 2 鹰愁涧
 area(2, "鹰愁涧", "Village", "First", [], [
