@@ -1,5 +1,6 @@
 #pragma once
 
+#include "arcade/HitDragonPanel.h"
 #include "arcade/PharmacyPanel.h"
 #include "challenges/AstrologyPanel.h"
 #include "challenges/BottleSpacePanel.h"
@@ -65,6 +66,7 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<BottleSpacePanel>("BottleSpacePanel");
     visit.template operator()<SpellPanel>("SpellPanel");
     visit.template operator()<PharmacyPanel>("PharmacyPanel");
+    visit.template operator()<HitDragonPanel>("HitDragonPanel");
     visit.template operator()<ReasoningPanel>("ReasoningPanel");
     // The end of a life: the summary, the canonization, the chronicle of a won life; and two screens of
     // the journey that only the developer keys open.
@@ -88,7 +90,6 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<ApprenticeStandInPanel>("ApprenticePanel");
     visit.template operator()<PlankStandInPanel>("PlankPanel");
     visit.template operator()<FootlogStandInPanel>("FootlogPanel");
-    visit.template operator()<HitDragonStandInPanel>("HitDragonPanel");
     visit.template operator()<WorkshopStandInPanel>("WorkshopPanel");
 }
 

@@ -71,8 +71,8 @@ const std::string kGuideMask = kRoot + "GuidePanel/GuideMask";
 const std::string kConfirmButton = kRoot + "ConfirmPanel/Rim/Options/Confirm";
 
 // The stand-ins of forms that come later, which a life can meet: their first outcome is taken.
-const char* const kStandIns[] = {"GiveName", "PartnerUpgrade", "PartnerInfo", "Escape", "StoneFall",  "Apprentice", "Plank",
-                                 "Footlog",  "HitDragon",      "Workshop",    "Bag",    "PlayerInfo", "Setting"};
+const char* const kStandIns[] = {"GiveName", "PartnerUpgrade", "PartnerInfo", "Escape", "StoneFall",  "Apprentice",
+                                 "Plank",    "Footlog",        "Workshop",    "Bag",    "PlayerInfo", "Setting"};
 
 // A UDP port on loopback that nothing listens on: the network clock asks it and gets no answer.
 int ClosedUdpPort()
@@ -228,6 +228,14 @@ private:
             return;
         }
         if (Shown(kRoot + "PharmacyPanel")) return;
+        // The dragon whack's guide is read through and its clock left to run out.
+        for (const std::string& path : {kRoot + "GuidePanel/HitDragon/HitDragonContinue", kRoot + "HitDragonPanel/OverTip"}) {
+            if (Shown(path)) {
+                Tap(path);
+                return;
+            }
+        }
+        if (Shown(kRoot + "HitDragonPanel")) return;
         for (const std::string& path :
              {kRoot + "SpellPanel/OverTip", kRoot + "ReasoningPanel/LeavePart/Rim/ConfirmLeave",
               kRoot + "ReasoningPanel/RoomPart/Continue", kFight + "EndTipPart", kRoot + "DicePanel/Confirm", kRestart,

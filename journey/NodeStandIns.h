@@ -17,7 +17,6 @@ enum class NodeForm {
     Apprentice,
     Plank,
     Footlog,
-    HitDragon,
     Workshop,
 };
 
@@ -58,7 +57,6 @@ class StoneFallStandInPanel final : public NodeStandIn<StoneFallStandInPanel, No
 class ApprenticeStandInPanel final : public NodeStandIn<ApprenticeStandInPanel, NodeForm::Apprentice> {};
 class PlankStandInPanel final : public NodeStandIn<PlankStandInPanel, NodeForm::Plank> {};
 class FootlogStandInPanel final : public NodeStandIn<FootlogStandInPanel, NodeForm::Footlog> {};
-class HitDragonStandInPanel final : public NodeStandIn<HitDragonStandInPanel, NodeForm::HitDragon> {};
 class WorkshopStandInPanel final : public NodeStandIn<WorkshopStandInPanel, NodeForm::Workshop> {};
 
 } // namespace Halvek
