@@ -256,7 +256,6 @@ HitDragonGame::SwingResult HitDragonGame::CheckHit(Engine::Vector2 pos)
         DealCombo();
         return SwingResult::Empty;
     }
-    if (hooks.onHoleHit) hooks.onHoleHit(static_cast<int>(nearest));
     return SwingResult::Hit;
 }
 

@@ -103,7 +103,6 @@ public:
         // A hole's hit that is to count; unset, it counts at once (HitMonster).
         DragonHole::HitSender sendHit;
         std::function<void(int hole)> onShowMonster;
-        std::function<void(int hole)> onHoleHit;
         std::function<void(bool needAni)> onHp;
         std::function<void(bool needAni)> onMorale;
         std::function<void(bool needAni)> onRecharge;

@@ -109,7 +109,6 @@ void DragonArea::Draw(const DragonHole& hole)
             scale += kShakeStrength * (1.f - p) * std::sin(p * static_cast<float>(kShakeVibrato) * std::numbers::pi_v<float>);
         }
         _iconTrans->SetLocalScale({scale, scale});
-        _iconTrans->SetLocalRotation(0.f);
     }
     if (_hitTip != nullptr && _hitTip->ActiveSelf() != hole.HitTipShown()) _hitTip->SetActive(hole.HitTipShown());
 }
