@@ -1,6 +1,7 @@
 #pragma once
 
 #include "arcade/FootlogPanel.h"
+#include "arcade/HitDragonPanel.h"
 #include "arcade/PharmacyPanel.h"
 #include "arcade/StoneFallPanel.h"
 #include "challenges/AstrologyPanel.h"
@@ -69,6 +70,8 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<SpellPanel>("SpellPanel");
     visit.template operator()<PharmacyPanel>("PharmacyPanel");
     visit.template operator()<StoneFallPanel>("StoneFallPanel");
+    visit.template operator()<FootlogPanel>("FootlogPanel");
+    visit.template operator()<HitDragonPanel>("HitDragonPanel");
     visit.template operator()<ReasoningPanel>("ReasoningPanel");
     // The end of a life: the summary, the canonization, the chronicle of a won life; and two screens of
     // the journey that only the developer keys open.
@@ -90,8 +93,6 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<EscapeStandInPanel>("EscapePanel");
     visit.template operator()<ApprenticeStandInPanel>("ApprenticePanel");
     visit.template operator()<PlankStandInPanel>("PlankPanel");
-    visit.template operator()<FootlogPanel>("FootlogPanel");
-    visit.template operator()<HitDragonStandInPanel>("HitDragonPanel");
     visit.template operator()<WorkshopStandInPanel>("WorkshopPanel");
 }
 

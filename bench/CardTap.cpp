@@ -72,7 +72,7 @@ const std::string kConfirmButton = kRoot + "ConfirmPanel/Rim/Options/Confirm";
 
 // The stand-ins of forms that come later, which a life can meet: their first outcome is taken.
 const char* const kStandIns[] = {"GiveName", "PartnerUpgrade", "PartnerInfo", "Escape", "Apprentice",
-                                 "Plank",    "HitDragon",      "Workshop",    "Bag",    "Setting"};
+                                 "Plank",    "Workshop",       "Bag",         "Setting"};
 
 // A UDP port on loopback that nothing listens on: the network clock asks it and gets no answer.
 int ClosedUdpPort()
@@ -231,6 +231,14 @@ private:
         // The walker on the log bridge, left alone, falls off or gets across by itself.
         if (Shown(kRoot + "FootlogPanel")) return;
         if (Shown(kRoot + "StoneFallPanel")) return;
+        // The dragon whack's guide is read through and its clock left to run out.
+        for (const std::string& path : {kRoot + "GuidePanel/HitDragon/HitDragonContinue", kRoot + "HitDragonPanel/OverTip"}) {
+            if (Shown(path)) {
+                Tap(path);
+                return;
+            }
+        }
+        if (Shown(kRoot + "HitDragonPanel")) return;
         for (const std::string& path :
              {kRoot + "SpellPanel/OverTip", kRoot + "ReasoningPanel/LeavePart/Rim/ConfirmLeave",
               kRoot + "ReasoningPanel/RoomPart/Continue", kFight + "EndTipPart", kRoot + "DicePanel/Confirm", kRestart,

@@ -15,7 +15,6 @@ enum class NodeForm {
     Escape,
     Apprentice,
     Plank,
-    HitDragon,
     Workshop,
 };
 
@@ -54,7 +53,6 @@ private:
 };
 class ApprenticeStandInPanel final : public NodeStandIn<ApprenticeStandInPanel, NodeForm::Apprentice> {};
 class PlankStandInPanel final : public NodeStandIn<PlankStandInPanel, NodeForm::Plank> {};
-class HitDragonStandInPanel final : public NodeStandIn<HitDragonStandInPanel, NodeForm::HitDragon> {};
 class WorkshopStandInPanel final : public NodeStandIn<WorkshopStandInPanel, NodeForm::Workshop> {};
 
 } // namespace Halvek

@@ -223,6 +223,8 @@ def sample(spec, x, y, w, h):
         return maze_sample(spec, x, y, w, h, fill, edge, border)
     if kind == "cloud":
         return cloud_sample(spec, x, y, w, h, fill, edge)
+    if kind == "dragon":
+        return dragon_sample(spec, x, y, w, h, fill, edge, border)
     if kind == "pointer":
         if inside_polygon(x, y, [(0, 0), (w, h / 2), (0, h)]):
             return fill
@@ -285,6 +287,68 @@ def cloud_sample(spec, x, y, w, h, fill, edge):
         if 0.02 * w < u < end * w and abs(y - sy * h) < h * 0.025:
             return edge
     return (0, 0, 0, 0)
+def dragon_sample(spec, x, y, w, h, fill, edge, border):
+    """The pieces of the dragon whack; y grows downwards, parts in fractions of the picture.
+
+    part "head": a dragon's head seen from the front, horns, eyes and nostrils in "ink"; with "broken" a
+    cracked horn and a scar. part "jelly": a jellyfish's dome over wavy tentacles. part "hammer": a
+    wooden mallet leaning right. part "hole": a dark pit; part "lip": its near rim.
+    """
+    clear = (0, 0, 0, 0)
+    ink = colour(spec.get("ink"), "#201810")
+    part = spec.get("part", "head")
+    u, v = x / w, y / h
+
+    def oval(cx, cy, rx, ry):
+        return ((u - cx) / rx) ** 2 + ((v - cy) / ry) ** 2 < 1
+
+    if part == "hole":
+        if oval(0.5, 0.5, 0.5, 0.5):
+            return mix(fill, (0, 0, 0, 255), max(0.0, 0.6 - abs(v - 0.5)))
+        return clear
+    if part == "lip":
+        if oval(0.5, 0.0, 0.5, 1.0) and not oval(0.5, 0.0, 0.44, 0.55):
+            return mix(fill, edge, 0.5 * (1 - v))
+        return clear
+    if part == "hammer":
+        head = inside_polygon(u, v, [(0.05, 0.18), (0.6, 0.02), (0.72, 0.4), (0.17, 0.56)])
+        if head:
+            if not inside_polygon(u, v, [(0.09, 0.21), (0.57, 0.07), (0.67, 0.38), (0.2, 0.51)]):
+                return edge
+            return mix(fill, (255, 255, 255, 255), 0.2 * (1 - v))
+        if thick_segment(x, y, (0.42 * w, 0.32 * h), (0.92 * w, 0.95 * h), 0.05 * w):
+            return colour(spec.get("ink"), "#8A5A2A")
+        return clear
+    if part == "jelly":
+        if oval(0.5, 0.42, 0.42, 0.32) and v < 0.5:
+            if oval(0.5, 0.42, 0.36, 0.26):
+                return mix(fill, (255, 255, 255, 255), 0.35 * (1 - v * 2))
+            return edge
+        for k in range(5):
+            cx = 0.22 + k * 0.14 + 0.04 * math.sin(v * 18 + k)
+            if 0.48 < v < 0.95 and abs(u - cx) < 0.025:
+                return mix(edge, fill, 0.4)
+        if oval(0.38, 0.35, 0.05, 0.05) or oval(0.62, 0.35, 0.05, 0.05):
+            return ink
+        return clear
+    broken = bool(spec.get("broken"))
+    horn_l = inside_polygon(u, v, [(0.28, 0.28), (0.14, 0.02), (0.38, 0.22)])
+    horn_r = inside_polygon(u, v, [(0.72, 0.28), (0.86, 0.02), (0.62, 0.22)])
+    if broken and horn_r and v < 0.16:
+        horn_r = False
+    if horn_l or horn_r:
+        return colour(spec.get("horn"), "#E8D8A0")
+    face = oval(0.5, 0.5, 0.36, 0.3) or oval(0.5, 0.78, 0.26, 0.2)
+    if not face:
+        return clear
+    if oval(0.36, 0.44, 0.06, 0.07) or oval(0.64, 0.44, 0.06, 0.07):
+        return (255, 240, 120, 255) if not (oval(0.36, 0.45, 0.025, 0.05) or oval(0.64, 0.45, 0.025, 0.05)) else ink
+    if oval(0.43, 0.8, 0.03, 0.025) or oval(0.57, 0.8, 0.03, 0.025):
+        return ink
+    if broken and thick_segment(x, y, (0.3 * w, 0.58 * h), (0.46 * w, 0.72 * h), 0.012 * w):
+        return ink
+    light = mix(fill, (255, 255, 255, 255), 0.25 * max(0.0, 1 - v * 1.5))
+    return mix(light, edge, 0.35) if not (oval(0.5, 0.5, 0.33, 0.27) or oval(0.5, 0.78, 0.23, 0.17)) else light
 
 
 def thick_segment(px, py, a, b, half):

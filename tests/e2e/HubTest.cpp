@@ -602,6 +602,8 @@ TEST_F(ReasoningLife, ThePalaceTheftIsQuestionedInItsRoomAndTheAccusedPicksTheBr
     ToFirstCard();
     if (HasFatalFailure()) return;
 
+    // The suspects' walks and talks are drawn: the same draws whatever the suites before it drew.
+    Mgr::GameRandom::SeedStandIns(1);
     ResumeInside("evt-0_0-main-c");
     if (HasFatalFailure()) return;
     ToTheRoom();

@@ -58,7 +58,7 @@ const std::string kChronicle = kRoot + "EndInfoPanel/";
 
 // The stand-ins of forms that come later, which a life can meet: their first outcome is taken.
 const char* const kStandIns[] = {"GiveName", "PartnerUpgrade", "PartnerInfo", "Escape", "Apprentice",
-                                 "Plank",    "HitDragon",      "Workshop",    "Bag",    "Setting"};
+                                 "Plank",    "Workshop",       "Bag",         "Setting"};
 
 // What a sound run may log as a warning or an error (each line starts so), as the README lists it.
 const char* const kDocumentedComplaints[] = {
@@ -253,6 +253,16 @@ protected:
             if (Shown(kRoot + "FootlogPanel")) continue;
             // The falling stones end by themselves, the figure left where it stands.
             if (Shown(kRoot + "StoneFallPanel")) continue;
+            // The dragon whack: its guide is read through, the clock runs out, and the end tip is tapped.
+            if (Shown(kRoot + "GuidePanel/HitDragon/HitDragonContinue")) {
+                Tap(kRoot + "GuidePanel/HitDragon/HitDragonContinue");
+                continue;
+            }
+            if (Shown(kRoot + "HitDragonPanel/OverTip")) {
+                Tap(kRoot + "HitDragonPanel/OverTip");
+                continue;
+            }
+            if (Shown(kRoot + "HitDragonPanel")) continue;
             // The interrogation: straight to the accusation of the first suspect.
             if (Shown(kRoot + "ReasoningPanel/LeavePart/Rim/ConfirmLeave")) {
                 Tap(kRoot + "ReasoningPanel/LeavePart/Rim/ConfirmLeave");

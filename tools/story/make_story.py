@@ -103,6 +103,26 @@ def footlog(nid, across, fell):
     """The log bridge: across when the walker reaches the far end, fell when it leaves the log."""
     return (nid, "FootlogNode", {"conditions": [{"type": "EndCondition", "CurEndState": "Success"},
                                                 {"type": "EndCondition", "CurEndState": "Fail"}]}, [across, fell])
+def dragon(nid, beaten, lost):
+    """The dragon whack: beaten when the dragon falls, lost when the morale or the time runs out."""
+    return (nid, "HitDragonNode", {"conditions": [{"type": "EndCondition", "CurEndState": "Success"},
+                                                  {"type": "EndCondition", "CurEndState": "Fail"}]}, [beaten, lost])
+
+
+def washing_side_event():
+    """The washerwoman by the stream, whose stream a many-headed dragon haunts: the dragon whack."""
+    return graph(sid(2, "side"), "涧边洗衣", [
+        say("start", "涧边洗衣的大娘问你从*东土*来可累不累。", "meal"),
+        say("meal", "她塞给你两个*热馍*。", "eat"),
+        act("eat", gain("Fatigue", 15), "stream"),
+        choose("stream", "涧水忽然翻涌，一条*多头水龙*探出脑袋，大娘吓得丢了棒槌。",
+               [("抄起棒槌打龙头", "whack"), ("拉着大娘躲开", "hide")]),
+        dragon("whack", "beaten", "fled"),
+        say("beaten", "水龙被打得*晕头转向*，缩回涧底，大娘塞给你几枚铜钱。", "coins"),
+        act("coins", money(10)),
+        say("fled", "龙头越打越多，你只好拉着大娘*逃开*。"),
+        say("hide", "你拉着大娘躲到*石后*，水龙翻了个身沉了下去。"),
+    ], max_nodes=10)
 
 
 def reasoning(nid, text, nxt):
@@ -356,11 +376,7 @@ area(2, "鹰愁涧", "Village", "First", [], [
         act("hungry", gain("Fatigue", -20)),
         say("even", "双方都已*力竭*，狼群悄悄退入林中。"),
     ]),
-], graph(sid(2, "side"), "涧边洗衣", [
-    say("start", "涧边洗衣的大娘问你从*东土*来可累不累。", "meal"),
-    say("meal", "她塞给你两个*热馍*。", "eat"),
-    act("eat", gain("Fatigue", 15)),
-]))
+], washing_side_event())
 
 # 3 观音禅院
 area(3, "观音禅院", "Village", "First", ["Partner"], [
