@@ -1,5 +1,6 @@
 #pragma once
 
+#include "arcade/EscapePanel.h"
 #include "arcade/PharmacyPanel.h"
 #include "challenges/AstrologyPanel.h"
 #include "challenges/BottleSpacePanel.h"
@@ -65,6 +66,7 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<BottleSpacePanel>("BottleSpacePanel");
     visit.template operator()<SpellPanel>("SpellPanel");
     visit.template operator()<PharmacyPanel>("PharmacyPanel");
+    visit.template operator()<EscapePanel>("EscapePanel");
     visit.template operator()<ReasoningPanel>("ReasoningPanel");
     // The end of a life: the summary, the canonization, the chronicle of a won life; and two screens of
     // the journey that only the developer keys open.
@@ -83,7 +85,6 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<PartnerInfoStandInPanel>("PartnerInfo");
     visit.template operator()<PartnerUpgradeStandInPanel>("PartnerUpgradeInfo");
     // The other forms that event nodes open come later: story challenges, mini-games, town forms.
-    visit.template operator()<EscapeStandInPanel>("EscapePanel");
     visit.template operator()<StoneFallStandInPanel>("StoneFallPanel");
     visit.template operator()<ApprenticeStandInPanel>("ApprenticePanel");
     visit.template operator()<PlankStandInPanel>("PlankPanel");
