@@ -181,6 +181,9 @@ void EscapePanel::OnOpen(const std::any& userData)
     if (_timeTip != nullptr) _timeTip->SetAlpha(0.f);
     if (_chooseItems != nullptr) {
         _chooseItems->SetAlpha(0.f);
+        // Unseen, the buttons take no tap: a choice before the graph has moved past the pot-escape node
+        // would be taken by that node.
+        _chooseItems->SetBlocksRaycasts(false);
         SetActive(_chooseItems, true);
     }
     if (_playerGroup != nullptr) _playerGroup->SetAlpha(0.f);
@@ -310,7 +313,10 @@ void EscapePanel::OnShowChooseItemMsg(const std::any&)
 {
     // Once the pilgrim is on his way to the pot the choice is over: the buttons stay hidden, so that no
     // tap can hand the pot's end a choice.
-    if (_canClick) UI::FadeGroup(_chooseItems, 1.f, kChooseFade, Lifetime());
+    if (_canClick && _chooseItems != nullptr) {
+        _chooseItems->SetBlocksRaycasts(true);
+        UI::FadeGroup(_chooseItems, 1.f, kChooseFade, Lifetime());
+    }
     RunOnce(_overOpenAc);
 }
 

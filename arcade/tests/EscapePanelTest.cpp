@@ -76,6 +76,7 @@ TEST_F(EscapePanelTest, TheChoiceAppearsWithTheCaveMovesTheGraphPastTheNodeOnceA
     ASSERT_NE(OpenPanel<EscapePanel>(std::function<void()>([&] { ++past; })), nullptr);
     EXPECT_EQ(Alpha(kPanel + "ChooseItems"), 0.f);
     EXPECT_EQ(past, 0);
+    EXPECT_FALSE(Tap(kHelp)) << "the unseen buttons take no tap";
     ASSERT_TRUE(harness->StepUntil([&] { return past > 0; }, 120, "the choice buttons"));
     StepSeconds(EscapePanel::kChooseFade + 0.05f);
     EXPECT_EQ(Alpha(kPanel + "ChooseItems"), 1.f);
@@ -137,6 +138,7 @@ TEST_F(EscapePanelTest, ThePressesNeededRiseWithTheFinishedAreasAndTheRaceEndsOn
         EXPECT_EQ(Panel()->Pot().ClickLimit(), 40 + 2 * c.finishedAreas);
         EXPECT_TRUE(sent.empty()) << "the drop into the pot sends nothing";
         EXPECT_EQ(Alpha(kPanel + "ChooseItems"), 0.f) << "no choice is offered on the way into the pot";
+        EXPECT_FALSE(Shown(kEscape));
         int frames = 0;
         ASSERT_TRUE(harness->StepUntil(
             [&] {
