@@ -205,7 +205,15 @@ void EscapePanel::OnOpen(const std::any& userData)
     const Logic::PlayerLogic* player = Logic::LogicContext::Player();
     pot_.NewGame(player != nullptr ? player->GetFinishedEveCount() : 0);
     ApplyStage();
-    if (story != nullptr) ShowStory(story->tip);
+    dropping_ = false;
+    if (story != nullptr) {
+        ShowStory(story->tip);
+    } else if (action == nullptr) {
+        // Opened without the node's action, the form is there for the pot: the cooking action opens it
+        // and asks for the drop at once, and on the first opening of a run that request goes out before
+        // the form has loaded. The drop starts here; the request that follows finds it started.
+        DropToPot();
+    }
 }
 
 void EscapePanel::OnUpdate()
@@ -327,6 +335,12 @@ void EscapePanel::OnDropPlayerToHoleMsg(const std::any&)
 
 void EscapePanel::OnDropPlayerToPotAniMsg(const std::any&)
 {
+    if (!dropping_) DropToPot();
+}
+
+void EscapePanel::DropToPot()
+{
+    dropping_ = true;
     _canClick = false;
     UI::FadeGroup(_playerGroup, 0.f, kPlayerFade, Lifetime(), [this] {
         if (_player != nullptr) SetActive(_player->GetGameObject(), false);

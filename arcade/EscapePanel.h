@@ -110,6 +110,7 @@ private:
     void OnShowEscapeInfoMsg(const std::any& payload);
 
     void ShowStory(const UI::BaseTipPara& tip);
+    void DropToPot();
     void Choose(int index);
     void Struggle();
     void PotOver(EscapePot::End end);
@@ -143,6 +144,7 @@ private:
     Engine::Tween fillPop_;
     Engine::Tween fillPulse_;
     float _range = kRangeOff;
+    bool dropping_ = false;
 };
 
 } // namespace Halvek

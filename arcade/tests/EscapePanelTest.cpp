@@ -159,6 +159,21 @@ TEST_F(EscapePanelTest, ThePressesNeededRiseWithTheFinishedAreasAndTheRaceEndsOn
     }
 }
 
+TEST_F(EscapePanelTest, OpenedWithoutTheNodesActionTheFormDropsThePilgrimIntoThePotOnce)
+{
+    // The cooking action's request for the drop may reach the form before it has loaded, or after.
+    for (const bool asked : {false, true}) {
+        ASSERT_NE(OpenPanel<EscapePanel>(), nullptr);
+        if (asked) Logic::LogicContext::Send(EscapePanel::kDropPlayerToPotAni);
+        ASSERT_TRUE(harness->StepUntil([this] { return Shown(kStruggle); }, 300, "the pot game")) << asked;
+        StepSeconds(1.f);
+        EXPECT_FALSE(Shown(kEscape)) << "no choice on the way into the pot";
+        EXPECT_NEAR(Panel()->Pot().TempValue(), 10.f, 0.5f) << "one drop, one race";
+        UI().Close<EscapePanel>();
+        Step(2);
+    }
+}
+
 TEST_F(EscapePanelTest, ThePotsEffectRisesWithThePressesAndItsPictureWithIt)
 {
     ASSERT_TRUE(ToThePot());
