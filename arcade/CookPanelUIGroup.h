@@ -23,7 +23,6 @@ class TextGraphic;
 
 namespace Halvek {
 
-
 // A speech-bubble button: shown, it grows and moves out to its aim; hidden, it shrinks back to its
 // parent's centre. Its text stays upright however its parent turns.
 class Bubble final : public Engine::ComponentOf<Bubble> {
