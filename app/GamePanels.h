@@ -1,5 +1,6 @@
 #pragma once
 
+#include "arcade/EscapePanel.h"
 #include "arcade/FootlogPanel.h"
 #include "arcade/HitDragonPanel.h"
 #include "arcade/PharmacyPanel.h"
@@ -72,6 +73,7 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<StoneFallPanel>("StoneFallPanel");
     visit.template operator()<FootlogPanel>("FootlogPanel");
     visit.template operator()<HitDragonPanel>("HitDragonPanel");
+    visit.template operator()<EscapePanel>("EscapePanel");
     visit.template operator()<ReasoningPanel>("ReasoningPanel");
     // The end of a life: the summary, the canonization, the chronicle of a won life; and two screens of
     // the journey that only the developer keys open.
@@ -90,7 +92,6 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<PartnerInfoStandInPanel>("PartnerInfo");
     visit.template operator()<PartnerUpgradeStandInPanel>("PartnerUpgradeInfo");
     // The other forms that event nodes open come later: story challenges, mini-games, town forms.
-    visit.template operator()<EscapeStandInPanel>("EscapePanel");
     visit.template operator()<ApprenticeStandInPanel>("ApprenticePanel");
     visit.template operator()<PlankStandInPanel>("PlankPanel");
     visit.template operator()<WorkshopStandInPanel>("WorkshopPanel");

@@ -71,7 +71,7 @@ const std::string kGuideMask = kRoot + "GuidePanel/GuideMask";
 const std::string kConfirmButton = kRoot + "ConfirmPanel/Rim/Options/Confirm";
 
 // The stand-ins of forms that come later, which a life can meet: their first outcome is taken.
-const char* const kStandIns[] = {"GiveName", "PartnerUpgrade", "PartnerInfo", "Escape", "Apprentice",
+const char* const kStandIns[] = {"GiveName", "PartnerUpgrade", "PartnerInfo", "Apprentice",
                                  "Plank",    "Workshop",       "Bag",         "Setting"};
 
 // A UDP port on loopback that nothing listens on: the network clock asks it and gets no answer.
@@ -239,6 +239,12 @@ private:
             }
         }
         if (Shown(kRoot + "HitDragonPanel")) return;
+        // The pot escape: flight is taken and its story text tapped; the pot boils by itself.
+        if (Shown(kRoot + "EscapePanel")) {
+            if (Shown(kRoot + "EscapePanel/Rim/ChooseItems/Escape")) Tap(kRoot + "EscapePanel/Rim/ChooseItems/Escape");
+            if (Shown(kRoot + "EscapePanel/Rim/InfoRim/ClickTip")) Tap(kRoot + "EscapePanel/Rim/InfoRim");
+            return;
+        }
         for (const std::string& path :
              {kRoot + "SpellPanel/OverTip", kRoot + "ReasoningPanel/LeavePart/Rim/ConfirmLeave",
               kRoot + "ReasoningPanel/RoomPart/Continue", kFight + "EndTipPart", kRoot + "DicePanel/Confirm", kRestart,

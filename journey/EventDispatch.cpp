@@ -150,7 +150,10 @@ Engine::Task<> EventRunner::DispatchCor(Event::EventTree* tree, Event::ETNode* n
     if (Is<CookNode>(node)) {
         if (isRevertEvent) {
             co_await Engine::Delay(kBackToCardWait);
-            if (view_.ReopenLastCard()) {
+            // Only a replay that ends on this node or on the choice after it comes back to the card in
+            // front of it; one that went on to the pot has its graph where the player left it.
+            const bool atTheChoice = Is<CookMulNode>(tree->currentNode);
+            if ((isRevertLast || atTheChoice) && view_.ReopenLastCard()) {
                 if (Event::ETNode* pre = PreNode(tree->currentNode)) tree->EnterNode(pre);
             }
             co_return;

@@ -46,76 +46,12 @@ OutcomePara Game(std::string title, std::string win, std::string lose)
     return para;
 }
 
-constexpr const char* kPotEscape = "锅中脱逃";
-
-// The step of the pot escape that `payload` opens: the choice (the pot-escape node's action), the story
-// text the journey sends, a step already made up, or else the pot itself.
-OutcomePara PotEscape(const std::any& payload)
-{
-    if (const auto* given = std::any_cast<OutcomePara>(&payload)) return *given;
-    OutcomePara para;
-    para.title = kPotEscape;
-    if (const auto* action = std::any_cast<std::function<void()>>(&payload); action != nullptr && *action) {
-        para.notice = "锅中脱逃将在之后的版本中加入，\n请直接选择。";
-        for (int choice : {0, 1}) {
-            // The graph first moves past the pot-escape node, then the choice reaches the node after it.
-            para.outcomes.push_back({choice == 0 ? "逃跑" : "求救", [action = *action, choice] {
-                                         action();
-                                         Logic::LogicContext::Send(kContinue,
-                                                                   ContinueEvePara{}.SetIndex(choice).SetClickState(false));
-                                     }});
-        }
-        return para;
-    }
-    if (const auto* tip = std::any_cast<UI::BaseTipPara>(&payload)) {
-        para.notice = tip->Info;
-        para.outcomes.push_back({"继续", tip->FinishAction});
-        return para;
-    }
-    para.notice = "锅中的小游戏将在之后的版本中加入，\n请直接选择结果。";
-    para.outcomes.push_back({"爬出了锅", Result(0)});
-    para.outcomes.push_back({"被煮熟了", Result(1)});
-    return para;
-}
-
 } // namespace
 
-void EscapeStandInPanel::OnInit(const std::any& userData)
-{
-    NodeStandIn::OnInit(userData);
-    RegisterUIMessageReceiver("EscapePanelShowEscapeInfo",
-                              MessageReceiver::Of(
-                                  this, "ShowEscapeInfo",
-                                  [this](const std::any& p) {
-        if (std::any_cast<UI::BaseTipPara>(&p) == nullptr) {
-            Engine::Log::Error("EscapePanelShowEscapeInfo: the payload is not a tip");
-            return;
-        }
-        Present(PotEscape(p));
-                                  },
-                                  LifeToken()));
-    RegisterUIMessageReceiver(
-        "EscapePanelDropPlayerToPotAni",
-        MessageReceiver::Of(
-            this, "DropPlayerToPotAni", [this](const std::any&) { Present(PotEscape(std::any())); }, LifeToken()));
-}
-
-void EscapeStandInPanel::Present(OutcomePara para)
-{
-    auto* ui = Corvale::Framework::Runtime::HotFix::CoreHotFix::UI();
-    if (ui == nullptr) return;
-    if (ui->Get<EscapeStandInPanel>() == this) {
-        Show(std::move(para));
-        return;
-    }
-    ui->Open<EscapeStandInPanel>(Corvale::Framework::Runtime::HotFix::UI::OpenMode::Cover, std::move(para));
-}
-
-OutcomePara NodeFormStandInPanel::Offer(NodeForm form, const std::any& payload)
+OutcomePara NodeFormStandInPanel::Offer(NodeForm form, const std::any&)
 {
     OutcomePara para;
     switch (form) {
-    case NodeForm::Escape: return PotEscape(payload);
     case NodeForm::Apprentice:
         para.title = "收徒";
         para.notice = "收徒的考验将在之后的版本中加入，\n请直接选择结果。";

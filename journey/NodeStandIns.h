@@ -12,7 +12,6 @@ namespace Halvek {
 // offers the results its node waits for; the chosen result reaches the journey screen the way the real
 // form reports it.
 enum class NodeForm {
-    Escape,
     Apprentice,
     Plank,
     Workshop,
@@ -38,19 +37,6 @@ protected:
     }
 };
 
-// "EscapePanel", the pot escape, one form over several steps of a cooking event as the real form is.
-// Opened by the pot-escape node with its action, it offers flight or a call for help: the action moves
-// the graph past that node and the choice goes on to the node that waits for it. The story text the
-// journey sends it comes with a tap to go on. Opened without a bag, or told to drop the pilgrim into the
-// pot, it offers the pot's two ends.
-class EscapeStandInPanel final : public NodeStandIn<EscapeStandInPanel, NodeForm::Escape> {
-public:
-    void OnInit(const std::any& userData) override;
-
-private:
-    // Shows `para` on this panel when it is open, else opens it with it.
-    void Present(OutcomePara para);
-};
 class ApprenticeStandInPanel final : public NodeStandIn<ApprenticeStandInPanel, NodeForm::Apprentice> {};
 class PlankStandInPanel final : public NodeStandIn<PlankStandInPanel, NodeForm::Plank> {};
 class WorkshopStandInPanel final : public NodeStandIn<WorkshopStandInPanel, NodeForm::Workshop> {};

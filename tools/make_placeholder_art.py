@@ -225,6 +225,8 @@ def sample(spec, x, y, w, h):
         return cloud_sample(spec, x, y, w, h, fill, edge)
     if kind == "dragon":
         return dragon_sample(spec, x, y, w, h, fill, edge, border)
+    if kind in ("cauldron", "flames", "lying"):
+        return pot_sample(spec, x, y, w, h, fill, edge, border)
     if kind == "pointer":
         if inside_polygon(x, y, [(0, 0), (w, h / 2), (0, h)]):
             return fill
@@ -349,6 +351,53 @@ def dragon_sample(spec, x, y, w, h, fill, edge, border):
         return ink
     light = mix(fill, (255, 255, 255, 255), 0.25 * max(0.0, 1 - v * 1.5))
     return mix(light, edge, 0.35) if not (oval(0.5, 0.5, 0.33, 0.27) or oval(0.5, 0.78, 0.23, 0.17)) else light
+def pot_sample(spec, x, y, w, h, fill, edge, border):
+    """The pot escape's pieces; y grows downwards.
+
+    cauldron: a round-bellied pot of "fill" with a rim of "edge" across its top and two ears; with
+    "water" true only the water inside it, "ink", bubbling (the boiling overlay).
+    flames: tongues of fire in "fill" with hot cores of "edge", rising from a bed of logs in "ink".
+    lying: the pilgrim's bust (kind bust, same fields) turned on its side, head to the right, so that a
+    quarter turn the other way stands it up.
+    """
+    clear = (0, 0, 0, 0)
+    ink = colour(spec.get("ink"), "#3A2A1C")
+    cx = w / 2
+    if spec["kind"] == "lying":
+        return bust_sample(spec, y * w / h, w - x * h / w, w, h, fill, edge, border)
+    if spec["kind"] == "cauldron":
+        rim_y = h * 0.12
+        belly = ((x - cx) / (w * 0.46)) ** 2 + ((y - h * 0.42) / (h * 0.56)) ** 2
+        inside = belly < 1 and y > rim_y
+        if spec.get("water"):
+            if not inside or y < rim_y + h * 0.04:
+                return clear
+            bubble = (math.sin(x * 0.21) * math.sin(y * 0.17 + x * 0.05) + 1) / 2
+            return mix(ink, (255, 255, 255, ink[3]), 0.35 * bubble ** 3)
+        if abs(y - rim_y) < h * 0.06 and abs(x - cx) < w * 0.49:
+            return edge if abs(y - rim_y) < h * 0.06 - border else mix(edge, (0, 0, 0, 255), 0.4)
+        for ear in (-1, 1):
+            if abs(math.hypot(x - cx - ear * w * 0.47, y - h * 0.28) - h * 0.09) < border * 1.3:
+                return edge
+        if inside:
+            light = max(0.0, 1 - math.hypot(x - cx * 0.7, y - h * 0.35) / (w * 0.5))
+            return mix(mix(fill, (0, 0, 0, 255), 0.35 * y / h), (255, 255, 255, 255), 0.25 * light)
+        return clear
+    # flames
+    if y > h * 0.8:
+        for k in (-1, 1):
+            if abs((y - h * 0.9) + k * (x - cx) * 0.12) < h * 0.07 and abs(x - cx) < w * 0.45:
+                return ink
+        return clear
+    u = x / w
+    tongues = 5
+    phase = (u * tongues) % 1.0
+    top = h * (0.15 + 0.35 * abs(math.sin(u * 7.3)) + 0.4 * abs(phase - 0.5))
+    if y < top:
+        return clear
+    t = (y - top) / max(1.0, h * 0.8 - top)
+    core = abs(phase - 0.5) < 0.18 * t
+    return mix(fill, edge, 0.8 if core else 0.15 * t)
 
 
 def thick_segment(px, py, a, b, half):

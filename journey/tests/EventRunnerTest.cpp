@@ -15,6 +15,9 @@
 #include "journey/JourneyEvents.h"
 #include "journey/NodeStandIns.h"
 
+#include "arcade/EscapePanel.h"
+#include "engine/ui/CanvasGroup.h"
+
 #include <functional>
 
 namespace Halvek::Testing {
@@ -258,45 +261,77 @@ TEST_F(EventRunnerTest, AResumedEventReplaysItsStepsToTheSameCardWithoutApplying
     EXPECT_TRUE(harness->StepUntil([panel] { return panel->IsTravel(); }, 300, "the next leg"));
 }
 
-TEST_F(EventRunnerTest, ThePotEscapeStandInLeadsEachCardOfTheCookingEventOnAlsoAfterARestart)
+TEST_F(EventRunnerTest, ThePotEscapeLeadsEachCardOfTheCookingEventOnAlsoAfterARestart)
 {
-    constexpr const char* kPot = "EscapeStandInPanel(OutcomeStandInPanel)/Rim/Options/Option";
-    auto potOffers = [this](const std::string& label) {
-        return harness->StepUntil(
-            [&] {
-            return Text(std::string(kPot) + "0/Text") == label && driver->CenterOf("/UIRoot/Root/" + std::string(kPot) + "0");
-            },
-            300, "the pot escape offering " + label);
+    const std::string kRim = "EscapePanel/Rim/";
+    auto shown = [this](const std::string& path) { return driver->CenterOf("/UIRoot/Root/" + path).has_value(); };
+    // The recording channel opens nothing: the form opens with what the journey gave, and the drop into
+    // the pot that followed the opening is sent again, as the real channel would have opened it first.
+    auto openAsAsked = [this](bool pot) {
+        if (OpenPanel<EscapePanel>(channel.paras.back()) == nullptr) return false;
+        if (pot) Logic::LogicContext::Send(EscapePanel::kDropPlayerToPotAni);
+        return true;
     };
     ASSERT_NE(OpenWithEvent("s-pot"), nullptr);
     ASSERT_TRUE(TapNewestCard());
     ASSERT_EQ(Node(), "escape");
     ASSERT_FALSE(channel.opened.empty());
     ASSERT_EQ(channel.opened.back(), "EscapePanel");
-    // The recording channel opens nothing: the stand-in opens with what the journey gave.
-    ASSERT_NE(OpenPanel<EscapeStandInPanel>(channel.paras.back()), nullptr);
-    ASSERT_TRUE(potOffers("逃跑"));
-    ASSERT_TRUE(Tap(std::string(kPot) + "1"));
+    ASSERT_TRUE(openAsAsked(false));
+    ASSERT_TRUE(harness->StepUntil([&] { return Node() == "choice"; }, 120, "the choice buttons"));
+    StepSeconds(EscapePanel::kChooseFade + 0.05f);
+    ASSERT_TRUE(Tap(kRim + "ChooseItems/Help"));
     ASSERT_TRUE(StepUntilNode("called"));
     EXPECT_EQ(Player().curEventNodeOptions.back()->OptionIndex, 1);
-    // The text after the choice is the stand-in's to tap, and leads to the pot.
-    ASSERT_TRUE(potOffers("继续"));
-    ASSERT_TRUE(Tap(std::string(kPot) + "0"));
+    // The text after the choice is the form's to tap, and leads to the pot.
+    ASSERT_TRUE(harness->StepUntil([&] { return shown(kRim + "InfoRim/ClickTip"); }, 120, "the story text"));
+    ASSERT_TRUE(Tap(kRim + "InfoRim"));
     ASSERT_TRUE(StepUntilNode("pot"));
-    ASSERT_TRUE(potOffers("爬出了锅"));
+    ASSERT_TRUE(harness->StepUntil([&] { return shown(kRim + "Struggle"); }, 300, "the pot"));
 
     // The game starts again on the pot (the app quit, its forms went with it): the replay ends on its
     // card, and the pot comes back.
-    UI().Close<EscapeStandInPanel>();
+    UI().Close<EscapePanel>();
     Step(2);
+    const std::size_t asked = channel.opened.size();
     ASSERT_NE(RestartOnTheSaves(), nullptr);
     ASSERT_TRUE(harness->StepUntil([] { return MainPanel::RevertEventOver(); }, 600, "the replay"));
     EXPECT_EQ(Node(), "pot");
-    ASSERT_TRUE(potOffers("爬出了锅"));
-    ASSERT_TRUE(Tap(std::string(kPot) + "1"));
-    ASSERT_TRUE(StepUntilNode("cooked"));
+    ASSERT_TRUE(harness->StepUntil([&] { return channel.opened.size() > asked; }, 300, "the pot asked for again"));
+    EXPECT_EQ(channel.opened.back(), "EscapePanel");
+    EXPECT_FALSE(UI().Get<EscapePanel>()) << "the replayed story text does not bring the form back";
+    ASSERT_TRUE(openAsAsked(true));
+    StepSeconds(4.f);
+    EXPECT_EQ(Node(), "pot") << "the graph stays on the pot while its game runs";
+    ASSERT_TRUE(harness->StepUntil([&] { return Node() == "cooked"; }, 60 * 20, "the water to boil")) << Node();
+    ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<EscapePanel>() == nullptr; }, 300, "the form to close itself"));
     ASSERT_TRUE(TapNewestCard());
     EXPECT_TRUE(harness->StepUntil([this] { return Panel()->IsTravel(); }, 300, "the next leg"));
+}
+
+TEST_F(EventRunnerTest, ALifeResumedOnTheStoryTextAfterThePotsChoiceGoesOnFromItsCard)
+{
+    ASSERT_NE(OpenWithEvent("s-pot"), nullptr);
+    ASSERT_TRUE(TapNewestCard());
+    ASSERT_NE(OpenPanel<EscapePanel>(channel.paras.back()), nullptr);
+    ASSERT_TRUE(harness->StepUntil([&] { return Node() == "choice"; }, 120, "the choice buttons"));
+    StepSeconds(EscapePanel::kChooseFade + 0.05f);
+    ASSERT_TRUE(Tap("EscapePanel/Rim/ChooseItems/Escape"));
+    ASSERT_TRUE(StepUntilNode("fled"));
+    ASSERT_TRUE(harness->StepUntil(
+        [this] { return driver->CenterOf("/UIRoot/Root/EscapePanel/Rim/InfoRim/ClickTip").has_value(); }, 120, "the story text"));
+    // The app quits on that text.
+    UI().Close<EscapePanel>();
+    Step(2);
+
+    ASSERT_NE(RestartOnTheSaves(), nullptr);
+    ASSERT_TRUE(harness->StepUntil([] { return MainPanel::RevertEventOver(); }, 600, "the replay"));
+    EXPECT_EQ(Node(), "fled");
+    // The replayed text is the card's own to tap: the form stays closed.
+    StepSeconds(2.f);
+    EXPECT_EQ(UI().Get<EscapePanel>(), nullptr);
+    ASSERT_TRUE(TapNewestCard());
+    EXPECT_TRUE(StepUntilNode("pot"));
 }
 
 TEST_F(EventRunnerTest, AReplayedEventNamesThePartnersItNamedBefore)

@@ -57,7 +57,7 @@ const std::string kBuddha = kRoot + "BuddhaPanel/";
 const std::string kChronicle = kRoot + "EndInfoPanel/";
 
 // The stand-ins of forms that come later, which a life can meet: their first outcome is taken.
-const char* const kStandIns[] = {"GiveName", "PartnerUpgrade", "PartnerInfo", "Escape", "Apprentice",
+const char* const kStandIns[] = {"GiveName", "PartnerUpgrade", "PartnerInfo", "Apprentice",
                                  "Plank",    "Workshop",       "Bag",         "Setting"};
 
 // What a sound run may log as a warning or an error (each line starts so), as the README lists it.
@@ -263,6 +263,12 @@ protected:
                 continue;
             }
             if (Shown(kRoot + "HitDragonPanel")) continue;
+            // The pot escape: flight is taken and its story text tapped; the pot boils by itself.
+            if (Shown(kRoot + "EscapePanel")) {
+                if (Shown(kRoot + "EscapePanel/Rim/ChooseItems/Escape")) Tap(kRoot + "EscapePanel/Rim/ChooseItems/Escape");
+                if (Shown(kRoot + "EscapePanel/Rim/InfoRim/ClickTip")) Tap(kRoot + "EscapePanel/Rim/InfoRim");
+                continue;
+            }
             // The interrogation: straight to the accusation of the first suspect.
             if (Shown(kRoot + "ReasoningPanel/LeavePart/Rim/ConfirmLeave")) {
                 Tap(kRoot + "ReasoningPanel/LeavePart/Rim/ConfirmLeave");
@@ -494,11 +500,11 @@ TEST_F(WholeLife, ALifeLostInAFightIsRevivedThenSummedUpAndAWonLifeIsCanonizedBe
 
 namespace {
 
-const std::string kPot = kRoot + "EscapeStandInPanel(OutcomeStandInPanel)/";
+const std::string kPot = kRoot + "EscapePanel/Rim/";
 
 // A life of a role other than the first that gives up its novice at the fork, then meets the temple whose
-// keeper puts the pilgrim into the pot: the pot escape's stand-in offers the pot's ends, also when the
-// game starts again on that step, and the road goes on after it.
+// keeper puts the pilgrim into the pot: the pot escape's race starts, also when the game starts again on
+// that step, is won by quick presses, and the road goes on after it.
 class PotRoad : public WholeLife {
 protected:
     MainPanel* Journey() { return CoreHotFix::UI() ? UI().Get<MainPanel>() : nullptr; }
@@ -560,11 +566,10 @@ TEST_F(PotRoad, ARoleOneLifeThatLosesItsNoviceAtTheForkGetsPastTheTemplesPotAfte
     // The temple: its keeper's pot waits for its end from the pot escape's form.
     Branch(1);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(PlayUntil([this] { return Shown(kPot + "Rim/Options/Option1"); }, Pick::First, seen, 120.f))
-        << "the temple's pot never offered its ends; the graph stands on \"" << Node() << "\"";
+    ASSERT_TRUE(PlayUntil([this] { return Shown(kPot + "Struggle"); }, Pick::First, seen, 120.f))
+        << "the temple's pot never started its race; the graph stands on \"" << Node() << "\"";
     EXPECT_EQ(Node(), "cookEnd");
-    EXPECT_EQ(Read(kPot + "Rim/Options/Option0/Text"), "爬出了锅");
-    EXPECT_EQ(Read(kPot + "Rim/Options/Option1/Text"), "被煮熟了");
+    harness->StepSeconds(0.5f);
     Picture("pot");
 
     // The game starts again on this step: the replay ends on the same card, and the pot comes back.
@@ -582,11 +587,19 @@ TEST_F(PotRoad, ARoleOneLifeThatLosesItsNoviceAtTheForkGetsPastTheTemplesPotAfte
     if (HasFatalFailure()) return;
     ASSERT_TRUE(harness->StepUntil([this] { return Journey() != nullptr && !UI().Get<TransitionPanel>(); }, 600, "the journey"));
     ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<LoadingPanel>() == nullptr; }, 600, "the loading cover to go"));
-    ASSERT_TRUE(WaitFor(kPot + "Rim/Options/Option0", 60.f, "the pot after the restart"));
+    ASSERT_TRUE(WaitFor(kPot + "Struggle", 60.f, "the pot after the restart"));
     EXPECT_EQ(Node(), "cookEnd");
     harness->StepSeconds(0.5f);
     Picture("pot-after-restart");
-    ASSERT_TRUE(Tap(kPot + "Rim/Options/Option0")) << driver->LastFailure();
+    // Quick presses get the pilgrim out before the water boils.
+    int frames = 0;
+    ASSERT_TRUE(harness->StepUntil(
+        [&] {
+        if (Node() != "cookEnd") return true;
+        if (++frames % 6 == 0) Tap(kPot + "Struggle");
+        return false;
+        },
+        60 * 20, "the race"));
     Seen after;
     ASSERT_TRUE(PlayUntil([this] { return Walking(); }, Pick::First, after, 120.f))
         << "the temple never ended; the graph stands on \"" << Node() << "\"";
@@ -594,5 +607,5 @@ TEST_F(PotRoad, ARoleOneLifeThatLosesItsNoviceAtTheForkGetsPastTheTemplesPotAfte
     ASSERT_NE(saved, nullptr);
     EXPECT_FALSE(saved->IsDead());
     EXPECT_TRUE(saved->curEventGuid.empty());
-    EXPECT_FALSE(Shown(kPot + "Rim/Options/Option0"));
+    EXPECT_FALSE(Shown(kPot + "Struggle"));
 }

@@ -165,6 +165,39 @@ def hunter_path_event():
         act("hurt", gain("Fatigue", -10)),
         say("road", "你谢过猎户，沿着大路慢慢*翻山*。"),
     ], max_nodes=10)
+def cook(nid, state, nxt=None):
+    """Drops the pilgrim into the pot of the pot escape (ToPot), or closes its form (Escape)."""
+    return act(nid, {"type": "ChangeCookState", "AniState": state}, nxt)
+
+
+def sand_elder_event():
+    """The old man in the sandstorm: his eye drops, or his cave, where the tiger demon's imps put the
+    pilgrim into the pot. The pot escape takes the choice between flight and a cry for help, then the race
+    against the boiling water."""
+    return graph(sid(6, "main-b"), "沙中老者", [
+        say("start", "风沙里坐着一位*老者*，问你要不要眼药。", "ask"),
+        choose("ask", "老者说药不要钱，只看*缘分*。",
+               [("收下眼药", "eye"), ("随老者进洞取药", "cave"), ("谢过不要", "no")]),
+        say("eye", "点了药，你的眼睛*清亮*起来，风沙也不怕了。", "luck"),
+        act("luck", gain("Luck", 2)),
+        say("no", "老者摇头，身形化作一缕*黄烟*散去。"),
+        say("cave", "老者领你进了山洞，忽然现出*虎形*，小妖们一拥而上把你捆了。", "caught"),
+        ("caught", "CookNode", {}, ["plea"]),
+        ("plea", "CookMulNode", {"statement": {"text": "洞中架起一口*大锅*，小妖们七手八脚地烧水。"},
+                                 "conditions": [None, None]}, ["run", "call"]),
+        say("run", "你挣开绳索往洞口跑，没跑几步就被虎怪拎了回来。", "toPot"),
+        say("call", "你高声呼救，洞外只有风沙呼啸。", "toPot"),
+        cook("toPot", "ToPot", "boil"),
+        ("boil", "CookEndMulNode", {"statement": {"text": "锅里的水*咕嘟*作响，越来越烫。"},
+                                    "conditions": [{"type": "CookEndCondition", "CurEndState": "Escape"},
+                                                   {"type": "CookEndCondition", "CurEndState": "Done"}]},
+         ["out", "cooked"]),
+        say("out", "你扒住锅沿翻身*爬出*大锅，趁小妖们乱作一团逃出了山洞。", "away"),
+        cook("away", "Escape"),
+        say("cooked", "锅里的水滚开了，你再也没能*爬出来*。", "dead"),
+        act("dead", DEAD, "why"),
+        die_card("why", "被虎怪下锅煮了"),
+    ], max_nodes=18)
 
 
 def act(nid, action, nxt=None):
@@ -453,13 +486,7 @@ area(6, "黄风岭", "Forest", "Second", [], [
         say("lose", "一阵*怪风*吹得你双眼刺痛，摸索半日才下山。", "hurt"),
         act("hurt", gain("Fatigue", -25)),
     ]),
-    graph(sid(6, "main-b"), "沙中老者", [
-        say("start", "风沙里坐着一位*老者*，问你要不要眼药。", "ask"),
-        choose("ask", "老者说药不要钱，只看*缘分*。", [("收下眼药", "eye"), ("谢过不要", "no")]),
-        say("eye", "点了药，你的眼睛*清亮*起来，风沙也不怕了。", "luck"),
-        act("luck", gain("Luck", 2)),
-        say("no", "老者摇头，身形化作一缕*黄烟*散去。"),
-    ]),
+    sand_elder_event(),
 ], graph(sid(6, "side"), "岭上歇马", [
     say("start", "岭上有间*歇马亭*，亭柱上刻满行人的名字。", "carve"),
     say("carve", "你也刻下一行字：*西行*至此。", "wish"),
