@@ -172,6 +172,8 @@ ManualItemUI* ManualPanel::AddSlot(ManualItemType type, bool visible)
     if (original == nullptr || *original == nullptr || content == nullptr || *content == nullptr) return nullptr;
     Engine::GameObject* clone = Engine::GameObject::Instantiate(*(*original)->GetGameObject(), (*content)->GetGameObject());
     std::vector<ManualItemUI*>& slots = createManualItemDic[type];
+    // Named by creation, so that each slot has a path of its own.
+    clone->SetName(Logic::FormatText("{0}_{1}", {(*original)->GetGameObject()->Name(), static_cast<int>(slots.size())}));
     ManualItemUI* slot = GetOrAddComponect<ManualItemUI>(clone);
     slot->Init(type, -1, static_cast<int>(slots.size()));
     if (visible) clone->SetActive(true);
@@ -226,7 +228,9 @@ void ManualPanel::RefreshPartners()
         if (std::find(collected.begin(), collected.end(), slot->ID()) != collected.end())
             slot->GetGameObject()->SetSiblingIndex(1);
     }
-    for (std::size_t i = 0; i < slots.size(); ++i) slots[i]->SetSlotId(static_cast<int>(i));
+    // A slot's id is where it now stands, after the template, so that the reward for n partners is
+    // marked on the n-th slot shown.
+    for (ManualItemUI* slot : slots) slot->SetSlotId(slot->GetGameObject()->SiblingIndex() - 1);
 }
 
 void ManualPanel::RefreshRewardRims()
