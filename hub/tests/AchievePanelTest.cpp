@@ -111,7 +111,7 @@ TEST_F(AchievePanelTest, OpeningClaimsEveryReachedRewardOfTheFiveKindsOnceFadedI
     EXPECT_NE(std::find(slots.begin(), slots.end(), 3), slots.end());
     const std::vector<int>& roles = Info().UnlockedProfessionsList();
     EXPECT_NE(std::find(roles.begin(), roles.end(), 3), roles.end());
-    EXPECT_EQ(Text(kPanel + "Rim/AchieveCountInfo"), "5/8");
+    EXPECT_EQ(Text(kPanel + "Rim/AchieveCountInfo"), "5/9");
     for (int id : {kSoulAchieve, kRoleAchieve}) EXPECT_TRUE(RowShows(id, "FinishedMask")) << id;
 }
 
@@ -121,14 +121,14 @@ TEST_F(AchievePanelTest, ReachedRowsComeFirstNewestFirstAndClaimedOnesGoLast)
     Achieve(0).hasGetReward = true;
     Reach({2, 5});
     ASSERT_NE(Open(), nullptr);
-    EXPECT_EQ(Rows(), (std::vector<int>{5, 2, 1, 3, 4, 6, 7, 0}));
-    EXPECT_EQ(Text(kPanel + "Rim/AchieveCountInfo"), "3/8");
+    EXPECT_EQ(Rows(), (std::vector<int>{5, 2, 1, 3, 4, 6, 7, 8, 0}));
+    EXPECT_EQ(Text(kPanel + "Rim/AchieveCountInfo"), "3/9");
 
     StepSeconds(kFadeIn);
     EXPECT_TRUE(Achieve(2).HasGetReward());
     EXPECT_TRUE(Achieve(5).HasGetReward());
-    EXPECT_EQ(Rows(), (std::vector<int>{1, 3, 4, 6, 7, 0, 2, 5}));
-    EXPECT_EQ(Text(kPanel + "Rim/AchieveCountInfo"), "3/8");
+    EXPECT_EQ(Rows(), (std::vector<int>{1, 3, 4, 6, 7, 8, 0, 2, 5}));
+    EXPECT_EQ(Text(kPanel + "Rim/AchieveCountInfo"), "3/9");
 }
 
 TEST_F(AchievePanelTest, AnEmptyListShowsNoRowsAndZeroOfZero)
