@@ -380,10 +380,10 @@ write("RouletteConfig", {"$class": "RouletteConfig", "BaseItemList": [
     roulette(6, "金刚护甲", "每一世启程时护盾+{0}", "Red", "Battle", "DieSomeTime", "累计身死5次", 5,
              [leveled("FightAttribute", levels(1, 1), FightAttrType="Defence", Value=1)])]})
 def collection_achievements():
-    """Achievements the first life of the default story reaches: the second apprentice taken gives the
-    first title, which the collection manual can then put on for the next life."""
-    return [{"Id": 8, "Name": "师徒同行", "ConditionDesc": "收下2个徒弟", "CurMainType": "CharacterAction",
-             "ActionType": "CharacterType_GetApprentice", "ActionCount": 2,
+    """Achievements the first life of the default story reaches: an apprentice taken gives the first
+    title, which the collection manual can then put on for the next life."""
+    return [{"Id": 8, "Name": "师徒同心", "ConditionDesc": "收下1个徒弟", "CurMainType": "CharacterAction",
+             "ActionType": "CharacterType_GetApprentice", "ActionCount": 1,
              "ActionRewards": [{"RewardType": "Title", "TitleId": 0, "RewardDesc": "称号<初出长安>"},
                                {"RewardType": "SoulScore", "Count": 5, "RewardDesc": "精魄+5"}]}]
 

@@ -20,9 +20,9 @@ const std::string kFirstTitleSlot =
     kManual + "Rim/Scroll View/Viewport/Content/TitlePart/Scroll View/Viewport/TitleSlotContent/TitleSlot_0/TitleBoard";
 const std::string kWear = kManual + "ManualConfirmTakeTitle/Rim/Confirm";
 const std::string kWornTitle = kRoot + "MainPanel/MiniParts/TitlePart/PlayerTitleRim/PlayerTitleInfo";
-// The second apprentice the default story gives reaches it; its first reward is the title 0, "初出长安",
+// The first apprentice of a life reaches it; its first reward is the title 0, "初出长安",
 // whose wearer finds one more of an item one time in ten.
-constexpr int kTwoApprenticesAchieve = 8;
+constexpr int kApprenticeAchieve = 8;
 constexpr int kFirstTitle = 0;
 
 class CollectionsLife : public JourneyLife {
@@ -38,15 +38,17 @@ protected:
     static std::filesystem::path Artifact(const std::string& name) { return std::filesystem::path(::testing::TempDir()) / name; }
 };
 
-TEST_F(CollectionsLife, ASecondApprenticesTitleIsClaimedInTheHubWornInTheManualAndCarriedIntoTheNextLife)
+TEST_F(CollectionsLife, AnApprenticesTitleIsClaimedInTheHubWornInTheManualAndCarriedIntoTheNextLife)
 {
     Start();
     ToHub();
     ToFirstCard();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(PlayOn([this] { return Achieve(kTwoApprenticesAchieve) && Achieve(kTwoApprenticesAchieve)->HasReached(); }, 300))
-        << Node();
-    EXPECT_FALSE(Achieve(kTwoApprenticesAchieve)->HasGetReward()) << "the reward waits for the achievements screen";
+    ASSERT_TRUE(PlayOn([this] { return Achieve(kApprenticeAchieve) && Achieve(kApprenticeAchieve)->HasReached(); }, 300))
+        << Node() << " of " << (Event::EventTree::currentEvent ? Event::EventTree::currentEvent->name : std::string("-"))
+        << ", apprentices "
+        << Logic::GeneralInfo::Instance().AchieveProcess(Config::AchieveActionType::CharacterType_GetApprentice);
+    EXPECT_FALSE(Achieve(kApprenticeAchieve)->HasGetReward()) << "the reward waits for the achievements screen";
 
     // Back in the hub: its dot says a reward waits; the achievements screen pays it once faded in.
     Restart();
@@ -54,7 +56,7 @@ TEST_F(CollectionsLife, ASecondApprenticesTitleIsClaimedInTheHubWornInTheManualA
     ASSERT_TRUE(harness->StepUntil([this] { return Shown(kEntries + "AchieveEntry/AchieveTip"); }, 120, "the achievement dot"));
     const float soul = Logic::RouletteInfo::Instance().SoulScore();
     ASSERT_TRUE(driver->Click(kEntries + "AchieveEntry")) << driver->LastFailure();
-    ASSERT_TRUE(harness->StepUntil([this] { return Achieve(kTwoApprenticesAchieve)->HasGetReward(); }, 120, "the claim"));
+    ASSERT_TRUE(harness->StepUntil([this] { return Achieve(kApprenticeAchieve)->HasGetReward(); }, 120, "the claim"));
     harness->StepSeconds(0.5f);
     driver->Screenshot(Artifact("collections-achievements.png"));
     const std::vector<int>& titles = Logic::GeneralInfo::Instance().ManualItemDic()[UI::ManualItemType::Title];
