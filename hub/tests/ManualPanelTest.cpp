@@ -189,6 +189,12 @@ TEST_F(ManualPanelTest, AWaitingRewardIsPaidInSoulOnceAndNotAgain)
     EXPECT_EQ(LastTip(), "获得10个精魄");
     EXPECT_EQ(Info().getManualRewardList, std::vector<int>{0});
     EXPECT_FALSE(Shown(Partner(0) + "/RewardTipRim"));
+    // On disk at once, the soul score with the reward taken.
+    ASSERT_NE(OnDisk(), nullptr);
+    EXPECT_EQ(OnDisk()->getManualRewardList, std::vector<int>{0});
+    const std::shared_ptr<Logic::RouletteInfo> wheel = Mgr::ProfileMgr::Get().LoadRouletteInfo();
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_FLOAT_EQ(wheel->SoulScore(), before + 10.f);
 
     // Shown again for the reward taken: nothing more is paid.
     Logic::LogicContext::Send(ManualPanel::kShowRewardInfoKey, 0);
