@@ -151,3 +151,17 @@ TEST_F(RewardInfoPopupTest, TheSoulPopupShowsAnAmountOfSoulScore)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RewardInfoPopupTest, TheCardOfAReachedTreasureReward)
+{
+    if (!HasFont()) GTEST_SKIP() << "no font to draw the texts with";
+    const auto achieve = Achieve(2);
+    achieve->hasReached = true;
+    ASSERT_NE(OpenPanel<AchieveRewardInfo>(UI::ShowRewardInfoPara().SetAchieveLogic(achieve)), nullptr);
+    StepSeconds(kCardIn + 0.2f);
+    ExpectMatchesReference("AchieveRewardInfo");
+}
+
+} // namespace
