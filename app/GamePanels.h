@@ -18,13 +18,16 @@
 #include "events/ui/ProcessPanel.h"
 #include "events/ui/RewardPanel.h"
 #include "events/ui/TipPanel.h"
+#include "hub/AchievePanel.h"
+#include "hub/AchieveRewardInfo.h"
 #include "hub/BeginPage.h"
 #include "hub/BeginSecondPage.h"
 #include "hub/LoadingPanel.h"
+#include "hub/ManualPanel.h"
 #include "hub/RouletteEquipInfo.h"
 #include "hub/RoulettePanel.h"
 #include "hub/RouletteWheelPanel.h"
-#include "hub/ScreenStandIns.h"
+#include "hub/SoulRewardInfo.h"
 #include "hub/TalentPanel.h"
 #include "journey/BuddhaPanel.h"
 #include "journey/EndInfoPanel.h"
@@ -60,9 +63,11 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<RouletteEquipInfo>("RouletteEquipInfo");
     // The earlier single wheel screen: nothing in play opens it.
     visit.template operator()<RoulettePanel>("RoulettePanel");
-    // The hub's achievements and collection come later; until then stand-ins answer to their names.
-    visit.template operator()<AchieveStandInPanel>("AchievePanel");
-    visit.template operator()<ManualStandInPanel>("ManualPanel");
+    // The hub's achievements with their two reward popups, and the collection.
+    visit.template operator()<AchievePanel>("AchievePanel");
+    visit.template operator()<AchieveRewardInfo>("AchieveRewardInfo");
+    visit.template operator()<SoulRewardInfo>("SoulRewardInfo");
+    visit.template operator()<ManualPanel>("ManualPanel");
     visit.template operator()<MainPanel>("MainPanel");
     visit.template operator()<FightPanel>("FightPanel");
     visit.template operator()<DicePanel>("DicePanel");

@@ -29,7 +29,7 @@ constexpr const char* kCard = "InfoUI";
 
 class CardScreen : public Varnholt::UIFormRoot {
 public:
-    static constexpr const char* UIPrefabName = "ScreenStandInPanel";
+    static constexpr const char* UIPrefabName = "AchievePanel";
 };
 
 struct Boot {

@@ -379,6 +379,15 @@ write("RouletteConfig", {"$class": "RouletteConfig", "BaseItemList": [
              [leveled("Attribute", levels(2, 1), AttrType="Luck")]),
     roulette(6, "金刚护甲", "每一世启程时护盾+{0}", "Red", "Battle", "DieSomeTime", "累计身死5次", 5,
              [leveled("FightAttribute", levels(1, 1), FightAttrType="Defence", Value=1)])]})
+def collection_achievements():
+    """Achievements the first life of the default story reaches: an apprentice taken gives the first
+    title, which the collection manual can then put on for the next life."""
+    return [{"Id": 8, "Name": "师徒同心", "ConditionDesc": "收下1个徒弟", "CurMainType": "CharacterAction",
+             "ActionType": "CharacterType_GetApprentice", "ActionCount": 1,
+             "ActionRewards": [{"RewardType": "Title", "TitleId": 0, "RewardDesc": "称号<初出长安>"},
+                               {"RewardType": "SoulScore", "Count": 5, "RewardDesc": "精魄+5"}]}]
+
+
 write("AchieveConfig", {"$class": "AchieveConfig", "BaseItemList": [
     {"Id": 0, "Name": "初涉红尘", "ConditionDesc": "完成1次旅途事件", "CurMainType": "CharacterAction", "ActionType": "FinishEvent_Travel",
      "ActionCount": 1, "ActionRewards": [{"RewardType": "SoulScore", "Count": 10, "RewardDesc": "精魄+10"}]},
@@ -398,7 +407,8 @@ write("AchieveConfig", {"$class": "AchieveConfig", "BaseItemList": [
      "ActionType": "CharacterType_DiceOutSuccess", "ActionCount": 90,
      "ActionRewards": [{"RewardType": "SoulScore", "Count": 10, "RewardDesc": "精魄+10"}]},
     {"Id": 7, "Name": "功德圆满", "ConditionDesc": "通关3次", "CurMainType": "CharacterAction", "ActionType": "CharacterType_WinCount",
-     "ActionCount": 3, "ActionRewards": [{"RewardType": "UnlockWheelSlot", "UnlockWheelSlotId": 4, "RewardDesc": "解锁法宝莲轮第五槽位"}]}]})
+     "ActionCount": 3, "ActionRewards": [{"RewardType": "UnlockWheelSlot", "UnlockWheelSlotId": 4, "RewardDesc": "解锁法宝莲轮第五槽位"}]}]
+    + collection_achievements()})
 write("ManualRewardConfig", {"$class": "ManualRewardConfig", "BaseItemList": [
     {"Icon": "Sprites/Manual_0", "ID": 0, "Name": "结伴同行", "Description": "图鉴收录2位徒弟", "Quality": "Blue",
      "ManualItemType": "Partner", "CollectCount": 2,

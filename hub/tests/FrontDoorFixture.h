@@ -11,6 +11,7 @@
 #include "engine/platform/PublisherSdk.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/settings/Settings.h"
+#include "framework/entry/CenterHotFixComponent.h"
 #include "framework/utility/RuntimeUtilities.h"
 #include "hub/BeginGame.h"
 #include "hub/BeginPage.h"
@@ -30,6 +31,8 @@ protected:
     void SetUp() override
     {
         PanelFixture::SetUp();
+        // The flag is the process's: a test before this one that ran two seconds of game time raised it.
+        UI::CenterHotFixComponent::ResetLoadOver();
         settings = Engine::Settings::FromJson(R"({"privacy": {"url": "https://privacy.test/#/toPrivacyPolicy"}})");
         publisher = std::make_unique<Engine::PublisherSdk>(harness->GetApp().MainQueue(), settings, urls, "local-account");
         FrontDoorServices::Install({publisher.get(), &urls, nullptr, &host->GetPreferences(), &settings});
