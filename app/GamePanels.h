@@ -1,6 +1,8 @@
 #pragma once
 
+#include "arcade/CatapultPanel.h"
 #include "arcade/PharmacyPanel.h"
+#include "arcade/PlankPanel.h"
 #include "challenges/AstrologyPanel.h"
 #include "challenges/BottleSpacePanel.h"
 #include "challenges/DicePanel.h"
@@ -65,6 +67,9 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<BottleSpacePanel>("BottleSpacePanel");
     visit.template operator()<SpellPanel>("SpellPanel");
     visit.template operator()<PharmacyPanel>("PharmacyPanel");
+    visit.template operator()<PlankPanel>("PlankPanel");
+    // The pinball: only a developer key of the journey screen opens it.
+    visit.template operator()<CatapultPanel>("CatapultPanel");
     visit.template operator()<ReasoningPanel>("ReasoningPanel");
     // The end of a life: the summary, the canonization, the chronicle of a won life; and two screens of
     // the journey that only the developer keys open.
@@ -86,7 +91,6 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<EscapeStandInPanel>("EscapePanel");
     visit.template operator()<StoneFallStandInPanel>("StoneFallPanel");
     visit.template operator()<ApprenticeStandInPanel>("ApprenticePanel");
-    visit.template operator()<PlankStandInPanel>("PlankPanel");
     visit.template operator()<FootlogStandInPanel>("FootlogPanel");
     visit.template operator()<HitDragonStandInPanel>("HitDragonPanel");
     visit.template operator()<WorkshopStandInPanel>("WorkshopPanel");

@@ -71,7 +71,7 @@ const std::string kGuideMask = kRoot + "GuidePanel/GuideMask";
 const std::string kConfirmButton = kRoot + "ConfirmPanel/Rim/Options/Confirm";
 
 // The stand-ins of forms that come later, which a life can meet: their first outcome is taken.
-const char* const kStandIns[] = {"GiveName", "PartnerUpgrade", "PartnerInfo", "Escape", "StoneFall",  "Apprentice", "Plank",
+const char* const kStandIns[] = {"GiveName", "PartnerUpgrade", "PartnerInfo", "Escape", "StoneFall",  "Apprentice",
                                  "Footlog",  "HitDragon",      "Workshop",    "Bag",    "PlayerInfo", "Setting"};
 
 // A UDP port on loopback that nothing listens on: the network clock asks it and gets no answer.
@@ -228,6 +228,8 @@ private:
             return;
         }
         if (Shown(kRoot + "PharmacyPanel")) return;
+        // The paddle ends by itself: the ball meets the spike wall, or the minute runs out.
+        if (Shown(kRoot + "PlankPanel")) return;
         for (const std::string& path :
              {kRoot + "SpellPanel/OverTip", kRoot + "ReasoningPanel/LeavePart/Rim/ConfirmLeave",
               kRoot + "ReasoningPanel/RoomPart/Continue", kFight + "EndTipPart", kRoot + "DicePanel/Confirm", kRestart,

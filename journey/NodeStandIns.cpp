@@ -123,7 +123,6 @@ OutcomePara NodeFormStandInPanel::Offer(NodeForm form, const std::any& payload)
         para.outcomes.push_back({"考验通过", ApprenticeResult(Mgr::ActionResult::Success)});
         para.outcomes.push_back({"考验未过", ApprenticeResult(Mgr::ActionResult::Failed)});
         break;
-    case NodeForm::Plank: return Game("弹板", "成功", "失败");
     case NodeForm::Footlog: return Game("独木桥", "走过了桥", "掉下了桥");
     case NodeForm::HitDragon: return Game("打龙", "打中了", "没打中");
     case NodeForm::Workshop:
