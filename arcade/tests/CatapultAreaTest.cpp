@@ -159,4 +159,49 @@ TEST_F(CatapultAreaTest, ABarrierIsScatteredWithinFiftyUnitsOfItsDesignPlace)
     EXPECT_EQ(monster->Transform()->AnchoredPosition(), (Engine::Vector2{0.f, 400.f}));
 }
 
+TEST_F(CatapultAreaTest, APassCarriesTheBallToItsAimAndRestsBothAreas)
+{
+    CatapultBall* ball = MakeBall();
+    ball->Init();
+    auto* body = ball->GetGameObject()->GetComponent<Engine::Rigidbody2D>();
+    CatapultArea* from = MakeArea(T::Pass);
+    CatapultArea* to = MakeArea(T::Pass);
+    from->Transform()->SetAnchoredPosition({-300.f, 0.f});
+    to->Transform()->SetAnchoredPosition({300.f, 200.f});
+    from->AimArea = to;
+    for (CatapultArea* a : {from, to}) a->GetGameObject()->GetComponent<Engine::CircleCollider2D>()->SetIsTrigger(true);
+    // The ball drifts into the pass area; the physics reports it.
+    ball->Transform()->SetLocalPosition(from->Transform()->LocalPosition() + Engine::Vector2{-60.f, 0.f});
+    body->SetGravityScale(0.f);
+    body->SetVelocity({2.f, 0.f});
+    ASSERT_TRUE(harness->StepUntil([body] { return body->Velocity() == Engine::Vector2{}; }, 60, "the pass to begin"));
+    StepSeconds(0.3f);
+    EXPECT_FALSE(ball->GetGameObject()->GetComponent<Engine::CircleCollider2D>()->Enabled()) << "passing";
+    auto* collider = ball->GetGameObject()->GetComponent<Engine::CircleCollider2D>();
+    ASSERT_TRUE(harness->StepUntil([collider] { return collider->Enabled(); }, 120, "the pass"));
+    EXPECT_FALSE(from->IsAvailable());
+    EXPECT_FALSE(to->IsAvailable());
+    EXPECT_NEAR(ball->Transform()->LocalPosition().x, to->Transform()->LocalPosition().x, 0.5f);
+    EXPECT_NEAR(ball->Transform()->LocalPosition().y, to->Transform()->LocalPosition().y, 0.5f);
+    EXPECT_EQ(body->Velocity(), (Engine::Vector2{2.f, 0.f})) << "the ball goes on as it came";
+    EXPECT_EQ(ball->Transform()->LocalScale(), (Engine::Vector2{1.f, 1.f}));
+    StepSeconds(2.f);
+    EXPECT_TRUE(from->IsAvailable());
+    EXPECT_TRUE(to->IsAvailable());
+}
+
+TEST_F(CatapultAreaTest, AnAreaWithoutATypeSwaysSideways)
+{
+    CatapultArea* stone = MakeArea(T::None);
+    Step(1);
+    EXPECT_GE(stone->Amplitude(), 1.f);
+    EXPECT_LE(stone->Amplitude(), 2.5f);
+    EXPECT_GE(stone->Frequence(), 0.3f);
+    EXPECT_LE(stone->Frequence(), 0.5f);
+    const float x0 = stone->Transform()->AnchoredPosition().x;
+    StepSeconds(0.5f);
+    EXPECT_GT(stone->Transform()->AnchoredPosition().x, x0);
+    EXPECT_FLOAT_EQ(stone->Transform()->AnchoredPosition().y, 0.f);
+}
+
 } // namespace Halvek::Testing
