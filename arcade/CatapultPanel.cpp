@@ -61,11 +61,23 @@ void CatapultPlank::Move(bool isUp)
     HasExtraForce = isUp;
 }
 
-void CatapultPlank::Turn(float degrees)
+void CatapultPlank::Turn(float degrees, float dt)
 {
+    // A flipper with a moving body turns by the physics within the step, so that its face meets the ball
+    // at its own speed; one without a body is turned by hand.
+    auto* body = GetGameObject()->GetComponent<Engine::Rigidbody2D>();
+    if (body != nullptr && body->BodyType() == Engine::RigidbodyType2D::Kinematic && dt > 0.f) {
+        body->SetAngularVelocity(degrees / dt);
+        return;
+    }
     Engine::RectTransform* t = Transform();
     if (t == nullptr) return;
     t->SetLocalRotation(t->LocalRotation() + degrees);
+}
+
+void CatapultPlank::Hold()
+{
+    if (auto* body = GetGameObject()->GetComponent<Engine::Rigidbody2D>()) body->SetAngularVelocity(0.f);
 }
 
 void CatapultPlank::Swing(float dt)
@@ -74,23 +86,24 @@ void CatapultPlank::Swing(float dt)
     if (_isMoveUp) {
         if (_rotationValue >= kStroke) {
             _isMoveUp = false;
+            Hold();
             return;
         }
         const float step = AngularVel * dt;
         _rotationValue += step;
-        Turn(IsLeft ? step : -step);
+        Turn(IsLeft ? step : -step, dt);
         return;
     }
     HasExtraForce = false;
     if (_rotationValue <= 0.f) {
-        if (auto* body = GetGameObject()->GetComponent<Engine::Rigidbody2D>()) body->SetAngularVelocity(0.f);
+        Hold();
         isMove = false;
         _rotationValue = 0.f;
         return;
     }
     const float step = AngularVel * dt;
     _rotationValue -= step;
-    Turn(IsLeft ? -step : step);
+    Turn(IsLeft ? -step : step, dt);
 }
 
 Engine::Vector2 CatapultPlank::KickedVelocity(Engine::Vector2 velocity) const

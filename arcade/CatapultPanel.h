@@ -60,7 +60,8 @@ protected:
     void FixedUpdate(float dt) override { Swing(dt); }
 
 private:
-    void Turn(float degrees);
+    void Turn(float degrees, float dt);
+    void Hold();
 
     bool _isMoveUp = false;
     bool isMove = false;
