@@ -150,4 +150,32 @@ TEST_F(CatapultPanelTest, ADroppedBallThatNoFlipperMeetsWearsDownAndLosesTheGame
     EXPECT_EQ(Results(), std::vector<int>{1});
 }
 
+TEST_F(CatapultPanelTest, ABuffShowsItsIconAndTipAndItsEndHidesTheIcon)
+{
+    struct Case {
+        CatBuffType type;
+        const char* icon;
+        const char* tip;
+    };
+    const Case cases[] = {{CatBuffType::AddSpeed, "HpPart/BuffIcon/Accelerate", "速度提升！"},
+                          {CatBuffType::AddAtk, "HpPart/BuffIcon/AtkStrengthIcon", "攻击力提升！"}};
+    ASSERT_NE(Started(), nullptr);
+    Engine::GameObject* root = Panel()->SceneObject();
+    // The ball is taken off the table so that it raises no buff of its own.
+    Panel()->Ball()->GetGameObject()->SetActive(false);
+    for (const Case& c : cases) {
+        Logic::LogicContext::Send(CatapultPanel::kGetBuffKey, c.type);
+        EXPECT_TRUE(root->Find(c.icon)->ActiveSelf());
+        EXPECT_EQ(TextAt("/UIRoot/Root/CatapultPanel/BuffTip/BuffTipInfo"), c.tip);
+        StepSeconds(0.3f);
+        EXPECT_FLOAT_EQ(root->Find("BuffTip")->Transform()->AnchoredPosition().y, CatapultPanel::kTipRise);
+        StepSeconds(1.3f);
+        EXPECT_EQ(root->Find("BuffTip")->Transform()->AnchoredPosition(), (Engine::Vector2{0.f, 400.f})) << c.tip;
+        Logic::LogicContext::Send(CatapultBall::kHideBuffIcon, c.type);
+        StepSeconds(0.3f);
+        EXPECT_FALSE(root->Find(c.icon)->ActiveSelf());
+    }
+    EXPECT_TRUE(root->Find("Ball/PinballWindWrappingEffect_FX")->ActiveSelf()) << "nothing hides the wind";
+}
+
 } // namespace Halvek::Testing
