@@ -117,8 +117,8 @@ void CatapultBall::Update(float)
             body_->SetVelocity({v.x / speed * to, v.y / speed * to});
         }
     }
-    auto& records = const_cast<std::map<CatBuffType, CatBuffRecord>&>(BuffRecords());
-    CatBuffRecord& atk = records[CatBuffType::AddAtk];
+    BuffRecords();
+    CatBuffRecord& atk = buffRecords[CatBuffType::AddAtk];
     if (atk.stamp != std::chrono::system_clock::time_point::min() && Now() - atk.stamp >= kAtkBuffLife) {
         curAtk = 0;
         atk = CatBuffRecord{};
