@@ -178,4 +178,14 @@ TEST_F(CatapultPanelTest, ABuffShowsItsIconAndTipAndItsEndHidesTheIcon)
     EXPECT_TRUE(root->Find("Ball/PinballWindWrappingEffect_FX")->ActiveSelf()) << "nothing hides the wind";
 }
 
+TEST_F(CatapultPanelTest, ABuildingGameClosesAtItsEndWithoutAResult)
+{
+    ASSERT_NE(OpenPanel<CatapultPanel>(SmallGameType::BuildingGame), nullptr);
+    ASSERT_TRUE(harness->StepUntil([this] { return !Panel()->IsCounting(); }, 600, "the launch"));
+    Logic::LogicContext::Send(CatapultBall::kCatapultOver, true);
+    ASSERT_TRUE(Ended());
+    EXPECT_TRUE(Results().empty());
+    EXPECT_EQ(std::count(channel.opened.begin(), channel.opened.end(), "MainPanel"), 0);
+}
+
 } // namespace Halvek::Testing
