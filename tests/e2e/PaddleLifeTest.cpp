@@ -28,7 +28,7 @@ protected:
         ASSERT_TRUE(harness->StepUntil([this] { return Paddle() != nullptr && !Covered(); }, 300, "the paddle"));
         ASSERT_TRUE(harness->StepUntil([this] { return Paddle()->IsStart(); }, 300, "the launch"));
     }
-    // Holds the pointer on the field and drags it under the ball, again and again, until the game ends.
+    // Presses on the paddle and drags it under the ball, again and again, until the game ends.
     void GuardTheBall()
     {
         int drags = 0;
@@ -36,10 +36,10 @@ protected:
             [this, &drags] {
             PlankPanel* paddle = Paddle();
             if (paddle == nullptr || paddle->IsOver()) return true;
-            const auto field = driver->CenterOf(kPaddle + "Bkg");
-            if (!field) return false;
+            const auto plank = driver->CenterOf(kPaddle + "Plank");
+            if (!plank) return false;
             const float ballX = paddle->Ball()->Transform()->Position().x;
-            driver->Drag(kPaddle + "Bkg", Engine::Vector2{ballX - field->x, 0.f}, 6);
+            driver->Drag(kPaddle + "Plank", Engine::Vector2{ballX - plank->x, 0.f}, 6);
             if (++drags == 40) driver->Screenshot(Artifact("paddle-guarding.png"));
             return false;
             },
