@@ -1,6 +1,7 @@
 #include "app/GameContentChecks.h"
 
 #include "app/GamePanels.h"
+#include "arcade/CatapultArea.h"
 
 #include "data/mgr/ConfigChecker.h"
 #include "data/ui/FigureClips.h"
@@ -42,6 +43,8 @@ void RegisterTemplateComponents()
     Corvale::Framework::Runtime::RegisterAudioTemplateComponents();
     DialogPanel::RegisterTemplateComponents();
     TextFadeHelp::RegisterTemplateComponent();
+    CatapultArea::RegisterTemplateComponent();
+    CatapultPlank::RegisterTemplateComponent();
 }
 
 // Binds a panel to its template as the form manager does when it opens it, and reports each child

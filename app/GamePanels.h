@@ -1,9 +1,11 @@
 #pragma once
 
+#include "arcade/CatapultPanel.h"
 #include "arcade/EscapePanel.h"
 #include "arcade/FootlogPanel.h"
 #include "arcade/HitDragonPanel.h"
 #include "arcade/PharmacyPanel.h"
+#include "arcade/PlankPanel.h"
 #include "arcade/StoneFallPanel.h"
 #include "challenges/AstrologyPanel.h"
 #include "challenges/BottleSpacePanel.h"
@@ -79,6 +81,9 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<FootlogPanel>("FootlogPanel");
     visit.template operator()<HitDragonPanel>("HitDragonPanel");
     visit.template operator()<EscapePanel>("EscapePanel");
+    visit.template operator()<PlankPanel>("PlankPanel");
+    // The pinball: only a developer key of the journey screen opens it.
+    visit.template operator()<CatapultPanel>("CatapultPanel");
     visit.template operator()<ReasoningPanel>("ReasoningPanel");
     // The end of a life: the summary, the canonization, the chronicle of a won life; and two screens of
     // the journey that only the developer keys open.
@@ -98,7 +103,6 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<PartnerUpgradeStandInPanel>("PartnerUpgradeInfo");
     // The other forms that event nodes open come later: story challenges, mini-games, town forms.
     visit.template operator()<ApprenticeStandInPanel>("ApprenticePanel");
-    visit.template operator()<PlankStandInPanel>("PlankPanel");
     visit.template operator()<WorkshopStandInPanel>("WorkshopPanel");
 }
 

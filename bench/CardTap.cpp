@@ -71,8 +71,7 @@ const std::string kGuideMask = kRoot + "GuidePanel/GuideMask";
 const std::string kConfirmButton = kRoot + "ConfirmPanel/Rim/Options/Confirm";
 
 // The stand-ins of forms that come later, which a life can meet: their first outcome is taken.
-const char* const kStandIns[] = {"GiveName", "PartnerUpgrade", "PartnerInfo", "Apprentice",
-                                 "Plank",    "Workshop",       "Bag",         "Setting"};
+const char* const kStandIns[] = {"GiveName", "PartnerUpgrade", "PartnerInfo", "Apprentice", "Workshop", "Bag", "Setting"};
 
 // A UDP port on loopback that nothing listens on: the network clock asks it and gets no answer.
 int ClosedUdpPort()
@@ -245,6 +244,8 @@ private:
             if (Shown(kRoot + "EscapePanel/Rim/InfoRim/ClickTip")) Tap(kRoot + "EscapePanel/Rim/InfoRim");
             return;
         }
+        // The paddle ends by itself: the ball meets the spike wall, or the minute runs out.
+        if (Shown(kRoot + "PlankPanel")) return;
         for (const std::string& path :
              {kRoot + "SpellPanel/OverTip", kRoot + "ReasoningPanel/LeavePart/Rim/ConfirmLeave",
               kRoot + "ReasoningPanel/RoomPart/Continue", kFight + "EndTipPart", kRoot + "DicePanel/Confirm", kRestart,

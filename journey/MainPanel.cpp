@@ -8,6 +8,7 @@
 #include "journey/PlayerUI.h"
 #include "journey/TakeMisTip.h"
 
+#include "arcade/SmallGameType.h"
 #include "challenges/FightPara.h"
 #include "data/logic/LogicContext.h"
 #include "data/logic/PartnerLogic.h"
@@ -32,6 +33,7 @@
 #include "events/graph/EventTree.h"
 #include "events/graph/OccurEvePara.h"
 #include "events/ui/PanelFades.h"
+#include "framework/core/CoreHotFix.h"
 #include "framework/ui/UIComponent.h"
 
 #include <algorithm>
@@ -438,6 +440,12 @@ void MainPanel::DeveloperKeys()
     // F8 opens the test fight, F9 wins the fight's current wave.
     if (input->GetKeyDown(Engine::KeyCode::F8)) Logic::UIChannel::Current().OpenForm("FightPanel", DeveloperFightPara());
     if (input->GetKeyDown(Engine::KeyCode::F9)) Logic::LogicContext::Send("FightPanelFightOver", FightEndState::Win);
+    // F10 opens the pinball table in place of the journey, which nothing in play opens; the table's end
+    // brings the journey back.
+    if (input->GetKeyDown(Engine::KeyCode::F10)) {
+        Logic::UIChannel::Current().OpenForm("CatapultPanel", SmallGameType::EveGame);
+        if (auto* ui = Corvale::Framework::Runtime::HotFix::CoreHotFix::UI()) ui->Close<MainPanel>();
+    }
 }
 
 void MainPanel::SetOrderHelp(int order)

@@ -58,7 +58,6 @@ OutcomePara NodeFormStandInPanel::Offer(NodeForm form, const std::any&)
         para.outcomes.push_back({"考验通过", ApprenticeResult(Mgr::ActionResult::Success)});
         para.outcomes.push_back({"考验未过", ApprenticeResult(Mgr::ActionResult::Failed)});
         break;
-    case NodeForm::Plank: return Game("弹板", "成功", "失败");
     case NodeForm::Workshop:
         para = Game("工坊", "做成了", "没做成");
         para.notice = "工坊将在之后的版本中加入，\n请直接选择结果。";

@@ -13,7 +13,6 @@ namespace Halvek {
 // form reports it.
 enum class NodeForm {
     Apprentice,
-    Plank,
     Workshop,
 };
 
@@ -38,7 +37,6 @@ protected:
 };
 
 class ApprenticeStandInPanel final : public NodeStandIn<ApprenticeStandInPanel, NodeForm::Apprentice> {};
-class PlankStandInPanel final : public NodeStandIn<PlankStandInPanel, NodeForm::Plank> {};
 class WorkshopStandInPanel final : public NodeStandIn<WorkshopStandInPanel, NodeForm::Workshop> {};
 
 } // namespace Halvek

@@ -58,6 +58,7 @@ enum class KeyCode : std::int32_t {
     F7 = 0x40000040,
     F8 = 0x40000041,
     F9 = 0x40000042,
+    F10 = 0x40000043,
     AcBack = 0x4000010E, // the phone's back key
 };
 

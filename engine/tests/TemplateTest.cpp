@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -243,6 +244,39 @@ TEST_F(Template, ATemplateBuiltBallFallsOntoAStaticBoxAndKeepsItsRadius)
     EXPECT_NEAR(b->Transform()->AnchoredPosition().y, 520.f + 30.f, 4.f);
 
     const json bad = json::parse(R"({"name": "Bad", "components": [{"type": "CircleCollider2D", "radius": "big"}]})");
+    EXPECT_EQ(UiTemplate::Check(bad, "UI/Bad.json").size(), 1u);
+}
+
+TEST_F(Template, ATemplateBuiltBouncyCircleComesBackUpOffAFloor)
+{
+    const json ball = json::parse(
+        R"({"name": "Ball", "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [500, 400], "sizeDelta": [60, 60]},
+        "components": [{"type": "Rigidbody2D", "gravityScale": 0},
+                       {"type": "CircleCollider2D", "radius": 30, "friction": 0, "bounciness": 1}]})");
+    const json floor = json::parse(
+        R"({"name": "Floor", "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [500, 100], "sizeDelta": [800, 40]},
+        "components": [{"type": "BoxCollider2D"}]})");
+    auto ballTpl = UiTemplate::FromJson(ball, "UI/Ball.json");
+    auto floorTpl = UiTemplate::FromJson(floor, "UI/Floor.json");
+    ASSERT_EQ(ballTpl->ErrorCount() + floorTpl->ErrorCount(), 0);
+    EXPECT_EQ(
+        UiTemplate::ToJson(*ballTpl->Prototype())["components"][1],
+        nlohmann::ordered_json::parse(R"({"type": "CircleCollider2D", "radius": 30.0, "friction": 0.0, "bounciness": 1.0})"));
+
+    GameObject* b = ballTpl->Instantiate();
+    floorTpl->Instantiate();
+    auto* body = b->GetComponent<Rigidbody2D>();
+    body->SetVelocity({0.f, -4.f});
+    float lowest = 1e9f;
+    for (int i = 0; i < 100; ++i) {
+        app.Step(App::kFixedDeltaTime);
+        lowest = std::min(lowest, b->Transform()->AnchoredPosition().y);
+    }
+    // It met the floor's top (120) and left it as fast as it came.
+    EXPECT_LT(lowest, 160.f);
+    EXPECT_GT(body->Velocity().y, 3.9f);
+
+    const json bad = json::parse(R"({"name": "Bad", "components": [{"type": "CircleCollider2D", "bounciness": "high"}]})");
     EXPECT_EQ(UiTemplate::Check(bad, "UI/Bad.json").size(), 1u);
 }
 

@@ -388,6 +388,7 @@ void HvFields(F& f)
 }
 
 void RegisterPhysics();
+void RegisterCircleCollider();
 
 void RegisterBuiltIns()
 {
@@ -563,6 +564,7 @@ void RegisterBuiltIns()
     UiTemplate::RegisterComponent<SkeletonFigure>("SkeletonFigure",
                                                   [](auto& f) { f.Field("skeleton", &SkeletonFigure::skeleton); });
     RegisterPhysics();
+    RegisterCircleCollider();
 }
 
 // --- the 2D physics components, whose settings go through their setters
@@ -625,26 +627,6 @@ void RegisterPhysics()
     };
     UiTemplate::RegisterCodec(std::move(box));
 
-    UiTemplate::Codec circle;
-    circle.type = "CircleCollider2D";
-    circle.matches = [](const Component& c) { return typeid(c) == typeid(CircleCollider2D); };
-    circle.add = [](GameObject& o) -> Component* { return o.AddComponent<CircleCollider2D>(); };
-    circle.read = [](Component& component, const json& j, TemplateContext& context) {
-        auto& c = static_cast<CircleCollider2D&>(component);
-        ReadSetting(c, j, context, "isTrigger", &Collider2D::SetIsTrigger);
-        ReadSetting(c, j, context, "offset", &Collider2D::SetOffset);
-        ReadSetting(c, j, context, "radius", &CircleCollider2D::SetRadius);
-        ReportUnknownSettings(j, context, {"isTrigger", "offset", "radius"});
-    };
-    circle.write = [](const Component& component, ordered_json& j, TemplateContext&) {
-        const auto& c = static_cast<const CircleCollider2D&>(component);
-        const CircleCollider2D defaults;
-        WriteSetting(c, defaults, j, "isTrigger", &Collider2D::IsTrigger);
-        WriteSetting(c, defaults, j, "offset", &Collider2D::Offset);
-        WriteSetting(c, defaults, j, "radius", &CircleCollider2D::Radius);
-    };
-    UiTemplate::RegisterCodec(std::move(circle));
-
     UiTemplate::Codec body;
     body.type = "Rigidbody2D";
     body.matches = [](const Component& c) { return typeid(c) == typeid(Rigidbody2D); };
@@ -681,6 +663,44 @@ void RegisterPhysics()
         WriteSetting(c, defaults, j, "continuous", &Rigidbody2D::Continuous);
     };
     UiTemplate::RegisterCodec(std::move(body));
+}
+
+// A circle with its surface: a bouncing ball is a circle that loses nothing to friction.
+void RegisterCircleCollider()
+{
+    UiTemplate::Codec circle;
+    circle.type = "CircleCollider2D";
+    circle.matches = [](const Component& c) { return typeid(c) == typeid(CircleCollider2D); };
+    circle.add = [](GameObject& o) -> Component* { return o.AddComponent<CircleCollider2D>(); };
+    circle.read = [](Component& component, const json& j, TemplateContext& context) {
+        auto& c = static_cast<CircleCollider2D&>(component);
+        ReadSetting(c, j, context, "isTrigger", &Collider2D::SetIsTrigger);
+        ReadSetting(c, j, context, "offset", &Collider2D::SetOffset);
+        ReadSetting(c, j, context, "radius", &CircleCollider2D::SetRadius);
+        PhysicsMaterial2D material = c.Material();
+        bool wrong = false;
+        for (auto [name, field] :
+             {std::pair{"friction", &PhysicsMaterial2D::friction}, std::pair{"bounciness", &PhysicsMaterial2D::bounciness}}) {
+            auto it = j.find(name);
+            if (it == j.end()) continue;
+            if (!TemplateDecode(*it, material.*field)) {
+                context.Error(name, "has the wrong kind of value");
+                wrong = true;
+            }
+        }
+        if (!wrong) c.SetMaterial(material);
+        ReportUnknownSettings(j, context, {"isTrigger", "offset", "radius", "friction", "bounciness"});
+    };
+    circle.write = [](const Component& component, ordered_json& j, TemplateContext&) {
+        const auto& c = static_cast<const CircleCollider2D&>(component);
+        const CircleCollider2D defaults;
+        WriteSetting(c, defaults, j, "isTrigger", &Collider2D::IsTrigger);
+        WriteSetting(c, defaults, j, "offset", &Collider2D::Offset);
+        WriteSetting(c, defaults, j, "radius", &CircleCollider2D::Radius);
+        if (c.Material().friction != defaults.Material().friction) j["friction"] = c.Material().friction;
+        if (c.Material().bounciness != defaults.Material().bounciness) j["bounciness"] = c.Material().bounciness;
+    };
+    UiTemplate::RegisterCodec(std::move(circle));
 }
 
 const UiTemplate::Codec* CodecByName(const std::string& type)

@@ -7,6 +7,7 @@
 #include "journey/JourneyParas.h"
 #include "journey/PlayerUI.h"
 
+#include "arcade/SmallGameType.h"
 #include "data/config/MetaRecords.h"
 #include "data/mgr/ConfigDataMgr.h"
 #include "engine/anim/Animator.h"
@@ -369,6 +370,19 @@ TEST_F(MainPanelTest, TheDeveloperKeysOpenTheStageSummaryAndTheOlderTravelScreen
     EXPECT_TRUE(Opened("StageSumPanel"));
     driver->Press(Engine::KeyCode::F6);
     ASSERT_TRUE(harness->StepUntil([this] { return Opened("TravelPanel"); }, 120, "the travel screen"));
+    ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<MainPanel>() == nullptr; }, 60, "the journey to close"));
+}
+
+// Nothing in play opens the pinball either: F10 opens it as an event game in place of the journey.
+TEST_F(MainPanelTest, TheDeveloperKeyOpensThePinballInPlaceOfTheJourney)
+{
+    if (!Engine::Build::IsDeveloper()) GTEST_SKIP() << "the key exists in developer builds only";
+    ASSERT_NE(OpenWalking(), nullptr);
+    driver->Press(Engine::KeyCode::F10);
+    ASSERT_TRUE(Opened("CatapultPanel"));
+    const auto* type = std::any_cast<SmallGameType>(&channel.paras.back());
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(*type, SmallGameType::EveGame);
     ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<MainPanel>() == nullptr; }, 60, "the journey to close"));
 }
 

@@ -57,8 +57,7 @@ const std::string kBuddha = kRoot + "BuddhaPanel/";
 const std::string kChronicle = kRoot + "EndInfoPanel/";
 
 // The stand-ins of forms that come later, which a life can meet: their first outcome is taken.
-const char* const kStandIns[] = {"GiveName", "PartnerUpgrade", "PartnerInfo", "Apprentice",
-                                 "Plank",    "Workshop",       "Bag",         "Setting"};
+const char* const kStandIns[] = {"GiveName", "PartnerUpgrade", "PartnerInfo", "Apprentice", "Workshop", "Bag", "Setting"};
 
 // What a sound run may log as a warning or an error (each line starts so), as the README lists it.
 const char* const kDocumentedComplaints[] = {
@@ -269,6 +268,8 @@ protected:
                 if (Shown(kRoot + "EscapePanel/Rim/InfoRim/ClickTip")) Tap(kRoot + "EscapePanel/Rim/InfoRim");
                 continue;
             }
+            // The paddle ends by itself: the ball meets the spike wall, or the minute runs out.
+            if (Shown(kRoot + "PlankPanel")) continue;
             // The interrogation: straight to the accusation of the first suspect.
             if (Shown(kRoot + "ReasoningPanel/LeavePart/Rim/ConfirmLeave")) {
                 Tap(kRoot + "ReasoningPanel/LeavePart/Rim/ConfirmLeave");

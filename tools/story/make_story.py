@@ -123,6 +123,11 @@ def washing_side_event():
         say("fled", "龙头越打越多，你只好拉着大娘*逃开*。"),
         say("hide", "你拉着大娘躲到*石后*，水龙翻了个身沉了下去。"),
     ], max_nodes=10)
+def catapult(nid, won, lost):
+    """The paddle against the chained monster: won when the monster is down, lost at the spike wall or
+    when the minute runs out."""
+    return (nid, "CatapultNode", {"conditions": [{"type": "EndCondition", "CurEndState": "Success"},
+                                                 {"type": "EndCondition", "CurEndState": "Fail"}]}, [won, lost])
 
 
 def reasoning(nid, text, nxt):
@@ -439,7 +444,13 @@ area(3, "观音禅院", "Village", "First", ["Partner"], [
     ], max_nodes=16),
 ], graph(sid(3, "side"), "扫塔", [
     say("start", "小沙弥请你帮忙扫一扫*佛塔*。", "sweep"),
-    say("sweep", "扫到第七层，你望见西边*连绵群山*。", "wish"),
+    # A monster chained at the top of the tower: the paddle knocks it back into its chains or not.
+    choose("sweep", "扫到第七层，塔顶一只*妖怪*被锁链缚着，正撞着屏障要逃。",
+           [("弹起石丸，把它打回锁链", "plank"), ("悄悄下塔", "hills")]),
+    catapult("plank", "won", "fled"),
+    say("won", "石丸连连击中，妖怪*缩回*锁链里，小沙弥拍手称快。", "wish"),
+    say("fled", "石丸落了空，妖怪挣断一根*锁链*，你只好下塔报信。"),
+    say("hills", "你轻手轻脚下了塔，望见西边*连绵群山*。", "wish"),
     act("wish", gain("Wish", 1)),
 ]))
 
