@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/platform/GraphicsDevice.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
@@ -95,11 +96,29 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface, const std
     return texture;
 }
 
+// Without a graphics device OpenGL is a software rasteriser too, and loading it (a shader compiler
+// among it) costs more resident memory than the rest of the game; SDL's own software renderer draws the
+// same frames, as the offscreen screenshots draw them. A renderer asked for by name
+// (SDL_RENDER_DRIVER) is left to SDL.
+bool UseSoftwareRenderer()
+{
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return (asked == nullptr || *asked == '\0') && !HasGraphicsDevice();
+}
+
 } // namespace
 
 std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window)
 {
-    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    SDL_Renderer* sdl = nullptr;
+    if (UseSoftwareRenderer()) {
+        // SDL would otherwise try an OpenGL context of its own to present the window's pixels.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (sdl) Log::Info("no graphics device: the window is drawn by the software renderer");
+    } else {
+        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    }
     if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl) {
         Log::Error(std::string("could not create a renderer for the window: ") + SDL_GetError());
