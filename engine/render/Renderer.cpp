@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/platform/GraphicsDevice.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
@@ -95,11 +96,29 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface, const std
     return texture;
 }
 
+// Without a graphics device OpenGL is a software rasteriser too, and loading it (a shader compiler
+// among it) costs more resident memory than the rest of the game; SDL's own software renderer draws the
+// same frames, as the offscreen screenshots draw them. A renderer asked for by name
+// (SDL_RENDER_DRIVER) is left to SDL.
+bool UseSoftwareRenderer()
+{
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return (asked == nullptr || *asked == '\0') && !HasGraphicsDevice();
+}
+
 } // namespace
 
 std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window)
 {
-    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    SDL_Renderer* sdl = nullptr;
+    if (UseSoftwareRenderer()) {
+        // SDL would otherwise try an OpenGL context of its own to present the window's pixels.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (sdl) Log::Info("no graphics device: the window is drawn by the software renderer");
+    } else {
+        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    }
     if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl) {
         Log::Error(std::string("could not create a renderer for the window: ") + SDL_GetError());
@@ -140,9 +159,7 @@ Renderer::~Renderer()
         if (entry.texture) SDL_DestroyTexture(entry.texture);
         if (entry.gray) SDL_DestroyTexture(entry.gray);
     }
-    for (auto& [key, glyph] : glyphs_) {
-        if (glyph.texture) SDL_DestroyTexture(glyph.texture);
-    }
+    DropGlyphs();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -150,10 +167,7 @@ Renderer::~Renderer()
 void Renderer::SetFontPath(const std::filesystem::path& path)
 {
     FontLibrary::Instance().SetFontPath(path);
-    for (auto& [key, glyph] : glyphs_) {
-        if (glyph.texture) SDL_DestroyTexture(glyph.texture);
-    }
-    glyphs_.clear();
+    DropGlyphs();
 }
 
 const std::filesystem::path& Renderer::FontPath() const
@@ -205,6 +219,8 @@ RectI Renderer::DrawText(std::string_view utf8, int x, int y, int pointSize, Col
 void Renderer::Present()
 {
     SDL_RenderPresent(renderer_);
+    LetGoOfUndrawn();
+    ++frame_;
 }
 
 Vector2 Renderer::CanvasToPixel(Vector2 canvas) const
@@ -294,34 +310,115 @@ void Renderer::ApplyClip()
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
+namespace {
+
+std::uint64_t GlyphKey(char32_t codepoint, int size, bool bold)
+{
+    return (static_cast<std::uint64_t>(codepoint) << 24) | (static_cast<std::uint64_t>(size & 0x7FFFFF) << 1) | (bold ? 1u : 0u);
+}
+
+// The bytes a texture of w × h holds: its pixels and the bookkeeping around them.
+std::size_t TextureBytes(int w, int h)
+{
+    return static_cast<std::size_t>(std::max(w, 0)) * static_cast<std::size_t>(std::max(h, 0)) * 4 + 256;
+}
+
+} // namespace
+
 SDL_Texture* Renderer::TextureOf(const std::shared_ptr<const Sprite>& sprite, const Material* material)
 {
     if (!sprite || sprite->Missing()) return nullptr;
     const bool gray = material != nullptr && material->Effect() == MaterialEffect::Grayscale;
-    auto [it, added] = textures_.try_emplace(sprite.get(), SpriteTexture{sprite});
+    auto [it, added] = textures_.try_emplace(sprite.get());
     SpriteTexture& entry = it->second;
-    if (added) entry.texture = MakeTexture(renderer_, sprite->Surface(), sprite->Name());
+    if (added) {
+        entry.sprite = sprite;
+        entry.texture = MakeTexture(renderer_, sprite->Surface(), sprite->Name());
+        entry.bytes = TextureBytes(sprite->Width(), sprite->Height());
+        textureBytes_ += entry.bytes;
+        textureUse_.push_front(sprite.get());
+        entry.use = textureUse_.begin();
+    } else if (entry.drawn != frame_) {
+        textureUse_.splice(textureUse_.begin(), textureUse_, entry.use);
+    }
+    entry.drawn = frame_;
     if (!gray) return entry.texture;
-    if (!entry.gray) entry.gray = MakeTexture(renderer_, Desaturated(sprite->Surface()).get(), sprite->Name() + " (grayscale)");
+    if (!entry.gray) {
+        entry.gray = MakeTexture(renderer_, Desaturated(sprite->Surface()).get(), sprite->Name() + " (grayscale)");
+        const std::size_t bytes = TextureBytes(sprite->Width(), sprite->Height());
+        entry.bytes += bytes;
+        textureBytes_ += bytes;
+    }
     return entry.gray;
 }
 
 const CachedGlyph& Renderer::Glyph(char32_t codepoint, int size, bool bold)
 {
-    const std::uint64_t key =
-        (static_cast<std::uint64_t>(codepoint) << 24) | (static_cast<std::uint64_t>(size & 0x7FFFFF) << 1) | (bold ? 1u : 0u);
-    if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
-    CachedGlyph glyph;
+    const std::uint64_t key = GlyphKey(codepoint, size, bold);
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) {
+        GlyphEntry& entry = it->second;
+        if (entry.drawn != frame_) glyphUse_.splice(glyphUse_.begin(), glyphUse_, entry.use);
+        entry.drawn = frame_;
+        return entry.glyph;
+    }
+    GlyphEntry entry;
     if (TTF_Font* face = FontLibrary::Instance().Face(size, bold)) {
         if (SDL_Surface* s = TTF_RenderGlyph32_Blended(face, static_cast<Uint32>(codepoint), SDL_Color{255, 255, 255, 255})) {
-            glyph.texture = SDL_CreateTextureFromSurface(renderer_, s);
-            if (glyph.texture) SDL_SetTextureBlendMode(glyph.texture, SDL_BLENDMODE_BLEND);
-            glyph.width = s->w;
-            glyph.height = s->h;
+            entry.glyph.texture = SDL_CreateTextureFromSurface(renderer_, s);
+            if (entry.glyph.texture) SDL_SetTextureBlendMode(entry.glyph.texture, SDL_BLENDMODE_BLEND);
+            entry.glyph.width = s->w;
+            entry.glyph.height = s->h;
             SDL_FreeSurface(s);
         }
     }
-    return glyphs_[key] = glyph;
+    entry.bytes = TextureBytes(entry.glyph.width, entry.glyph.height);
+    entry.drawn = frame_;
+    glyphUse_.push_front(key);
+    entry.use = glyphUse_.begin();
+    glyphBytes_ += entry.bytes;
+    return glyphs_.emplace(key, entry).first->second.glyph;
+}
+
+bool Renderer::HasCachedGlyph(char32_t codepoint, int size, bool bold) const
+{
+    return glyphs_.contains(GlyphKey(codepoint, size, bold));
+}
+
+void Renderer::SetCacheBudgets(std::size_t textureBytes, std::size_t glyphBytes)
+{
+    textureBudget_ = textureBytes;
+    glyphBudget_ = glyphBytes;
+}
+
+void Renderer::LetGoOfUndrawn()
+{
+    while (textureBytes_ > textureBudget_ && !textureUse_.empty()) {
+        const auto it = textures_.find(textureUse_.back());
+        if (it->second.drawn == frame_) break;
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        if (it->second.gray) SDL_DestroyTexture(it->second.gray);
+        textureBytes_ -= it->second.bytes;
+        textureUse_.pop_back();
+        textures_.erase(it);
+    }
+    while (glyphBytes_ > glyphBudget_ && !glyphUse_.empty()) {
+        const auto it = glyphs_.find(glyphUse_.back());
+        if (it->second.drawn == frame_) break;
+        if (it->second.glyph.texture) SDL_DestroyTexture(it->second.glyph.texture);
+        glyphBytes_ -= it->second.bytes;
+        glyphUse_.pop_back();
+        glyphs_.erase(it);
+    }
+}
+
+void Renderer::DropGlyphs()
+{
+    for (auto& [key, entry] : glyphs_) {
+        if (entry.glyph.texture) SDL_DestroyTexture(entry.glyph.texture);
+    }
+    glyphs_.clear();
+    glyphUse_.clear();
+    glyphBytes_ = 0;
 }
 
 bool Renderer::SavePng(const std::filesystem::path& path) const

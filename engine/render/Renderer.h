@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -85,12 +86,21 @@ public:
     void PushClip(const Rect& canvasRect);
     void PopClip();
 
-    // The texture of a sprite for this renderer (made once, kept); null for a missing sprite. With a
-    // grayscale material it is a desaturated copy of the picture, also made once per sprite.
+    // The texture of a sprite for this renderer; null for a missing sprite. With a grayscale material it
+    // is a desaturated copy of the picture.
     SDL_Texture* TextureOf(const std::shared_ptr<const Sprite>& sprite, const Material* material = nullptr);
-    // The cached glyph of a character; an empty glyph when no font is available.
+    // The glyph of a character; an empty glyph when no font is available.
     const CachedGlyph& Glyph(char32_t codepoint, int size, bool bold);
-    std::size_t CachedGlyphCount() const { return glyphs_.size(); }
+
+    // Textures and glyphs are made at their first draw and kept. Present lets go of those drawn longest
+    // ago while the kept ones of a kind take more bytes than its budget, never one drawn in the frame it
+    // ends: a screen long closed gives its pictures back, and what is drawn again is made again from the
+    // sprite's pixels or the font, the same picture. What TextureOf and Glyph hand out holds until Present.
+    static constexpr std::size_t kDefaultTextureBudget = std::size_t{16} << 20;
+    static constexpr std::size_t kDefaultGlyphBudget = std::size_t{8} << 20;
+    void SetCacheBudgets(std::size_t textureBytes, std::size_t glyphBytes);
+    bool HasCachedTexture(const Sprite& sprite) const { return textures_.contains(&sprite); }
+    bool HasCachedGlyph(char32_t codepoint, int size, bool bold) const;
 
     // Writes the offscreen canvas as a PNG; false (and a logged error) for a window renderer or a failed write.
     bool SavePng(const std::filesystem::path& path) const;
@@ -111,9 +121,28 @@ private:
         std::shared_ptr<const Sprite> sprite; // keeps the key's pixels alive
         SDL_Texture* texture = nullptr;
         SDL_Texture* gray = nullptr; // made at the first grayscale draw
+        std::size_t bytes = 0;
+        std::uint64_t drawn = 0; // the frame it was drawn in last
+        std::list<const Sprite*>::iterator use;
     };
+    struct GlyphEntry {
+        CachedGlyph glyph;
+        std::size_t bytes = 0;
+        std::uint64_t drawn = 0;
+        std::list<std::uint64_t>::iterator use;
+    };
+    void LetGoOfUndrawn();
+    void DropGlyphs();
+
     std::unordered_map<const Sprite*, SpriteTexture> textures_;
-    std::unordered_map<std::uint64_t, CachedGlyph> glyphs_;
+    std::list<const Sprite*> textureUse_; // drawn last first
+    std::size_t textureBytes_ = 0;
+    std::size_t textureBudget_ = kDefaultTextureBudget;
+    std::unordered_map<std::uint64_t, GlyphEntry> glyphs_;
+    std::list<std::uint64_t> glyphUse_; // drawn last first
+    std::size_t glyphBytes_ = 0;
+    std::size_t glyphBudget_ = kDefaultGlyphBudget;
+    std::uint64_t frame_ = 0; // frames presented
 };
 
 } // namespace Engine

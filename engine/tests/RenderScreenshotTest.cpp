@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/render/FontLibrary.h"
+#include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/testing/ReferenceScreenshot.h"
@@ -17,10 +18,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace Engine;
 
@@ -166,6 +169,60 @@ TEST_F(RenderScreenshot, CharacterColoursRecolourSingleCharactersOfTheirTextOnly
     EXPECT_FALSE(label->CharacterColor(0).has_value());
     auto again = Draw();
     EXPECT_EQ(countIn(again->Surface(), label->Layout().items[0]).lit, 0);
+}
+
+// A frame lets go of the textures and glyphs no longer drawn once they outgrow their budgets; drawn again,
+// they are made again and the frame is the same picture.
+TEST_F(RenderScreenshot, TexturesAndGlyphsLetGoDrawTheSameWhenTheyComeBack)
+{
+    if (!FontLibrary::Instance().HasFont()) GTEST_SKIP() << "no CJK font installed";
+    GameObject* canvas = UiTest::MakeCanvas("Canvas");
+    Image* picture = UiTest::MakeImage("Rim", canvas, {540.f, 1400.f}, {600.f, 300.f});
+    picture->SetSprite("Sprites/ConfirmRim.png");
+    Image* gray = UiTest::MakeImage("Gray", canvas, {540.f, 300.f}, {300.f, 150.f});
+    gray->SetSprite("Sprites/ConfirmRim.png");
+    gray->SetMaterial(std::make_shared<Material>("Gray", MaterialEffect::Grayscale));
+    GameObject* box = UiTest::MakeBox("Story", canvas, {540.f, 800.f}, {900.f, 300.f});
+    auto* label = box->AddComponent<RichLabel>();
+    label->fontSize = 60;
+    const std::string story = "取经之路\n<b>一二</b>三";
+    label->text = story;
+    const LaidItem first = label->Layout().items.front();
+
+    auto r = Renderer::Offscreen();
+    ASSERT_NE(r, nullptr);
+    ui.clearColor = {10, 20, 30, 255};
+    // One frame as the UI draws it into a window: drawn, then presented.
+    auto frame = [&] {
+        ui.DrawTo(*r);
+        r->Present();
+        const SDL_Surface* s = r->Surface();
+        const auto* bytes = static_cast<const std::uint8_t*>(s->pixels);
+        return std::vector<std::uint8_t>(bytes, bytes + static_cast<std::size_t>(s->pitch) * s->h);
+    };
+    const std::vector<std::uint8_t> shown = frame();
+    const std::shared_ptr<const Sprite> rim = SpriteLibrary::Instance().Get("Sprites/ConfirmRim.png");
+    EXPECT_TRUE(r->HasCachedTexture(*rim));
+    EXPECT_TRUE(r->HasCachedGlyph(first.codepoint, first.style.size, first.style.bold));
+
+    // Budgets smaller than anything: what the frame drew stays, the rest goes.
+    r->SetCacheBudgets(1, 1);
+    EXPECT_TRUE(frame() == shown);
+    EXPECT_TRUE(r->HasCachedTexture(*rim));
+    picture->GetGameObject()->SetActive(false);
+    gray->GetGameObject()->SetActive(false);
+    label->SetText("西天");
+    const LaidItem other = label->Layout().items.front();
+    frame();
+    EXPECT_FALSE(r->HasCachedTexture(*rim));
+    EXPECT_FALSE(r->HasCachedGlyph(first.codepoint, first.style.size, first.style.bold));
+    EXPECT_TRUE(r->HasCachedGlyph(other.codepoint, other.style.size, other.style.bold));
+
+    picture->GetGameObject()->SetActive(true);
+    gray->GetGameObject()->SetActive(true);
+    label->SetText(story);
+    EXPECT_TRUE(frame() == shown);
+    EXPECT_TRUE(frame() == shown);
 }
 
 TEST_F(RenderScreenshot, WindowCoordinatesAreYDown)

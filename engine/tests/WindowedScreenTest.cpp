@@ -2,18 +2,26 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/EventSystem.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/Renderer.h"
 #include "engine/testing/HeadlessScreen.h"
+#include "engine/testing/ReferenceScreenshot.h"
 #include "engine/testing/UiDriver.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTemplate.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -87,6 +95,61 @@ TEST(WindowedScreen, TapsAndDragsArriveAsMouseInputThroughTheWindow)
         screen.Driver().Step();
     }
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
+// The window shows the frame the offscreen screenshots draw, whichever renderer the machine's window got
+// (SDL's software renderer where there is no graphics device): a small template, with its picture and
+// its text, read back from the window and held against its stored screenshot.
+TEST(WindowedScreen, TheWindowShowsTheFrameItsScreenshotShows)
+{
+    if (!HeadlessScreen::WindowRequested())
+        GTEST_SKIP() << "set HALVEK_TEST_WINDOW=1 on a display (ctest runs it on a virtual display of its own)";
+    if (!FontLibrary::Instance().HasFont()) GTEST_SKIP() << "no CJK font installed";
+    Testing::HarnessOptions options;
+    options.contentDir = HALVEK_TEST_DATA_DIR;
+    HeadlessScreen screen(options);
+    ASSERT_TRUE(screen.Windowed());
+    auto sample = UiTemplate::Load(HALVEK_TEST_DATA_DIR, "UI/ConfirmSample.json");
+    ASSERT_NE(sample, nullptr);
+    sample->Instantiate();
+    screen.Driver().Step();
+    screen.Ui().clearColor = {10, 20, 30, 255};
+    Renderer& window = *screen.WindowRenderer();
+    screen.Ui().DrawTo(window);
+
+    int width = 0, height = 0;
+    ASSERT_EQ(SDL_GetRendererOutputSize(window.Sdl(), &width, &height), 0) << SDL_GetError();
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> shown(
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(SDL_RenderReadPixels(window.Sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888, shown->pixels, shown->pitch), 0)
+        << SDL_GetError();
+    const std::string reference = std::string(HALVEK_TEST_DATA_DIR) + "/ConfirmSample.png";
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> loaded(IMG_Load(reference.c_str()), SDL_FreeSurface);
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> stored(
+        SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0), SDL_FreeSurface);
+    ASSERT_EQ(shown->w, stored->w);
+    ASSERT_EQ(shown->h, stored->h);
+
+    // As the stored screenshots are compared: a few edge pixels of the text may differ, the picture may not.
+    const Testing::ScreenshotTolerance tolerance;
+    long differing = 0;
+    for (int y = 0; y < stored->h; ++y) {
+        const auto* a =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(shown->pixels) + y * shown->pitch);
+        const auto* b =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(stored->pixels) + y * stored->pitch);
+        for (int x = 0; x < stored->w; ++x) {
+            int most = 0;
+            for (int shift : {0, 8, 16})
+                most =
+                    std::max(most, std::abs(static_cast<int>((a[x] >> shift) & 0xFF) - static_cast<int>((b[x] >> shift) & 0xFF)));
+            if (most > tolerance.channelDifference) ++differing;
+        }
+    }
+    EXPECT_LE(static_cast<double>(differing) / (static_cast<double>(stored->w) * stored->h), tolerance.differingShare)
+        << differing << " pixels differ";
 }
 
 // A window that cannot be opened is a failure, said once, and leaves no video behind.
