@@ -6,6 +6,7 @@
 
 #include "arcade/CatapultBall.h"
 #include "arcade/PlankPanel.h"
+#include "data/mgr/RandomSource.h"
 #include "engine/core/RectTransform.h"
 
 using namespace Halvek;
@@ -15,6 +16,7 @@ using namespace Halvek::Testing::Lives;
 namespace {
 
 const std::string kPaddle = kRoot + "PlankPanel/";
+constexpr std::uint32_t kSeed = 3;
 
 class PaddleLife : public AstrologyLife {
 protected:
@@ -22,6 +24,8 @@ protected:
     // From the first card of the tower sweep: the chained monster's card and the paddle it opens, launched.
     void ToThePaddle()
     {
+        // The ball's launch side and the monster's sway are drawn: the same draws on every run.
+        Mgr::GameRandom::SeedStandIns(kSeed);
         ASSERT_EQ(Node(), "start");
         ASSERT_TRUE(driver->Click(kNewestCard)) << driver->LastFailure();
         Choose(0);
@@ -48,7 +52,9 @@ protected:
     void BackOn(const std::string& node)
     {
         ASSERT_TRUE(harness->StepUntil([this, node] { return Paddle() == nullptr && !Covered() && Node() == node; }, 300,
-                                       "the journey on " + node));
+                                       "the journey on " + node))
+            << "the paddle " << (Paddle() != nullptr ? "is still open" : "has closed") << ", the graph stands on \"" << Node()
+            << "\"";
     }
 };
 
