@@ -3,6 +3,7 @@
 
 #include "services/CorvaleMailRuntime.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/net/HttpClient.h"
 #include "engine/testing/Harness.h"
 #include "engine/tests/servers/TestServers.h"
@@ -200,6 +201,23 @@ TEST_F(CorvaleMailRuntimeTest, ARequestStartedDuringInitGoesToTheServerItChooses
     ASSERT_EQ(Asked().size(), 3u);
     EXPECT_EQ(server->Requests().back()["path"], "/s/queryServerTime");
     EXPECT_EQ(server->Requests().back()["body"], "{}");
+}
+
+TEST_F(CorvaleMailRuntimeTest, ARequestOfADestroyedClientEndsCanceledWhenItsAnswerArrives)
+{
+    Choose();
+    server->SetRoutes({Route("POST", "/s/queryServerTime", 200, "", kServedDate, true, 0.2)});
+    Engine::Task<std::pair<bool, Data::DateTime>> time = client->QueryServerTime();
+    Engine::GameObject::DestroyImmediate(client->GetGameObject());
+    for (int i = 0; i < 5000 && !time.IsDone(); ++i) {
+        harness.StepFrames(1);
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_TRUE(time.IsCanceled());
+    // The answer reaches nobody: the workers finish it and the frames go on.
+    workers.WaitIdle();
+    harness.StepFrames(2);
+    EXPECT_EQ(Asked().size(), 3u);
 }
 
 namespace {
