@@ -121,8 +121,9 @@ private:
     Engine::Task<Reply> SendToServer(Engine::HttpRequest request, std::string path);
     // A JSON POST to serverURL + path.
     Engine::Task<Reply> SendHttpJsonData(std::string path, std::string jsonStr);
-    // One transfer; `what` names it in the log (a path, never an address).
-    Engine::Task<Reply> Transfer(Engine::HttpRequest request, std::string what);
+    // One transfer; `what` names it in the log (a path, never an address). Static: it may outlive the
+    // client once the request that awaited it was dropped.
+    static Engine::Task<Reply> Transfer(Engine::HttpRequest request, std::string what);
     Engine::Task<std::optional<Data::ChannelInfo>> QueryChannelAt(std::string base, std::string channelName);
     Engine::Task<std::pair<bool, bool>> RunInit(std::string channelName);
     // The reply parsed as R; nothing for no reply, an empty body or a body R cannot be read from.
@@ -130,7 +131,7 @@ private:
     static std::optional<R> ReadBody(const Reply& reply, std::string_view what);
     template <class T>
     Engine::Task<T> Bound(Engine::Task<T> task);
-    // The request of an address an https-only client may ask.
+    // An address the client may ask: https, or plain http to a loopback address.
     static bool AllowedBase(std::string_view base);
     void ReportNoServer();
 
