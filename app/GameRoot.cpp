@@ -42,6 +42,7 @@
 #include "hub/WheelGuideScreens.h"
 #include "journey/JourneyEvents.h"
 #include "services/AdPlatforms.h"
+#include "services/CorvaleMailRuntime.h"
 #include "services/CorvaleMultiAdRuntime.h"
 
 #include <utility>
@@ -126,6 +127,11 @@ GameRoot::GameRoot(Engine::App& app, const std::filesystem::path& contentDir, co
     version_->RemoteUrl =
         Config::CorvaleVersionRuntime::MakeRemoteUrl(settings_.Get(Config::CorvaleVersionRuntime::kHostSetting));
     NetworkTime::GetInstance().Configure(NetworkTime::OptionsFrom(settings_), build.MarketPlatform);
+    // The online-service client, which nothing in the game starts, asks the host of the local settings.
+    using CorvaleMail::Runtime::CorvaleMailRuntime;
+    CorvaleMailRuntime::SetHttpClient(http_.get());
+    CorvaleMailRuntime::SetDefaultServerInfo(
+        {CorvaleMailRuntime::MakeServerListUrl(settings_.Get(CorvaleMailRuntime::kHostSetting))});
 
     InstallAds(contentDir, dataDir);
 
@@ -154,6 +160,8 @@ GameRoot::~GameRoot()
     UninstallAds();
     CorvaleMultiAdRuntime::SetPublisherSdk(nullptr);
     CorvaleMultiAdRuntime::SetCredentials({}, {});
+    CorvaleMail::Runtime::CorvaleMailRuntime::SetHttpClient(nullptr);
+    CorvaleMail::Runtime::CorvaleMailRuntime::SetDefaultServerInfo({});
     version_.reset();
     http_.reset();
     ads_.reset();

@@ -27,6 +27,7 @@ namespace Engine {
 //   encrypt.key, encrypt.iv (the framework's encryption setting, 16 bytes each)
 //   ads.host (where the remote ad-rate file is asked; https), ads.appId, ads.appKey (the ad networks)
 //   ntp.hosts (comma-separated, each host[:port]), ntp.port, ntp.timeoutMs  (the network clock)
+//   online.host (the online-service client's server list; https)
 class Settings {
 public:
     // A settings file is a few hundred bytes; anything near this is not one.
