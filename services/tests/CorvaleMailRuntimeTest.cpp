@@ -2,6 +2,7 @@
 // and ranks with their bodies, and every request family's answer to the failures a service can give.
 
 #include "services/CorvaleMailRuntime.h"
+#include "framework/build/BuildConfiguration.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/net/HttpClient.h"
@@ -33,6 +34,9 @@ class CorvaleMailRuntimeTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        // The client reads the build's version when it is made; without an asset system that read warns
+        // once per process, before any test's log starts.
+        CorvaleBuild::Runtime::BuildConfiguration::Instance();
         dir = std::make_unique<Engine::Testing::TempDir>("halvek-mail");
         server = std::make_unique<HttpTestServer>();
         started = server->Start(dir->Path(), /*tls*/ true);
