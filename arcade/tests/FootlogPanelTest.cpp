@@ -127,6 +127,8 @@ TEST_F(FootlogPanelTest, LeftAloneTheWalkerDriftsOffTheLogAndTheFallEndsTheGameA
 
 TEST_F(FootlogPanelTest, HoldingThePushButtonsAgainstTheWindReachesTheFinishLineAndWinsAtOnce)
 {
+    // A player's build: the picture has no tuning fields, in whichever build the tests run.
+    Engine::Build::ScopedDeveloper player(false);
     Mgr::GameRandom::SeedStandIns(5);
     FootlogPanel* panel = OpenAndStart();
     ASSERT_NE(panel, nullptr);
