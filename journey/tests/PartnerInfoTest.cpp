@@ -356,6 +356,31 @@ TEST_F(PartnerInfoTest, TheStoryPageShowsACardPerStoryAndAnUnlockedOneOpensInFul
     EXPECT_EQ(LastTip(), plain->Name() + "只是个无名的小人物，没什么故事");
 }
 
+TEST_F(PartnerInfoTest, ReferencePictureOfTheDetail)
+{
+    if (!HasFont()) GTEST_SKIP() << "no font for the reference picture";
+    auto partner = Join(1, {1, 2});
+    Join(5);
+    // The tips of the skills learnt have gone by.
+    StepSeconds(8.f);
+    ASSERT_NE(OpenDetail(partner.get()), nullptr);
+    StepSeconds(0.5f);
+    ExpectMatchesReference("PartnerDetail");
+}
+
+TEST_F(PartnerInfoTest, ReferencePictureOfTheReforge)
+{
+    if (!HasFont()) GTEST_SKIP() << "no font for the reference picture";
+    auto partner = Join(1, {1, 2, 3});
+    StepSeconds(8.f);
+    PartnerInfo* detail = OpenDetail(partner.get());
+    ASSERT_NE(detail, nullptr);
+    ASSERT_NE(OpenReforge(*detail, 3), nullptr);
+    ASSERT_TRUE(Tap(kOptions + "SkillOption1"));
+    StepSeconds(0.3f);
+    ExpectMatchesReference("PartnerReforge");
+}
+
 } // namespace
 
 } // namespace Halvek::Testing
