@@ -273,9 +273,9 @@ TEST_F(PartnerInfoTest, AFreeReforgeThatChangesNothingKeepsTheFreeReforge)
     EXPECT_TRUE(Holds(*partner, first));
 }
 
-// The ad of a re-forge answers after the popup was opened again for another apprentice: the one it was
-// watched for is re-forged, the other keeps its skills.
-TEST_F(PartnerInfoTest, AReforgeByAdChangesTheApprenticeOfTheConfirmEvenWhenThePopupWasReopened)
+// The ad of a re-forge answers after the detail was opened again and its re-forge shown for another
+// apprentice: the one it was watched for is re-forged, the other keeps its skills.
+TEST_F(PartnerInfoTest, AReforgeByAdChangesTheApprenticeOfTheConfirmEvenWhenThePanelWasReopened)
 {
     AdRig ads(*harness);
     Player().CanFreeRefreshSkill = false;
@@ -292,8 +292,12 @@ TEST_F(PartnerInfoTest, AReforgeByAdChangesTheApprenticeOfTheConfirmEvenWhenTheP
     Step();
     EXPECT_TRUE(Holds(*first, given)) << "nothing changes before the ad pays";
 
-    ASSERT_TRUE(Tap(kDetail + "Rim/ChoosePartnerPart/Second"));
-    Step();
+    // The detail is closed and opened again on the other apprentice, whose re-forge is opened.
+    ASSERT_TRUE(Tap(kDetail + "Rim/Close"));
+    StepSeconds(PartnerInfo::kFadeDura + 0.1f);
+    ASSERT_EQ(UI().Get<PartnerInfo>(), nullptr);
+    detail = OpenDetail(second.get());
+    ASSERT_NE(detail, nullptr);
     ASSERT_EQ(detail->CurCharacter(), second.get());
     RefreshSkillUIGroup* popup = OpenReforge(*detail, 2);
     ASSERT_NE(popup, nullptr);
