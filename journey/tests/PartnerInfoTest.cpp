@@ -14,6 +14,7 @@
 #include "data/mgr/ConfigDataMgr.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
+#include "engine/input/EventSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 
@@ -124,6 +125,16 @@ TEST_F(PartnerInfoTest, AnApprenticeShowsItsRecordStageSkillsAndAttributesThePil
     EXPECT_EQ(Text(kPage + "AttrRim/CritDmgIcon/CritDmgValue"),
               std::to_string(partner->GetFightAttr(Logic::FightAttrType::CritDamage)) + "%");
 
+    // The ability popup explains the apprentice's skills.
+    ASSERT_TRUE(Tap(kPage + "AbilityRim"));
+    StepSeconds(AbilityInfoUIGroup::kMoveDura + 0.05f);
+    EXPECT_EQ(detail->AbilityInfo()->SkillInfo(), partner->GetSkillDesc(true));
+    // The rim covers the middle of its background: the tap lands near a corner.
+    Engine::EventSystem::Current()->PointerDown({60.f, 1860.f});
+    Engine::EventSystem::Current()->PointerUp({60.f, 1860.f});
+    StepSeconds(AbilityInfoUIGroup::kMoveDura + 0.05f);
+    EXPECT_FALSE(Shown(kDetail + "AbilityInfo"));
+
     // The pilgrim, shown over the apprentice, keeps none of its texts.
     Logic::LogicContext::Send(PartnerInfo::kShowPartnerInfoKey, static_cast<Logic::CharacterLogic*>(&Player()));
     Step();
@@ -134,6 +145,9 @@ TEST_F(PartnerInfoTest, AnApprenticeShowsItsRecordStageSkillsAndAttributesThePil
     EXPECT_EQ(Text(kPage + "AbilityRim/AbilityInfo"), "");
     EXPECT_FALSE(Shown(kPage + "LvInfo"));
     EXPECT_FALSE(Shown(kPage + "IconBkg/Icon"));
+    ASSERT_TRUE(Tap(kPage + "AbilityRim"));
+    StepSeconds(AbilityInfoUIGroup::kMoveDura + 0.05f);
+    EXPECT_EQ(detail->AbilityInfo()->SkillInfo(), "") << "no apprentice's skills for the pilgrim";
 
     struct Case {
         int crit;
