@@ -17,8 +17,12 @@
 #include "engine/input/EventSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/TextGraphic.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 #include <memory>
 #include <optional>
@@ -332,19 +336,38 @@ TEST_F(PartnerInfoTest, TheStoryPageShowsACardPerStoryAndAnUnlockedOneOpensInFul
     auto partner = Join(1);
     const Config::PartnerData* record = partner->GetData();
     ASSERT_NE(record, nullptr);
-    ASSERT_FALSE(record->StoryDatas.empty());
+    ASSERT_EQ(record->StoryDatas.size(), 3u);
     PartnerInfo* detail = OpenDetail(partner.get());
     ASSERT_NE(detail, nullptr);
     ASSERT_TRUE(Tap(kDetail + "Rim/ChangePage"));
     ASSERT_TRUE(harness->StepUntil([&] { return detail->PartnerStories().size() == record->StoryDatas.size(); }, 30, "cards"));
     EXPECT_TRUE(detail->IsShowStory());
     EXPECT_FALSE(Shown(kDetail + "Rim/StoryTip"));
+    std::vector<float> rows;
+    for (const PartnerStory* c : detail->PartnerStories())
+        rows.push_back(c->GetGameObject()->GetComponent<Engine::RectTransform>()->AnchoredPosition().y);
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    EXPECT_EQ(rows, (std::vector<float>{260.f, 15.f, -230.f}));
     PartnerStory* card = detail->PartnerStories()[0];
-    EXPECT_FLOAT_EQ(card->GetGameObject()->GetComponent<Engine::RectTransform>()->AnchoredPosition().y, PartnerInfo::kStoryTop);
+    ASSERT_EQ(card->StoryIndex(), 0);
     EXPECT_FALSE(card->IsUnlocked());
     ASSERT_TRUE(Tap(kDetail + "Rim/PartnerStoryPage/PartnerStory0"));
     Step(2);
     EXPECT_EQ(LastTip(), PartnerStory::kLockedTip);
+
+    // A story unlocked just now is shown with its texts under the cover, which then fades away.
+    partner->UnlockedStory.push_back(record->StoryDatas[1].Id);
+    partner->NewlyUnlockedStory.push_back(record->StoryDatas[1].Id);
+    PartnerStory* fresh = *std::find_if(detail->PartnerStories().begin(), detail->PartnerStories().end(),
+                                        [](const PartnerStory* c) { return c->StoryIndex() == 1; });
+    fresh->Refresh(partner);
+    const auto* cover = fresh->GetGameObject()->Find("LockMask")->GetComponent<Engine::CanvasGroup>();
+    EXPECT_FLOAT_EQ(cover->Alpha(), 1.f);
+    EXPECT_EQ(fresh->GetGameObject()->Find("TitleRim/Title")->GetComponent<Engine::Text>()->GetText(),
+              record->StoryDatas[1].Name);
+    StepSeconds(PartnerStory::kUnlockDura + 0.05f);
+    EXPECT_FLOAT_EQ(cover->Alpha(), 0.f);
+    EXPECT_TRUE(fresh->IsUnlocked());
 
     // Unlocked now: the card opens the story in full.
     partner->UnlockedStory.push_back(record->StoryDatas[0].Id);
@@ -366,7 +389,7 @@ TEST_F(PartnerInfoTest, TheStoryPageShowsACardPerStoryAndAnUnlockedOneOpensInFul
     EXPECT_FLOAT_EQ(Find(kDetail + "Rim/ChangePage")->GetComponent<Engine::RectTransform>()->LocalScale().x, -1.f);
 
     // A partner without stories answers with a tip.
-    auto plain = Join(13);
+    auto plain = Join(70);
     Logic::LogicContext::Send(PartnerInfo::kShowPartnerInfoKey, static_cast<Logic::CharacterLogic*>(plain.get()));
     ASSERT_TRUE(Tap(kDetail + "Rim/ChangePage"));
     Step(2);
