@@ -37,6 +37,7 @@
 #include "journey/JourneyStandIns.h"
 #include "journey/MainPanel.h"
 #include "journey/NodeStandIns.h"
+#include "journey/PartnerInfo.h"
 #include "journey/PlayerInfoPanel.h"
 #include "journey/StageSumPanel.h"
 #include "journey/TravelPanel.h"
@@ -97,9 +98,10 @@ void ForEachGamePanel(Visit&& visit)
     // The journey's settings and bag come later; until then stand-ins answer to their names.
     visit.template operator()<SettingStandInPanel>("SettingPanel");
     visit.template operator()<BagStandInPanel>("BagPanel");
-    // The naming of a partner who joined and the partner sheet come later too.
+    // The naming of a partner who joined comes later too.
     visit.template operator()<GiveNameStandInPanel>("GiveNamePanel");
-    visit.template operator()<PartnerInfoStandInPanel>("PartnerInfo");
+    // The partner detail, from the party figures and the character sheet.
+    visit.template operator()<PartnerInfo>("PartnerInfo");
     visit.template operator()<PartnerUpgradeStandInPanel>("PartnerUpgradeInfo");
     // The other forms that event nodes open come later: story challenges, mini-games, town forms.
     visit.template operator()<ApprenticeStandInPanel>("ApprenticePanel");

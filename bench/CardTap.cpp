@@ -71,7 +71,7 @@ const std::string kGuideMask = kRoot + "GuidePanel/GuideMask";
 const std::string kConfirmButton = kRoot + "ConfirmPanel/Rim/Options/Confirm";
 
 // The stand-ins of forms that come later, which a life can meet: their first outcome is taken.
-const char* const kStandIns[] = {"GiveName", "PartnerUpgrade", "PartnerInfo", "Apprentice", "Workshop", "Bag", "Setting"};
+const char* const kStandIns[] = {"GiveName", "PartnerUpgrade", "Apprentice", "Workshop", "Bag", "Setting"};
 
 // A UDP port on loopback that nothing listens on: the network clock asks it and gets no answer.
 int ClosedUdpPort()
@@ -218,6 +218,12 @@ private:
             if (!Shown(option)) continue;
             Harness().StepSeconds(0.3f);
             Tap(option);
+            return;
+        }
+        // A partner's detail, opened by a tap that met a figure, is closed again.
+        if (Shown(kRoot + "PartnerInfo/Rim/Close")) {
+            Harness().StepSeconds(0.3f);
+            Tap(kRoot + "PartnerInfo/Rim/Close");
             return;
         }
         // The word duel is left to the bottle, which wins it, and its end confirmed; the maze runs out of

@@ -142,26 +142,6 @@ void GiveNameStandInPanel::CloseSelf()
     Close<GiveNameStandInPanel>();
 }
 
-OutcomePara PartnerInfoStandInPanel::ParaFor(const std::any& userData) const
-{
-    const auto* given = std::any_cast<Logic::PartnerInfoPara>(&userData);
-    const std::string name = given != nullptr && given->CurLogic != nullptr ? given->CurLogic->Name() : std::string();
-    return OneOutcome("人物详情", name + "\n属性、技能与装备的详情将在之后的版本中加入。", "返回");
-}
-
-std::optional<std::string> PartnerInfoStandInPanel::PayloadFault(const std::any& userData) const
-{
-    const auto* given = std::any_cast<Logic::PartnerInfoPara>(&userData);
-    if (given == nullptr) return std::string("PartnerInfo: opened without a PartnerInfoPara; it closes");
-    if (given->CurLogic == nullptr) return std::string("PartnerInfo: opened without a character to show; it closes");
-    return std::nullopt;
-}
-
-void PartnerInfoStandInPanel::CloseSelf()
-{
-    Close<PartnerInfoStandInPanel>();
-}
-
 OutcomePara PartnerUpgradeStandInPanel::ParaFor(const std::any& userData) const
 {
     const auto* given = std::any_cast<Logic::UpgradePara>(&userData);

@@ -85,14 +85,6 @@ protected:
     void CloseSelf() override;
 };
 
-// "PartnerInfo", the sheet of a partner or of the pilgrim (bag: `Logic::PartnerInfoPara`).
-class PartnerInfoStandInPanel final : public OutcomeStandInPanel {
-protected:
-    OutcomePara ParaFor(const std::any& userData) const override;
-    std::optional<std::string> PayloadFault(const std::any& userData) const override;
-    void CloseSelf() override;
-};
-
 // "PartnerUpgradeInfo", a partner's new level stage and skill (bag: `Logic::UpgradePara`): shows the
 // text; closing runs the bag's finish action, which lets the paused leg walk on.
 class PartnerUpgradeStandInPanel final : public OutcomeStandInPanel {

@@ -104,6 +104,25 @@ partners = [
     partner(106, "黄风怪", "", "黄风怪", "High", False, fa(220, 18, 10, 9, 10), "卷起黄沙的大妖，是这一程的劲敌。"),
 ]
 
+def later_partner_stories(records):
+    # Stories told after long company, numbered on from the first in list order, as the detail's story
+    # page counts them.
+    later = {
+        1: [{"Name": "石中岁月", "Description": "它记得自己在石头里听了五百年的风声，却说不清是谁把它叫醒的。",
+             "ConditionType": "Fight", "KillCount": 30},
+            {"Name": "一路向西", "Description": "它说跟着师父走，是它第一次不为自己赶路。",
+             "ConditionType": "Distance", "Distance": 200000}],
+        13: [{"Name": "云上旧巢", "Description": "它的旧巢筑在一座庙的飞檐上，每日听着晨钟暮鼓。",
+              "ConditionType": "Distance", "Distance": 150000}],
+    }
+    for r in records:
+        stories = r.setdefault("StoryDatas", []) if r["Id"] in later else None
+        for story in later.get(r["Id"], []):
+            stories.append(dict(story, Id=len(stories) + 1))
+
+
+later_partner_stories(partners)
+
 lv_names = lambda words: [{"MinLv": lv, "Name": w} for lv, w in zip([1, 4, 7, 10, 13], words)]
 write("PartnerConfig", {
     "$class": "PartnerConfig",

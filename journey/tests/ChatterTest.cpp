@@ -1,5 +1,7 @@
 #include "journey/tests/JourneyFixture.h"
 
+#include "journey/PartnerInfo.h"
+
 #include "data/config/CharacterRecords.h"
 #include "data/config/ConfigAssets.h"
 #include "data/config/TravelRecords.h"
@@ -24,7 +26,7 @@ namespace Halvek::Testing {
 namespace {
 
 constexpr const char* kGiveName = "GiveNameStandInPanel(OutcomeStandInPanel)";
-constexpr const char* kPartnerInfo = "PartnerInfoStandInPanel(OutcomeStandInPanel)";
+constexpr const char* kPartnerInfo = "PartnerInfo";
 
 // The journey on the default content with the dialogue panel open, as the hub leaves it, and partner
 // dialogue records of each test's own.
@@ -353,13 +355,12 @@ TEST_F(ChatterTest, TheLevelUpStandInShowsTheNewSkillAndItsCloseLetsTheLegWalkOn
 TEST_F(ChatterTest, TheStandInsShowTheCharacterAndAWrongBagClosesThemRunningNothing)
 {
     Logic::PartnerLogic& partner = Join(1);
-    ASSERT_NE(OpenPanel<PartnerInfoStandInPanel>(Logic::PartnerInfoPara().SetLogic(&partner)), nullptr);
+    ASSERT_NE(OpenPanel<PartnerInfo>(Logic::PartnerInfoPara().SetLogic(&partner)), nullptr);
     StepSeconds(0.3f);
-    EXPECT_NE(Text(std::string(kPartnerInfo) + "/Rim/Notice").find(partner.Name()), std::string::npos);
-    EXPECT_EQ(Text(std::string(kPartnerInfo) + "/Rim/Options/Option0/Text"), "返回");
-    ASSERT_TRUE(Tap(std::string(kPartnerInfo) + "/Rim/Options/Option0"));
-    Step(2);
-    EXPECT_FALSE(StandInShown(kPartnerInfo));
+    EXPECT_EQ(Text(std::string(kPartnerInfo) + "/Rim/PartnerInfoPage/PartnerName"), partner.Name());
+    ASSERT_TRUE(Tap(std::string(kPartnerInfo) + "/Rim/Close"));
+    StepSeconds(PartnerInfo::kFadeDura + 0.1f);
+    EXPECT_EQ(UI().Get<PartnerInfo>(), nullptr);
 
     int ran = 0;
     struct Case {
@@ -380,10 +381,11 @@ TEST_F(ChatterTest, TheStandInsShowTheCharacterAndAWrongBagClosesThemRunningNoth
         if (c.giveName) {
             UI().Open<GiveNameStandInPanel>(Corvale::Framework::Runtime::HotFix::UI::OpenMode::Cover, c.bag);
         } else {
-            UI().Open<PartnerInfoStandInPanel>(Corvale::Framework::Runtime::HotFix::UI::OpenMode::Cover, c.bag);
+            UI().Open<PartnerInfo>(Corvale::Framework::Runtime::HotFix::UI::OpenMode::Cover, c.bag);
         }
         StepSeconds(0.3f);
-        EXPECT_FALSE(StandInShown(c.giveName ? kGiveName : kPartnerInfo));
+        if (c.giveName) EXPECT_FALSE(StandInShown(kGiveName));
+        else EXPECT_EQ(UI().Get<PartnerInfo>(), nullptr);
         EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, c.giveName ? "GiveNamePanel" : "PartnerInfo"));
         EXPECT_EQ(channel.sent.size(), sent);
     }

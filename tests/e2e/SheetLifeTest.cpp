@@ -101,13 +101,12 @@ TEST_F(SheetLife, TheSheetOpenedOnTheRoadShowsThisLifeHoldsTheLegAndTheRoadGoesO
     ASSERT_FALSE(Life().partners.empty());
     ASSERT_TRUE(driver->Click(kSheet + "MainRim/DownPart/PartnerPart/Scroll View/Viewport/PartnerContent/PartnerItemSlot0"))
         << driver->LastFailure();
-    const std::string detail = kRoot + "PartnerInfoStandInPanel(OutcomeStandInPanel)/Rim/";
-    ASSERT_TRUE(
-        harness->StepUntil([&] { return driver->CenterOf(detail + "Options/Option0").has_value(); }, 60, "the partner detail"));
-    EXPECT_NE(Read(detail + "Notice").find(Life().partners.front()->Name()), std::string::npos);
+    const std::string detail = kRoot + "PartnerInfo/Rim/";
+    ASSERT_TRUE(harness->StepUntil([&] { return driver->CenterOf(detail + "Close").has_value(); }, 60, "the partner detail"));
+    EXPECT_EQ(Read(detail + "PartnerInfoPage/PartnerName"), Life().partners.front()->Name());
     harness->StepSeconds(0.3f);
-    ASSERT_TRUE(driver->Click(detail + "Options/Option0")) << driver->LastFailure();
-    harness->StepSeconds(0.3f);
+    ASSERT_TRUE(driver->Click(detail + "Close")) << driver->LastFailure();
+    harness->StepSeconds(0.5f);
     EXPECT_NE(UI().Get<PlayerInfoPanel>(), nullptr);
     EXPECT_FLOAT_EQ(Life().curTravelDistance, walked);
 

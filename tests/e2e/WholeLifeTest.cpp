@@ -57,7 +57,7 @@ const std::string kBuddha = kRoot + "BuddhaPanel/";
 const std::string kChronicle = kRoot + "EndInfoPanel/";
 
 // The stand-ins of forms that come later, which a life can meet: their first outcome is taken.
-const char* const kStandIns[] = {"GiveName", "PartnerUpgrade", "PartnerInfo", "Apprentice", "Workshop", "Bag", "Setting"};
+const char* const kStandIns[] = {"GiveName", "PartnerUpgrade", "Apprentice", "Workshop", "Bag", "Setting"};
 
 // What a sound run may log as a warning or an error (each line starts so), as the README lists it.
 const char* const kDocumentedComplaints[] = {
@@ -217,6 +217,12 @@ protected:
                 break;
             }
             if (standIn) continue;
+            // A partner's detail, opened by a tap that met a figure, is closed again.
+            if (Shown(kRoot + "PartnerInfo/Rim/Close")) {
+                harness->StepSeconds(0.3f);
+                Tap(kRoot + "PartnerInfo/Rim/Close");
+                continue;
+            }
             if (Shown(kFight + "EndTipPart")) {
                 Tap(kFight + "EndTipPart");
                 continue;
