@@ -34,9 +34,11 @@
 #include "journey/BuddhaPanel.h"
 #include "journey/EndInfoPanel.h"
 #include "journey/EndPartPanel.h"
+#include "journey/GiveNamePanel.h"
 #include "journey/JourneyStandIns.h"
 #include "journey/MainPanel.h"
 #include "journey/NodeStandIns.h"
+#include "journey/PartnerUpgradeInfo.h"
 #include "journey/PlayerInfoPanel.h"
 #include "journey/StageSumPanel.h"
 #include "journey/TravelPanel.h"
@@ -97,10 +99,11 @@ void ForEachGamePanel(Visit&& visit)
     // The journey's settings and bag come later; until then stand-ins answer to their names.
     visit.template operator()<SettingStandInPanel>("SettingPanel");
     visit.template operator()<BagStandInPanel>("BagPanel");
-    // The naming of a partner who joined and the partner sheet come later too.
-    visit.template operator()<GiveNameStandInPanel>("GiveNamePanel");
+    // The naming of a partner who joined and the popup of a partner's new stage.
+    visit.template operator()<GiveNamePanel>("GiveNamePanel");
+    visit.template operator()<PartnerUpgradeInfo>("PartnerUpgradeInfo");
+    // The partner sheet comes later.
     visit.template operator()<PartnerInfoStandInPanel>("PartnerInfo");
-    visit.template operator()<PartnerUpgradeStandInPanel>("PartnerUpgradeInfo");
     // The other forms that event nodes open come later: story challenges, mini-games, town forms.
     visit.template operator()<ApprenticeStandInPanel>("ApprenticePanel");
     visit.template operator()<WorkshopStandInPanel>("WorkshopPanel");

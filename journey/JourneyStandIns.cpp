@@ -117,31 +117,6 @@ void BagStandInPanel::CloseSelf()
     Close<BagStandInPanel>();
 }
 
-OutcomePara GiveNameStandInPanel::ParaFor(const std::any& userData) const
-{
-    const auto* given = std::any_cast<Logic::GiveNamePara>(&userData);
-    std::shared_ptr<Logic::PartnerLogic> partner = given != nullptr ? given->CurPartner : nullptr;
-    std::function<void()> extra = given != nullptr ? given->ExtraAction : nullptr;
-    const std::string name = partner ? partner->Name() : std::string();
-    return OneOutcome("取名", "新的徒弟：" + name + "\n为徒弟取名将在之后的版本中加入。", "就叫这个名字", [partner, extra] {
-        Logic::LogicContext::Send("MainPanelRefreshName", partner);
-        if (extra) extra();
-    });
-}
-
-std::optional<std::string> GiveNameStandInPanel::PayloadFault(const std::any& userData) const
-{
-    const auto* given = std::any_cast<Logic::GiveNamePara>(&userData);
-    if (given == nullptr) return std::string("GiveNamePanel: opened without a GiveNamePara; it closes");
-    if (!given->CurPartner) return std::string("GiveNamePanel: opened without a partner to name; it closes");
-    return std::nullopt;
-}
-
-void GiveNameStandInPanel::CloseSelf()
-{
-    Close<GiveNameStandInPanel>();
-}
-
 OutcomePara PartnerInfoStandInPanel::ParaFor(const std::any& userData) const
 {
     const auto* given = std::any_cast<Logic::PartnerInfoPara>(&userData);
@@ -160,27 +135,6 @@ std::optional<std::string> PartnerInfoStandInPanel::PayloadFault(const std::any&
 void PartnerInfoStandInPanel::CloseSelf()
 {
     Close<PartnerInfoStandInPanel>();
-}
-
-OutcomePara PartnerUpgradeStandInPanel::ParaFor(const std::any& userData) const
-{
-    const auto* given = std::any_cast<Logic::UpgradePara>(&userData);
-    const std::string name = given != nullptr && given->CurPartner ? given->CurPartner->Name() : std::string();
-    const std::string info = given != nullptr ? given->Info : std::string();
-    std::function<void()> finish = given != nullptr ? given->FinishAc : nullptr;
-    return OneOutcome("徒弟精进", name + "\n" + info + "\n精进的画面将在之后的版本中加入。", "继续", finish);
-}
-
-std::optional<std::string> PartnerUpgradeStandInPanel::PayloadFault(const std::any& userData) const
-{
-    if (std::any_cast<Logic::UpgradePara>(&userData) == nullptr)
-        return std::string("PartnerUpgradeInfo: opened without an UpgradePara; it closes");
-    return std::nullopt;
-}
-
-void PartnerUpgradeStandInPanel::CloseSelf()
-{
-    Close<PartnerUpgradeStandInPanel>();
 }
 
 } // namespace Halvek
