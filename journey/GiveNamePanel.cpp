@@ -150,6 +150,11 @@ void GiveNamePanel::OnUpdate()
     }
 }
 
+bool GiveNamePanel::IsShowing() const
+{
+    return m_GiveNamePanelAnimator != nullptr && m_GiveNamePanelAnimator->CurrentState() == kShow;
+}
+
 void GiveNamePanel::OnShowStonePartMsg(const std::any&)
 {
     if (_open) ShowStonePart(_openSerial).BindTo(Engine::Ref<Engine::Object>(Lifetime())).Forget();

@@ -47,7 +47,9 @@ public:
     const std::vector<UI::NameStone*>& NameStones() const { return _nameStones; }
     UI::MoveStoneAni* StoneRow() const { return m_RollNamePartMoveStoneAni; }
     const std::shared_ptr<Logic::PartnerLogic>& CurPartner() const { return curPartner; }
-    // The full name and the base name of the stone chosen at this opening; empty before a choice.
+    // The opening timeline still plays (the stones are yet to be shown or shuffled).
+    bool IsShowing() const;
+    // The full name chosen at this opening; empty before a choice.
     const std::string& ChosenName() const { return _curChosenName; }
 
 private:

@@ -94,7 +94,7 @@ partners = [
     partner(13, "白鹤", "悟", "鹤", "High", True, fa(55, 10, 1, 14, 10), "云端落下的白鹤，通晓几句经文。",
             mend=[{"Id": 1, "MendicityResult": "SuperSuccess"}]),
     partner(70, "小沙弥", "悟", "净", "Person", True, fa(50, 6, 2, 9), "半路拜师的小沙弥，愿随师父西行。",
-            special=["悟净", "悟明", "悟心", "悟尘"]),
+            special=["明", "心", "尘"]),
     partner(41, "石猴精", "", "石猴精", "Primary", False, fa(60, 8, 2, 11), "山洞里结伙的石猴，专挑落单的行人。"),
     partner(101, "山魈", "", "山魈", "Primary", False, fa(40, 6, 0, 8), "盘踞山道的山魈。"),
     partner(102, "狼妖", "", "狼妖", "Primary", False, fa(55, 8, 2, 10), "成群出没的灰狼精。"),

@@ -368,6 +368,8 @@ TEST_F(ChatterTest, TheFirstAreasGateEventGainsAPartnerThroughTheNamingForm)
     const std::any bag = channel.paras[static_cast<std::size_t>(
         std::find(channel.opened.begin(), channel.opened.end(), "GiveNamePanel") - channel.opened.begin())];
     ASSERT_NE(std::any_cast<Logic::GiveNamePara>(&bag), nullptr);
+    // The event here runs beside a walking leg, whose chatter would soon cover the form.
+    UI().Close<DialogPanel>();
     ASSERT_NE(OpenPanel<GiveNamePanel>(bag), nullptr);
     ASSERT_TRUE(NameFromAStone(*harness, *driver, 0));
     ASSERT_TRUE(harness->StepUntil([] { return Event::EventTree::currentEvent == nullptr; }, 60 * 10, "the event to end"));

@@ -2,9 +2,11 @@
 
 #include "engine/testing/Harness.h"
 #include "engine/testing/UiDriver.h"
+
 #include "framework/core/CoreHotFix.h"
 #include "framework/ui/UIComponent.h"
 #include "journey/GiveNamePanel.h"
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -22,12 +24,12 @@ inline GiveNamePanel* OpenNaming()
     return ui != nullptr ? ui->Get<GiveNamePanel>() : nullptr;
 }
 
-// The stones offered once the shuffle has settled; empty when the form is not open.
+// The stones offered once the form's timeline has shown and shuffled them; empty when it is not open.
 inline std::vector<UI::NameStone*> OfferedStones()
 {
     std::vector<UI::NameStone*> offered;
     GiveNamePanel* form = OpenNaming();
-    if (form == nullptr || form->StoneRow() == nullptr || form->StoneRow()->IsShuffling()) return offered;
+    if (form == nullptr || form->StoneRow() == nullptr || form->StoneRow()->IsShuffling() || form->IsShowing()) return offered;
     for (UI::NameStone* stone : form->NameStones())
         if (stone->IsClickable()) offered.push_back(stone);
     return offered;
@@ -45,7 +47,10 @@ inline bool NameFromAStone(Engine::Testing::Harness& harness, Engine::Testing::U
     std::string stone;
     for (std::size_t i = 0; i < all.size(); ++i)
         if (all[i] == offered[static_cast<std::size_t>(index)]) stone = kNamingStoneNames[i];
-    if (!driver.Click(kNamingStones + stone)) return false;
+    if (!driver.Click(kNamingStones + stone)) {
+        ADD_FAILURE() << driver.LastFailure();
+        return false;
+    }
     if (!harness.StepUntil([&] { return driver.CenterOf(kNamingConfirm).has_value(); }, 60 * 3, "the confirm button"))
         return false;
     if (!driver.Click(kNamingConfirm)) return false;
