@@ -6,6 +6,7 @@
 #include "data/mgr/ConfigDataMgr.h"
 #include "data/ui/TipParas.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Image.h"
 #include "journey/GiveNamePanel.h"
 
 #include <algorithm>
@@ -113,6 +114,8 @@ TEST_F(GiveNamePanelTest, TheFormShowsThePartnerAndOffersTheDestinedNameBesideTw
     EXPECT_EQ(Text(kNameInfo), partner->Name());
     EXPECT_EQ(Text(kTypeInfo), Logic::PartnerLogic::GetMonsterTypeName(partner->MonsterType()));
     ASSERT_TRUE(Settled());
+    const auto* bkg = OpenNaming()->SceneObject()->Find("Bkg")->GetComponent<Engine::Image>();
+    EXPECT_FLOAT_EQ(bkg->GetColor().a, GiveNamePanel::kBkgAlpha) << "the background dims the screen under the form";
     std::vector<std::string> names = OfferedNames();
     std::sort(names.begin(), names.end());
     ASSERT_EQ(names.size(), 3u);

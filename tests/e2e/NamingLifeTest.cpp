@@ -42,6 +42,7 @@ TEST_F(NamingLife, TheFirstPartnerIsNamedFromAStoneAndItsLevelUpPopupLetsTheRoad
     const std::shared_ptr<Logic::PartnerLogic> partner = Life().partners.back();
     const UI::NameStone* first = Testing::OfferedStones().front();
     const std::string chosen = first->GetCurName();
+    harness->StepSeconds(1.f);
     driver->Screenshot(Artifact("naming-stones.png"));
     ASSERT_TRUE(Testing::NameFromAStone(*harness, *driver, 0));
     EXPECT_EQ(partner->Name(), chosen);
