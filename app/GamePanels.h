@@ -34,10 +34,12 @@
 #include "journey/BuddhaPanel.h"
 #include "journey/EndInfoPanel.h"
 #include "journey/EndPartPanel.h"
+#include "journey/GiveNamePanel.h"
 #include "journey/JourneyStandIns.h"
 #include "journey/MainPanel.h"
 #include "journey/NodeStandIns.h"
 #include "journey/PartnerInfo.h"
+#include "journey/PartnerUpgradeInfo.h"
 #include "journey/PlayerInfoPanel.h"
 #include "journey/StageSumPanel.h"
 #include "journey/TravelPanel.h"
@@ -98,11 +100,11 @@ void ForEachGamePanel(Visit&& visit)
     // The journey's settings and bag come later; until then stand-ins answer to their names.
     visit.template operator()<SettingStandInPanel>("SettingPanel");
     visit.template operator()<BagStandInPanel>("BagPanel");
-    // The naming of a partner who joined comes later too.
-    visit.template operator()<GiveNameStandInPanel>("GiveNamePanel");
-    // The partner detail, from the party figures and the character sheet.
+    // The partner detail, from the party figures and the character sheet; the naming of a partner who
+    // joined and the popup of a partner's new stage.
     visit.template operator()<PartnerInfo>("PartnerInfo");
-    visit.template operator()<PartnerUpgradeStandInPanel>("PartnerUpgradeInfo");
+    visit.template operator()<GiveNamePanel>("GiveNamePanel");
+    visit.template operator()<PartnerUpgradeInfo>("PartnerUpgradeInfo");
     // The other forms that event nodes open come later: story challenges, mini-games, town forms.
     visit.template operator()<ApprenticeStandInPanel>("ApprenticePanel");
     visit.template operator()<WorkshopStandInPanel>("WorkshopPanel");

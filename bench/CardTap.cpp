@@ -71,7 +71,7 @@ const std::string kGuideMask = kRoot + "GuidePanel/GuideMask";
 const std::string kConfirmButton = kRoot + "ConfirmPanel/Rim/Options/Confirm";
 
 // The stand-ins of forms that come later, which a life can meet: their first outcome is taken.
-const char* const kStandIns[] = {"GiveName", "PartnerUpgrade", "Apprentice", "Workshop", "Bag", "Setting"};
+const char* const kStandIns[] = {"Apprentice", "Workshop", "Bag", "Setting"};
 
 // A UDP port on loopback that nothing listens on: the network clock asks it and gets no answer.
 int ClosedUdpPort()
@@ -211,6 +211,17 @@ private:
         if (Shown(kAreaTip)) {
             Harness().StepSeconds(1.5f);
             Tap(kAreaTip);
+            return;
+        }
+        // The naming: the first stone offered, then its confirm. The level-up popup: tapped until it closes.
+        if (Shown(kRoot + "GiveNamePanel")) {
+            if (!Tap(kRoot + "GiveNamePanel/Bkg/InfoPart/Confirm"))
+                for (const char* stone : {"FirstStone", "SecondStone", "ThirdStone"})
+                    if (Tap(kRoot + "GiveNamePanel/Bkg/InfoPart/RollNamePart/" + stone)) break;
+            return;
+        }
+        if (Shown(kRoot + "PartnerUpgradeInfo")) {
+            Tap(kRoot + "PartnerUpgradeInfo/Bkg");
             return;
         }
         for (const char* name : kStandIns) {

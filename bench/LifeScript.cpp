@@ -65,8 +65,8 @@ const std::string kChronicle = kRoot + "EndInfoPanel/";
 const std::string kConfirmButton = kRoot + "ConfirmPanel/Rim/Options/Confirm";
 
 // The stand-ins of forms that come later, which a life can meet: their first outcome is taken.
-const char* const kStandIns[] = {"GiveName", "PartnerUpgrade", "PartnerInfo", "Escape", "StoneFall",  "Apprentice", "Plank",
-                                 "Footlog",  "HitDragon",      "Workshop",    "Bag",    "PlayerInfo", "Setting"};
+const char* const kStandIns[] = {"PartnerInfo", "Escape",   "StoneFall", "Apprentice", "Plank",  "Footlog",
+                                 "HitDragon",   "Workshop", "Bag",       "PlayerInfo", "Setting"};
 
 // The shipped game on a headless screen, played by taps, every step written down.
 class LifeWriter {
@@ -237,6 +237,17 @@ private:
         if (Shown(kAreaTip)) {
             Seconds(1.5f);
             Tap(kAreaTip);
+            return;
+        }
+        // The naming: the first stone offered, then its confirm. The level-up popup: tapped until it closes.
+        if (Shown(kRoot + "GiveNamePanel")) {
+            if (!Tap(kRoot + "GiveNamePanel/Bkg/InfoPart/Confirm"))
+                for (const char* stone : {"FirstStone", "SecondStone", "ThirdStone"})
+                    if (Tap(kRoot + "GiveNamePanel/Bkg/InfoPart/RollNamePart/" + stone)) break;
+            return;
+        }
+        if (Shown(kRoot + "PartnerUpgradeInfo")) {
+            Tap(kRoot + "PartnerUpgradeInfo/Bkg");
             return;
         }
         for (const char* name : kStandIns) {

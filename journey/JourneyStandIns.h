@@ -76,22 +76,4 @@ protected:
     void CloseSelf() override;
 };
 
-// "GiveNamePanel", the naming of a partner who joined (bag: `Logic::GiveNamePara`): keeps the name the
-// partner came with; closing sends "MainPanelRefreshName" with the partner, then runs the bag's action.
-class GiveNameStandInPanel final : public OutcomeStandInPanel {
-protected:
-    OutcomePara ParaFor(const std::any& userData) const override;
-    std::optional<std::string> PayloadFault(const std::any& userData) const override;
-    void CloseSelf() override;
-};
-
-// "PartnerUpgradeInfo", a partner's new level stage and skill (bag: `Logic::UpgradePara`): shows the
-// text; closing runs the bag's finish action, which lets the paused leg walk on.
-class PartnerUpgradeStandInPanel final : public OutcomeStandInPanel {
-protected:
-    OutcomePara ParaFor(const std::any& userData) const override;
-    std::optional<std::string> PayloadFault(const std::any& userData) const override;
-    void CloseSelf() override;
-};
-
 } // namespace Halvek

@@ -94,7 +94,7 @@ partners = [
     partner(13, "白鹤", "悟", "鹤", "High", True, fa(55, 10, 1, 14, 10), "云端落下的白鹤，通晓几句经文。",
             mend=[{"Id": 1, "MendicityResult": "SuperSuccess"}]),
     partner(70, "小沙弥", "悟", "净", "Person", True, fa(50, 6, 2, 9), "半路拜师的小沙弥，愿随师父西行。",
-            special=["悟净", "悟明", "悟心", "悟尘"]),
+            special=["明", "心", "尘"]),
     partner(41, "石猴精", "", "石猴精", "Primary", False, fa(60, 8, 2, 11), "山洞里结伙的石猴，专挑落单的行人。"),
     partner(101, "山魈", "", "山魈", "Primary", False, fa(40, 6, 0, 8), "盘踞山道的山魈。"),
     partner(102, "狼妖", "", "狼妖", "Primary", False, fa(55, 8, 2, 10), "成群出没的灰狼精。"),
@@ -122,6 +122,19 @@ def later_partner_stories(records):
 
 
 later_partner_stories(partners)
+
+
+def naming_records(records):
+    # The base names a naming offers beside a partner's destined one: at least two for each partner who
+    # can join, none of them the destined name.
+    offered = {1: ["灵", "岩", "猿"], 5: ["风", "驹", "川"], 9: ["泽", "潜", "涟"], 13: ["云", "羽", "清"]}
+    for r in records:
+        if r["Id"] in offered and not r.get("SpecialName"):
+            r["SpecialName"] = offered[r["Id"]]
+    return records
+
+
+partners = naming_records(partners)
 
 lv_names = lambda words: [{"MinLv": lv, "Name": w} for lv, w in zip([1, 4, 7, 10, 13], words)]
 write("PartnerConfig", {
@@ -379,6 +392,13 @@ levels = lambda first, step: [{"Level": l, "Value": first + step * (l - 1)} for 
 leveled = lambda effect, x, y=None, **fields: dict(
     {"$type": "ConditionEffectData", "EffectType": effect, "IsInfByLevelValue": True, "Value_X": x},
     **({"Value_Y": y} if y else {}), **fields)
+def partner_bonus_treasures():
+    # A treasure that strengthens every partner who joins while it is worn (the naming applies it).
+    return [roulette(7, "同心结", "徒弟入门时攻击力+{0}", "PurPle", "Battle", "AimTypePartnerFight", "徒弟累计出战50次", 50,
+                     [leveled("AddAllPartnerAttr", levels(2, 1), Value_W="None", Value_ZF="Atk", Value=2)],
+                     Value_W="None", Icon="Sprites/Roulette_2", CurIcon="Sprites/Roulette_2")]
+
+
 # The first treasure (id 17) is every new wheel's; the others are won by their conditions. Each kind and
 # the qualities White to Red are there.
 write("RouletteConfig", {"$class": "RouletteConfig", "BaseItemList": [
@@ -397,7 +417,7 @@ write("RouletteConfig", {"$class": "RouletteConfig", "BaseItemList": [
     roulette(5, "姻缘红线", "每一世启程时缘+{0}", "Blue", "Event", "PlayCount", "累计轮回3世", 3,
              [leveled("Attribute", levels(2, 1), AttrType="Luck")]),
     roulette(6, "金刚护甲", "每一世启程时护盾+{0}", "Red", "Battle", "DieSomeTime", "累计身死5次", 5,
-             [leveled("FightAttribute", levels(1, 1), FightAttrType="Defence", Value=1)])]})
+             [leveled("FightAttribute", levels(1, 1), FightAttrType="Defence", Value=1)])] + partner_bonus_treasures()})
 def collection_achievements():
     """Achievements the first life of the default story reaches: an apprentice taken gives the first
     title, which the collection manual can then put on for the next life."""

@@ -183,8 +183,8 @@ TEST_F(TreasureTabTest, OwnedCardsComeFirstInReverseOrderAndTheFiltersPickByKind
     Own(2); // Battle
     Own(5); // Event
     ASSERT_NE(OpenTab(), nullptr);
-    // Configuration order 17, 1, 2, 3, 4, 5, 6; owned 17, 2, 5.
-    EXPECT_EQ(ShownCardIds(), (std::vector<int>{5, 2, 17, 1, 3, 4, 6}));
+    // Configuration order 17, 1, 2, 3, 4, 5, 6, 7; owned 17, 2, 5.
+    EXPECT_EQ(ShownCardIds(), (std::vector<int>{5, 2, 17, 1, 3, 4, 6, 7}));
     EXPECT_EQ(Tab()->FirstSlotSoulEquipUI()->CurEquip()->Id(), 5);
 
     struct Case {
@@ -193,9 +193,9 @@ TEST_F(TreasureTabTest, OwnedCardsComeFirstInReverseOrderAndTheFiltersPickByKind
         std::vector<int> shown;
     };
     const Case cases[] = {
-        {"AllToggle", false, {5, 2, 17, 1, 3, 4, 6}},
+        {"AllToggle", false, {5, 2, 17, 1, 3, 4, 6, 7}},
         {"AllToggle", true, {5, 2, 17}},
-        {"FightToggle", false, {2, 4, 6}},
+        {"FightToggle", false, {2, 4, 6, 7}},
         {"FightToggle", true, {2}},
         {"EventToggle", false, {5, 3}},
         {"EventToggle", true, {5}},
@@ -221,7 +221,7 @@ TEST_F(TreasureTabTest, OwnedCardsComeFirstInReverseOrderAndTheFiltersPickByKind
     ASSERT_TRUE(Tap(kFilters + "FightToggle"));
     ASSERT_EQ(ShownCardIds(), (std::vector<int>{2}));
     ASSERT_TRUE(Tap(kTab + "EquipPart/Rim/UnlockToggle"));
-    EXPECT_EQ(ShownCardIds(), (std::vector<int>{2, 4, 6}));
+    EXPECT_EQ(ShownCardIds(), (std::vector<int>{2, 4, 6, 7}));
 }
 
 TEST_F(TreasureTabTest, TheSlotsRingTheWheelClockwiseAndOnlyTheFirstThreeAreOpen)

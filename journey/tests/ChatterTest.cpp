@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "events/graph/EventTree.h"
 #include "events/ui/DialogPanel.h"
+#include "journey/tests/NamingSteps.h"
 
 #include <nlohmann/json.hpp>
 
@@ -25,7 +26,6 @@ namespace Halvek::Testing {
 
 namespace {
 
-constexpr const char* kGiveName = "GiveNameStandInPanel(OutcomeStandInPanel)";
 constexpr const char* kPartnerInfo = "PartnerInfo";
 
 // The journey on the default content with the dialogue panel open, as the hub leaves it, and partner
@@ -309,49 +309,6 @@ TEST_F(ChatterTest, TravelWordsAndTheFirstPartnersTestWordComeFromAPartnerFigure
     EXPECT_FALSE(panel->JudgeSomeoneTalking());
 }
 
-TEST_F(ChatterTest, TheNamingStandInKeepsTheNameSendsTheRefreshAndRunsItsActionOnce)
-{
-    Logic::PartnerLogic& partner = Join(5);
-    std::shared_ptr<Logic::PartnerLogic> shared = Player().partners.back();
-    int ran = 0;
-    bool closedFirst = false;
-    ASSERT_NE(OpenPanel<GiveNameStandInPanel>(Logic::GiveNamePara{shared,
-                                                                  [&] {
-        ++ran;
-        closedFirst = !StandInShown(kGiveName) && channel.Sent("MainPanelRefreshName");
-                                                                  }}),
-              nullptr);
-    StepSeconds(0.3f);
-    EXPECT_NE(Text(std::string(kGiveName) + "/Rim/Notice").find(partner.Name()), std::string::npos);
-    EXPECT_EQ(Text(std::string(kGiveName) + "/Rim/Options/Option0/Text"), "就叫这个名字");
-    ASSERT_TRUE(Tap(std::string(kGiveName) + "/Rim/Options/Option0"));
-    Tap(std::string(kGiveName) + "/Rim/Options/Option0");
-    Step(2);
-    EXPECT_EQ(ran, 1);
-    EXPECT_TRUE(closedFirst) << "the panel closes, then the refresh goes out, then the action runs";
-    EXPECT_FALSE(StandInShown(kGiveName));
-}
-
-// A level-up pauses the leg until its popup closes: the stand-in must hand the finish back, or the road
-// stands still for good.
-TEST_F(ChatterTest, TheLevelUpStandInShowsTheNewSkillAndItsCloseLetsTheLegWalkOn)
-{
-    constexpr const char* kUpgrade = "PartnerUpgradeStandInPanel(OutcomeStandInPanel)";
-    Logic::PartnerLogic& partner = Join(5);
-    int ran = 0;
-    ASSERT_NE(
-        OpenPanel<PartnerUpgradeStandInPanel>(Logic::UpgradePara{Player().partners.back(), [&] { ++ran; }, "提升至第二阶段"}),
-        nullptr);
-    StepSeconds(0.3f);
-    const std::string notice = Text(std::string(kUpgrade) + "/Rim/Notice");
-    EXPECT_NE(notice.find(partner.Name()), std::string::npos) << notice;
-    EXPECT_NE(notice.find("提升至第二阶段"), std::string::npos) << notice;
-    ASSERT_TRUE(Tap(std::string(kUpgrade) + "/Rim/Options/Option0"));
-    Step(2);
-    EXPECT_EQ(ran, 1);
-    EXPECT_FALSE(StandInShown(kUpgrade));
-}
-
 TEST_F(ChatterTest, TheStandInsShowTheCharacterAndAWrongBagClosesThemRunningNothing)
 {
     Logic::PartnerLogic& partner = Join(1);
@@ -379,12 +336,12 @@ TEST_F(ChatterTest, TheStandInsShowTheCharacterAndAWrongBagClosesThemRunningNoth
         Engine::LogCapture log;
         const std::size_t sent = channel.sent.size();
         if (c.giveName) {
-            UI().Open<GiveNameStandInPanel>(Corvale::Framework::Runtime::HotFix::UI::OpenMode::Cover, c.bag);
+            UI().Open<GiveNamePanel>(Corvale::Framework::Runtime::HotFix::UI::OpenMode::Cover, c.bag);
         } else {
             UI().Open<PartnerInfo>(Corvale::Framework::Runtime::HotFix::UI::OpenMode::Cover, c.bag);
         }
         StepSeconds(0.3f);
-        if (c.giveName) EXPECT_FALSE(StandInShown(kGiveName));
+        if (c.giveName) EXPECT_EQ(UI().Get<GiveNamePanel>(), nullptr);
         else EXPECT_EQ(UI().Get<PartnerInfo>(), nullptr);
         EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, c.giveName ? "GiveNamePanel" : "PartnerInfo"));
         EXPECT_EQ(channel.sent.size(), sent);
@@ -393,8 +350,8 @@ TEST_F(ChatterTest, TheStandInsShowTheCharacterAndAWrongBagClosesThemRunningNoth
 }
 
 // The shipped story: the gate of the first area ends with the little novice joining, named through the
-// naming stand-in.
-TEST_F(ChatterTest, TheFirstAreasGateEventGainsAPartnerThroughTheNamingStandIn)
+// naming form.
+TEST_F(ChatterTest, TheFirstAreasGateEventGainsAPartnerThroughTheNamingForm)
 {
     MainPanel* panel = OpenWalking();
     ASSERT_NE(panel, nullptr);
@@ -413,9 +370,10 @@ TEST_F(ChatterTest, TheFirstAreasGateEventGainsAPartnerThroughTheNamingStandIn)
     const std::any bag = channel.paras[static_cast<std::size_t>(
         std::find(channel.opened.begin(), channel.opened.end(), "GiveNamePanel") - channel.opened.begin())];
     ASSERT_NE(std::any_cast<Logic::GiveNamePara>(&bag), nullptr);
-    ASSERT_NE(OpenPanel<GiveNameStandInPanel>(bag), nullptr);
-    StepSeconds(0.3f);
-    ASSERT_TRUE(Tap(std::string(kGiveName) + "/Rim/Options/Option0"));
+    // The event here runs beside a walking leg, whose chatter would soon cover the form.
+    UI().Close<DialogPanel>();
+    ASSERT_NE(OpenPanel<GiveNamePanel>(bag), nullptr);
+    ASSERT_TRUE(NameFromAStone(*harness, *driver, 0));
     ASSERT_TRUE(harness->StepUntil([] { return Event::EventTree::currentEvent == nullptr; }, 60 * 10, "the event to end"));
     EXPECT_TRUE(channel.Sent("MainPanelRefreshName"));
     EXPECT_EQ(Player().partners.size(), 1u);

@@ -103,6 +103,7 @@ protected:
                 driver->Click(kStoryTip);
                 continue;
             }
+            if (TapNamingOrUpgrade()) continue;
             if (Engine::GameObject* standIn = OpenStandIn()) {
                 harness->StepSeconds(0.3f);
                 driver->Click(kRoot + standIn->Name() + "/Rim/Options/Option0");
@@ -130,6 +131,20 @@ protected:
                 driver->Click(kCardsView + "InfoUI");
         }
         return done();
+    }
+    // The naming takes the first stone offered, then its confirm; the level-up popup is tapped until it
+    // closes. True while either is open.
+    bool TapNamingOrUpgrade()
+    {
+        if (driver->CenterOf(kRoot + "GiveNamePanel")) {
+            if (!driver->Click(kRoot + "GiveNamePanel/Bkg/InfoPart/Confirm"))
+                for (const char* stone : {"FirstStone", "SecondStone", "ThirdStone"})
+                    if (driver->Click(kRoot + "GiveNamePanel/Bkg/InfoPart/RollNamePart/" + stone)) break;
+            return true;
+        }
+        if (!driver->CenterOf(kRoot + "PartnerUpgradeInfo")) return false;
+        driver->Click(kRoot + "PartnerUpgradeInfo/Bkg");
+        return true;
     }
     // A stand-in of a form that an event node opened, when one is open.
     Engine::GameObject* OpenStandIn()

@@ -57,7 +57,7 @@ const std::string kBuddha = kRoot + "BuddhaPanel/";
 const std::string kChronicle = kRoot + "EndInfoPanel/";
 
 // The stand-ins of forms that come later, which a life can meet: their first outcome is taken.
-const char* const kStandIns[] = {"GiveName", "PartnerUpgrade", "Apprentice", "Workshop", "Bag", "Setting"};
+const char* const kStandIns[] = {"Apprentice", "Workshop", "Bag", "Setting"};
 
 // What a sound run may log as a warning or an error (each line starts so), as the README lists it.
 const char* const kDocumentedComplaints[] = {
@@ -205,6 +205,17 @@ protected:
             if (Shown(kAreaTip)) {
                 harness->StepSeconds(1.5f);
                 Tap(kAreaTip);
+                continue;
+            }
+            // The naming: the first stone offered, then its confirm. The level-up popup: tapped until it closes.
+            if (Shown(kRoot + "GiveNamePanel")) {
+                if (!Tap(kRoot + "GiveNamePanel/Bkg/InfoPart/Confirm"))
+                    for (const char* stone : {"FirstStone", "SecondStone", "ThirdStone"})
+                        if (Tap(kRoot + "GiveNamePanel/Bkg/InfoPart/RollNamePart/" + stone)) break;
+                continue;
+            }
+            if (Shown(kRoot + "PartnerUpgradeInfo")) {
+                Tap(kRoot + "PartnerUpgradeInfo/Bkg");
                 continue;
             }
             bool standIn = false;
