@@ -17,6 +17,12 @@ namespace Halvek::Testing {
 class NodeFormFixture : public StoryFixture {
 protected:
     NodeFormFixture(std::string guid, std::string form) : guid_(std::move(guid)), form_(std::move(form)) {}
+    // Points the fixture at another event and form, for a table of nodes in one test.
+    void Retarget(std::string guid, std::string form)
+    {
+        guid_ = std::move(guid);
+        form_ = std::move(form);
+    }
 
     // The journey screen of a life resumed inside the event, on its first card.
     MainPanel* OpenOnTheEvent()

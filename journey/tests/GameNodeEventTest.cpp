@@ -1,0 +1,60 @@
+// The mini-game nodes of small stories: each opens its game behind a transition, with nothing or as an
+// event game, and continues on the branch of the result the game hands back (0 won, 1 lost).
+
+#include "journey/tests/NodeFormFixture.h"
+
+#include "arcade/SmallGameType.h"
+
+#include <any>
+
+namespace Halvek::Testing {
+namespace {
+
+class GameNodeEventTest : public NodeFormFixture {
+protected:
+    GameNodeEventTest() : NodeFormFixture("", "") {}
+};
+
+} // namespace
+
+TEST_F(GameNodeEventTest, EachGameNodeOpensItsGameAndGoesOnByItsResult)
+{
+    struct Case {
+        const char* guid;
+        const char* form;
+        const char* node; // the node that waits for the game
+        bool eventGame;   // opened with a boxed `EveGame` rather than with nothing
+        const char* won;
+        const char* lost;
+    };
+    const Case cases[] = {
+        {"s-pharmacy", "PharmacyPanel", "maze", false, "found", "lost"},
+        {"s-footlog", "FootlogPanel", "bridge", false, "across", "fell"},
+        {"s-catapult", "PlankPanel", "plank", false, "won", "fled"},
+        {"s-stones", "StoneFallPanel", "fall", false, "safe", "hit"},
+        {"s-hitdragon", "HitDragonPanel", "whack", true, "beaten", "fled"},
+    };
+    for (const Case& c : cases) {
+        Retarget(c.guid, c.form);
+        for (int result : {0, 1}) {
+            SCOPED_TRACE(std::string(c.form) + ", result " + std::to_string(result));
+            ASSERT_NE(OpenOnTheEvent(), nullptr);
+            ASSERT_TRUE(ReachTheForm());
+            EXPECT_EQ(Node(), c.node);
+            if (c.eventGame) {
+                const auto* type = std::any_cast<SmallGameType>(&channel.paras.back());
+                ASSERT_NE(type, nullptr);
+                EXPECT_EQ(*type, SmallGameType::EveGame);
+            } else {
+                EXPECT_FALSE(channel.paras.back().has_value()) << "opened with nothing";
+            }
+            Logic::LogicContext::Send("MainPanelContinueEvent", result);
+            EXPECT_EQ(Node(), result == 0 ? c.won : c.lost);
+            UI().Close<MainPanel>();
+            UI().Release<MainPanel>();
+            Step(2);
+        }
+    }
+}
+
+} // namespace Halvek::Testing
