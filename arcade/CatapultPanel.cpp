@@ -410,20 +410,7 @@ void CatapultPanel::ShowTip(std::function<void()> cb)
         dura = static_cast<float>(n);
         SetText(_tipDuration, n);
             },
-            [this](std::function<void()> done) {
-        if (_timerTip == nullptr) {
-            done();
-            return;
-        }
-        Engine::Tween::Create(_timerTip)
-            .To(&Engine::CanvasGroup::Alpha, &Engine::CanvasGroup::SetAlpha, 0.f, SmallGameFrame::kCountFade)
-            .BindTo(Engine::Ref<Engine::Object>(Lifetime()))
-            .OnComplete([this, done = std::move(done)] {
-                SetActive(_timerTip->GetGameObject(), false);
-                done();
-            });
-        },
-        std::move(cb))
+            SmallGameFrame::FadeTipOut(_timerTip, Lifetime()), std::move(cb))
         .BindTo(Engine::Ref<Engine::Object>(Lifetime()))
         .Forget();
 }

@@ -1,6 +1,9 @@
 #include "arcade/SmallGameFrame.h"
 
 #include "data/logic/LogicContext.h"
+#include "engine/core/GameObject.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
 #include "events/ui/GuidePanel.h"
 #include "events/ui/GuidePara.h"
 #include "framework/core/CoreHotFix.h"
@@ -58,6 +61,23 @@ void SmallGameFrame::StartAfterGuide(UI::GuideType guide, std::function<void()> 
         return;
     }
     ui->Open<GuidePanel>(OpenMode::Cover, UI::GuidePara().SetType(guide).SetFinish(std::move(start)));
+}
+
+std::function<void(std::function<void()>)> SmallGameFrame::FadeTipOut(Engine::CanvasGroup* tip, Engine::Object* lifetime)
+{
+    return [tip, lifetime](std::function<void()> start) {
+        if (tip == nullptr) {
+            start();
+            return;
+        }
+        Engine::Tween::Create(tip)
+            .To(&Engine::CanvasGroup::Alpha, &Engine::CanvasGroup::SetAlpha, 0.f, kCountFade)
+            .BindTo(Engine::Ref<Engine::Object>(lifetime))
+            .OnComplete([tip, start = std::move(start)] {
+                tip->GetGameObject()->SetActive(false);
+                start();
+            });
+    };
 }
 
 Engine::Task<> SmallGameFrame::Countdown(int from, std::function<void(int)> show,

@@ -7,6 +7,11 @@
 #include <any>
 #include <functional>
 
+namespace Engine {
+class CanvasGroup;
+class Object;
+} // namespace Engine
+
 namespace Halvek {
 
 // What every mini-game panel shares, held by the panel: the game type of the current opening, the
@@ -52,6 +57,9 @@ public:
     Engine::Task<> Countdown(int from, std::function<void(int)> show, std::function<void(std::function<void()>)> fadeOut,
                              std::function<void()> start);
     bool IsCounting() const { return count_ > 0; }
+    // The countdown's usual fade: `tip` fades out over kCountFade, is switched off and the game starts;
+    // no tip starts it at once. The fade lives no longer than `lifetime`.
+    static std::function<void(std::function<void()>)> FadeTipOut(Engine::CanvasGroup* tip, Engine::Object* lifetime);
 
     // The branch an event game hands back: 0 for success, 1 for failure.
     static int Result(bool isSuc) { return isSuc ? 0 : 1; }
