@@ -296,18 +296,7 @@ void CatapultPanel::ResetCatapultPara()
 void CatapultPanel::SetHpInfo()
 {
     SetText(_hpInfo, std::to_string(_curHp) + "/" + std::to_string(kFullHp));
-    if (_hp) {
-        Engine::Tween::Kill(_hp);
-        Engine::Tween::Create(_hp)
-            .To(&Engine::Image::FillAmount, &Engine::Image::SetFillAmount, static_cast<float>(_curHp) / kFullHp, kHpFillTween)
-            .BindTo(Engine::Ref<Engine::Object>(Lifetime()));
-    }
-    const int band = ChainBand::Of(_curHp, kFullHp);
-    if (band < 0) return;
-    if (band == 0 || band != curSuoLianAniIndex) {
-        curSuoLianAniIndex = band;
-        if (_chainAni) _chainAni->Play(ChainBand::StateName(band));
-    }
+    ChainBand::Show(_curHp, kFullHp, _hp, _chainAni, curSuoLianAniIndex, Lifetime());
 }
 
 void CatapultPanel::RefreshAtkInfo()

@@ -76,7 +76,6 @@ class CatapultPanel final : public Varnholt::UIFormRoot {
 public:
     static constexpr int kFullHp = 20;
     static constexpr int kCountFrom = 3;
-    static constexpr float kHpFillTween = 0.15f;
     static constexpr float kIconFade = 0.2f;
     static constexpr float kTipRise = 600.f;
     static constexpr float kTipHold = 1.f;

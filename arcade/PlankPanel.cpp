@@ -72,6 +72,22 @@ const char* ChainBand::StateName(int band)
     }
 }
 
+void ChainBand::Show(int hp, int fullHp, Engine::Image* fill, Engine::Animator* chains, int& played, Engine::Object* lifetime)
+{
+    if (fill) {
+        Engine::Tween::Kill(fill);
+        Engine::Tween::Create(fill)
+            .To(&Engine::Image::FillAmount, &Engine::Image::SetFillAmount, static_cast<float>(hp) / fullHp, kFillTween)
+            .BindTo(Engine::Ref<Engine::Object>(lifetime));
+    }
+    const int band = Of(hp, fullHp);
+    if (band < 0) return;
+    if (band == 0 || band != played) {
+        played = band;
+        if (chains) chains->Play(StateName(band));
+    }
+}
+
 // --- panel -------------------------------------------------------------------------------------------
 
 PlankPanel::~PlankPanel() = default;
@@ -204,18 +220,7 @@ void PlankPanel::RefreshAllBarrierPos()
 void PlankPanel::SetHpInfo()
 {
     SetText(_hpInfo, std::to_string(_curHp) + "/" + std::to_string(kFullHp));
-    if (_hp) {
-        Engine::Tween::Kill(_hp);
-        Engine::Tween::Create(_hp)
-            .To(&Engine::Image::FillAmount, &Engine::Image::SetFillAmount, static_cast<float>(_curHp) / kFullHp, kHpFillTween)
-            .BindTo(Engine::Ref<Engine::Object>(Lifetime()));
-    }
-    const int band = ChainBand::Of(_curHp, kFullHp);
-    if (band < 0) return;
-    if (band == 0 || band != curSuoLianAniIndex) {
-        curSuoLianAniIndex = band;
-        if (_chainAni) _chainAni->Play(ChainBand::StateName(band));
-    }
+    ChainBand::Show(_curHp, kFullHp, _hp, _chainAni, curSuoLianAniIndex, Lifetime());
 }
 
 void PlankPanel::ShowTip(std::function<void()> cb)

@@ -41,8 +41,12 @@ struct PlankRules {
 // ("SuoLian00" to "SuoLian03"); -1 at full health. Band 0 plays at every call in it, the others only when
 // the band changes.
 struct ChainBand {
+    static constexpr float kFillTween = 0.15f;
     static int Of(int hp, int fullHp);
     static const char* StateName(int band);
+    // The monster's bar at `hp`: the fill tweened to it (living no longer than `lifetime`), and the chains'
+    // state played when its band is the first or changed; `played` is the band last played.
+    static void Show(int hp, int fullHp, Engine::Image* fill, Engine::Animator* chains, int& played, Engine::Object* lifetime);
 };
 
 // The paddle (template "PlankPanel"): a paddle slid by a held pointer, a ball held between speeds 5
@@ -55,7 +59,6 @@ public:
     static constexpr int kStrike = 2;
     static constexpr float kGameSeconds = 60.f;
     static constexpr int kCountFrom = 3;
-    static constexpr float kHpFillTween = 0.15f;
     static constexpr int kScreenWidth = 1080;
     static constexpr int kScreenHeight = 1920;
     static constexpr const char* kMonsterHurtKey = "PlankPanelMonsterHurt";
