@@ -12,6 +12,7 @@
 // and the clock is fixed, so every run taps the same cards.
 
 #include "bench/BenchSupport.h"
+#include "bench/LifeScreens.h"
 
 #include "app/GameRoot.h"
 #include "data/mgr/GameMgr.h"
@@ -61,17 +62,7 @@ const std::string kHubStart = kRoot + "BeginSecondPage/Rim/DownPartInfo/Options/
 const std::string kTalent = kRoot + "TalentPanel/";
 const std::string kJourney = kRoot + "MainPanel/";
 const std::string kCards = kJourney + "InfoSView/Viewport/Content";
-const std::string kRestart = kJourney + "InfoSView/Restart";
-const std::string kAreaTip = kRoot + "TipPanel/AreaTip";
-const std::string kFight = kRoot + "FightPanel/";
-const std::string kSummary = kRoot + "EndPartPanel/EndTip/";
-const std::string kBuddha = kRoot + "BuddhaPanel/";
-const std::string kChronicle = kRoot + "EndInfoPanel/";
 const std::string kGuideMask = kRoot + "GuidePanel/GuideMask";
-const std::string kConfirmButton = kRoot + "ConfirmPanel/Rim/Options/Confirm";
-
-// The stand-ins of forms that come later, which a life can meet: their first outcome is taken.
-const char* const kStandIns[] = {"Apprentice", "Workshop", "Bag", "Setting"};
 
 // A UDP port on loopback that nothing listens on: the network clock asks it and gets no answer.
 int ClosedUdpPort()
@@ -92,6 +83,9 @@ int ClosedUdpPort()
 
 // The shipped game on a headless screen, played by taps through the UI driver.
 class ShippedGame {
+    template <class Player>
+    friend bool LifeScreens::AnswerBetweenCards(Player& player);
+
 public:
     ShippedGame()
     {
@@ -169,6 +163,7 @@ private:
     Engine::Testing::UiDriver& Driver() { return screen_->Driver(); }
     bool Shown(const std::string& path) { return Driver().CenterOf(path).has_value(); }
     bool Tap(const std::string& path) { return Driver().Click(path); }
+    void Seconds(float seconds) { Harness().StepSeconds(seconds); }
     bool WaitFor(const std::string& path, float seconds)
     {
         return Harness().StepUntil([&] { return Shown(path); }, static_cast<int>(seconds * 60.f), path);
@@ -208,70 +203,7 @@ private:
     // to the hub and into the next life.
     void PlayBetweenCards()
     {
-        if (Shown(kAreaTip)) {
-            Harness().StepSeconds(1.5f);
-            Tap(kAreaTip);
-            return;
-        }
-        // The naming: the first stone offered, then its confirm. The level-up popup: tapped until it closes.
-        if (Shown(kRoot + "GiveNamePanel")) {
-            if (!Tap(kRoot + "GiveNamePanel/Bkg/InfoPart/Confirm"))
-                for (const char* stone : {"FirstStone", "SecondStone", "ThirdStone"})
-                    if (Tap(kRoot + "GiveNamePanel/Bkg/InfoPart/RollNamePart/" + stone)) break;
-            return;
-        }
-        if (Shown(kRoot + "PartnerUpgradeInfo")) {
-            Tap(kRoot + "PartnerUpgradeInfo/Bkg");
-            return;
-        }
-        for (const char* name : kStandIns) {
-            const std::string option = kRoot + name + "StandInPanel(OutcomeStandInPanel)/Rim/Options/Option0";
-            if (!Shown(option)) continue;
-            Harness().StepSeconds(0.3f);
-            Tap(option);
-            return;
-        }
-        // A partner's detail, opened by a tap that met a figure, is closed again.
-        if (Shown(kRoot + "PartnerInfo/Rim/Close")) {
-            Harness().StepSeconds(0.3f);
-            Tap(kRoot + "PartnerInfo/Rim/Close");
-            return;
-        }
-        // The word duel is left to the bottle, which wins it, and its end confirmed; the maze runs out of
-        // time by itself.
-        if (Shown(kRoot + "BottleSpacePanel")) {
-            if (Shown(kConfirmButton)) Tap(kConfirmButton);
-            return;
-        }
-        if (Shown(kRoot + "PharmacyPanel")) return;
-        // The walker on the log bridge, left alone, falls off or gets across by itself.
-        if (Shown(kRoot + "FootlogPanel")) return;
-        if (Shown(kRoot + "StoneFallPanel")) return;
-        // The dragon whack's guide is read through and its clock left to run out.
-        for (const std::string& path : {kRoot + "GuidePanel/HitDragon/HitDragonContinue", kRoot + "HitDragonPanel/OverTip"}) {
-            if (Shown(path)) {
-                Tap(path);
-                return;
-            }
-        }
-        if (Shown(kRoot + "HitDragonPanel")) return;
-        // The pot escape: flight is taken and its story text tapped; the pot boils by itself.
-        if (Shown(kRoot + "EscapePanel")) {
-            if (Shown(kRoot + "EscapePanel/Rim/ChooseItems/Escape")) Tap(kRoot + "EscapePanel/Rim/ChooseItems/Escape");
-            if (Shown(kRoot + "EscapePanel/Rim/InfoRim/ClickTip")) Tap(kRoot + "EscapePanel/Rim/InfoRim");
-            return;
-        }
-        // The paddle ends by itself: the ball meets the spike wall, or the minute runs out.
-        if (Shown(kRoot + "PlankPanel")) return;
-        for (const std::string& path :
-             {kRoot + "SpellPanel/OverTip", kRoot + "ReasoningPanel/LeavePart/Rim/ConfirmLeave",
-              kRoot + "ReasoningPanel/RoomPart/Continue", kFight + "EndTipPart", kRoot + "DicePanel/Confirm", kRestart,
-              kChronicle + "Bkg", kChronicle + "InfoBkg", kBuddha + "Bkg", kSummary + "Confirm"}) {
-            if (!Shown(path)) continue;
-            Harness().StepSeconds(0.5f);
-            // The end of a life stacks its screens: what lies under the top one waits.
-            if (Tap(path)) return;
-        }
+        if (LifeScreens::AnswerBetweenCards(*this)) return;
         if (Shown(kHubStart)) {
             // Back in the hub after a life: a rating asked once is declined, and the wheel's guide after
             // the first life is walked.

@@ -11,6 +11,7 @@
 // change to either, write it again.
 
 #include "app/GameRoot.h"
+#include "bench/LifeScreens.h"
 #include "data/mgr/GameMgr.h"
 #include "data/mgr/ProfileMgr.h"
 #include "data/mgr/RandomSource.h"
@@ -56,20 +57,12 @@ const std::string kHubStart = kRoot + "BeginSecondPage/Rim/DownPartInfo/Options/
 const std::string kTalent = kRoot + "TalentPanel/";
 const std::string kJourney = kRoot + "MainPanel/";
 const std::string kCards = kJourney + "InfoSView/Viewport/Content";
-const std::string kRestart = kJourney + "InfoSView/Restart";
-const std::string kAreaTip = kRoot + "TipPanel/AreaTip";
-const std::string kFight = kRoot + "FightPanel/";
-const std::string kSummary = kRoot + "EndPartPanel/EndTip/";
-const std::string kBuddha = kRoot + "BuddhaPanel/";
-const std::string kChronicle = kRoot + "EndInfoPanel/";
-const std::string kConfirmButton = kRoot + "ConfirmPanel/Rim/Options/Confirm";
-
-// The stand-ins of forms that come later, which a life can meet: their first outcome is taken.
-const char* const kStandIns[] = {"PartnerInfo", "Escape",   "StoneFall", "Apprentice", "Plank",  "Footlog",
-                                 "HitDragon",   "Workshop", "Bag",       "PlayerInfo", "Setting"};
 
 // The shipped game on a headless screen, played by taps, every step written down.
 class LifeWriter {
+    template <class Player>
+    friend bool LifeScreens::AnswerBetweenCards(Player& player);
+
 public:
     LifeWriter()
     {
@@ -232,48 +225,7 @@ private:
     }
 
     // What comes between two cards, each answered as a player answers it.
-    void PlayBetweenCards()
-    {
-        if (Shown(kAreaTip)) {
-            Seconds(1.5f);
-            Tap(kAreaTip);
-            return;
-        }
-        // The naming: the first stone offered, then its confirm. The level-up popup: tapped until it closes.
-        if (Shown(kRoot + "GiveNamePanel")) {
-            if (!Tap(kRoot + "GiveNamePanel/Bkg/InfoPart/Confirm"))
-                for (const char* stone : {"FirstStone", "SecondStone", "ThirdStone"})
-                    if (Tap(kRoot + "GiveNamePanel/Bkg/InfoPart/RollNamePart/" + stone)) break;
-            return;
-        }
-        if (Shown(kRoot + "PartnerUpgradeInfo")) {
-            Tap(kRoot + "PartnerUpgradeInfo/Bkg");
-            return;
-        }
-        for (const char* name : kStandIns) {
-            const std::string option = kRoot + name + "StandInPanel(OutcomeStandInPanel)/Rim/Options/Option0";
-            if (!Shown(option)) continue;
-            Seconds(0.3f);
-            Tap(option);
-            return;
-        }
-        // The word duel is left to the bottle, which wins it, and its end confirmed; the maze runs out of
-        // time by itself.
-        if (Shown(kRoot + "BottleSpacePanel")) {
-            if (Shown(kConfirmButton)) Tap(kConfirmButton);
-            return;
-        }
-        if (Shown(kRoot + "PharmacyPanel")) return;
-        for (const std::string& path :
-             {kRoot + "SpellPanel/OverTip", kRoot + "ReasoningPanel/LeavePart/Rim/ConfirmLeave",
-              kRoot + "ReasoningPanel/RoomPart/Continue", kFight + "EndTipPart", kRoot + "DicePanel/Confirm", kRestart,
-              kChronicle + "Bkg", kChronicle + "InfoBkg", kBuddha + "Bkg", kSummary + "Confirm"}) {
-            if (!Shown(path)) continue;
-            Seconds(0.5f);
-            // The end of a life stacks its screens: what lies under the top one waits.
-            if (Tap(path)) return;
-        }
-    }
+    void PlayBetweenCards() { LifeScreens::AnswerBetweenCards(*this); }
 
     std::unique_ptr<HeadlessScreen> screen_;
     std::unique_ptr<GameRoot> root_;
