@@ -49,12 +49,9 @@ TEST_F(AstrologyEventTest, ALifeThatQuitOnTheStarsOpensThemAgainAndTakesTheNewRe
 {
     ASSERT_NE(OpenOnTheEvent(), nullptr);
     ASSERT_TRUE(ReachTheForm());
-    const long opens = FormOpens();
 
     // The app quits while the screen is open; the next start replays the event up to the node.
-    ASSERT_NE(RestartOnTheSaves(), nullptr);
-    ASSERT_TRUE(harness->StepUntil([] { return MainPanel::RevertEventOver(); }, 600, "the replay"));
-    ASSERT_TRUE(harness->StepUntil([this, opens] { return FormOpens() > opens; }, 300, "the screen again"));
+    ASSERT_TRUE(ReopenAfterRestart());
     EXPECT_EQ(Node(), "stars");
     EXPECT_EQ(*std::any_cast<int>(&channel.paras.back()), 2);
 

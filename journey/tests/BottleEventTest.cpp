@@ -47,12 +47,9 @@ TEST_F(BottleEventTest, ALifeThatQuitInTheDuelOpensItAgainAndTakesTheNewResult)
 {
     ASSERT_NE(OpenOnTheEvent(), nullptr);
     ASSERT_TRUE(ReachTheForm());
-    const long opens = FormOpens();
 
     // The app quits while the screen is open; the next start replays the event up to the node.
-    ASSERT_NE(RestartOnTheSaves(), nullptr);
-    ASSERT_TRUE(harness->StepUntil([] { return MainPanel::RevertEventOver(); }, 600, "the replay"));
-    ASSERT_TRUE(harness->StepUntil([this, opens] { return FormOpens() > opens; }, 300, "the screen again"));
+    ASSERT_TRUE(ReopenAfterRestart());
     EXPECT_EQ(Node(), "duel");
 
     Logic::LogicContext::Send("MainPanelContinueEvent", 0);

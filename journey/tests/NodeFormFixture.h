@@ -49,6 +49,15 @@ protected:
         MainPanel::ChoosedInfoUis.clear();
         return OpenPanel<MainPanel>();
     }
+    // The app quits while the form is open: the next start on the saves replays the event up to the node,
+    // which asks for the form again.
+    bool ReopenAfterRestart()
+    {
+        const long opens = FormOpens();
+        if (RestartOnTheSaves() == nullptr) return false;
+        return harness->StepUntil([] { return MainPanel::RevertEventOver(); }, 600, "the replay") &&
+            harness->StepUntil([this, opens] { return FormOpens() > opens; }, 300, form_ + " again");
+    }
     // How often the form was asked for.
     long FormOpens() const { return std::count(channel.opened.begin(), channel.opened.end(), form_); }
     // Taps the card before the node and waits for the form to be asked for.

@@ -50,11 +50,8 @@ TEST_F(ReasoningEventTest, ALifeThatQuitInTheRoomOpensItAgainAndGoesOnByTheNewAc
 {
     ASSERT_NE(OpenOnTheEvent(), nullptr);
     ASSERT_TRUE(ReachTheForm());
-    const long opens = FormOpens();
 
-    ASSERT_NE(RestartOnTheSaves(), nullptr);
-    ASSERT_TRUE(harness->StepUntil([] { return MainPanel::RevertEventOver(); }, 600, "the replay"));
-    ASSERT_TRUE(harness->StepUntil([this, opens] { return FormOpens() > opens; }, 300, "the room again"));
+    ASSERT_TRUE(ReopenAfterRestart());
     EXPECT_EQ(Node(), "ask");
 
     Player().chosenReasoningPerson = 3;
