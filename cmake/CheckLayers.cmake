@@ -3,7 +3,7 @@
 #   cmake -DROOT=<source tree> -P cmake/CheckLayers.cmake
 #
 # The layers, lowest first: engine <- framework <- data <- events <- screens <- app, where the screens are
-# the folders of the journey, challenges, arcade, hub and services. A file may include
+# the folders of the journey, challenges, arcade, town stops, hub and services. A file may include
 # headers of its own layer and of lower ones. A folder's tests/ stand in the folder's layer; the end-to-end
 # tests (tests/), the benchmarks (bench/) and the tools (tools/) stand with app/. Only quoted includes are
 # read; each is looked up beside the including file, then from the root. One found in neither place is
@@ -24,7 +24,7 @@ set(layer_folders
   "framework"
   "data"
   "events"
-  "screens|journey|challenges|arcade|hub|services"
+  "screens|journey|challenges|arcade|town|hub|services"
   "app|tests|bench|tools")
 
 set(folder_names)
