@@ -165,7 +165,8 @@ public:
     const Config::FoodData* GetRandFoodData() const;
     const Config::FormulaData* GetAimFormulaData(const std::vector<Config::ItemEntryView>& prepare) const;
     const Config::FormulaItemData* GetFormulaItemData(const Config::FormulaData& data) const;
-    // The refined item of the first matching formula, else the refined item with ID 0.
+    // The refined item of the first formula whose needs the chosen units meet (an entry's used count
+    // is how many units of it were chosen), else the refined item with ID 0.
     const Config::FormulaItemData* GetAimFormulaItem(const std::vector<Config::ItemEntryView>& prepare) const;
     std::vector<const Config::FormulaData*> GetNormalFormulaDatas() const;
     const Config::FormulaData* GetRandNormalFormulaData() const;

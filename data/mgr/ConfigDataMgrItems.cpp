@@ -67,14 +67,21 @@ const FoodData* ConfigDataMgr::GetRandFoodData() const
     return config != nullptr ? UniformPick(config->BaseItemList) : nullptr;
 }
 
+// The furnace lists each chosen item once with the units chosen of it as its used count; a recipe
+// counts units, so a need for two of one herb is met by a stack of which two are chosen. An entry
+// without a used count stands for one unit, as the callers that list every unit apart pass them.
 const FormulaData* ConfigDataMgr::GetAimFormulaData(const std::vector<ItemEntryView>& prepare) const
 {
     const auto* config = GetFormulaConfig();
     if (config == nullptr) {
         return nullptr;
     }
+    std::vector<ItemEntryView> units;
+    for (const auto& entry : prepare) {
+        units.insert(units.end(), static_cast<std::size_t>(std::max(entry.UsedCount, 1)), entry);
+    }
     for (const auto& formula : config->Datas) {
-        if (formula.JudgeSuitCondition(prepare)) {
+        if (formula.JudgeSuitCondition(units)) {
             return &formula;
         }
     }

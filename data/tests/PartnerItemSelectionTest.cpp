@@ -206,3 +206,31 @@ TEST(ItemSelectionEmpty, NoFormulaGivesRefinedItemZeroAndNullWithoutIt)
     EXPECT_EQ(config.GetRandPrayItem(), nullptr);
     EXPECT_TRUE(config.GetRandBabelItem(3, Config::BabelItemType::Help).empty());
 }
+
+TEST(ItemSelectionFurnace, FormulasCountTheChosenUnitsOfEachStack)
+{
+    Mgr::ResMgr res;
+    ASSERT_TRUE(res.IndexConfigAsset("FormulaConfig", R"({"BaseItemList":[{"ID":0,"Name":"渣"},{"ID":1,"Name":"丹"},{"ID":2,"Name":"丸"}],
+        "Datas":[{"Id":1,"NeedDatas":[{"ItemTypeData":{"Type":"MedicinalMat","Id":0},"Count":2},{"ItemTypeData":{"Type":"Food","Id":1}}]},
+                 {"Id":2,"NeedDatas":[{"ItemTypeData":{"Type":"MedicinalMat","Id":0},"Count":3}]}]})"));
+    const Mgr::ConfigDataMgr config(res);
+    const ItemType mat = ItemType::MedicinalMat;
+    const ItemType food = ItemType::Food;
+    const struct {
+        const char* what;
+        std::vector<Config::ItemEntryView> chosen;
+        const char* made;
+    } cases[] = {
+        {"two units of one stack and a single", {{0, mat, 2}, {1, food, 1}}, "丹"},
+        {"three units of one stack", {{0, mat, 3}}, "丸"},
+        {"the stack's units listed apart", {{0, mat, 1}, {0, mat, 1}, {1, food, 1}}, "丹"},
+        {"an entry without a used count is one unit", {{0, mat, 0}, {0, mat, 0}, {1, food, 0}}, "丹"},
+        {"one unit short of the stack", {{0, mat, 1}, {1, food, 1}, {1, mat, 1}}, "渣"},
+        {"the single of the wrong type", {{0, mat, 2}, {1, mat, 1}}, "渣"},
+    };
+    for (const auto& c : cases) {
+        const auto* made = config.GetAimFormulaItem(c.chosen);
+        ASSERT_NE(made, nullptr) << c.what;
+        EXPECT_EQ(made->Name, c.made) << c.what;
+    }
+}
