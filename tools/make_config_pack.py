@@ -223,15 +223,23 @@ write("EquipConfig", {"$class": "EquipConfig", "BaseItemList": [
     dict(item(1, "紫金钵", "化缘用的钵，讨斋更容易。", "PurPle", []), EquipType="Help", EquipHelpType="Beg", CanUse=True),
     dict(item(2, "照妖镜", "照出妖物原形的古镜。", "Orange", []), EquipType="Event", UnlockCondition="Meet", MonsterId=104,
          UnlockRate=0.3)]})
-write("FormulaConfig", {"$class": "FormulaConfig", "BaseItemList": [
-    item(0, "炉灰", "炼坏了的残渣，聊胜于无。", "White", [attr("Wish", 1)]),
-    item(1, "养气丹", "炼成的丹药，体力上限加{0}。", "Blue", [attr("FatigueLimit", 5)]),
-    item(2, "金刚丹", "炼成的丹药，攻击加{0}。", "PurPle", [fattr("Atk", 5)])],
-    "Datas": [
-        {"Id": 1, "ResultItem": 1, "NeedDatas": [{"ItemTypeData": {"Type": "MedicinalMat", "Id": 0}, "Count": 2}]},
-        {"Id": 2, "ResultItem": 2, "NeedDatas": [{"ItemTypeData": {"Type": "MedicinalMat", "Id": 0}},
-                                                  {"ItemTypeData": {"Type": "MedicinalMat", "Id": 1}}]},
-        {"Id": 0, "ResultItem": 0}]})
+def furnace_formulas():
+    """The furnace's recipes, first match wins: two of them need a stack (two herbs, three fruits), so
+    that a stack's chosen units count; the recipe without needs, last, yields the ash of ID 0."""
+    need = lambda type_, id_, count=1: {"ItemTypeData": {"Type": type_, "Id": id_}, "Count": count}
+    return {"$class": "FormulaConfig", "BaseItemList": [
+        item(0, "炉灰", "炼坏了的残渣，聊胜于无。", "White", [attr("Wish", 1)]),
+        item(1, "养气丹", "炼成的丹药，体力上限加{0}。", "Blue", [attr("FatigueLimit", 5)]),
+        item(2, "金刚丹", "炼成的丹药，攻击加{0}。", "PurPle", [fattr("Atk", 5)]),
+        item(3, "回神丹", "炼成的丹药，毅力加{0}。", "Blue", [attr("Willpower", 2)])],
+        "Datas": [
+            {"Id": 1, "ResultItem": 1, "NeedDatas": [need("MedicinalMat", 0, 2), need("Food", 1)]},
+            {"Id": 2, "ResultItem": 2, "NeedDatas": [need("MedicinalMat", 0), need("MedicinalMat", 1)]},
+            {"Id": 3, "ResultItem": 3, "NeedDatas": [need("Food", 1, 3)]},
+            {"Id": 0, "ResultItem": 0}]}
+
+
+write("FormulaConfig", furnace_formulas())
 write("BlueprintConfig", {"$class": "BlueprintConfig", "BaseItemList": [
     dict(item(0, "丹方残页", "记着养气丹的炼法。", "Blue", []), FormulaId=1)]})
 write("SutraConfig", {"$class": "SutraConfig", "BaseItemList": [

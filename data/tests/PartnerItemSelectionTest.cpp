@@ -210,7 +210,8 @@ TEST(ItemSelectionEmpty, NoFormulaGivesRefinedItemZeroAndNullWithoutIt)
 TEST(ItemSelectionFurnace, FormulasCountTheChosenUnitsOfEachStack)
 {
     Mgr::ResMgr res;
-    ASSERT_TRUE(res.IndexConfigAsset("FormulaConfig", R"({"BaseItemList":[{"ID":0,"Name":"渣"},{"ID":1,"Name":"丹"},{"ID":2,"Name":"丸"}],
+    ASSERT_TRUE(
+        res.IndexConfigAsset("FormulaConfig", R"({"BaseItemList":[{"ID":0,"Name":"渣"},{"ID":1,"Name":"丹"},{"ID":2,"Name":"丸"}],
         "Datas":[{"Id":1,"NeedDatas":[{"ItemTypeData":{"Type":"MedicinalMat","Id":0},"Count":2},{"ItemTypeData":{"Type":"Food","Id":1}}]},
                  {"Id":2,"NeedDatas":[{"ItemTypeData":{"Type":"MedicinalMat","Id":0},"Count":3}]}]})"));
     const Mgr::ConfigDataMgr config(res);

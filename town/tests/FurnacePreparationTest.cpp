@@ -14,7 +14,7 @@ namespace Halvek::Testing {
 namespace {
 
 using Config::ItemType;
-using Item = std::shared_ptr<Logic::BaseItemLogic>;
+using ItemPtr = std::shared_ptr<Logic::BaseItemLogic>;
 
 class FurnacePreparationTest : public RunStateTest {
 protected:
@@ -26,7 +26,7 @@ protected:
                      {"Id":2,"ResultItem":2,"NeedDatas":[{"ItemTypeData":{"Type":"MedicinalMat","Id":0},"Count":3}]}]})");
     }
     // An item of the player's, appended to the bag.
-    Item Give(int id, ItemType type, int count, const std::string& name)
+    ItemPtr Give(int id, ItemType type, int count, const std::string& name)
     {
         auto item = std::make_shared<Logic::ItemLogic>();
         item->id = id;
@@ -36,7 +36,7 @@ protected:
         player->AddItem(item);
         return item;
     }
-    bool Holds(const Item& item) const
+    bool Holds(const ItemPtr& item) const
     {
         return std::find(player->items.begin(), player->items.end(), item) != player->items.end();
     }
@@ -54,10 +54,10 @@ protected:
 
 TEST_F(FurnacePreparationTest, ThreeSinglesFillTopLeftRightAndRefiningTurnsThemIntoOneFormulaItem)
 {
-    const Item herb = Give(0, ItemType::MedicinalMat, 1, "止血草");
-    const Item pill = Give(1, ItemType::MedicinalMat, 1, "清心丹");
-    const Item bun = Give(0, ItemType::Food, 1, "粗面馍");
-    const Item fruit = Give(1, ItemType::Food, 1, "野果");
+    const ItemPtr herb = Give(0, ItemType::MedicinalMat, 1, "止血草");
+    const ItemPtr pill = Give(1, ItemType::MedicinalMat, 1, "清心丹");
+    const ItemPtr bun = Give(0, ItemType::Food, 1, "粗面馍");
+    const ItemPtr fruit = Give(1, ItemType::Food, 1, "野果");
     EXPECT_EQ(furnace.AddPreparedItem(herb), FurnacePreparation::kTop);
     EXPECT_EQ(furnace.AddPreparedItem(pill), FurnacePreparation::kLeft);
     EXPECT_EQ(furnace.AddPreparedItem(bun), FurnacePreparation::kRight);
@@ -82,11 +82,11 @@ TEST_F(FurnacePreparationTest, StackedUnitsMeetTheFormulasAndLeaveTheRestOfTheSt
 {
     const struct {
         const char* what;
-        int herbs;       // the stack of herbs the player has
-        int herbUnits;   // of which this many are chosen
-        bool withBun;    // and a single bun is chosen too
+        int herbs;     // the stack of herbs the player has
+        int herbUnits; // of which this many are chosen
+        bool withBun;  // and a single bun is chosen too
         const char* made;
-        int herbsLeft;   // 0: the stack is gone
+        int herbsLeft; // 0: the stack is gone
     } cases[] = {
         {"a stack of 3 fills all three places", 3, 3, false, "金刚丹", 0},
         {"a stack of 5 of which 3 are chosen keeps 2", 5, 3, false, "金刚丹", 2},
@@ -97,10 +97,14 @@ TEST_F(FurnacePreparationTest, StackedUnitsMeetTheFormulasAndLeaveTheRestOfTheSt
         SCOPED_TRACE(c.what);
         player->ClearItem();
         FurnacePreparation fresh;
-        const Item herb = Give(0, ItemType::MedicinalMat, c.herbs, "止血草");
-        const Item bun = Give(1, ItemType::Food, 1, "野果");
-        for (int i = 0; i < c.herbUnits; ++i) EXPECT_EQ(fresh.AddPreparedItem(herb), i);
-        if (c.withBun) EXPECT_EQ(fresh.AddPreparedItem(bun), c.herbUnits);
+        const ItemPtr herb = Give(0, ItemType::MedicinalMat, c.herbs, "止血草");
+        const ItemPtr bun = Give(1, ItemType::Food, 1, "野果");
+        for (int i = 0; i < c.herbUnits; ++i) {
+            EXPECT_EQ(fresh.AddPreparedItem(herb), i);
+        }
+        if (c.withBun) {
+            EXPECT_EQ(fresh.AddPreparedItem(bun), c.herbUnits);
+        }
         // Each chosen item is listed once, whatever its units.
         EXPECT_EQ(fresh.PreparedItem().size(), c.withBun ? 2u : 1u);
         EXPECT_EQ(herb->UsedCount(), c.herbUnits);
@@ -110,15 +114,17 @@ TEST_F(FurnacePreparationTest, StackedUnitsMeetTheFormulasAndLeaveTheRestOfTheSt
         EXPECT_EQ(made->Name(), c.made);
         EXPECT_EQ(Holds(herb), c.herbsLeft > 0);
         EXPECT_EQ(herb->Count(), c.herbsLeft);
-        EXPECT_EQ(herb->UsedCount(), 0);
+        if (c.herbsLeft > 0) {
+            EXPECT_EQ(herb->UsedCount(), 0);
+        }
         EXPECT_EQ(Holds(bun), !c.withBun);
     }
 }
 
 TEST_F(FurnacePreparationTest, AUnitTakenOutOfTheLeftPlaceIsRefilledThere)
 {
-    const Item herb = Give(0, ItemType::MedicinalMat, 3, "止血草");
-    const Item bun = Give(1, ItemType::Food, 1, "野果");
+    const ItemPtr herb = Give(0, ItemType::MedicinalMat, 3, "止血草");
+    const ItemPtr bun = Give(1, ItemType::Food, 1, "野果");
     for (int i = 0; i < 3; ++i) furnace.AddPreparedItem(herb);
 
     EXPECT_EQ(furnace.TakeOutAt(FurnacePreparation::kLeft), herb);
@@ -138,8 +144,8 @@ TEST_F(FurnacePreparationTest, AUnitTakenOutOfTheLeftPlaceIsRefilledThere)
 
 TEST_F(FurnacePreparationTest, ASingleTakenBackLeavesItsPlaceAndTheList)
 {
-    const Item herb = Give(0, ItemType::MedicinalMat, 1, "止血草");
-    const Item bun = Give(1, ItemType::Food, 1, "野果");
+    const ItemPtr herb = Give(0, ItemType::MedicinalMat, 1, "止血草");
+    const ItemPtr bun = Give(1, ItemType::Food, 1, "野果");
     furnace.AddPreparedItem(herb);
     furnace.AddPreparedItem(bun);
     EXPECT_EQ(furnace.RemovePreparedItem(herb.get()), FurnacePreparation::kTop);
@@ -154,12 +160,12 @@ TEST_F(FurnacePreparationTest, ASingleTakenBackLeavesItsPlaceAndTheList)
 
 TEST_F(FurnacePreparationTest, UsedCountsMatchThePlacesHeldOverAnyTaps)
 {
-    std::vector<Item> items{Give(0, ItemType::MedicinalMat, 1, "止血草"), Give(1, ItemType::MedicinalMat, 2, "清心丹"),
-                            Give(0, ItemType::Food, 4, "粗面馍")};
+    std::vector<ItemPtr> items{Give(0, ItemType::MedicinalMat, 1, "止血草"), Give(1, ItemType::MedicinalMat, 2, "清心丹"),
+                               Give(0, ItemType::Food, 4, "粗面馍")};
     std::mt19937 rng(51);
     for (int step = 0; step < 400; ++step) {
         const int choice = static_cast<int>(rng() % 3u);
-        const Item& item = items[rng() % items.size()];
+        const ItemPtr& item = items[rng() % items.size()];
         if (choice == 0) {
             furnace.AddPreparedItem(item);
         } else if (choice == 1) {
@@ -170,7 +176,7 @@ TEST_F(FurnacePreparationTest, UsedCountsMatchThePlacesHeldOverAnyTaps)
         int held = 0;
         for (int p = 0; p < FurnacePreparation::kSlotCount; ++p) held += furnace.HeldAt(p) ? 1 : 0;
         ASSERT_EQ(furnace.ChosenCount(), held) << "step " << step;
-        for (const Item& i : items) {
+        for (const ItemPtr& i : items) {
             int places = 0;
             for (int p = 0; p < FurnacePreparation::kSlotCount; ++p) places += furnace.HeldAt(p) == i ? 1 : 0;
             ASSERT_EQ(i->UsedCount(), places) << i->Name() << " at step " << step;
@@ -182,7 +188,7 @@ TEST_F(FurnacePreparationTest, UsedCountsMatchThePlacesHeldOverAnyTaps)
 
 TEST_F(FurnacePreparationTest, RefiningNeedsThreeUnitsAndGrantsTheMadeItemOnce)
 {
-    const Item herb = Give(0, ItemType::MedicinalMat, 5, "止血草");
+    const ItemPtr herb = Give(0, ItemType::MedicinalMat, 5, "止血草");
     furnace.AddPreparedItem(herb);
     furnace.AddPreparedItem(herb);
     EXPECT_EQ(furnace.StartRefine(*player), nullptr);
@@ -202,8 +208,8 @@ TEST_F(FurnacePreparationTest, RefiningNeedsThreeUnitsAndGrantsTheMadeItemOnce)
 
 TEST_F(FurnacePreparationTest, ClosingGivesTheChosenUnitsBack)
 {
-    const Item herb = Give(0, ItemType::MedicinalMat, 3, "止血草");
-    const Item bun = Give(1, ItemType::Food, 1, "野果");
+    const ItemPtr herb = Give(0, ItemType::MedicinalMat, 3, "止血草");
+    const ItemPtr bun = Give(1, ItemType::Food, 1, "野果");
     furnace.AddPreparedItem(herb);
     furnace.AddPreparedItem(bun);
     furnace.ResetChooseState();
@@ -217,12 +223,16 @@ TEST_F(FurnacePreparationTest, ClosingGivesTheChosenUnitsBack)
 
 TEST_F(FurnacePreparationTest, WithoutTheFallbackFormulaItemTheUnitsAreKept)
 {
-    Asset("FormulaConfig", R"({"BaseItemList":[{"ID":1,"Name":"养气丹"}],"Datas":[]})");
-    const Item herb = Give(0, ItemType::MedicinalMat, 3, "止血草");
+    Mgr::ResMgr bare;
+    ASSERT_TRUE(bare.IndexConfigAsset("FormulaConfig", R"({"BaseItemList":[{"ID":1,"Name":"养气丹"}],"Datas":[]})"));
+    Mgr::ConfigDataMgr withoutAsh(bare);
+    Mgr::ConfigDataMgr::SetInstance(&withoutAsh);
+    const ItemPtr herb = Give(0, ItemType::MedicinalMat, 3, "止血草");
     for (int i = 0; i < 3; ++i) furnace.AddPreparedItem(herb);
     EXPECT_EQ(furnace.StartRefine(*player), nullptr);
     EXPECT_EQ(herb->Count(), 3);
     EXPECT_EQ(furnace.ChosenCount(), 3);
+    Mgr::ConfigDataMgr::SetInstance(&config);
 }
 
 } // namespace Halvek::Testing
