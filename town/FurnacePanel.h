@@ -59,7 +59,7 @@ public:
     FurnaceSlot* FurnaceSlotAt(int place) const;
     FurnacePartType CurPartType() const { return _curPartType; }
     const std::shared_ptr<Logic::BaseItemLogic>& BlueprintItem() const { return _blueprintLogic; }
-    // The fade in or out has ended.
+    // A fade in or out is running.
     bool IsAnimating() const { return animating_; }
 
 private:
