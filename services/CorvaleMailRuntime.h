@@ -3,6 +3,7 @@
 #include "engine/core/Task.h"
 #include "engine/net/HttpClient.h"
 #include "framework/singleton/MonoSingleton.h"
+#include "services/CorvaleMailBoxData.h"
 #include "services/CorvaleMailData.h"
 
 #include <chrono>
@@ -102,6 +103,24 @@ public:
     Engine::Task<std::optional<Data::QueryRankRewardsResponse>> QueryRankRewards(std::string rankId);
     Engine::Task<std::optional<Data::QueryRankStateResponse>> QueryRankState(std::string rankId);
 
+    // --- mail
+
+    // Starts the mail poll for clientId, replacing the poll running: the mailbox is loaded from
+    // "mail.bytes" the first time, the ids in gotRewardIds are marked GotReward, a known mailbox is
+    // reported at once, then the server is asked right away and again after each checkDuration seconds
+    // of real time. Reports go to update (may be null; it must outlive the poll or be replaced by
+    // another CheckMails) and only for the client id of the last CheckMails. Returns at once.
+    void CheckMails(std::string clientId, std::string channel, API::IMailUpdate* update = nullptr,
+                    std::vector<std::int64_t> gotRewardIds = {});
+    // Marks a mail Deleted and writes the store; nothing when the mailbox has no state for the id.
+    void DeleteMail(const std::string& clientId, std::int64_t mailId);
+    // The running poll stops after its current wait.
+    void DisableMailCheck();
+    // Developer check: CheckMails for client "123" on channel "android".
+    void test();
+    // Pause between two polls, in seconds of real time.
+    double checkDuration = 300;
+
     // --- shared helpers
 
     // A finished transfer with a 2xx status; nothing for a failure (already logged).
@@ -139,6 +158,14 @@ private:
     std::optional<std::vector<Data::HaveGoodInfo>> _haveGoodInfos;
     bool _initRunning = false;
     bool _noServerReported = false;
+
+    // mail poll and store
+    API::IMailUpdate* _mailUpdate = nullptr;
+    Data::MailStore _savedMailData;
+    std::string _currentClientId;
+    std::string _currentChannel;
+    bool _inited = false;
+    bool _isEnabled = true;
 };
 
 } // namespace CorvaleMail::Runtime
