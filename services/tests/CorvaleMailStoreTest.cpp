@@ -4,12 +4,18 @@
 #include "services/CorvaleMailStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/serial/NrbfGraph.h"
 #include "engine/serial/NrbfWriter.h"
+#include "engine/tests/servers/MonoPeer.h"
+#include "engine/tests/servers/TestServers.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -389,4 +395,41 @@ TEST(CorvaleMailStoreTest, DamagedBytesAreRefusedWithoutACrash)
     EXPECT_FALSE(Data::DecodeMailStore(bytes, tiny).ok());
     const std::string junk = "not a store at all";
     EXPECT_FALSE(Data::DecodeMailStore(std::span(reinterpret_cast<const std::uint8_t*>(junk.data()), junk.size())).ok());
+}
+
+namespace {
+
+#define HALVEK_MAIL_PEER_OR_SKIP(peer) HALVEK_MONO_PEER_FOR_OR_SKIP(peer, "data/tests/mono/MailPeer.cs", "mail-peer")
+
+std::string Slurp(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+// .NET reads every member of the store we write, and we read every member of the one it writes.
+TEST(CorvaleMailStoreMonoTest, TheStoreCrossesBetweenDotNetAndUs)
+{
+    HALVEK_MAIL_PEER_OR_SKIP(peer);
+    Engine::Testing::TempDir dir("halvek-mail-mono");
+
+    const Data::MailStore ours = SampleStore();
+    const auto bytes = Data::EncodeMailStore(ours);
+    ASSERT_TRUE(bytes.ok()) << bytes.error();
+    ASSERT_TRUE(Engine::AtomicFile::Write(dir / "ours.bytes", bytes.value()).ok());
+    const MonoPeer::Run dumped = peer->Execute({"dump", (dir / "ours.bytes").string(), (dir / "ours.txt").string()});
+    ASSERT_EQ(dumped.exitCode, 0) << dumped.out << dumped.error;
+    EXPECT_EQ(Slurp(dir / "ours.txt"), Describe(ours));
+
+    const MonoPeer::Run written = peer->Execute({"write", (dir / "theirs.bytes").string()});
+    ASSERT_EQ(written.exitCode, 0) << written.out << written.error;
+    const MonoPeer::Run described = peer->Execute({"dump", (dir / "theirs.bytes").string(), (dir / "theirs.txt").string()});
+    ASSERT_EQ(described.exitCode, 0) << described.out << described.error;
+    const std::string theirs = Slurp(dir / "theirs.bytes");
+    const auto read = Data::DecodeMailStore(std::span(reinterpret_cast<const std::uint8_t*>(theirs.data()), theirs.size()));
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(Describe(read.value()), Slurp(dir / "theirs.txt"));
+    EXPECT_NE(Describe(read.value()).find("v=9.1.2.3."), std::string::npos);
 }
