@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -383,6 +384,21 @@ TEST(CorvaleMailStoreTest, DamagedBytesAreRefusedWithoutACrash)
         std::vector<std::uint8_t> flipped = bytes;
         flipped[at] ^= 0xFF;
         (void)Data::DecodeMailStore(flipped);
+    }
+    // Seeded damage of a few bytes at once: whatever is taken must be a store the client can write and
+    // read again.
+    std::mt19937 random(53);
+    for (int round = 0; round < 1500; ++round) {
+        std::vector<std::uint8_t> damaged = bytes;
+        const int hits = 1 + static_cast<int>(random() % 6);
+        for (int i = 0; i < hits; ++i) damaged[random() % damaged.size()] = static_cast<std::uint8_t>(random());
+        const auto read = Data::DecodeMailStore(damaged);
+        if (!read.ok()) continue;
+        const auto again = Data::EncodeMailStore(read.value());
+        ASSERT_TRUE(again.ok()) << "round " << round << ": " << again.error();
+        const auto reread = Data::DecodeMailStore(again.value());
+        ASSERT_TRUE(reread.ok()) << "round " << round << ": " << reread.error();
+        EXPECT_EQ(Describe(reread.value()), Describe(read.value())) << "round " << round;
     }
     Data::MailStoreLimits tiny;
     tiny.maxFileBytes = bytes.size() - 1;
