@@ -3,10 +3,12 @@
 #include "engine/core/Task.h"
 #include "engine/net/HttpClient.h"
 #include "framework/singleton/MonoSingleton.h"
+#include "services/CorvaleMailBoxData.h"
 #include "services/CorvaleMailData.h"
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -102,6 +104,34 @@ public:
     Engine::Task<std::optional<Data::QueryRankRewardsResponse>> QueryRankRewards(std::string rankId);
     Engine::Task<std::optional<Data::QueryRankStateResponse>> QueryRankState(std::string rankId);
 
+    // --- mail
+
+    // Starts the mail poll for clientId, replacing the poll running: the mailbox is loaded from
+    // "mail.bytes" the first time, the ids in gotRewardIds are marked GotReward, a known mailbox is
+    // reported at once, then the server is asked right away and again after each checkDuration seconds
+    // of real time. Reports go to update (may be null; it must outlive the poll or be replaced by
+    // another CheckMails) and only for the client id of the last CheckMails. Returns at once.
+    void CheckMails(std::string clientId, std::string channel, API::IMailUpdate* update = nullptr,
+                    std::vector<std::int64_t> gotRewardIds = {});
+    // Marks a mail Deleted and writes the store; nothing when the mailbox has no state for the id.
+    void DeleteMail(const std::string& clientId, std::int64_t mailId);
+    // The running poll stops after its current wait.
+    void DisableMailCheck();
+    // Developer check: CheckMails for client "123" on channel "android".
+    void test();
+    // Pause between two polls, in seconds of real time.
+    double checkDuration = 300;
+    // The clock of that pause: seconds of real time, never the game's scaled time (a game speed of 0
+    // must not stop the poll). Tests give their own.
+    std::function<double()> mailPollClock;
+    // The present time for the mails' expiry, seconds since 1970-01-01 00:00 UTC (the mails' times are
+    // UTC). Tests give their own.
+    std::function<std::int64_t()> mailNowUtcSeconds;
+    // The mailboxes of every client id polled in this process.
+    const Data::MailStore& SavedMailData() const { return _savedMailData; }
+    // Where the store lies: the private files directory + "/mail.bytes".
+    static std::filesystem::path MailStorePath();
+
     // --- shared helpers
 
     // A finished transfer with a 2xx status; nothing for a failure (already logged).
@@ -139,6 +169,24 @@ private:
     std::optional<std::vector<Data::HaveGoodInfo>> _haveGoodInfos;
     bool _initRunning = false;
     bool _noServerReported = false;
+
+    // mail poll and store
+    API::IMailUpdate* _mailUpdate = nullptr;
+    Data::MailStore _savedMailData;
+    std::string _currentClientId;
+    std::string _currentChannel;
+    bool _inited = false;
+    bool _isEnabled = true;
+    // Stands for the cancellation source: a CheckMails moves it on, which ends the wait of the poll before.
+    std::uint64_t _pollGeneration = 0;
+    Engine::Task<void> RunMailPoll(std::string clientId, std::uint64_t generation);
+    Engine::Task<void> CheckNewMails(std::string clientId);
+    void InitData();
+    void SaveData();
+    // SaveData of one mailbox: its check first, then the whole store.
+    void SaveMailBox(Data::ClientMailData& box);
+    Data::MailCheckContext MailContext() const;
+    void ReportMails(const std::string& clientId, const std::shared_ptr<Data::ClientMailData>& box, const char* failure);
 };
 
 } // namespace CorvaleMail::Runtime

@@ -2,7 +2,8 @@
 # Fuzzes the save files with libFuzzer for a bounded time, each target in turn:
 #   fuzz_save     the container, gzip and binary-format readers
 #   fuzz_savemap  the game's mapping of the three saves (read, write, read again) and the save inspector
-#   tools/fuzz.sh [SECONDS] [TARGET...]      default 60 seconds per target, both targets
+#   fuzz_mailstore  the online-service client's mail store "mail.bytes" (read, write, read again)
+#   tools/fuzz.sh [SECONDS] [TARGET...]      default 60 seconds per target, every target
 # Needs clang (CC=clang CXX=clang++ are set here); test.sh runs it for a few seconds per target. Crashes, leaks and slow inputs are written to
 # build/fuzz/findings/<target>/; each target's corpus grows in build/fuzz/corpus/<target>/ and is reused
 # by the next run.
@@ -11,7 +12,7 @@ set -euo pipefail
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-if [ "${#targets[@]}" -eq 0 ]; then targets=(fuzz_save fuzz_savemap); fi
+if [ "${#targets[@]}" -eq 0 ]; then targets=(fuzz_save fuzz_savemap fuzz_mailstore); fi
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/fuzz"
 
