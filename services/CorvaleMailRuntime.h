@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -120,6 +121,16 @@ public:
     void test();
     // Pause between two polls, in seconds of real time.
     double checkDuration = 300;
+    // The clock of that pause: seconds of real time, never the game's scaled time (a game speed of 0
+    // must not stop the poll). Tests give their own.
+    std::function<double()> mailPollClock;
+    // The present time for the mails' expiry, seconds since 1970-01-01 00:00 UTC (the mails' times are
+    // UTC). Tests give their own.
+    std::function<std::int64_t()> mailNowUtcSeconds;
+    // The mailboxes of every client id polled in this process.
+    const Data::MailStore& SavedMailData() const { return _savedMailData; }
+    // Where the store lies: the private files directory + "/mail.bytes".
+    static std::filesystem::path MailStorePath();
 
     // --- shared helpers
 
@@ -166,6 +177,16 @@ private:
     std::string _currentChannel;
     bool _inited = false;
     bool _isEnabled = true;
+    // Stands for the cancellation source: a CheckMails moves it on, which ends the wait of the poll before.
+    std::uint64_t _pollGeneration = 0;
+    Engine::Task<void> RunMailPoll(std::string clientId, std::uint64_t generation);
+    Engine::Task<void> CheckNewMails(std::string clientId);
+    void InitData();
+    void SaveData();
+    // SaveData of one mailbox: its check first, then the whole store.
+    void SaveMailBox(Data::ClientMailData& box);
+    Data::MailCheckContext MailContext() const;
+    void ReportMails(const std::string& clientId, const std::shared_ptr<Data::ClientMailData>& box, const char* failure);
 };
 
 } // namespace CorvaleMail::Runtime
