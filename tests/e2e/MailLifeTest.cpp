@@ -132,3 +132,32 @@ TEST_F(MailLife, TheGamePollsTheServiceItIsGivenAndTheSettingsLeadToTheMailList)
     EXPECT_NE(UI().Get<MainPanel>(), nullptr);
     for (const Engine::LogLine& line : harness->Log().Lines()) EXPECT_NE(line.level, Engine::LogLevel::Error) << line.text;
 }
+
+TEST_F(MailLife, WithoutAHostNothingIsAskedAndOneInfoLineSaysSo)
+{
+    Start();
+    ToHub();
+    if (HasFatalFailure()) return;
+    harness->StepSeconds(2.f);
+    EXPECT_TRUE(server.Requests().empty());
+    int said = 0;
+    for (const Engine::LogLine& line : harness->Log().Lines()) {
+        if (line.text.find("the online service is not configured") == std::string::npos) continue;
+        ++said;
+        EXPECT_EQ(line.level, Engine::LogLevel::Info);
+    }
+    EXPECT_EQ(said, 1);
+    EXPECT_TRUE(Mgr::MailMgr::Instance()->CurClientMailData()->ReceivedMails.empty());
+}
+
+TEST_F(MailLife, AServiceWhoseListedServersDoNotAnswerIsNotPolled)
+{
+    server.SetRoutes({Route("GET", "/CorvaleMail/ServerData.json", 200, R"({"urls":[")" + host + R"(/gone"]})")});
+    StartOnline();
+    ToHub();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(harness->StepUntil([this] { return harness->Log().Contains("mail is not polled"); }, 600, "Init to give up"));
+    harness->StepSeconds(2.f);
+    EXPECT_EQ(Asked("/gone/queryChannelDetail").size(), 1u);
+    EXPECT_TRUE(Asked("/gone/mails").empty());
+}
