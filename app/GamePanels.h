@@ -43,6 +43,7 @@
 #include "journey/PlayerInfoPanel.h"
 #include "journey/StageSumPanel.h"
 #include "journey/TravelPanel.h"
+#include "services/mail/MailPanel.h"
 #include "town/FurnacePanel.h"
 
 namespace Halvek {
@@ -101,6 +102,8 @@ void ForEachGamePanel(Visit&& visit)
     // The journey's settings and bag come later; until then stand-ins answer to their names.
     visit.template operator()<SettingStandInPanel>("SettingPanel");
     visit.template operator()<BagStandInPanel>("BagPanel");
+    // The mail list, from the settings' mail entry.
+    visit.template operator()<MailPanel>("MailPanel");
     // The partner detail, from the party figures and the character sheet; the naming of a partner who
     // joined and the popup of a partner's new stage.
     visit.template operator()<PartnerInfo>("PartnerInfo");

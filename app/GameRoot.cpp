@@ -2,6 +2,7 @@
 
 #include "app/GamePlatform.h"
 #include "app/GameUIChannel.h"
+#include "app/OnlineMail.h"
 #include "challenges/ChallengeScreens.h"
 #include "data/logic/GeneralInfo.h"
 #include "data/logic/LogicContext.h"
@@ -127,11 +128,14 @@ GameRoot::GameRoot(Engine::App& app, const std::filesystem::path& contentDir, co
     version_->RemoteUrl =
         Config::CorvaleVersionRuntime::MakeRemoteUrl(settings_.Get(Config::CorvaleVersionRuntime::kHostSetting));
     NetworkTime::GetInstance().Configure(NetworkTime::OptionsFrom(settings_), build.MarketPlatform);
-    // The online-service client, which nothing in the game starts, asks the host of the local settings.
+    // The online-service client asks the host of the local settings; once the saves are read it chooses
+    // a server and polls this installation's mail.
     using CorvaleMail::Runtime::CorvaleMailRuntime;
     CorvaleMailRuntime::SetHttpClient(http_.get());
     CorvaleMailRuntime::SetDefaultServerInfo(
         {CorvaleMailRuntime::MakeServerListUrl(settings_.Get(CorvaleMailRuntime::kHostSetting))});
+    onlineMail_ = std::make_unique<OnlineMail>(!settings_.Get(CorvaleMailRuntime::kHostSetting).empty(),
+                                               Engine::DeviceId::LoadOrCreate(dataDir), [this] { return savesRead_; });
 
     InstallAds(contentDir, dataDir);
 
@@ -156,6 +160,7 @@ GameRoot::~GameRoot()
     if (Engine::GameObject* title = title_.Get()) Engine::GameObject::DestroyImmediate(title);
     Corvale::Framework::Runtime::RuntimeUtilities::Coroutine::StopAll(BeginPage::kLogicRoutine);
     NetworkTime::GetInstance().Shutdown();
+    onlineMail_.reset();
     FrontDoorServices::Install({});
     UninstallAds();
     CorvaleMultiAdRuntime::SetPublisherSdk(nullptr);

@@ -30,6 +30,7 @@ namespace Halvek {
 
 class ChallengeScreens;
 class JourneyEvents;
+class OnlineMail;
 class WheelGuideScreens;
 class GamePlatform;
 class GameUIChannel;
@@ -68,6 +69,8 @@ public:
     Engine::AdSimulator& Ads() { return *ads_; }
     // The workers of the HTTP requests and the ad networks: a test waits for them, not for frames.
     Engine::WorkerPool& Workers() { return *workers_; }
+    // The HTTP client of the game's services (a test trusts its own certificate authority here).
+    Engine::HttpClient& Http() { return *http_; }
 
 private:
     void InstallAds(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir);
@@ -89,6 +92,8 @@ private:
     std::unique_ptr<Engine::WorkerPool> workers_;
     std::unique_ptr<Engine::HttpClient> http_;
     std::unique_ptr<Config::CorvaleVersionRuntime> version_;
+    // The online service's mail, started once the game is up.
+    std::unique_ptr<OnlineMail> onlineMail_;
     // Rewarded ads over the simulated networks, and the analytics written to the data folder.
     std::unique_ptr<Engine::AdSimulator> ads_;
     std::unique_ptr<Engine::Analytics> analytics_;

@@ -4,6 +4,7 @@
 #include "data/logic/LogicContext.h"
 #include "data/logic/PartnerLogic.h"
 #include "data/logic/RunStateParas.h"
+#include "data/logic/UIChannel.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextGraphic.h"
@@ -99,7 +100,9 @@ void OutcomeStandInPanel::OnOptionClick(std::size_t index)
 
 OutcomePara SettingStandInPanel::DefaultPara() const
 {
-    return OneOutcome("设置", "音量与其他设置将在之后的版本中加入。", "返回");
+    OutcomePara para = OneOutcome("设置", "音量与其他设置将在之后的版本中加入。", "返回");
+    para.outcomes.push_back({"邮件", [] { Logic::UIChannel::Current().OpenForm("MailPanel", {}); }});
+    return para;
 }
 
 void SettingStandInPanel::CloseSelf()
