@@ -132,6 +132,8 @@ GameRoot::GameRoot(Engine::App& app, const std::filesystem::path& contentDir, co
     CorvaleMailRuntime::SetHttpClient(http_.get());
     CorvaleMailRuntime::SetDefaultServerInfo(
         {CorvaleMailRuntime::MakeServerListUrl(settings_.Get(CorvaleMailRuntime::kHostSetting))});
+    CorvaleMailRuntime::SetSmsKeys(
+        {settings_.Get(CorvaleMailRuntime::kSmsRequestKeySetting), settings_.Get(CorvaleMailRuntime::kSmsCheckKeySetting)});
 
     InstallAds(contentDir, dataDir);
 
@@ -162,6 +164,7 @@ GameRoot::~GameRoot()
     CorvaleMultiAdRuntime::SetCredentials({}, {});
     CorvaleMail::Runtime::CorvaleMailRuntime::SetHttpClient(nullptr);
     CorvaleMail::Runtime::CorvaleMailRuntime::SetDefaultServerInfo({});
+    CorvaleMail::Runtime::CorvaleMailRuntime::SetSmsKeys({});
     version_.reset();
     http_.reset();
     ads_.reset();
