@@ -136,6 +136,8 @@ GameRoot::GameRoot(Engine::App& app, const std::filesystem::path& contentDir, co
         {CorvaleMailRuntime::MakeServerListUrl(settings_.Get(CorvaleMailRuntime::kHostSetting))});
     onlineMail_ = std::make_unique<OnlineMail>(!settings_.Get(CorvaleMailRuntime::kHostSetting).empty(),
                                                Engine::DeviceId::LoadOrCreate(dataDir), [this] { return savesRead_; });
+    CorvaleMailRuntime::SetSmsKeys(
+        {settings_.Get(CorvaleMailRuntime::kSmsRequestKeySetting), settings_.Get(CorvaleMailRuntime::kSmsCheckKeySetting)});
 
     InstallAds(contentDir, dataDir);
 
@@ -167,6 +169,7 @@ GameRoot::~GameRoot()
     CorvaleMultiAdRuntime::SetCredentials({}, {});
     CorvaleMail::Runtime::CorvaleMailRuntime::SetHttpClient(nullptr);
     CorvaleMail::Runtime::CorvaleMailRuntime::SetDefaultServerInfo({});
+    CorvaleMail::Runtime::CorvaleMailRuntime::SetSmsKeys({});
     version_.reset();
     http_.reset();
     ads_.reset();

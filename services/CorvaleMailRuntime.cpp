@@ -56,6 +56,11 @@ void CorvaleMailRuntime::SetHttpClient(Engine::HttpClient* http)
     HttpStore() = http;
 }
 
+Engine::HttpClient* CorvaleMailRuntime::Http()
+{
+    return HttpStore();
+}
+
 void CorvaleMailRuntime::SetDefaultServerInfo(ServerInfo info)
 {
     DefaultServerInfo() = std::move(info);

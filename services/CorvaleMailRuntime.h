@@ -4,15 +4,18 @@
 #include "engine/net/HttpClient.h"
 #include "framework/singleton/MonoSingleton.h"
 #include "services/CorvaleMailBoxData.h"
+#include "services/CorvaleMailCloudData.h"
 #include "services/CorvaleMailData.h"
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -131,6 +134,57 @@ public:
     const Data::MailStore& SavedMailData() const { return _savedMailData; }
     // Where the store lies: the private files directory + "/mail.bytes".
     static std::filesystem::path MailStorePath();
+    // --- cloud save and SMS verification
+
+    // A file is saved by asking the service for a signed storage address, then a PUT of its bytes there;
+    // a load asks for an address, then GETs it. The address must be https (or plain http to loopback)
+    // and each transfer has storageTimeout. The result is true only on success, and the callback (when
+    // given) hears exactly one of its success or failure reports. A download is handed over as it came:
+    // whether it may become a local save is CloudSaveLoader's decision.
+    Engine::Task<bool> CloudSaveUpload(std::string clientID, std::string gameID, std::filesystem::path fileName,
+                                       std::shared_ptr<API::ICloudSave> saveCb, std::string deviceId);
+    Engine::Task<bool> CloudSaveDownload(std::string clientID, std::string gameID, std::shared_ptr<API::ICloudLoad> loadCb,
+                                         std::string deviceId);
+    Engine::Task<bool> CloudSaveDownloadWithInterval(std::string clientID, std::string gameID,
+                                                     std::shared_ptr<API::ICloudLoad> loadCb, std::string deviceId);
+    // The load interval the service keeps per client and device. Each returns at once and calls cb once
+    // (when given): the query with the reply's ErrorCode (kNoReply without one), the others with a code.
+    void GetLoadInterval(std::string clientID, std::string deviceId, std::function<void(Data::CloudLoadIntervalResponse)> cb);
+    void ResetLoadInterval(std::string clientID, std::string deviceId, std::function<void(int)> cb);
+    void ClearLoadInterval(std::string clientID, std::string deviceId, std::function<void(int)> cb);
+    // Developer checks (nothing calls them): this device's id + "1112" as the client, game id "test".
+    void Uploadtest();
+    void Downloadtest();
+    void DownloadtestInterval();
+    void GetInterval();
+    void ResetInterval();
+    void ClearInterval();
+
+    // The SMS signing keys are shared with the service and come from the local settings, never from the
+    // program; without them no SMS request is sent. They are never logged.
+    static constexpr const char* kSmsRequestKeySetting = "online.smsRequestKey";
+    static constexpr const char* kSmsCheckKeySetting = "online.smsCheckKey";
+    struct SmsKeys {
+        std::string request;
+        std::string check;
+    };
+    static void SetSmsKeys(SmsKeys keys);
+    // Asks the service to send a code to the phone, then calls smsCheck->OnSmsRequestDone once. A number
+    // that is no mobile number, or missing keys, is reported as a failure without a request.
+    void SendVerificationPhoneMessage(std::string phoneNumber, std::shared_ptr<API::ISMSCheck> smsCheck, std::string deviceId);
+    // Checks the typed code, then calls smsCheck->OnSmsCheckDone once; a code that is not digits is
+    // refused like a bad number.
+    void VerificationPhone(std::string phoneNumber, std::string verificationCode, std::shared_ptr<API::ISMSCheck> smsCheck);
+    // Upper-case MD5 of "phone=" + phone + "&key=" + key, and of "phone=" + phone + "&code=" + code +
+    // "&key=" + key.
+    static std::string SmsRequestSign(std::string_view phone, std::string_view key);
+    static std::string SmsCheckSign(std::string_view phone, std::string_view code, std::string_view key);
+    // A mobile number of either generation of the pattern; a code of 1 to 12 digits.
+    static bool ValidPhone(const std::string& phone);
+    static bool ValidSmsCode(std::string_view code);
+
+    // Each storage transfer's time-out (the service's protocol gives them none).
+    std::chrono::milliseconds storageTimeout{30000};
 
     // --- shared helpers
 
@@ -187,6 +241,17 @@ private:
     void SaveMailBox(Data::ClientMailData& box);
     Data::MailCheckContext MailContext() const;
     void ReportMails(const std::string& clientId, const std::shared_ptr<Data::ClientMailData>& box, const char* failure);
+    // --- cloud save and SMS verification
+    // The HTTP client SetHttpClient installed (null without one).
+    static Engine::HttpClient* Http();
+    Engine::Task<bool> CloudLoad(std::string path, Data::CloudSaveLoadRequest body, std::shared_ptr<API::ICloudLoad> loadCb);
+    Engine::Task<bool> HandleLoadResponse(std::shared_ptr<API::ICloudLoad> loadCb, Reply response);
+    Engine::Task<bool> OssPutObject(std::string uri, std::filesystem::path fileName,
+                                    std::shared_ptr<API::ICloudSave> cloudSaveCb);
+    Engine::Task<bool> OssGetObject(std::string uri, std::shared_ptr<API::ICloudLoad> loadCb);
+    Data::CloudSaveLoadRequest CloudRequest(std::string clientID, std::string gameID, std::string deviceId) const;
+    // The SMS reply as (isSuccess, code, errMsg).
+    static std::tuple<bool, std::int64_t, std::string> SmsOutcome(const Reply& reply, std::string_view what);
 };
 
 } // namespace CorvaleMail::Runtime

@@ -260,6 +260,24 @@ Engine::Result<void> SaveComponent::SaveBytes(std::string_view fileName, std::ve
     return *outcome;
 }
 
+Engine::Result<void> SaveComponent::StoreFile(std::string_view fileName, std::vector<std::uint8_t> file)
+{
+    const std::optional<std::filesystem::path> path = PathOf(fileName);
+    if (!path) return Engine::Fail("bad save name");
+    Forget(std::string(fileName));
+    auto result = std::make_shared<Engine::Result<void>>();
+    Engine::WriteQueue::Job job;
+    job.path = *path;
+    job.bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(file));
+    job.prepare = ClearWayFor;
+    job.done = [result](const Engine::Result<void>& r) { *result = r; };
+    std::vector<Engine::WriteQueue::Job> jobs;
+    jobs.push_back(std::move(job));
+    Wait(m_Writer.writer->queue.Submit(std::move(jobs)));
+    if (!result->ok()) ReportWriteFailure(*path, result->error());
+    return *result;
+}
+
 Engine::Result<void> SaveComponent::SaveGraph(std::string_view fileName, const Engine::NrbfGraph& graph)
 {
     if (!PathOf(fileName)) return Engine::Fail("bad save name");

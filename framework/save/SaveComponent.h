@@ -191,6 +191,11 @@ public:
     // record of the game).
     void KeepDamaged(std::string_view fileName, std::string_view why);
 
+    // A whole save file that came from elsewhere (a download the caller has judged with Judge and the
+    // game's mapping), written as it is: atomically, after the writes before it, waited for. The next
+    // save of its record writes again, whatever the last one held.
+    Engine::Result<void> StoreFile(std::string_view fileName, std::vector<std::uint8_t> file);
+
     // Synchronous forms: the write is waited for and its error returned.
     Engine::Result<void> SaveGraph(std::string_view fileName, const Engine::NrbfGraph& graph);
     Engine::Result<void> SaveBytes(std::string_view fileName, std::vector<std::uint8_t> graph);

@@ -221,6 +221,22 @@ TEST_F(SaveComponentFixture, AnotherTypeGivesNullAndStillRunsTheUpgradeWithNull)
     EXPECT_TRUE(fs::exists(File("GeneralInfo")));
 }
 
+TEST_F(SaveComponentFixture, AStoredFileLandsAsItIsAndTheNextSaveWritesAgain)
+{
+    // The record's save lands; a file from elsewhere replaces it as it came; the same record saved again
+    // must not be taken for bytes the file holds already.
+    ASSERT_TRUE(save.BinarySave("Player", Note{"local", 1}).ok());
+    const auto local = ReadBack(File("Player"), 1 << 20);
+    const auto stored = SaveFile(kSig, 2, 3, Note{"cloud", 2});
+    ASSERT_TRUE(save.StoreFile("Player", stored).ok());
+    EXPECT_EQ(ReadBack(File("Player"), 1 << 20), stored);
+    EXPECT_EQ(save.BinaryLoad<Note>("Player")->text, "cloud");
+    ASSERT_TRUE(save.BinarySave("Player", Note{"local", 1}).ok());
+    EXPECT_EQ(ReadBack(File("Player"), 1 << 20), local);
+    EXPECT_FALSE(save.StoreFile("../Player", stored).ok());
+    EXPECT_EQ(std::distance(fs::directory_iterator(save.DirPath()), fs::directory_iterator()), 1);
+}
+
 TEST_F(SaveComponentFixture, SavingSmallOverLargeLeavesNoStaleTail)
 {
     ASSERT_TRUE(save.BinarySave("Player", Note{std::string(5000, 'x'), 1}).ok());

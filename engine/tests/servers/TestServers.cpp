@@ -212,7 +212,8 @@ void HttpTestServer::SetRoutes(const std::vector<Route>& routes)
                                     {"body", r.body},
                                     {"headers", headers},
                                     {"noDate", r.noDate},
-                                    {"delay", r.delaySeconds}});
+                                    {"delay", r.delaySeconds},
+                                    {"store", r.store}});
     }
     const fs::path tmp = dir_ / "http-script.json.tmp";
     std::ofstream(tmp) << script.dump();

@@ -67,9 +67,10 @@ class HttpTestServer {
 public:
     struct Route {
         Route(std::string method_, std::string path_, int status_ = 200, std::string body_ = "",
-              std::vector<std::pair<std::string, std::string>> headers_ = {}, bool noDate_ = false, double delay_ = 0)
+              std::vector<std::pair<std::string, std::string>> headers_ = {}, bool noDate_ = false, double delay_ = 0,
+              bool store_ = false)
             : method(std::move(method_)), path(std::move(path_)), status(status_), body(std::move(body_)),
-              headers(std::move(headers_)), noDate(noDate_), delaySeconds(delay_)
+              headers(std::move(headers_)), noDate(noDate_), delaySeconds(delay_), store(store_)
         {
         }
         std::string method;
@@ -79,6 +80,9 @@ public:
         std::vector<std::pair<std::string, std::string>> headers;
         bool noDate = false;
         double delaySeconds = 0;
+        // A storage object: a PUT keeps its bytes (answered with status), a GET serves the bytes kept
+        // (404 while there are none) instead of body.
+        bool store = false;
     };
 
     // tls: serve https with the certificates of MakeTestCertificates (made in dir).

@@ -6,7 +6,9 @@ Usage: http_server.py --script FILE --record FILE [--cert CERT --key KEY]
 The script is JSON, read again on every request so a test may change it between requests:
   {"routes": [{"method": "GET", "path": "/v", "status": 200, "headers": {"X-A": "1"},
                "body": "text", "noDate": false, "delay": 0.0}]}
-"path" matches the request path without its query. Unmatched requests get 404. Each request is
+"path" matches the request path without its query. Unmatched requests get 404. A route with
+"store": true is a storage object: a PUT keeps the raw bytes of its body under the path, a GET serves
+the bytes kept (404 while none are). Each request is
 appended to the record file as one JSON line: method, path (with query), headers, body.
 Prints "READY <port>" once listening on 127.0.0.1.
 """
@@ -19,6 +21,8 @@ import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 record_lock = threading.Lock()
+stored = {}
+stored_lock = threading.Lock()
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -55,6 +59,16 @@ class Handler(BaseHTTPRequestHandler):
         if delay > 0:
             time.sleep(delay)
         payload = route.get("body", "").encode("utf-8")
+        if route.get("store"):
+            with stored_lock:
+                if self.command == "PUT":
+                    stored[path] = body
+                    payload = b""
+                elif path in stored:
+                    payload = stored[path]
+                else:
+                    route = {"status": 404}
+                    payload = b"not found"
         try:
             self.send_response_only(int(route.get("status", 200)))
             if not route.get("noDate"):
