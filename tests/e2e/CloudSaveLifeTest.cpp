@@ -60,6 +60,8 @@ protected:
         CorvaleMailRuntime::SetHttpClient(http.get());
         CorvaleMailRuntime::SetDefaultServerInfo({server.BaseUrl() + "/list.json"});
         client = CorvaleMailRuntime::Instance();
+        // The game made its client at start, from its own (empty) host setting.
+        client->ServerConfig = {server.BaseUrl() + "/list.json"};
         Serve("Player");
         ASSERT_EQ(Await(client->Init("Publisher")), (std::pair{true, false}));
     }
