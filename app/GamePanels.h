@@ -43,6 +43,7 @@
 #include "journey/PlayerInfoPanel.h"
 #include "journey/StageSumPanel.h"
 #include "journey/TravelPanel.h"
+#include "town/ApprenticePanel.h"
 
 namespace Halvek {
 
@@ -105,8 +106,9 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<PartnerInfo>("PartnerInfo");
     visit.template operator()<GiveNamePanel>("GiveNamePanel");
     visit.template operator()<PartnerUpgradeInfo>("PartnerUpgradeInfo");
+    // The apprentice's leaf game, from apprentice nodes.
+    visit.template operator()<ApprenticePanel>("ApprenticePanel");
     // The other forms that event nodes open come later: story challenges, mini-games, town forms.
-    visit.template operator()<ApprenticeStandInPanel>("ApprenticePanel");
     visit.template operator()<WorkshopStandInPanel>("WorkshopPanel");
 }
 
