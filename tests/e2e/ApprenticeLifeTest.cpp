@@ -87,9 +87,11 @@ protected:
     void TapTheResult() { ASSERT_TRUE(driver->Click(kLeaves + "Rim")) << driver->LastFailure(); }
     void BackOn(const std::string& node)
     {
+        // The naming is answered as a player would, a tap now and then.
+        int frames = 0;
         ASSERT_TRUE(harness->StepUntil(
-            [this, node] {
-            TapNamingOrUpgrade();
+            [this, node, &frames] {
+            if (++frames % 15 == 0) TapNamingOrUpgrade();
             return Panel() == nullptr && !Covered() && Node() == node;
             },
             600, "the journey on " + node))
