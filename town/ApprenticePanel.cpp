@@ -265,7 +265,14 @@ void ApprenticePlayer::Update(float)
         Play(UI::FigureClip::kIdle);
         if (_rigidbody != nullptr) _rigidbody->SetVelocity({});
     }
-    if (_canMove) Move(input->PointerPosition());
+}
+
+void ApprenticePlayer::FixedUpdate(float)
+{
+    // The pull is set anew before every physics step, so that a slow frame with two steps in it cannot
+    // carry the figure past the pointer and back for ever.
+    if (!IsGaming || !_canMove) return;
+    if (const Engine::EventSystem* input = Engine::EventSystem::Current()) Move(input->PointerPosition());
 }
 
 void ApprenticePlayer::Move(Engine::Vector2 canvasPoint)

@@ -126,6 +126,7 @@ public:
 
 protected:
     void Update(float dt) override;
+    void FixedUpdate(float dt) override;
 
 private:
     void Move(Engine::Vector2 canvasPoint);
