@@ -44,6 +44,7 @@
 #include "journey/StageSumPanel.h"
 #include "journey/TravelPanel.h"
 #include "services/mail/MailPanel.h"
+#include "town/ApprenticePanel.h"
 #include "town/FurnacePanel.h"
 
 namespace Halvek {
@@ -109,8 +110,9 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<PartnerInfo>("PartnerInfo");
     visit.template operator()<GiveNamePanel>("GiveNamePanel");
     visit.template operator()<PartnerUpgradeInfo>("PartnerUpgradeInfo");
+    // The apprentice's leaf game, from apprentice nodes.
+    visit.template operator()<ApprenticePanel>("ApprenticePanel");
     // The other forms that event nodes open come later: story challenges, mini-games, town forms.
-    visit.template operator()<ApprenticeStandInPanel>("ApprenticePanel");
     visit.template operator()<WorkshopStandInPanel>("WorkshopPanel");
     // The rest stop's furnace.
     visit.template operator()<FurnacePanel>("FurnacePanel");

@@ -17,7 +17,7 @@ inline const std::string kChronicle = kRoot + "EndInfoPanel/";
 inline const std::string kConfirmButton = kRoot + "ConfirmPanel/Rim/Options/Confirm";
 
 // The stand-ins of forms that come later, which a life can meet: their first outcome is taken.
-inline const char* const kStandIns[] = {"Apprentice", "Workshop", "Bag", "Setting"};
+inline const char* const kStandIns[] = {"Workshop", "Bag", "Setting"};
 
 // Answers the screen between two cards that asks something, or leaves one that plays itself out alone.
 // `player` has Shown(path), Tap(path) and Seconds(s), which lets the game run that long. False when
@@ -74,6 +74,12 @@ bool AnswerBetweenCards(Player& player)
         if (shown(kRoot + "EscapePanel/Rim/InfoRim/ClickTip")) tap(kRoot + "EscapePanel/Rim/InfoRim");
         return true;
     }
+    // The leaf game runs out with the figure left standing; its result is tapped and the retry declined.
+    if (shown(kRoot + "ApprenticePanel/Rim/OverTip")) {
+        if (!tap(kRoot + "ConfirmPanel/Rim/Options/Cancel")) tap(kRoot + "ApprenticePanel/Rim");
+        return true;
+    }
+    if (shown(kRoot + "ApprenticePanel")) return true;
     // Games that end by themselves: the maze runs out of time, the walker on the log bridge falls off or
     // gets across, the stones run out, the whack's clock runs out, the paddle's ball meets the spike wall.
     for (const char* game : {"PharmacyPanel", "FootlogPanel", "StoneFallPanel", "HitDragonPanel", "PlankPanel"})

@@ -57,7 +57,7 @@ const std::string kBuddha = kRoot + "BuddhaPanel/";
 const std::string kChronicle = kRoot + "EndInfoPanel/";
 
 // The stand-ins of forms that come later, which a life can meet: their first outcome is taken.
-const char* const kStandIns[] = {"Apprentice", "Workshop", "Bag", "Setting"};
+const char* const kStandIns[] = {"Workshop", "Bag", "Setting"};
 
 // What a sound run may log as a warning or an error (each line starts so), as the README lists it.
 const char* const kDocumentedComplaints[] = {
@@ -269,6 +269,17 @@ protected:
             if (Shown(kRoot + "FootlogPanel")) continue;
             // The falling stones end by themselves, the figure left where it stands.
             if (Shown(kRoot + "StoneFallPanel")) continue;
+            // The leaf game runs out with the figure left standing; its result is tapped and the retry
+            // declined.
+            if (Shown(kRoot + "ApprenticePanel/Rim/OverTip")) {
+                if (Shown(kCancel)) {
+                    Tap(kCancel);
+                } else {
+                    Tap(kRoot + "ApprenticePanel/Rim");
+                }
+                continue;
+            }
+            if (Shown(kRoot + "ApprenticePanel")) continue;
             // The dragon whack: its guide is read through, the clock runs out, and the end tip is tapped.
             if (Shown(kRoot + "GuidePanel/HitDragon/HitDragonContinue")) {
                 Tap(kRoot + "GuidePanel/HitDragon/HitDragonContinue");
