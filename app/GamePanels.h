@@ -43,6 +43,7 @@
 #include "journey/PlayerInfoPanel.h"
 #include "journey/StageSumPanel.h"
 #include "journey/TravelPanel.h"
+#include "town/RestPanel.h"
 
 namespace Halvek {
 
@@ -108,6 +109,8 @@ void ForEachGamePanel(Visit&& visit)
     // The other forms that event nodes open come later: story challenges, mini-games, town forms.
     visit.template operator()<ApprenticeStandInPanel>("ApprenticePanel");
     visit.template operator()<WorkshopStandInPanel>("WorkshopPanel");
+    // The rest stop between two legs, reached from the journey screen's rest button while walking.
+    visit.template operator()<RestPanel>("RestPanel");
 }
 
 } // namespace Halvek
