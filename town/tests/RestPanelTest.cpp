@@ -301,6 +301,36 @@ TEST_F(RestPanelTest, TheBagOpensOverTheRestAndGoLeadsBackToTheRoad)
     EXPECT_EQ(driver->CenterOf("/UIRoot/Root/RestPanel/PersonPart/RestPerson"), std::nullopt) << "the figures go with the visit";
 }
 
+// The way to the rest stop: the journey screen's rest button, shown while a leg is walked. The leg waits
+// at the stop and goes on when the journey screen is back.
+TEST_F(RestPanelTest, TheJourneysRestButtonWhileWalkingLeadsToTheStopAndTheLegGoesOnAfter)
+{
+    MainPanel* journey = OpenWalking();
+    ASSERT_NE(journey, nullptr);
+    Step(2);
+    ASSERT_TRUE(Active("MainPanel/RestStop"));
+    const int distance = Player().distance;
+    ASSERT_TRUE(Tap("MainPanel/RestStop"));
+    EXPECT_TRUE(journey->IsPauseTravel());
+    Step(2);
+    EXPECT_FALSE(Active("MainPanel/RestStop"));
+    ASSERT_TRUE(harness->StepUntil([this] { return Count("RestPanel") == 1; }, 240, "the rest stop"));
+    ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<MainPanel>() == nullptr; }, 60, "the journey to close"));
+    StepSeconds(2.f);
+    EXPECT_EQ(Player().distance, distance) << "nobody walks while the party rests";
+
+    UI().Open<MainPanel>(OpenMode::Cover, {});
+    Step(2);
+    EXPECT_FALSE(journey->IsPauseTravel());
+    StepSeconds(1.f);
+    EXPECT_LT(Player().distance, distance);
+
+    // Paused by anything else, the leg offers no rest.
+    journey->ChangeTravelPauseState(true);
+    Step(2);
+    EXPECT_FALSE(Active("MainPanel/RestStop"));
+}
+
 TEST_F(RestPanelTest, ReferencePictureOfThePartyByTheRiverWithABubble)
 {
     if (!HasFont()) GTEST_SKIP() << "no font for the reference picture";
