@@ -44,6 +44,8 @@ void RestPerson::Init(Logic::CharacterLogic* logic, int iconId)
             const Engine::EventSystem* events = Engine::EventSystem::Current();
             const Engine::GameObject* selected = events != nullptr ? events->CurrentSelectedGameObject() : nullptr;
             if (selected != nullptr && (selected->Name() == "FindFood" || selected->Name() == "Check")) return;
+            // The tap on the figure that showed the menu may still be the press this report sees.
+            if (selected != nullptr && selected == GetGameObject()) return;
             HideOperation().BindTo(Engine::Ref<Engine::Object>(this)).Forget();
         };
     }

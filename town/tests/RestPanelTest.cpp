@@ -6,6 +6,7 @@
 
 #include "data/logic/ItemLogic.h"
 #include "data/logic/PartnerLogic.h"
+#include "data/logic/RunStateParas.h"
 #include "data/mgr/ConfigDataMgr.h"
 #include "data/tests/TestSupport.h"
 #include "engine/core/GameObject.h"
@@ -266,6 +267,31 @@ TEST_F(RestPanelTest, APartnerBegsAsOftenAsItsAllowanceAndATiredPilgrimsPartnerO
         UI().Close<RestPanel>();
         Step(2);
     }
+}
+
+TEST_F(RestPanelTest, APartnersMenuOpensItsDetailAndATapElsewhereHidesIt)
+{
+    ScopedRandom random;
+    random.engine.floats = {0.9f};
+    auto partner = Join(5);
+    RestPanel* panel = OpenRest();
+    ASSERT_NE(panel, nullptr);
+    RestPerson* figure = panel->RestPersons()[1];
+    ASSERT_TRUE(Tap(kFirstFigure));
+    Step(2);
+    ASSERT_TRUE(figure->IsShowOps());
+    ASSERT_TRUE(Tap(std::string(kFirstFigure) + "/Operation/Check"));
+    ASSERT_EQ(Count("PartnerInfo"), 1);
+    const auto* para = std::any_cast<Logic::PartnerInfoPara>(&channel.paras.back());
+    ASSERT_NE(para, nullptr);
+    EXPECT_EQ(para->CurLogic, partner.get());
+    StepSeconds(RestPerson::kHideOps + 0.05f);
+    EXPECT_TRUE(figure->IsShowOps()) << "the menu's own buttons leave it shown";
+
+    ASSERT_TRUE(Tap("RestPanel/Bkg"));
+    StepSeconds(RestPerson::kHideOps + 0.05f);
+    EXPECT_FALSE(figure->IsShowOps());
+    EXPECT_EQ(driver->CenterOf("/UIRoot/Root/" + std::string(kFirstFigure) + "/Operation"), std::nullopt);
 }
 
 TEST_F(RestPanelTest, AnItemLyingByTheRiverIsPickedUpByATap)
