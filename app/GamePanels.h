@@ -46,6 +46,7 @@
 #include "services/mail/MailPanel.h"
 #include "town/ApprenticePanel.h"
 #include "town/FurnacePanel.h"
+#include "town/RestPanel.h"
 
 namespace Halvek {
 
@@ -116,6 +117,8 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<WorkshopStandInPanel>("WorkshopPanel");
     // The rest stop's furnace.
     visit.template operator()<FurnacePanel>("FurnacePanel");
+    // The rest stop between two legs, reached from the journey screen's rest button while walking.
+    visit.template operator()<RestPanel>("RestPanel");
 }
 
 } // namespace Halvek

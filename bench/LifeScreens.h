@@ -50,6 +50,11 @@ bool AnswerBetweenCards(Player& player)
         tap(option);
         return true;
     }
+    // The rest stop, should a tap meet its button on the road, is left the way it came.
+    if (shown(kRoot + "RestPanel/Go")) {
+        tap(kRoot + "RestPanel/Go");
+        return true;
+    }
     // A partner's detail, opened by a tap that met a figure, is closed again.
     if (shown(kRoot + "PartnerInfo/Rim/Close")) {
         player.Seconds(0.3f);

@@ -228,6 +228,11 @@ protected:
                 break;
             }
             if (standIn) continue;
+            // The rest stop, should a tap meet its button on the road, is left the way it came.
+            if (Shown(kRoot + "RestPanel/Go")) {
+                Tap(kRoot + "RestPanel/Go");
+                continue;
+            }
             // A partner's detail, opened by a tap that met a figure, is closed again.
             if (Shown(kRoot + "PartnerInfo/Rim/Close")) {
                 harness->StepSeconds(0.3f);
