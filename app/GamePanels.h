@@ -43,6 +43,8 @@
 #include "journey/PlayerInfoPanel.h"
 #include "journey/StageSumPanel.h"
 #include "journey/TravelPanel.h"
+#include "town/BagPanel.h"
+#include "town/ItemInfo.h"
 
 namespace Halvek {
 
@@ -97,9 +99,11 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<TravelPanel>("TravelPanel");
     // The journey's character sheet.
     visit.template operator()<PlayerInfoPanel>("PlayerInfoPanel");
-    // The journey's settings and bag come later; until then stand-ins answer to their names.
+    // The journey's settings come later; until then a stand-in answers to its name.
     visit.template operator()<SettingStandInPanel>("SettingPanel");
-    visit.template operator()<BagStandInPanel>("BagPanel");
+    // The bag, from the travel panel, the rest stop and the fight screen, and its item detail.
+    visit.template operator()<BagPanel>("BagPanel");
+    visit.template operator()<ItemInfo>("ItemInfo");
     // The partner detail, from the party figures and the character sheet; the naming of a partner who
     // joined and the popup of a partner's new stage.
     visit.template operator()<PartnerInfo>("PartnerInfo");
