@@ -110,7 +110,7 @@ void ItemInfo::RefreshInfo(ItemSlot* slot)
     if (item == nullptr) return;
     SetText(m_NameInfoText, item->Name());
     SetText(m_DescText, item->description);
-    if (m_AimItemImage != nullptr) item->SetIconHelp(m_AimItemImage);
+    ItemSlot::ShowItemIcon(*item, m_AimItemImage);
     std::string effect = kNoEffect;
     const auto* babel = dynamic_cast<const Config::BabelItemData*>(item->GetItemData());
     if (babel != nullptr && !babel->EffectDatas.empty()) effect = babel->EffectDatas.front().ItemEffectDesc;

@@ -318,6 +318,31 @@ TEST_F(BagPanelTest, TheReturnButtonSlidesTheRimAwayAndClosesTheBagWithItsDetail
     EXPECT_FALSE(bag->Slots()[0]->IsChosen());
 }
 
+// What a player of the road carries: food, medicine, incense, a bell and a pestle, some stacked.
+void GiveRoadItems(Logic::PlayerLogic& player)
+{
+    player.items.clear();
+    const struct {
+        ItemType type;
+        int id, count;
+    } items[] = {{ItemType::Food, 0, 3}, {ItemType::Food, 1, 1},     {ItemType::MedicinalMat, 0, 2}, {ItemType::Pray, 0, 1},
+                 {ItemType::Pray, 1, 5}, {ItemType::RestDrop, 1, 1}, {ItemType::Babel, 1, 1},        {ItemType::Babel, 0, 2},
+                 {ItemType::Food, 3, 1}, {ItemType::Food, 2, 1}};
+    for (const auto& i : items) player.GetItemByType(i.type, i.id, i.count, false);
+}
+
+TEST_F(BagPanelTest, ReferencePicturesOfTheBagAndOfAWishPowerItemsDetail)
+{
+    if (!HasFont()) GTEST_SKIP() << "no font for the reference picture";
+    GiveRoadItems(Player());
+    ASSERT_NE(OpenBag(), nullptr);
+    StepSeconds(0.2f);
+    ExpectMatchesReference("BagDefault");
+    ASSERT_NE(TapSlot(6), nullptr);
+    StepSeconds(0.2f);
+    ExpectMatchesReference("BagItemInfo");
+}
+
 // --- in a running fight ---------------------------------------------------------------------------------
 
 class BagInFightTest : public BagPanelTest {
@@ -393,6 +418,19 @@ TEST_F(BagInFightTest, TheElixirOpensTheBattleBagWhoseWishPowerItemActsOnTheRunn
     UI().Close<FightPanel>();
     Step(3);
     EXPECT_FALSE(FightPanel::CanUseBabelItem) << "no use outside a fight";
+}
+
+TEST_F(BagInFightTest, ReferencePictureOfTheBattleBagOverTheFight)
+{
+    if (!HasFont()) GTEST_SKIP() << "no font for the reference picture";
+    GiveRoadItems(Player());
+    ASSERT_NE(OpenFight(), nullptr);
+    ASSERT_TRUE(Tap("FightPanel/Rim/ChoosePanel/Elixir"));
+    BagPanel* bag = nullptr;
+    harness->StepUntil([&] { return (bag = UI().Get<BagPanel>()) != nullptr && bag->SlotsReady(); }, 120, "the bag");
+    ASSERT_NE(bag, nullptr);
+    StepSeconds(BagPanel::kSlideDura + 0.05f);
+    ExpectMatchesReference("BagInBattle");
 }
 
 } // namespace
