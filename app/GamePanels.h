@@ -45,7 +45,9 @@
 #include "journey/TravelPanel.h"
 #include "services/mail/MailPanel.h"
 #include "town/ApprenticePanel.h"
+#include "town/BagPanel.h"
 #include "town/FurnacePanel.h"
+#include "town/ItemInfo.h"
 #include "town/RestPanel.h"
 
 namespace Halvek {
@@ -101,9 +103,11 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<TravelPanel>("TravelPanel");
     // The journey's character sheet.
     visit.template operator()<PlayerInfoPanel>("PlayerInfoPanel");
-    // The journey's settings and bag come later; until then stand-ins answer to their names.
+    // The journey's settings come later; until then a stand-in answers to its name.
     visit.template operator()<SettingStandInPanel>("SettingPanel");
-    visit.template operator()<BagStandInPanel>("BagPanel");
+    // The bag, from the travel panel, the rest stop and the fight screen, and its item detail.
+    visit.template operator()<BagPanel>("BagPanel");
+    visit.template operator()<ItemInfo>("ItemInfo");
     // The mail list, from the settings' mail entry.
     visit.template operator()<MailPanel>("MailPanel");
     // The partner detail, from the party figures and the character sheet; the naming of a partner who

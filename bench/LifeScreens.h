@@ -17,7 +17,7 @@ inline const std::string kChronicle = kRoot + "EndInfoPanel/";
 inline const std::string kConfirmButton = kRoot + "ConfirmPanel/Rim/Options/Confirm";
 
 // The stand-ins of forms that come later, which a life can meet: their first outcome is taken.
-inline const char* const kStandIns[] = {"Workshop", "Bag", "Setting"};
+inline const char* const kStandIns[] = {"Workshop", "Setting"};
 
 // Answers the screen between two cards that asks something, or leaves one that plays itself out alone.
 // `player` has Shown(path), Tap(path) and Seconds(s), which lets the game run that long. False when
@@ -41,6 +41,12 @@ bool AnswerBetweenCards(Player& player)
     }
     if (shown(kRoot + "PartnerUpgradeInfo")) {
         tap(kRoot + "PartnerUpgradeInfo/Bkg");
+        return true;
+    }
+    // The bag, when a tap met its button, is closed again by its return button.
+    if (shown(kRoot + "BagPanel/Rim/Return")) {
+        player.Seconds(0.3f);
+        tap(kRoot + "BagPanel/Rim/Return");
         return true;
     }
     for (const char* name : kStandIns) {

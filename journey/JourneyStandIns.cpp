@@ -110,14 +110,4 @@ void SettingStandInPanel::CloseSelf()
     Close<SettingStandInPanel>();
 }
 
-OutcomePara BagStandInPanel::DefaultPara() const
-{
-    return OneOutcome("行囊", "行囊与战斗中使用的丹药将在之后的版本中加入。", "返回");
-}
-
-void BagStandInPanel::CloseSelf()
-{
-    Close<BagStandInPanel>();
-}
-
 } // namespace Halvek

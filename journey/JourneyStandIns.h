@@ -69,11 +69,4 @@ protected:
     void CloseSelf() override;
 };
 
-// "BagPanel", the bag (the fight screen's elixir button opens it).
-class BagStandInPanel final : public OutcomeStandInPanel {
-protected:
-    OutcomePara DefaultPara() const override;
-    void CloseSelf() override;
-};
-
 } // namespace Halvek

@@ -57,7 +57,7 @@ const std::string kBuddha = kRoot + "BuddhaPanel/";
 const std::string kChronicle = kRoot + "EndInfoPanel/";
 
 // The stand-ins of forms that come later, which a life can meet: their first outcome is taken.
-const char* const kStandIns[] = {"Workshop", "Bag", "Setting"};
+const char* const kStandIns[] = {"Workshop", "Setting"};
 
 // What a sound run may log as a warning or an error (each line starts so), as the README lists it.
 const char* const kDocumentedComplaints[] = {
@@ -216,6 +216,12 @@ protected:
             }
             if (Shown(kRoot + "PartnerUpgradeInfo")) {
                 Tap(kRoot + "PartnerUpgradeInfo/Bkg");
+                continue;
+            }
+            // The bag, when a tap met its button, is closed again by its return button.
+            if (Shown(kRoot + "BagPanel/Rim/Return")) {
+                harness->StepSeconds(0.3f);
+                Tap(kRoot + "BagPanel/Rim/Return");
                 continue;
             }
             bool standIn = false;
