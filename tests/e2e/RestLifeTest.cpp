@@ -3,10 +3,12 @@
 // save holds what the rest brought.
 
 #include "LifeFixtures.h"
+#include "town/tests/FurnaceSteps.h"
 
 #include "data/logic/BaseItemLogic.h"
 #include "data/logic/PartnerLogic.h"
 #include "data/mgr/RandomSource.h"
+#include "town/BagPanel.h"
 #include "town/RestPanel.h"
 #include "town/RestPerson.h"
 #include "town/TalkBubble.h"
@@ -71,7 +73,7 @@ protected:
 
 } // namespace
 
-TEST_F(RestLife, AWalkingPilgrimRestsByTheRiverPraysBegsPicksUpTheDropAndWalksOn)
+TEST_F(RestLife, AWalkingPilgrimRestsByTheRiverPraysBegsPicksUpTheDropRefinesAndWalksOn)
 {
     Start();
     ToHub();
@@ -125,13 +127,36 @@ TEST_F(RestLife, AWalkingPilgrimRestsByTheRiverPraysBegsPicksUpTheDropAndWalksOn
 
     // The bag opens over the rest stop and closes onto it again.
     Click(kRest + "BagBkg/Bag");
-    const std::string bagOption = kRoot + "BagStandInPanel(OutcomeStandInPanel)/Rim/Options/Option0";
-    ASSERT_TRUE(harness->StepUntil([&] { return Shown(bagOption); }, 120, "the bag"));
-    harness->StepSeconds(0.3f);
-    Click(bagOption);
-    ASSERT_TRUE(harness->StepUntil([&] { return !Shown(bagOption) && Shown(kRest + "Go"); }, 120, "the rest stop again"));
+    const std::string bagReturn = kRoot + "BagPanel/Rim/Return";
+    ASSERT_TRUE(harness->StepUntil([&] { return Shown(bagReturn) && UI().Get<BagPanel>() != nullptr; }, 120, "the bag"));
+    harness->StepSeconds(0.5f);
+    Click(bagReturn);
+    ASSERT_TRUE(
+        harness->StepUntil([&] { return UI().Get<BagPanel>() == nullptr && Shown(kRest + "Go"); }, 120, "the rest stop again"));
+    EXPECT_GE(CountOf(Life(), Config::ItemType::Pray), prayItems + 1);
+    EXPECT_GE(CountOf(Life(), Config::ItemType::RestDrop), 1);
 
-    // --- The furnace comes here once it is merged: open it from kRest + "Furnace", refine, come back.
+    // A second prayer, so the bag holds three units for the furnace.
+    ASSERT_GT(Life().GetAttr(Logic::AttrType::Wish), 0);
+    Click(kRest + "River");
+    ASSERT_TRUE(harness->StepUntil([this] { return !Rest()->IsPray(); }, 300, "the second prayer's end"));
+    ConfirmReward();
+    if (HasFatalFailure()) return;
+
+    // The furnace turns three units of the bag's first items into a formula item.
+    std::vector<int> furnaceTaps; // one tap a unit, on the grid slot of its item
+    int gridSlot = 0;
+    for (const auto& item : Life().items) {
+        if (item->ItemType() == Config::ItemType::Blueprint) continue;
+        for (int unit = 0; unit < item->Count() && furnaceTaps.size() < 3; ++unit) furnaceTaps.push_back(gridSlot);
+        ++gridSlot;
+    }
+    ASSERT_EQ(furnaceTaps.size(), 3u) << "the life holds three units to refine";
+    const int formulas = CountOf(Life(), Config::ItemType::Formula);
+    Click(kRest + "Furnace");
+    ASSERT_TRUE(Testing::RefineAtFurnace(*harness, *driver, furnaceTaps));
+    EXPECT_EQ(CountOf(Life(), Config::ItemType::Formula), formulas + 1);
+    ASSERT_TRUE(harness->StepUntil([&] { return Shown(kRest + "Go"); }, 120, "the rest stop after the furnace"));
 
     // Back onto the road: the leg goes on from where it stopped.
     EXPECT_EQ(Life().distance, distance) << "nobody walks while the party rests";
@@ -145,9 +170,8 @@ TEST_F(RestLife, AWalkingPilgrimRestsByTheRiverPraysBegsPicksUpTheDropAndWalksOn
     ASSERT_TRUE(PlayOn([this] { return !Life().curEventGuid.empty() && !Journey()->infos.empty(); }, 600));
     const std::shared_ptr<Logic::PlayerLogic> saved = SavedLife();
     ASSERT_NE(saved, nullptr);
-    EXPECT_GE(CountOf(Life(), Config::ItemType::Pray), prayItems + 1);
-    EXPECT_GE(CountOf(Life(), Config::ItemType::RestDrop), 1);
-    for (const Config::ItemType type : {Config::ItemType::Pray, Config::ItemType::RestDrop, Config::ItemType::Food})
+    for (const Config::ItemType type :
+         {Config::ItemType::Pray, Config::ItemType::RestDrop, Config::ItemType::Food, Config::ItemType::Formula})
         EXPECT_EQ(CountOf(*saved, type), CountOf(Life(), type)) << static_cast<int>(type);
     EXPECT_EQ(saved->GetAttr(Logic::AttrType::Wish), Life().GetAttr(Logic::AttrType::Wish));
 
