@@ -309,4 +309,46 @@ TEST_F(GoodGameRecTest, TheMakersGames)
     ExpectMatchesReference("GoodGameRec");
 }
 
+TEST(RecommendComponentIcon, APictureIsRefusedBeforeDecodingWhenItIsNotASmallPngOrJpeg)
+{
+    const std::string png = ReadFile(std::filesystem::path(HALVEK_CONTENT_DIR) / "Sprites" / "Icon_PromoScore.png");
+    // A JPEG whose frame header says 4096 x 4096, after an APP0 segment.
+    std::string hugeJpeg("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20);
+    hugeJpeg += std::string("\xFF\xC0\x00\x11\x08\x10\x00\x10\x00\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01", 19);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"a 64-pixel PNG", png, true},
+        {"a PNG that says 4096 pixels", HugePngHeader(), false},
+        {"a JPEG that says 4096 pixels", hugeJpeg, false},
+        {"a small PNG beyond the byte cap", png + std::string(RecommendComponent::kMaxIconBytes, '\0'), false},
+        {"neither PNG nor JPEG", "GIF89a\x01\x00\x01\x00", false},
+        {"nothing", "", false},
+    };
+    for (const Case& c : cases) {
+        const auto sprite = RecommendComponent::DecodeIcon("icon", c.bytes);
+        EXPECT_EQ(sprite != nullptr, c.accepted) << c.name;
+        if (sprite) {
+            EXPECT_EQ(sprite->Width(), 64) << c.name;
+        }
+    }
+}
+
+TEST(RecommendData, MissingMembersReadEmptyAndAWrongShapeIsNoReply)
+{
+    const auto data = CorvaleRecommend::Runtime::RecommendData::Parse(R"({"msg": [{"game": "棋", "gameTags": ["a", 3]}]})");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->code, 0);
+    ASSERT_EQ(data->msg.size(), 1u);
+    EXPECT_EQ(data->msg[0].game, "棋");
+    EXPECT_EQ(data->msg[0].downloadURL, "");
+    EXPECT_EQ(data->msg[0].channelPlayer, "");
+    EXPECT_EQ(data->msg[0].gameTags, std::vector<std::string>{"a"});
+    for (const char* bad : {"[]", R"({"code": "0"})", R"({"msg": [1]})", "{"})
+        EXPECT_FALSE(CorvaleRecommend::Runtime::RecommendData::Parse(bad)) << bad;
+}
+
 } // namespace
