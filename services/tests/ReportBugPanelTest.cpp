@@ -264,6 +264,29 @@ TEST_F(ReportBugPanelTest, EveryFailedSendFreesTheButtonKeepsTheTextAndSaysSo)
     EXPECT_EQ(server.Messages().size(), 1u);
 }
 
+TEST_F(ReportBugPanelTest, AReportOutlivesThePanelAndASendWithoutASenderFailsAtOnce)
+{
+    ASSERT_TRUE(StartServer());
+    ReportBugPanel::SetMailSettings(Settings(server.Port()));
+    ASSERT_NE(Open(), nullptr);
+    Describe("人生结束前发出的反馈");
+    ASSERT_TRUE(TapSend());
+    // The end of a life releases every panel while the report travels: its answer finds nobody.
+    UI().CloseAll();
+    UI().ReleaseAll();
+    WaitForTheSend();
+    EXPECT_EQ(server.Messages().size(), 1u);
+    EXPECT_TRUE(tips.empty());
+
+    Mail::SetSmtpClient(nullptr);
+    ASSERT_NE(Open(), nullptr);
+    Describe("没有发送器");
+    ASSERT_TRUE(TapSend());
+    EXPECT_FALSE(Busy());
+    EXPECT_EQ(LastTip(), ReportBugPanel::kFailedTip);
+    EXPECT_EQ(FieldText(), "没有发送器");
+}
+
 TEST_F(ReportBugPanelTest, NothingIsSentWithoutADescriptionOrWithoutACompleteMailSetting)
 {
     ASSERT_TRUE(StartServer());
