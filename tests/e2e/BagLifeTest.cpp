@@ -7,11 +7,10 @@
 #include "challenges/FightRules.h"
 #include "data/config/ItemRecords.h"
 #include "data/logic/BaseItemLogic.h"
-#include "engine/input/KeyCode.h"
 #include "engine/ui/Image.h"
-#include "journey/TravelPanel.h"
 #include "town/BagPanel.h"
 #include "town/ItemInfo.h"
+#include "town/RestPanel.h"
 
 #include <memory>
 #include <string>
@@ -71,15 +70,22 @@ TEST_F(BagLife, AnItemIsUsedFromTheBagWhileWalkingAndAWishPowerItemInTheRunningF
     Player().GetItemByType(ItemType::Pray, 0, 2, false);
     Player().GetItemByType(ItemType::Babel, 1, 1, false);
     ASSERT_EQ(Player().items.size(), 2u);
-    ASSERT_TRUE(PlayOn([this] { return Journey() != nullptr && Journey()->IsTravel(); }, 300)) << "never walking";
+    const std::string restStop = kRoot + "MainPanel/RestStop";
+    ASSERT_TRUE(PlayOn(
+        [&] {
+        return Journey() != nullptr && Journey()->IsTravel() && !Journey()->IsPauseTravel() && !UI().Get<TransitionPanel>() &&
+            driver->CenterOf(restStop).has_value();
+        },
+        600))
+        << "never walking";
 
-    // Walking: the travel screen's bag, the incense.
+    // Walking: the rest stop's bag, the incense.
     const int luck = Player().GetAttr(Logic::AttrType::Luck);
-    driver->Press(Engine::KeyCode::F6);
-    ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<TravelPanel>() != nullptr && !UI().Get<TransitionPanel>(); }, 300,
-                                   "the travel screen"));
-    harness->StepSeconds(TravelPanel::kGateSlide + 0.1f);
-    ASSERT_TRUE(driver->Click(kRoot + "TravelPanel/Bag")) << driver->LastFailure();
+    ASSERT_TRUE(driver->Click(restStop)) << driver->LastFailure();
+    ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<RestPanel>() != nullptr && !UI().Get<TransitionPanel>(); }, 300,
+                                   "the rest stop"));
+    harness->StepSeconds(1.f);
+    ASSERT_TRUE(driver->Click(kRoot + "RestPanel/BagBkg/Bag")) << driver->LastFailure();
     UseFromBag(0, "bag-walking");
     if (HasFatalFailure()) return;
     EXPECT_EQ(Player().GetAttr(Logic::AttrType::Luck), luck + 1);

@@ -6,6 +6,7 @@
 #include "data/logic/RunStateParas.h"
 #include "data/mgr/ConfigDataMgr.h"
 #include "data/mgr/EventMgr.h"
+#include "engine/core/BuildFlavor.h"
 #include "engine/core/RectTransform.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -194,6 +195,8 @@ TEST_F(ApprenticePanelTest, ARoundRunOutLosesAndItsOneRetryIsPlayedForAFreeAdOrA
         SCOPED_TRACE(c.name);
         std::unique_ptr<AdRig> ads;
         if (!c.freeAd) ads = std::make_unique<AdRig>(*harness);
+        // The free-ad switch is a developer's: a player's build always shows the video.
+        Engine::Build::ScopedDeveloper developer(c.freeAd);
         Logic::GeneralInfo::Instance().HasFreeAd = c.freeAd;
         continued.clear();
         Lose();
@@ -262,6 +265,7 @@ TEST_F(ApprenticePanelTest, AClosedOrReplayedRoundDropsNoMoreLeavesAndAReopenedO
     ASSERT_TRUE(harness->StepUntil([&] { return panel->IsPlaying(); }, 120, "the new round"));
 
     // Ended and played again at once: only the new round's leaves come, one a second.
+    Engine::Build::ScopedDeveloper developer(true); // the retry skips its video by the free-ad switch
     Logic::GeneralInfo::Instance().HasFreeAd = true;
     Logic::LogicContext::Send(ApprenticePanel::kApprenticeOver, false);
     ASSERT_TRUE(TapResult());
