@@ -44,6 +44,8 @@
 #include "journey/StageSumPanel.h"
 #include "journey/TravelPanel.h"
 #include "services/mail/MailPanel.h"
+#include "services/settings/ContanctUSPanel.h"
+#include "services/settings/SettingPanel.h"
 #include "town/FurnacePanel.h"
 
 namespace Halvek {
@@ -99,8 +101,10 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<TravelPanel>("TravelPanel");
     // The journey's character sheet.
     visit.template operator()<PlayerInfoPanel>("PlayerInfoPanel");
-    // The journey's settings and bag come later; until then stand-ins answer to their names.
-    visit.template operator()<SettingStandInPanel>("SettingPanel");
+    // The journey's settings page and the contact page it leads to.
+    visit.template operator()<SettingPanel>("SettingPanel");
+    visit.template operator()<ContanctUSPanel>("ContanctUSPanel");
+    // The journey's bag comes later; until then a stand-in answers to its name.
     visit.template operator()<BagStandInPanel>("BagPanel");
     // The mail list, from the settings' mail entry.
     visit.template operator()<MailPanel>("MailPanel");

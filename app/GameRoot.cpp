@@ -20,6 +20,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/platform/AdSimulator.h"
 #include "engine/platform/Analytics.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/platform/DeviceId.h"
 #include "engine/platform/PublisherSdk.h"
 #include "engine/platform/UrlOpener.h"
@@ -45,6 +46,7 @@
 #include "services/AdPlatforms.h"
 #include "services/CorvaleMailRuntime.h"
 #include "services/CorvaleMultiAdRuntime.h"
+#include "services/settings/SettingServices.h"
 
 #include <utility>
 
@@ -139,6 +141,13 @@ GameRoot::GameRoot(Engine::App& app, const std::filesystem::path& contentDir, co
     CorvaleMailRuntime::SetSmsKeys(
         {settings_.Get(CorvaleMailRuntime::kSmsRequestKeySetting), settings_.Get(CorvaleMailRuntime::kSmsCheckKeySetting)});
 
+    // The settings and contact pages: the clipboard (only recorded without a window), and the mail
+    // entry that leads to the mail list once the online service has a host.
+    clipboard_ =
+        std::make_unique<Engine::Clipboard>(headless ? Engine::Clipboard::Mode::Record : Engine::Clipboard::Mode::System);
+    SettingServices::Install({[clipboard = clipboard_.get()](std::string_view text) { return clipboard->SetText(text); },
+                              !settings_.Get(CorvaleMailRuntime::kHostSetting).empty()});
+
     InstallAds(contentDir, dataDir);
 
     FrontDoorServices::Install({publisher_.get(), urls_.get(), version_.get(), &framework_->GetPreferences(), &settings_});
@@ -164,6 +173,7 @@ GameRoot::~GameRoot()
     NetworkTime::GetInstance().Shutdown();
     onlineMail_.reset();
     FrontDoorServices::Install({});
+    SettingServices::Install({});
     UninstallAds();
     CorvaleMultiAdRuntime::SetPublisherSdk(nullptr);
     CorvaleMultiAdRuntime::SetCredentials({}, {});
@@ -198,6 +208,7 @@ GameRoot::~GameRoot()
     Logic::StandIn::SetReporting(false);
     publisher_.reset();
     urls_.reset();
+    clipboard_.reset();
 }
 
 void GameRoot::InstallAds(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir)

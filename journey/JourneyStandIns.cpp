@@ -4,7 +4,6 @@
 #include "data/logic/LogicContext.h"
 #include "data/logic/PartnerLogic.h"
 #include "data/logic/RunStateParas.h"
-#include "data/logic/UIChannel.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextGraphic.h"
@@ -96,18 +95,6 @@ void OutcomeStandInPanel::OnOptionClick(std::size_t index)
     std::function<void()> action = para_.outcomes[index].action;
     CloseSelf();
     if (action) action();
-}
-
-OutcomePara SettingStandInPanel::DefaultPara() const
-{
-    OutcomePara para = OneOutcome("设置", "音量与其他设置将在之后的版本中加入。", "返回");
-    para.outcomes.push_back({"邮件", [] { Logic::UIChannel::Current().OpenForm("MailPanel", {}); }});
-    return para;
-}
-
-void SettingStandInPanel::CloseSelf()
-{
-    Close<SettingStandInPanel>();
 }
 
 OutcomePara BagStandInPanel::DefaultPara() const

@@ -62,13 +62,6 @@ private:
     bool answered_ = false;
 };
 
-// "SettingPanel".
-class SettingStandInPanel final : public OutcomeStandInPanel {
-protected:
-    OutcomePara DefaultPara() const override;
-    void CloseSelf() override;
-};
-
 // "BagPanel", the bag (the fight screen's elixir button opens it).
 class BagStandInPanel final : public OutcomeStandInPanel {
 protected:

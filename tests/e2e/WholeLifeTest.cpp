@@ -57,7 +57,7 @@ const std::string kBuddha = kRoot + "BuddhaPanel/";
 const std::string kChronicle = kRoot + "EndInfoPanel/";
 
 // The stand-ins of forms that come later, which a life can meet: their first outcome is taken.
-const char* const kStandIns[] = {"Apprentice", "Workshop", "Bag", "Setting"};
+const char* const kStandIns[] = {"Apprentice", "Workshop", "Bag"};
 
 // What a sound run may log as a warning or an error (each line starts so), as the README lists it.
 const char* const kDocumentedComplaints[] = {
@@ -228,6 +228,12 @@ protected:
                 break;
             }
             if (standIn) continue;
+            // The settings page, opened by a tap that met its button, is left again.
+            if (Shown(kRoot + "SettingPanel/Rim/Return")) {
+                harness->StepSeconds(0.3f);
+                Tap(kRoot + "SettingPanel/Rim/Return");
+                continue;
+            }
             // A partner's detail, opened by a tap that met a figure, is closed again.
             if (Shown(kRoot + "PartnerInfo/Rim/Close")) {
                 harness->StepSeconds(0.3f);
