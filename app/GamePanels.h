@@ -46,7 +46,11 @@
 #include "services/mail/MailPanel.h"
 #include "services/settings/ContanctUSPanel.h"
 #include "services/settings/SettingPanel.h"
+#include "town/ApprenticePanel.h"
+#include "town/BagPanel.h"
 #include "town/FurnacePanel.h"
+#include "town/ItemInfo.h"
+#include "town/RestPanel.h"
 
 namespace Halvek {
 
@@ -104,8 +108,9 @@ void ForEachGamePanel(Visit&& visit)
     // The journey's settings page and the contact page it leads to.
     visit.template operator()<SettingPanel>("SettingPanel");
     visit.template operator()<ContanctUSPanel>("ContanctUSPanel");
-    // The journey's bag comes later; until then a stand-in answers to its name.
-    visit.template operator()<BagStandInPanel>("BagPanel");
+    // The bag, from the travel panel, the rest stop and the fight screen, and its item detail.
+    visit.template operator()<BagPanel>("BagPanel");
+    visit.template operator()<ItemInfo>("ItemInfo");
     // The mail list, from the settings' mail entry.
     visit.template operator()<MailPanel>("MailPanel");
     // The partner detail, from the party figures and the character sheet; the naming of a partner who
@@ -113,11 +118,14 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<PartnerInfo>("PartnerInfo");
     visit.template operator()<GiveNamePanel>("GiveNamePanel");
     visit.template operator()<PartnerUpgradeInfo>("PartnerUpgradeInfo");
+    // The apprentice's leaf game, from apprentice nodes.
+    visit.template operator()<ApprenticePanel>("ApprenticePanel");
     // The other forms that event nodes open come later: story challenges, mini-games, town forms.
-    visit.template operator()<ApprenticeStandInPanel>("ApprenticePanel");
     visit.template operator()<WorkshopStandInPanel>("WorkshopPanel");
     // The rest stop's furnace.
     visit.template operator()<FurnacePanel>("FurnacePanel");
+    // The rest stop between two legs, reached from the journey screen's rest button while walking.
+    visit.template operator()<RestPanel>("RestPanel");
 }
 
 } // namespace Halvek

@@ -17,7 +17,7 @@ inline const std::string kChronicle = kRoot + "EndInfoPanel/";
 inline const std::string kConfirmButton = kRoot + "ConfirmPanel/Rim/Options/Confirm";
 
 // The stand-ins of forms that come later, which a life can meet: their first outcome is taken.
-inline const char* const kStandIns[] = {"Apprentice", "Workshop", "Bag"};
+inline const char* const kStandIns[] = {"Workshop"};
 
 // Answers the screen between two cards that asks something, or leaves one that plays itself out alone.
 // `player` has Shown(path), Tap(path) and Seconds(s), which lets the game run that long. False when
@@ -43,6 +43,12 @@ bool AnswerBetweenCards(Player& player)
         tap(kRoot + "PartnerUpgradeInfo/Bkg");
         return true;
     }
+    // The bag, when a tap met its button, is closed again by its return button.
+    if (shown(kRoot + "BagPanel/Rim/Return")) {
+        player.Seconds(0.3f);
+        tap(kRoot + "BagPanel/Rim/Return");
+        return true;
+    }
     for (const char* name : kStandIns) {
         const std::string option = kRoot + name + "StandInPanel(OutcomeStandInPanel)/Rim/Options/Option0";
         if (!shown(option)) continue;
@@ -54,6 +60,11 @@ bool AnswerBetweenCards(Player& player)
     if (shown(kRoot + "SettingPanel/Rim/Return")) {
         player.Seconds(0.3f);
         tap(kRoot + "SettingPanel/Rim/Return");
+        return true;
+    }
+    // The rest stop, should a tap meet its button on the road, is left the way it came.
+    if (shown(kRoot + "RestPanel/Go")) {
+        tap(kRoot + "RestPanel/Go");
         return true;
     }
     // A partner's detail, opened by a tap that met a figure, is closed again.
@@ -80,6 +91,12 @@ bool AnswerBetweenCards(Player& player)
         if (shown(kRoot + "EscapePanel/Rim/InfoRim/ClickTip")) tap(kRoot + "EscapePanel/Rim/InfoRim");
         return true;
     }
+    // The leaf game runs out with the figure left standing; its result is tapped and the retry declined.
+    if (shown(kRoot + "ApprenticePanel/Rim/OverTip")) {
+        if (!tap(kRoot + "ConfirmPanel/Rim/Options/Cancel")) tap(kRoot + "ApprenticePanel/Rim");
+        return true;
+    }
+    if (shown(kRoot + "ApprenticePanel")) return true;
     // Games that end by themselves: the maze runs out of time, the walker on the log bridge falls off or
     // gets across, the stones run out, the whack's clock runs out, the paddle's ball meets the spike wall.
     for (const char* game : {"PharmacyPanel", "FootlogPanel", "StoneFallPanel", "HitDragonPanel", "PlankPanel"})

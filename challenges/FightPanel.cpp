@@ -142,6 +142,8 @@ void FightPanel::OnOpen(const std::any& userData)
     SetGameSpeed(saved);
     SetCloseAction(para->CloseAction);
     field_->Open(*para);
+    CanUseBabelItem = true;
+    wasAttacking_ = false;
     presenter_->ResetTip();
     SetActive(m_JumpFightButton, false);
 }
@@ -149,7 +151,11 @@ void FightPanel::OnOpen(const std::any& userData)
 void FightPanel::OnUpdate()
 {
     UIFormRoot::OnUpdate();
-    if (hasFight_ && field_->IsOpen()) field_->Update(Engine::Time::deltaTime());
+    if (hasFight_ && field_->IsOpen()) {
+        field_->Update(Engine::Time::deltaTime());
+        if (wasAttacking_ && !field_->_isAtk && !field_->Ended()) CanUseBabelItem = true;
+        wasAttacking_ = field_->_isAtk;
+    }
     presenter_->KeepNamesApart();
 }
 
@@ -158,6 +164,7 @@ void FightPanel::OnClose(const std::any& userData, const std::function<void()>& 
     UIFormRoot::OnClose(userData, closeComplete);
     if (!hasFight_) return;
     hasFight_ = false;
+    CanUseBabelItem = false;
     field_->Close();
     presenter_->Reset();
     presenter_->ResetTip();

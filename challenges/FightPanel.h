@@ -37,7 +37,8 @@ public:
 
     // The fight speed.
     inline static float CurTimeScale = kNormalScale;
-    // Read and cleared by the bag's item detail; the screen never raises it.
+    // One wish-power item per action: raised when a fight opens and again whenever an attack is over,
+    // cleared by the bag's item detail when it uses an item, and down outside fights.
     inline static bool CanUseBabelItem = false;
 
     FightPanel();
@@ -103,6 +104,8 @@ private:
     std::unique_ptr<FightScreenPresenter> presenter_;
     std::unique_ptr<Fight::FightField> field_;
     bool hasFight_ = false;
+    // Whether an attack was running at the last frame (its end gives the next action's item use).
+    bool wasAttacking_ = false;
 };
 
 } // namespace Halvek

@@ -19,21 +19,6 @@ using Corvale::Framework::Runtime::HotFix::CoreHotFix;
 
 constexpr const char* kLater = "\n（这是一个临时的占位界面。）";
 
-OutcomePara OneOutcome(std::string title, std::string notice, std::string label, std::function<void()> action = {})
-{
-    OutcomePara para;
-    para.title = std::move(title);
-    para.notice = std::move(notice);
-    para.outcomes.push_back({std::move(label), std::move(action)});
-    return para;
-}
-
-template <class Panel>
-void Close()
-{
-    if (auto* ui = CoreHotFix::UI()) ui->Close<Panel>();
-}
-
 } // namespace
 
 void OutcomeStandInPanel::InstallField()
@@ -95,16 +80,6 @@ void OutcomeStandInPanel::OnOptionClick(std::size_t index)
     std::function<void()> action = para_.outcomes[index].action;
     CloseSelf();
     if (action) action();
-}
-
-OutcomePara BagStandInPanel::DefaultPara() const
-{
-    return OneOutcome("行囊", "行囊与战斗中使用的丹药将在之后的版本中加入。", "返回");
-}
-
-void BagStandInPanel::CloseSelf()
-{
-    Close<BagStandInPanel>();
 }
 
 } // namespace Halvek

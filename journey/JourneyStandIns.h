@@ -62,11 +62,4 @@ private:
     bool answered_ = false;
 };
 
-// "BagPanel", the bag (the fight screen's elixir button opens it).
-class BagStandInPanel final : public OutcomeStandInPanel {
-protected:
-    OutcomePara DefaultPara() const override;
-    void CloseSelf() override;
-};
-
 } // namespace Halvek

@@ -169,6 +169,7 @@ void MainPanel::InstallField()
         m_TakeMisTipTakeMisTip->ResetPara();
     }
     m_BagButton = BindField<Engine::Button>("HeadIconPart/OperationArea/Bag");
+    m_RestStopButton = BindField<Engine::Button>("RestStop");
     BindChild("DistanceBkg");
     m_DistanceInfoText = BindField<Engine::Text>("DistanceBkg/DistanceInfo");
     m_MonthBkg = BindField<Engine::RectTransform>("MonthBkg");
@@ -402,6 +403,7 @@ void MainPanel::RegisterButtons()
     if (m_RestartButton) m_RestartButton->OnClick().AddListener([this] { OnRestartClick(); });
     if (m_ReEventButton) m_ReEventButton->OnClick().AddListener([this] { OnReEventClick(); });
     if (m_OverRestEveButton) m_OverRestEveButton->OnClick().AddListener([this] { OnOverRestEveClick(); });
+    if (m_RestStopButton) m_RestStopButton->OnClick().AddListener([this] { OnRestStopClick(); });
     if (m_SettingButton) m_SettingButton->OnClick().AddListener([this] { OnSettingClick(); });
     if (m_HeadClickAreaButton) m_HeadClickAreaButton->OnClick().AddListener([this] { OnHeadClick(); });
     if (m_AttrIntroductionButton) m_AttrIntroductionButton->OnClick().AddListener([this] { OnAttrIntroductionClick(); });
@@ -414,6 +416,10 @@ void MainPanel::OnOpen(const std::any& userData)
     RefreshDistanceInfo();
     UI::FadeGroup(m_CanvasGroup, 1.f, 0.2f, Lifetime());
     if (Engine::Canvas* canvas = Canvas()) SetOrderHelp(canvas->SortingOrder());
+    if (restStopPause_) {
+        restStopPause_ = false;
+        ChangeTravelPauseState(false);
+    }
 }
 
 void MainPanel::OnSortOrderChanged(int sortOrder)
@@ -425,6 +431,7 @@ void MainPanel::OnSortOrderChanged(int sortOrder)
 void MainPanel::OnUpdate()
 {
     UIFormRoot::OnUpdate();
+    SetActive(m_RestStopButton, IsTravel() && !IsPauseTravel());
     Travelling();
     DeveloperKeys();
 }

@@ -221,6 +221,10 @@ public:
     void ShowAreaInfo();
     void GoToRestPanel();
     void ChangeToTravelPanel();
+    // The way to the rest stop: a button shown while a leg is walked. The leg waits there and goes on
+    // when the journey screen opens again.
+    void OnRestStopClick();
+    bool IsRestStopPause() const { return restStopPause_; }
 
     // --- the event runner (the run's)
     using RecordPtr = std::shared_ptr<Event::EventNodeRecordPara>;
@@ -373,6 +377,8 @@ private:
     Engine::RectTransform* m_InfoSViewContent = nullptr;
     Engine::GameObject* m_ChoicePart = nullptr;
     Engine::Button* m_RestButton = nullptr;
+    Engine::Button* m_RestStopButton = nullptr;
+    bool restStopPause_ = false;
     Engine::Button* m_RestartButton = nullptr;
     Engine::Button* m_ReEventButton = nullptr;
     Engine::Text* m_ReEveInfoText = nullptr;

@@ -213,6 +213,15 @@ Engine::Task<> MainPanel::GoToRestPanelCor()
     OpenInPlaceOfJourney("RestPanel");
 }
 
+void MainPanel::OnRestStopClick()
+{
+    UI::PlayClick(LibSounds::SoundClickNormal);
+    if (!IsTravel() || IsPauseTravel()) return;
+    restStopPause_ = true;
+    ChangeTravelPauseState(true);
+    GoToRestPanel();
+}
+
 void MainPanel::ChangeToTravelPanel()
 {
     OpenInPlaceOfJourney("TravelPanel");

@@ -3,7 +3,6 @@
 #include "journey/JourneyParas.h"
 
 #include "data/logic/LogicContext.h"
-#include "data/mgr/EventMgr.h"
 #include "data/ui/TipParas.h"
 #include "engine/core/Log.h"
 
@@ -27,14 +26,6 @@ std::function<void()> Result(int index)
     return [index] { SendResult(index); };
 }
 
-std::function<void()> ApprenticeResult(Mgr::ActionResult result)
-{
-    return [result] {
-        Mgr::EventMgr::Instance().SetCurResult(result);
-        Logic::LogicContext::Send(kContinue, std::any());
-    };
-}
-
 // A won-or-lost game that hands back 0 for success and 1 for failure.
 OutcomePara Game(std::string title, std::string win, std::string lose)
 {
@@ -52,12 +43,6 @@ OutcomePara NodeFormStandInPanel::Offer(NodeForm form, const std::any&)
 {
     OutcomePara para;
     switch (form) {
-    case NodeForm::Apprentice:
-        para.title = "收徒";
-        para.notice = "收徒的考验将在之后的版本中加入，\n请直接选择结果。";
-        para.outcomes.push_back({"考验通过", ApprenticeResult(Mgr::ActionResult::Success)});
-        para.outcomes.push_back({"考验未过", ApprenticeResult(Mgr::ActionResult::Failed)});
-        break;
     case NodeForm::Workshop:
         para = Game("工坊", "做成了", "没做成");
         para.notice = "工坊将在之后的版本中加入，\n请直接选择结果。";

@@ -12,7 +12,6 @@ namespace Halvek {
 // offers the results its node waits for; the chosen result reaches the journey screen the way the real
 // form reports it.
 enum class NodeForm {
-    Apprentice,
     Workshop,
 };
 
@@ -36,7 +35,6 @@ protected:
     }
 };
 
-class ApprenticeStandInPanel final : public NodeStandIn<ApprenticeStandInPanel, NodeForm::Apprentice> {};
 class WorkshopStandInPanel final : public NodeStandIn<WorkshopStandInPanel, NodeForm::Workshop> {};
 
 } // namespace Halvek

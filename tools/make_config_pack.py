@@ -330,9 +330,25 @@ write("MainMissionConfig", {"$class": "MissionConfig", "BaseItemList": [
     {"Id": 0, "MissionType": "Main", "Desc": "击退黄风岭的妖怪", "Tip": "黄风怪盘踞在岭上",
      "ConditionData": {"$type": "FightCondition", "Id": 106},
      "Rewards": [{"RewardType": "Item", "ItemReward": {"ItemTypeData": {"Type": "Sutra", "Id": 0}}}]}]})
+def rest_stop_chats():
+    # The rest stop's chats beyond the first group: one anybody may start (a pilgrim alone chats too),
+    # one that names the two partners in its lines, and one for the little monk. A group that aims at
+    # nobody draws its speaker among the figures; its entry names a known partner all the same.
+    return [
+        {"GroupId": 1, "Note": "河边闲话", "NeedAimPartner": False,
+         "ChatDatas": [{"PartnerId": 1, "Info": ["河水真清，洗把脸再走。", "歇一歇，腿脚就又有劲了。"]}]},
+        {"GroupId": 2, "Note": "青鬃劝石灵", "NeedAimPartner": True, "PartnerIds": [1, 5],
+         "ChatDatas": [{"PartnerId": 5, "Info": ["{0}，别往河里扔石子了。"]},
+                       {"PartnerId": 1, "Info": ["{1}也来扔一个？", "看谁打的水漂多！"]}]},
+        {"GroupId": 3, "Note": "小沙弥看河", "NeedAimPartner": True, "PartnerIds": [70],
+         "ChatDatas": [{"PartnerId": 70, "Info": ["师父，这河水能照见人影呢。"]}]},
+    ]
+
+
 write("ChatConfig", {"$class": "ChatConfig", "BaseItemList": [
     {"GroupId": 0, "Note": "石灵与青鬃", "NeedAimPartner": True, "PartnerIds": [1, 5],
-     "ChatDatas": [{"PartnerId": 1, "Info": ["你走得这么慢，天黑前到不了。"]}, {"PartnerId": 5, "Info": ["慢些才不会迷路。"]}]}]})
+     "ChatDatas": [{"PartnerId": 1, "Info": ["你走得这么慢，天黑前到不了。"]}, {"PartnerId": 5, "Info": ["慢些才不会迷路。"]}]}]
+    + rest_stop_chats()})
 write("PartnerDialogConfig", {"$class": "PartnerDialogConfig", "BaseItemList": [
     {"Id": 0, "Note": "篝火夜谈", "Conditions": [{"ConditionType": "PartnerCount", "Value": 2}],
      "DialogTreeAsset": "Dialogs/campfire.json", "DialogParas": [{"PartnerId": 1, "ActorId": 0}, {"PartnerId": 70, "ActorId": 1}]},

@@ -1,5 +1,7 @@
 #include "town/ItemSlot.h"
 
+#include "town/ItemInfo.h"
+
 #include "data/logic/BaseItemLogic.h"
 #include "data/logic/LogicContext.h"
 #include "data/logic/LogicFormat.h"
@@ -9,11 +11,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TextGraphic.h"
 #include "framework/core/CoreHotFix.h"
-#include "framework/core/TypeName.h"
 #include "framework/ui/UIComponent.h"
 
 #include <any>
-#include <typeinfo>
 
 namespace Halvek {
 
@@ -44,7 +44,7 @@ void ItemSlot::RefreshInfo()
     const bool has = curLogic != nullptr;
     if (icon != nullptr) {
         icon->GetGameObject()->SetActive(has);
-        if (has) curLogic->SetIconHelp(icon);
+        if (has) ShowItemIcon(*curLogic, icon);
     }
     if (_txtCount != nullptr) {
         _txtCount->GetGameObject()->SetActive(has && curLogic->Count() > 1);
@@ -98,13 +98,21 @@ void ItemSlot::Click()
     }
 }
 
+void ItemSlot::ShowItemIcon(const Logic::BaseItemLogic& item, Engine::Image* img)
+{
+    if (img == nullptr) return;
+    if (!item.icon.empty()) {
+        item.SetIconHelp(img);
+        return;
+    }
+    if (const Config::BaseItemData* record = item.GetItemData(); record != nullptr && !record->Icon.empty())
+        img->SetSprite(record->Icon);
+}
+
 bool ItemSlot::InfoIsOpen()
 {
     auto* ui = Corvale::Framework::Runtime::HotFix::CoreHotFix::UI();
-    if (ui == nullptr) return false;
-    for (auto* form : ui->GetAll())
-        if (form != nullptr && Corvale::Framework::Runtime::TypeSimpleName(typeid(*form)) == kInfoForm) return true;
-    return false;
+    return ui != nullptr && ui->Has<ItemInfo>();
 }
 
 std::string ItemSlot::CountText() const

@@ -57,7 +57,7 @@ const std::string kBuddha = kRoot + "BuddhaPanel/";
 const std::string kChronicle = kRoot + "EndInfoPanel/";
 
 // The stand-ins of forms that come later, which a life can meet: their first outcome is taken.
-const char* const kStandIns[] = {"Apprentice", "Workshop", "Bag"};
+const char* const kStandIns[] = {"Workshop"};
 
 // What a sound run may log as a warning or an error (each line starts so), as the README lists it.
 const char* const kDocumentedComplaints[] = {
@@ -218,6 +218,12 @@ protected:
                 Tap(kRoot + "PartnerUpgradeInfo/Bkg");
                 continue;
             }
+            // The bag, when a tap met its button, is closed again by its return button.
+            if (Shown(kRoot + "BagPanel/Rim/Return")) {
+                harness->StepSeconds(0.3f);
+                Tap(kRoot + "BagPanel/Rim/Return");
+                continue;
+            }
             bool standIn = false;
             for (const char* name : kStandIns) {
                 const std::string option = kRoot + name + "StandInPanel(OutcomeStandInPanel)/Rim/Options/Option0";
@@ -232,6 +238,11 @@ protected:
             if (Shown(kRoot + "SettingPanel/Rim/Return")) {
                 harness->StepSeconds(0.3f);
                 Tap(kRoot + "SettingPanel/Rim/Return");
+                continue;
+            }
+            // The rest stop, should a tap meet its button on the road, is left the way it came.
+            if (Shown(kRoot + "RestPanel/Go")) {
+                Tap(kRoot + "RestPanel/Go");
                 continue;
             }
             // A partner's detail, opened by a tap that met a figure, is closed again.
@@ -275,6 +286,17 @@ protected:
             if (Shown(kRoot + "FootlogPanel")) continue;
             // The falling stones end by themselves, the figure left where it stands.
             if (Shown(kRoot + "StoneFallPanel")) continue;
+            // The leaf game runs out with the figure left standing; its result is tapped and the retry
+            // declined.
+            if (Shown(kRoot + "ApprenticePanel/Rim/OverTip")) {
+                if (Shown(kCancel)) {
+                    Tap(kCancel);
+                } else {
+                    Tap(kRoot + "ApprenticePanel/Rim");
+                }
+                continue;
+            }
+            if (Shown(kRoot + "ApprenticePanel")) continue;
             // The dragon whack: its guide is read through, the clock runs out, and the end tip is tapped.
             if (Shown(kRoot + "GuidePanel/HitDragon/HitDragonContinue")) {
                 Tap(kRoot + "GuidePanel/HitDragon/HitDragonContinue");

@@ -205,6 +205,31 @@ def sand_elder_event():
     ], max_nodes=18)
 
 
+def apprentice(nid, partner_id, taken, refused):
+    """The apprentice's leaf game for `partner_id`: taken when seven golden leaves are caught, refused when
+    the time runs out. A partner already in the party goes on by the refused branch without the game."""
+    return (nid, "ApprenticeNode", {"PartnerId": partner_id,
+                                    "conditions": [{"type": "ApprenticeCondition", "Result": "Success"},
+                                                   {"type": "ApprenticeCondition", "Result": "Failed"}]},
+            [taken, refused])
+
+
+def fishing_village_event():
+    """The fishing village by the river of drifting sand: a loach spirit caught in the nets asks to follow
+    the pilgrim, if he catches the golden leaves of the old willow."""
+    return graph(sid(7, "side"), "渔村晒网", [
+        say("start", "渔村的孩子们围着你问*东土*的事。", "tell"),
+        say("tell", "你讲了一夜故事，孩子们送你一串*干鱼*。", "fish"),
+        act("fish", gain("Fatigue", 10), "net"),
+        choose("net", "晒网时，网里钻出一条*泥鳅精*，想拜你为师。它说岸边老柳正落*金叶*，你若接住七片，它便随你西行。",
+               [("把它放回河里", "free"), ("站到柳树下接落叶", "leaves")]),
+        apprentice("leaves", 9, "taken", "refused"),
+        say("taken", "七片*金叶*落进你的手心，泥鳅精欢天喜地地跟在你身后。"),
+        say("refused", "金叶落了一地，泥鳅精叹了口气，*钻回*了河里。"),
+        say("free", "泥鳅精摆摆尾巴，*游*进了流沙河。"),
+    ])
+
+
 def act(nid, action, nxt=None):
     return (nid, "ActionNode", {"action": action}, [nxt] if nxt else [])
 
@@ -514,11 +539,7 @@ area(7, "流沙河", "Village", "First", [], [
         say("sink", "流沙没过腰际，你拼命爬回*岸上*。", "tired"),
         act("tired", gain("Fatigue", -20)),
     ]),
-], graph(sid(7, "side"), "渔村晒网", [
-    say("start", "渔村的孩子们围着你问*东土*的事。", "tell"),
-    say("tell", "你讲了一夜故事，孩子们送你一串*干鱼*。", "fish"),
-    act("fish", gain("Fatigue", 10)),
-]))
+], fishing_village_event())
 
 # 8 五庄观
 area(8, "五庄观", "City", "First", [], [

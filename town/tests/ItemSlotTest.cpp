@@ -2,9 +2,12 @@
 
 #include "town/ItemSlot.h"
 
+#include "data/config/ItemRecords.h"
 #include "data/logic/BaseItemLogic.h"
+#include "data/logic/PlayerLogic.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "framework/ui/MessageReceiver.h"
 
 #include <any>
@@ -58,6 +61,27 @@ TEST_F(ItemSlotTest, TheRedrawShowsTheIconWithAnItemAndTheCountOnlyAboveOne)
     EXPECT_EQ(slot->CountText(), "");
     slot->RefreshInfo();
     EXPECT_EQ(slot->CountText(), "4");
+}
+
+TEST_F(ItemSlotTest, AnItemReadBackFromASaveShowsItsRecordsIcon)
+{
+    ItemSlot* slot = MakeSlot("BagItemSlot", SlotType::BagSlot);
+    auto* image = slot->GetGameObject()->Find("Icon")->GetComponent<Engine::Image>();
+    Player().GetItemByType(Config::ItemType::Pray, 0, 1, false);
+    auto fresh = Player().GetPlayerItem(0, Config::ItemType::Pray);
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_FALSE(fresh->icon.empty());
+    const std::string picture = fresh->icon;
+
+    auto loaded = std::make_shared<Logic::BaseItemLogic>(*fresh);
+    loaded->icon.clear(); // as the save gives it back
+    slot->RefreshInfo(loaded);
+    EXPECT_EQ(image->SpriteName(), picture);
+
+    auto other = Item(999, "无图之物"); // no record: the template's picture stays
+    image->SetSprite("TipItemIcon");
+    slot->RefreshInfo(other);
+    EXPECT_EQ(image->SpriteName(), "TipItemIcon");
 }
 
 TEST_F(ItemSlotTest, TheChosenMarkFollowsOnlyChangesAndTheResetUnmarks)
