@@ -44,6 +44,8 @@
 #include "journey/StageSumPanel.h"
 #include "journey/TravelPanel.h"
 #include "services/mail/MailPanel.h"
+#include "services/recommend/GoodGameRec.h"
+#include "services/report/ReportBugPanel.h"
 #include "services/settings/ContanctUSPanel.h"
 #include "services/settings/SettingPanel.h"
 #include "town/ApprenticePanel.h"
@@ -113,6 +115,9 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<ItemInfo>("ItemInfo");
     // The mail list, from the settings' mail entry.
     visit.template operator()<MailPanel>("MailPanel");
+    // The settings' bug report and cross-promotion page.
+    visit.template operator()<ReportBugPanel>("ReportBugPanel");
+    visit.template operator()<GoodGameRec>("GoodGameRec");
     // The partner detail, from the party figures and the character sheet; the naming of a partner who
     // joined and the popup of a partner's new stage.
     visit.template operator()<PartnerInfo>("PartnerInfo");

@@ -18,6 +18,7 @@
 #include "engine/io/JsonFile.h"
 #include "engine/io/WriteFailureNotice.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/SmtpClient.h"
 #include "engine/platform/AdSimulator.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Clipboard.h"
@@ -46,6 +47,8 @@
 #include "services/AdPlatforms.h"
 #include "services/CorvaleMailRuntime.h"
 #include "services/CorvaleMultiAdRuntime.h"
+#include "services/recommend/RecommendComponent.h"
+#include "services/report/ReportBugPanel.h"
 #include "services/settings/SettingServices.h"
 
 #include <utility>
@@ -141,6 +144,16 @@ GameRoot::GameRoot(Engine::App& app, const std::filesystem::path& contentDir, co
     CorvaleMailRuntime::SetSmsKeys(
         {settings_.Get(CorvaleMailRuntime::kSmsRequestKeySetting), settings_.Get(CorvaleMailRuntime::kSmsCheckKeySetting)});
 
+    // The bug report mails through the account of the local settings (off without one); the
+    // cross-promotion list asks the host of the settings and opens download pages in the browser.
+    smtp_ = std::make_unique<Engine::SmtpClient>(*workers_);
+    Mail::SetSmtpClient(smtp_.get());
+    ReportBugPanel::SetMailSettings(ReportMailSettings::FromSettings(settings_));
+    using CorvaleRecommend::Runtime::RecommendComponent;
+    RecommendComponent::SetHttpClient(http_.get());
+    RecommendComponent::SetUrlOpener(urls_.get());
+    RecommendComponent::SetServiceHost(settings_.Get(RecommendComponent::kHostSetting));
+
     // The settings and contact pages: the clipboard (only recorded without a window), and the mail
     // entry that leads to the mail list once the online service has a host.
     clipboard_ =
@@ -180,8 +193,14 @@ GameRoot::~GameRoot()
     CorvaleMail::Runtime::CorvaleMailRuntime::SetHttpClient(nullptr);
     CorvaleMail::Runtime::CorvaleMailRuntime::SetDefaultServerInfo({});
     CorvaleMail::Runtime::CorvaleMailRuntime::SetSmsKeys({});
+    CorvaleRecommend::Runtime::RecommendComponent::SetHttpClient(nullptr);
+    CorvaleRecommend::Runtime::RecommendComponent::SetUrlOpener(nullptr);
+    CorvaleRecommend::Runtime::RecommendComponent::SetServiceHost({});
+    Mail::SetSmtpClient(nullptr);
+    ReportBugPanel::SetMailSettings({});
     version_.reset();
     http_.reset();
+    smtp_.reset();
     ads_.reset();
     workers_.reset();
     analytics_.reset();

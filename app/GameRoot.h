@@ -15,6 +15,7 @@ class Clipboard;
 class GameObject;
 class HttpClient;
 class PublisherSdk;
+class SmtpClient;
 class UrlOpener;
 class WorkerPool;
 } // namespace Engine
@@ -95,6 +96,7 @@ private:
     std::unique_ptr<Engine::PublisherSdk> publisher_;
     std::unique_ptr<Engine::WorkerPool> workers_;
     std::unique_ptr<Engine::HttpClient> http_;
+    std::unique_ptr<Engine::SmtpClient> smtp_;
     std::unique_ptr<Config::CorvaleVersionRuntime> version_;
     // The online service's mail, started once the game is up.
     std::unique_ptr<OnlineMail> onlineMail_;

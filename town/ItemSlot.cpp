@@ -101,12 +101,10 @@ void ItemSlot::Click()
 void ItemSlot::ShowItemIcon(const Logic::BaseItemLogic& item, Engine::Image* img)
 {
     if (img == nullptr) return;
-    if (!item.icon.empty()) {
-        item.SetIconHelp(img);
-        return;
-    }
-    if (const Config::BaseItemData* record = item.GetItemData(); record != nullptr && !record->Icon.empty())
-        img->SetSprite(record->Icon);
+    // An item with no picture of its own nor of its record leaves the template's.
+    const Config::BaseItemData* record = item.GetItemData();
+    if (item.icon.empty() && (record == nullptr || record->Icon.empty())) return;
+    item.SetIconHelp(img);
 }
 
 bool ItemSlot::InfoIsOpen()

@@ -49,8 +49,7 @@ public:
     void ResetSlotState();
     // What a tap on a slot holding an item does, by the slot's type.
     void Click();
-    // Puts the item's icon into the image; an item read back from a save has none of its own (the
-    // picture is not saved), so its record's icon stands in.
+    // Puts the item's icon (else its record's) into the image; one with neither keeps the template's.
     static void ShowItemIcon(const Logic::BaseItemLogic& item, Engine::Image* img);
 
     const std::shared_ptr<Logic::BaseItemLogic>& CurLogic() const { return curLogic; }

@@ -35,9 +35,15 @@ void BaseItemLogic::TakeEffect(int c)
 
 void BaseItemLogic::SetIconHelp(Engine::Image* img) const
 {
-    if (img != nullptr) {
-        img->SetSprite(icon);
+    if (img == nullptr) return;
+    // `icon` is not saved: an item read from a save shows its record's picture.
+    if (icon.empty()) {
+        if (const Config::BaseItemData* record = GetItemData(); record != nullptr && !record->Icon.empty()) {
+            img->SetSprite(record->Icon);
+            return;
+        }
     }
+    img->SetSprite(icon);
 }
 
 std::string BaseItemLogic::GetEffectDesc(int pieces) const

@@ -35,7 +35,7 @@ public:
     // Stores min(value, count).
     void SetUsedCount(int value);
 
-    // Shows the item's icon on the image (none when the item has no icon).
+    // Shows the item's icon on the image, else its record's (none when neither has one).
     void SetIconHelp(Engine::Image* img) const;
 
     // The item's own record; null for kinds without a table (missions) and missing ids.

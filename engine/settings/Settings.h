@@ -28,6 +28,7 @@ namespace Engine {
 //   ads.host (where the remote ad-rate file is asked; https), ads.appId, ads.appKey (the ad networks)
 //   ntp.hosts (comma-separated, each host[:port]), ntp.port, ntp.timeoutMs  (the network clock)
 //   online.host (the online-service client's server list; https)
+//   promo.host (the cross-promotion list; https)
 class Settings {
 public:
     // A settings file is a few hundred bytes; anything near this is not one.

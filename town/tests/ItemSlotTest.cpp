@@ -1,5 +1,6 @@
 #include "town/tests/TownFixture.h"
 
+#include "events/ui/RewardPanel.h"
 #include "town/ItemSlot.h"
 
 #include "data/config/ItemRecords.h"
@@ -77,6 +78,10 @@ TEST_F(ItemSlotTest, AnItemReadBackFromASaveShowsItsRecordsIcon)
     loaded->icon.clear(); // as the save gives it back
     slot->RefreshInfo(loaded);
     EXPECT_EQ(image->SpriteName(), picture);
+    // So does the reward card, which draws it through the item itself.
+    RewardPanel* card = OpenPanel<RewardPanel>(std::shared_ptr<Logic::BaseItemLogic>(loaded));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->m_IconImage->SpriteName(), picture);
 
     auto other = Item(999, "无图之物"); // no record: the template's picture stays
     image->SetSprite("TipItemIcon");
