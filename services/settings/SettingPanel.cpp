@@ -1,6 +1,5 @@
 #include "services/settings/SettingPanel.h"
 
-#include "data/logic/UIChannel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
@@ -13,6 +12,8 @@
 #include "framework/setting/SettingComponent.h"
 #include "framework/ui/UIComponent.h"
 #include "services/mail/MailPanel.h"
+#include "services/recommend/GoodGameRec.h"
+#include "services/report/ReportBugPanel.h"
 #include "services/settings/ContanctUSPanel.h"
 #include "services/settings/SettingServices.h"
 
@@ -95,7 +96,7 @@ void SettingPanel::ShowSliders()
 void SettingPanel::OnGoodGameRecClick()
 {
     UI::PlayClick();
-    Logic::UIChannel::Current().OpenForm("GoodGameRec", {});
+    if (auto* ui = CoreHotFix::UI()) ui->Open<GoodGameRec>(OpenMode::Cover, {});
 }
 
 void SettingPanel::OnMailClick()
@@ -117,7 +118,7 @@ void SettingPanel::OnContanctClick()
 void SettingPanel::OnReportClick()
 {
     UI::PlayClick();
-    Logic::UIChannel::Current().OpenForm("ReportBugPanel", {});
+    if (auto* ui = CoreHotFix::UI()) ui->Open<ReportBugPanel>(OpenMode::Cover, {});
 }
 
 void SettingPanel::OnReturnClick()

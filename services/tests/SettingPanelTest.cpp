@@ -12,6 +12,8 @@
 #include "framework/setting/SettingComponent.h"
 #include "framework/ui/MessageReceiver.h"
 #include "services/mail/MailPanel.h"
+#include "services/recommend/GoodGameRec.h"
+#include "services/report/ReportBugPanel.h"
 #include "services/settings/ContanctUSPanel.h"
 #include "services/settings/SettingPanel.h"
 #include "services/settings/SettingServices.h"
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -174,12 +177,27 @@ TEST_F(SettingPanelTest, TheMailEntryLeadsToTheMailListOnlyWhenTheServiceHasAHos
     EXPECT_EQ(tips.size(), 1u) << "no tip beside the list";
 }
 
-TEST_F(SettingPanelTest, TheContactEntryOpensTheContactPage)
+TEST_F(SettingPanelTest, EachServiceEntryOpensItsPageOverTheSettings)
 {
+    const struct {
+        const char* entry;
+        std::function<bool()> open;
+    } entries[] = {
+        {"Contanct", [this] { return UI().Get<ContanctUSPanel>() != nullptr; }},
+        {"Report", [this] { return UI().Get<ReportBugPanel>() != nullptr; }},
+        {"GoodGameRec", [this] { return UI().Get<GoodGameRec>() != nullptr; }},
+    };
     ASSERT_NE(Open(), nullptr);
-    ASSERT_TRUE(Tap(kEntries + "Contanct")) << driver->LastFailure();
-    ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<ContanctUSPanel>() != nullptr; }, 30, "the contact page"));
-    EXPECT_NE(UI().Get<SettingPanel>(), nullptr) << "the settings stay beneath it";
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.entry);
+        ASSERT_TRUE(Tap(kEntries + e.entry)) << driver->LastFailure();
+        ASSERT_TRUE(harness->StepUntil(e.open, 30, "the page"));
+        EXPECT_NE(UI().Get<SettingPanel>(), nullptr) << "the settings stay beneath it";
+        UI().CloseAll();
+        Step(2);
+        ASSERT_NE(Open(), nullptr);
+    }
+    EXPECT_TRUE(tips.empty());
 }
 
 TEST_F(SettingPanelTest, TheSettingsPage)
