@@ -25,6 +25,7 @@
 #include "framework/ui/widgets/WidgetTemplates.h"
 #include "journey/TextFadeHelp.h"
 #include "services/AdContentCheck.h"
+#include "services/devtools/DevWidgetTemplates.h"
 
 #include <nlohmann/json.hpp>
 
@@ -45,6 +46,7 @@ void RegisterTemplateComponents()
     TextFadeHelp::RegisterTemplateComponent();
     CatapultArea::RegisterTemplateComponent();
     CatapultPlank::RegisterTemplateComponent();
+    UI::RegisterDevWidgetTemplates();
 }
 
 // Binds a panel to its template as the form manager does when it opens it, and reports each child

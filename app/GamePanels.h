@@ -13,6 +13,7 @@
 #include "challenges/FightPanel.h"
 #include "challenges/ReasoningPanel.h"
 #include "challenges/SpellPanel.h"
+#include "engine/core/BuildFlavor.h"
 #include "events/ui/ConfirmPanel.h"
 #include "events/ui/DialogPanel.h"
 #include "events/ui/GuidePanel.h"
@@ -43,6 +44,7 @@
 #include "journey/PlayerInfoPanel.h"
 #include "journey/StageSumPanel.h"
 #include "journey/TravelPanel.h"
+#include "services/devtools/LogPanel.h"
 #include "services/mail/MailPanel.h"
 #include "services/recommend/GoodGameRec.h"
 #include "services/report/ReportBugPanel.h"
@@ -131,6 +133,8 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<FurnacePanel>("FurnacePanel");
     // The rest stop between two legs, reached from the journey screen's rest button while walking.
     visit.template operator()<RestPanel>("RestPanel");
+    // The fight log, a developer tool: a player's build has no such panel.
+    if (Engine::Build::IsDeveloper()) visit.template operator()<LogPanel>("LogPanel");
 }
 
 } // namespace Halvek

@@ -80,11 +80,6 @@ void PlaySound(int id)
 
 } // namespace
 
-void SpellDebugPara::Send() const
-{
-    Logic::LogicContext::Send(kKey, *this);
-}
-
 SpellPanel::SpellPanel() = default;
 
 SpellPanel::~SpellPanel() = default;
@@ -283,9 +278,9 @@ void SpellPanel::OnSetParaMsg(const std::any& payload)
 {
     // The developer's tuning has no place in a release build.
     if (!Engine::Build::IsDeveloper()) return;
-    const auto* para = std::any_cast<SpellDebugPara>(&payload);
-    if (para == nullptr) return;
-    game_.SetPara(para->DurationNeed, para->Speed);
+    const auto* para = std::any_cast<const SpellDebugPara*>(&payload);
+    if (para == nullptr || *para == nullptr) return;
+    game_.SetPara((*para)->DurationNeed, (*para)->Speed);
     SetText(_time, SpellRules::TimeText(game_.SecondsLeft()));
 }
 
