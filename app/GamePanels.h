@@ -48,6 +48,8 @@
 #include "services/mail/MailPanel.h"
 #include "services/recommend/GoodGameRec.h"
 #include "services/report/ReportBugPanel.h"
+#include "services/settings/ContanctUSPanel.h"
+#include "services/settings/SettingPanel.h"
 #include "town/ApprenticePanel.h"
 #include "town/BagPanel.h"
 #include "town/FurnacePanel.h"
@@ -107,8 +109,9 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<TravelPanel>("TravelPanel");
     // The journey's character sheet.
     visit.template operator()<PlayerInfoPanel>("PlayerInfoPanel");
-    // The journey's settings come later; until then a stand-in answers to its name.
-    visit.template operator()<SettingStandInPanel>("SettingPanel");
+    // The journey's settings page and the contact page it leads to.
+    visit.template operator()<SettingPanel>("SettingPanel");
+    visit.template operator()<ContanctUSPanel>("ContanctUSPanel");
     // The bag, from the travel panel, the rest stop and the fight screen, and its item detail.
     visit.template operator()<BagPanel>("BagPanel");
     visit.template operator()<ItemInfo>("ItemInfo");

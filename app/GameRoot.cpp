@@ -21,6 +21,7 @@
 #include "engine/net/SmtpClient.h"
 #include "engine/platform/AdSimulator.h"
 #include "engine/platform/Analytics.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/platform/DeviceId.h"
 #include "engine/platform/PublisherSdk.h"
 #include "engine/platform/UrlOpener.h"
@@ -48,6 +49,7 @@
 #include "services/CorvaleMultiAdRuntime.h"
 #include "services/recommend/RecommendComponent.h"
 #include "services/report/ReportBugPanel.h"
+#include "services/settings/SettingServices.h"
 
 #include <utility>
 
@@ -152,6 +154,13 @@ GameRoot::GameRoot(Engine::App& app, const std::filesystem::path& contentDir, co
     RecommendComponent::SetUrlOpener(urls_.get());
     RecommendComponent::SetServiceHost(settings_.Get(RecommendComponent::kHostSetting));
 
+    // The settings and contact pages: the clipboard (only recorded without a window), and the mail
+    // entry that leads to the mail list once the online service has a host.
+    clipboard_ =
+        std::make_unique<Engine::Clipboard>(headless ? Engine::Clipboard::Mode::Record : Engine::Clipboard::Mode::System);
+    SettingServices::Install({[clipboard = clipboard_.get()](std::string_view text) { return clipboard->SetText(text); },
+                              !settings_.Get(CorvaleMailRuntime::kHostSetting).empty()});
+
     InstallAds(contentDir, dataDir);
 
     FrontDoorServices::Install({publisher_.get(), urls_.get(), version_.get(), &framework_->GetPreferences(), &settings_});
@@ -177,6 +186,7 @@ GameRoot::~GameRoot()
     NetworkTime::GetInstance().Shutdown();
     onlineMail_.reset();
     FrontDoorServices::Install({});
+    SettingServices::Install({});
     UninstallAds();
     CorvaleMultiAdRuntime::SetPublisherSdk(nullptr);
     CorvaleMultiAdRuntime::SetCredentials({}, {});
@@ -217,6 +227,7 @@ GameRoot::~GameRoot()
     Logic::StandIn::SetReporting(false);
     publisher_.reset();
     urls_.reset();
+    clipboard_.reset();
 }
 
 void GameRoot::InstallAds(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir)

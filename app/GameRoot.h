@@ -11,6 +11,7 @@ namespace Engine {
 class AdSimulator;
 class Analytics;
 class App;
+class Clipboard;
 class GameObject;
 class HttpClient;
 class PublisherSdk;
@@ -72,6 +73,8 @@ public:
     Engine::WorkerPool& Workers() { return *workers_; }
     // The HTTP client of the game's services (a test trusts its own certificate authority here).
     Engine::HttpClient& Http() { return *http_; }
+    // The clipboard of the contact page (a headless game only records what it was given).
+    Engine::Clipboard& GetClipboard() { return *clipboard_; }
 
 private:
     void InstallAds(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir);
@@ -89,6 +92,7 @@ private:
     std::unique_ptr<GamePlatform> platform_;
     // The front door's services: browser, publisher SDK, and the version check over HTTP.
     std::unique_ptr<Engine::UrlOpener> urls_;
+    std::unique_ptr<Engine::Clipboard> clipboard_;
     std::unique_ptr<Engine::PublisherSdk> publisher_;
     std::unique_ptr<Engine::WorkerPool> workers_;
     std::unique_ptr<Engine::HttpClient> http_;

@@ -17,7 +17,7 @@ inline const std::string kChronicle = kRoot + "EndInfoPanel/";
 inline const std::string kConfirmButton = kRoot + "ConfirmPanel/Rim/Options/Confirm";
 
 // The stand-ins of forms that come later, which a life can meet: their first outcome is taken.
-inline const char* const kStandIns[] = {"Workshop", "Setting"};
+inline const char* const kStandIns[] = {"Workshop"};
 
 // Answers the screen between two cards that asks something, or leaves one that plays itself out alone.
 // `player` has Shown(path), Tap(path) and Seconds(s), which lets the game run that long. False when
@@ -54,6 +54,12 @@ bool AnswerBetweenCards(Player& player)
         if (!shown(option)) continue;
         player.Seconds(0.3f);
         tap(option);
+        return true;
+    }
+    // The settings page, opened by a tap that met its button, is left again.
+    if (shown(kRoot + "SettingPanel/Rim/Return")) {
+        player.Seconds(0.3f);
+        tap(kRoot + "SettingPanel/Rim/Return");
         return true;
     }
     // The rest stop, should a tap meet its button on the road, is left the way it came.

@@ -4,7 +4,6 @@
 #include "data/logic/LogicContext.h"
 #include "data/logic/PartnerLogic.h"
 #include "data/logic/RunStateParas.h"
-#include "data/logic/UIChannel.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextGraphic.h"
@@ -19,21 +18,6 @@ namespace {
 using Corvale::Framework::Runtime::HotFix::CoreHotFix;
 
 constexpr const char* kLater = "\n（这是一个临时的占位界面。）";
-
-OutcomePara OneOutcome(std::string title, std::string notice, std::string label, std::function<void()> action = {})
-{
-    OutcomePara para;
-    para.title = std::move(title);
-    para.notice = std::move(notice);
-    para.outcomes.push_back({std::move(label), std::move(action)});
-    return para;
-}
-
-template <class Panel>
-void Close()
-{
-    if (auto* ui = CoreHotFix::UI()) ui->Close<Panel>();
-}
 
 } // namespace
 
@@ -96,18 +80,6 @@ void OutcomeStandInPanel::OnOptionClick(std::size_t index)
     std::function<void()> action = para_.outcomes[index].action;
     CloseSelf();
     if (action) action();
-}
-
-OutcomePara SettingStandInPanel::DefaultPara() const
-{
-    OutcomePara para = OneOutcome("设置", "音量与其他设置将在之后的版本中加入。", "返回");
-    para.outcomes.push_back({"邮件", [] { Logic::UIChannel::Current().OpenForm("MailPanel", {}); }});
-    return para;
-}
-
-void SettingStandInPanel::CloseSelf()
-{
-    Close<SettingStandInPanel>();
 }
 
 } // namespace Halvek

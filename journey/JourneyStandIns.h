@@ -62,11 +62,4 @@ private:
     bool answered_ = false;
 };
 
-// "SettingPanel".
-class SettingStandInPanel final : public OutcomeStandInPanel {
-protected:
-    OutcomePara DefaultPara() const override;
-    void CloseSelf() override;
-};
-
 } // namespace Halvek

@@ -21,7 +21,7 @@ using Route = HttpTestServer::Route;
 namespace {
 
 const std::string kSettings = kRoot + "MainPanel/HeadIconPart/NameRim/Setting";
-const std::string kMailEntry = kRoot + "SettingStandInPanel(OutcomeStandInPanel)/Rim/Options/Option1";
+const std::string kMailEntry = kRoot + "SettingPanel/Rim/ServiceTitle/Content/Mail";
 const std::string kMail = kRoot + "MailPanel/";
 const std::string kRows = kMail + "Rim/MailSView/Viewport/Content/";
 
@@ -113,7 +113,7 @@ TEST_F(MailLife, TheGamePollsTheServiceItIsGivenAndTheSettingsLeadToTheMailList)
 
     ASSERT_TRUE(driver->Click(kSettings)) << driver->LastFailure();
     ASSERT_TRUE(harness->StepUntil([this] { return driver->CenterOf(kMailEntry).has_value(); }, 120, "the settings"));
-    EXPECT_EQ(driver->ReadText(kMailEntry + "/Text"), "邮件");
+    EXPECT_EQ(driver->ReadText(kMailEntry + "/Info"), "邮件");
     harness->StepSeconds(0.3f);
     ASSERT_TRUE(driver->Click(kMailEntry)) << driver->LastFailure();
     ASSERT_TRUE(

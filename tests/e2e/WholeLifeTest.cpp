@@ -57,7 +57,7 @@ const std::string kBuddha = kRoot + "BuddhaPanel/";
 const std::string kChronicle = kRoot + "EndInfoPanel/";
 
 // The stand-ins of forms that come later, which a life can meet: their first outcome is taken.
-const char* const kStandIns[] = {"Workshop", "Setting"};
+const char* const kStandIns[] = {"Workshop"};
 
 // What a sound run may log as a warning or an error (each line starts so), as the README lists it.
 const char* const kDocumentedComplaints[] = {
@@ -234,6 +234,12 @@ protected:
                 break;
             }
             if (standIn) continue;
+            // The settings page, opened by a tap that met its button, is left again.
+            if (Shown(kRoot + "SettingPanel/Rim/Return")) {
+                harness->StepSeconds(0.3f);
+                Tap(kRoot + "SettingPanel/Rim/Return");
+                continue;
+            }
             // The rest stop, should a tap meet its button on the road, is left the way it came.
             if (Shown(kRoot + "RestPanel/Go")) {
                 Tap(kRoot + "RestPanel/Go");
