@@ -13,6 +13,7 @@
 #include "challenges/FightPanel.h"
 #include "challenges/ReasoningPanel.h"
 #include "challenges/SpellPanel.h"
+#include "engine/core/BuildFlavor.h"
 #include "events/ui/ConfirmPanel.h"
 #include "events/ui/DialogPanel.h"
 #include "events/ui/GuidePanel.h"
@@ -43,6 +44,7 @@
 #include "journey/PlayerInfoPanel.h"
 #include "journey/StageSumPanel.h"
 #include "journey/TravelPanel.h"
+#include "services/DebugPanelNew.h"
 #include "services/mail/MailPanel.h"
 #include "town/FurnacePanel.h"
 
@@ -114,6 +116,9 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<WorkshopStandInPanel>("WorkshopPanel");
     // The rest stop's furnace.
     visit.template operator()<FurnacePanel>("FurnacePanel");
+    // The developer panel: a player's build has none (the launcher's --developer turns a release into a
+    // developer build before anything is registered).
+    if (Engine::Build::IsDeveloper()) visit.template operator()<DebugPanelNew>("DebugPanelNew");
 }
 
 } // namespace Halvek
