@@ -368,4 +368,13 @@ TEST_F(DebugPanelNewTest, TheKeyOpensThePanelInADeveloperBuildOnly)
     EXPECT_EQ(channel.OpenedWith("DebugPanelNew"), nullptr);
 }
 
+// The panel as a developer first sees it: the mini-games at the top, the menus filled from the pack.
+TEST_F(DebugPanelNewTest, ThePanelAsItOpens)
+{
+    if (!HasFont()) GTEST_SKIP() << "no font to draw the texts with";
+    ASSERT_NE(Open(), nullptr);
+    Step(2);
+    ExpectMatchesReference("DebugPanelNew");
+}
+
 } // namespace
