@@ -368,6 +368,21 @@ TEST_F(DebugPanelNewTest, TheKeyOpensThePanelInADeveloperBuildOnly)
     EXPECT_EQ(channel.OpenedWith("DebugPanelNew"), nullptr);
 }
 
+// Deleting the life's save keeps the meta state and starts again at the begin page, every panel released
+// (the developer panel too, which is built anew at its next opening).
+TEST_F(DebugPanelNewTest, DeletingTheSaveKeepsTheMetaStateAndReleasesEveryPanel)
+{
+    Logic::GeneralInfo::Instance().totalFinishGameCount = 3;
+    Logic::RouletteInfo::Instance().SetSoulScore(70.f);
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_TRUE(TapAction("DeleteCurSave")) << driver->LastFailure();
+    Step(2);
+    EXPECT_NE(channel.OpenedWith("BeginPage"), nullptr);
+    EXPECT_EQ(UI().FindHandle(typeid(DebugPanelNew)), nullptr);
+    EXPECT_EQ(Logic::GeneralInfo::Instance().totalFinishGameCount, 3);
+    EXPECT_FLOAT_EQ(Logic::RouletteInfo::Instance().SoulScore(), 70.f);
+}
+
 // The panel as a developer first sees it: the mini-games at the top, the menus filled from the pack.
 TEST_F(DebugPanelNewTest, ThePanelAsItOpens)
 {
