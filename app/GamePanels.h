@@ -44,6 +44,7 @@
 #include "journey/PlayerInfoPanel.h"
 #include "journey/StageSumPanel.h"
 #include "journey/TravelPanel.h"
+#include "services/DebugPanelNew.h"
 #include "services/devtools/LogPanel.h"
 #include "services/mail/MailPanel.h"
 #include "services/recommend/GoodGameRec.h"
@@ -135,6 +136,9 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<RestPanel>("RestPanel");
     // The fight log, a developer tool: a player's build has no such panel.
     if (Engine::Build::IsDeveloper()) visit.template operator()<LogPanel>("LogPanel");
+    // The developer panel: a player's build has none (the launcher's --developer turns a release into a
+    // developer build before anything is registered).
+    if (Engine::Build::IsDeveloper()) visit.template operator()<DebugPanelNew>("DebugPanelNew");
 }
 
 } // namespace Halvek

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/core/App.h"
+#include "engine/core/BuildFlavor.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/SdlInput.h"
@@ -95,6 +96,8 @@ int main(int argc, char** argv)
         std::fputs(Engine::LaunchUsage(), stdout);
         return 0;
     }
+    // Before the game registers its panels: a player's build registers no developer panel.
+    if (options.developer) Engine::Build::OverrideDeveloper(true);
 
     std::error_code ec;
     const fs::path contentDir = Engine::ResolveContentDir(options);

@@ -28,6 +28,7 @@
 #include "hub/TalentPanel.h"
 #include "services/ADMgr.h"
 #include "services/CorvaleMultiAdRuntime.h"
+#include "services/DebugPanelNew.h"
 
 #include <algorithm>
 
@@ -100,6 +101,12 @@ void BeginSecondPage::OnInit(const std::any& userData)
         if (CorvaleMultiAdRuntime* runtime = CorvaleMultiAdRuntime::Instance())
             TapAnalytics::InitAnalytics(runtime->ClientId, userId, "Publisher");
     }
+}
+
+void BeginSecondPage::OnUpdate()
+{
+    UIFormRoot::OnUpdate();
+    DebugPanelNew::DeveloperKey();
 }
 
 void BeginSecondPage::OnOpen(const std::any& userData)

@@ -31,6 +31,7 @@ public:
     void InstallField() override;
     void OnInit(const std::any& userData) override;
     void OnOpen(const std::any& userData) override;
+    void OnUpdate() override;
     void OnClose(const std::any& userData, const std::function<void()>& closeComplete = {}) override;
 
     // For the wheel tutorial's highlight.

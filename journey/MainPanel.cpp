@@ -35,6 +35,7 @@
 #include "events/ui/PanelFades.h"
 #include "framework/core/CoreHotFix.h"
 #include "framework/ui/UIComponent.h"
+#include "services/DebugPanelNew.h"
 
 #include <algorithm>
 #include <cmath>
@@ -439,6 +440,8 @@ void MainPanel::OnUpdate()
 void MainPanel::DeveloperKeys()
 {
     if (!Engine::Build::IsDeveloper()) return;
+    // F12 opens the developer panel; the keys below stay as shortcuts of its actions.
+    DebugPanelNew::DeveloperKey();
     const Engine::EventSystem* input = Engine::EventSystem::Current();
     if (input == nullptr) return;
     // F6 goes to the older travel screen, F7 shows the stage summary: nothing in play opens either.

@@ -8,7 +8,8 @@ namespace Engine::Build {
 // developer shortcuts (free ads, debug keys) work only in one, whatever a save or a setting says.
 bool IsDeveloper();
 
-// Tests take either side; nullopt restores the build's own answer.
+// Tests take either side, and the launcher's --developer makes a release build one; nullopt restores
+// the build's own answer.
 void OverrideDeveloper(std::optional<bool> developer);
 
 class ScopedDeveloper {

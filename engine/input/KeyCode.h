@@ -59,6 +59,7 @@ enum class KeyCode : std::int32_t {
     F8 = 0x40000041,
     F9 = 0x40000042,
     F10 = 0x40000043,
+    F12 = 0x40000045,
     AcBack = 0x4000010E, // the phone's back key
 };
 

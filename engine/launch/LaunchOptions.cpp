@@ -12,7 +12,8 @@ namespace Engine {
 const char* LaunchUsage()
 {
     return "usage: halvek [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR] [--content DIR]\n"
-           "              [--settings FILE] [--script FILE] [--seed N] [--check-content] [--help]\n"
+           "              [--settings FILE] [--script FILE] [--seed N] [--developer] [--check-content]\n"
+           "              [--help]\n"
            "  --headless       run without a window\n"
            "  --frames N       run N frames, then quit\n"
            "  --screenshot F   write a PNG of the last frame drawn to F\n"
@@ -21,6 +22,7 @@ const char* LaunchUsage()
            "  --settings FILE  read hosts, accounts and keys from FILE\n"
            "  --script FILE    play the UI steps in FILE (see content/FORMAT.md), then quit\n"
            "  --seed N         start the game's randomness from seed N (0 to 4294967295)\n"
+           "  --developer      with the developer tools (the panel on F12), as a developer build has them\n"
            "  --check-content  validate the content pack and exit\n";
 }
 
@@ -41,6 +43,8 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args)
         std::string v;
         if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--developer") {
+            o.developer = true;
         } else if (arg == "--check-content") {
             o.checkContent = true;
         } else if (arg == "--help" || arg == "-h") {

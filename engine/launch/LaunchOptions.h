@@ -22,6 +22,7 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> script; // UI steps to play (engine/testing/UiScript.h)
     std::optional<std::uint32_t> seed;           // the run's random seed (Engine::Random::SeedRun)
     bool checkContent = false;
+    bool developer = false; // a release build with the developer tools (Engine::Build::IsDeveloper)
     bool help = false;
 };
 

@@ -14,7 +14,7 @@ using Engine::ParseLaunchOptions;
 TEST(LaunchOptions, ReadsEveryOption)
 {
     auto parse = ParseLaunchOptions({"--headless", "--frames", "10", "--screenshot", "shot.png", "--data-dir", "d", "--content",
-                                     "c", "--settings", "s.json", "--check-content"});
+                                     "c", "--settings", "s.json", "--check-content", "--developer"});
     ASSERT_TRUE(parse.Ok()) << parse.error;
     const auto& o = parse.options;
     EXPECT_TRUE(o.headless);
@@ -24,6 +24,8 @@ TEST(LaunchOptions, ReadsEveryOption)
     EXPECT_EQ(o.contentDir, std::filesystem::path("c"));
     EXPECT_EQ(o.settingsFile, std::filesystem::path("s.json"));
     EXPECT_TRUE(o.checkContent);
+    EXPECT_TRUE(o.developer);
+    EXPECT_FALSE(ParseLaunchOptions({}).options.developer);
     EXPECT_EQ(Engine::ResolveSettingsFile(o, "data"), std::filesystem::path("s.json"));
     EXPECT_EQ(ParseLaunchOptions({"--script", "walk.txt"}).options.script, std::filesystem::path("walk.txt"));
     EXPECT_EQ(ParseLaunchOptions({"--seed", "4294967295"}).options.seed, 4294967295u);
