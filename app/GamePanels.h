@@ -47,8 +47,10 @@
 #include "town/ApprenticePanel.h"
 #include "town/BagPanel.h"
 #include "town/FurnacePanel.h"
+#include "town/InnPanel.h"
 #include "town/ItemInfo.h"
 #include "town/RestPanel.h"
+#include "town/ShopPanel.h"
 
 namespace Halvek {
 
@@ -123,6 +125,9 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<FurnacePanel>("FurnacePanel");
     // The rest stop between two legs, reached from the journey screen's rest button while walking.
     visit.template operator()<RestPanel>("RestPanel");
+    // The town's shop and inn, from the buildings of a town area.
+    visit.template operator()<ShopPanel>("ShopPanel");
+    visit.template operator()<InnPanel>("InnPanel");
 }
 
 } // namespace Halvek
