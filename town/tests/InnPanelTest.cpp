@@ -1,10 +1,14 @@
 #include "town/tests/ShopSteps.h"
 #include "town/tests/TownFixture.h"
 
+#include "town/InnItemSlot.h"
 #include "town/InnPanel.h"
 #include "town/ShopItemSlot.h"
 
 #include "data/logic/PlayerLogic.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextGraphic.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +137,34 @@ TEST_F(InnPanelTest, ShortOfTheWholePriceNothingIsBought)
     EXPECT_EQ(town.Tips(), (std::vector<std::string>{"金币不足"}));
     EXPECT_EQ(Money(), 999);
     EXPECT_TRUE(Player().items.empty());
+}
+
+TEST_F(InnPanelTest, ASingleItemIsBoughtForItsUnitPriceOnlyWithTheMoneyForIt)
+{
+    for (const int money : {12, 11}) {
+        Player().ClearItem();
+        town.sent.clear();
+        ASSERT_NE(Player().GetItemByType(Config::ItemType::Food, 2, 1, false), "");
+        const auto offered = Player().items.back();
+        Player().ClearItem();
+        SetMoney(money);
+
+        Engine::GameObject* object = Engine::GameObject::Create("InnItem");
+        Engine::GameObject::Create("Icon", object)->AddComponent<Engine::Image>();
+        Engine::GameObject::Create("PriceInfo", Engine::GameObject::Create("PriceRim", object))->AddComponent<Engine::Text>();
+        auto* slot = object->AddComponent<InnItemSlot>();
+        slot->Init();
+        slot->RefreshInfo(offered);
+        slot->ChooseItem();
+        EXPECT_EQ(DialogText(), "是否消耗12金币购买素斋") << money;
+        ASSERT_TRUE(Answer(kConfirm));
+        const bool paid = money >= 12;
+        EXPECT_EQ(Money(), paid ? 0 : money) << money;
+        EXPECT_EQ(Player().items.size(), paid ? 1u : 0u) << money;
+        EXPECT_EQ(slot->CurLogic() == nullptr, paid) << money;
+        EXPECT_EQ(town.Tips(), paid ? std::vector<std::string>{} : std::vector<std::string>{"金币不足"}) << money;
+        Engine::GameObject::Destroy(object);
+    }
 }
 
 } // namespace Halvek::Testing
