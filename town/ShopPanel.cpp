@@ -396,11 +396,19 @@ void ShopPanel::Deal()
         ShopRules::Sell(*player, _chosenItems);
     } else {
         std::vector<std::string> tips;
-        if (ShopRules::Buy(*player, _chosenShopItems, tips) == DealResult::Short) {
+        const DealResult result = ShopRules::Buy(*player, _chosenShopItems, tips);
+        if (result == DealResult::Short) {
             Logic::LogicContext::ShowTip(ShopRules::kShortTip);
             return;
         }
         for (const std::string& tip : tips) Logic::LogicContext::ShowTip(tip);
+        if (result == DealResult::Nothing) {
+            // Only goods that could not be handed over were chosen: nothing to thank for.
+            _chosenShopItems.clear();
+            ResetChosenMarks();
+            RefreshBubble();
+            return;
+        }
     }
     _chosenShopItems.clear();
     _chosenItems.clear();

@@ -8,11 +8,15 @@
 #include "data/logic/BaseItemLogic.h"
 #include "data/logic/GeneralInfo.h"
 #include "data/logic/PlayerLogic.h"
+#include "data/mgr/ResMgr.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +35,16 @@ protected:
         TownFixture::SetUp();
         Player().ClearItem();
         SetMoney(100);
+    }
+    void TearDown() override
+    {
+        // The records replaced for one test go back to the pack's, for the tests after it.
+        if (replaced) {
+            std::ifstream file(std::filesystem::path(harness->ContentDir()) / "Config" / "ShopConfig.json");
+            const std::string pack((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            EXPECT_TRUE(Mgr::ResMgr::Instance().ReplaceConfigAsset("ShopConfig", pack));
+        }
+        TownFixture::TearDown();
     }
     void SetMoney(int money)
     {
@@ -67,6 +81,15 @@ protected:
         const auto item = Player().GetPlayerItem(id, type);
         return item != nullptr ? item->Count() : 0;
     }
+    // Only goods of tier 0, each the one record: food that does not exist.
+    void OnlyGoodsWithoutItems()
+    {
+        replaced = true;
+        ASSERT_TRUE(Mgr::ResMgr::Instance().ReplaceConfigAsset("ShopConfig", R"({"$class":"ShopConfig","BaseItemList":[
+            {"Id":1,"ItemTypeData":{"Type":"Food","Id":99},"Price":7,"ItemLv":0,"Weight":1,"BuildingType":["Shop"]}]})"));
+    }
+
+    bool replaced = false;
 };
 
 } // namespace
@@ -227,6 +250,29 @@ TEST_F(ShopPanelTest, ReturningClosesBehindTheTransitionAndRunsTheCloseAction)
     EXPECT_EQ(again->CurPartType(), ShopPartType::Buy);
     ASSERT_TRUE(LeaveShop(*harness, *driver));
     EXPECT_EQ(closed, 1);
+}
+
+TEST_F(ShopPanelTest, GoodsWithoutAnItemAreNeitherPaidForNorGivenNorCounted)
+{
+    OnlyGoodsWithoutItems();
+    auto& counters = Logic::GeneralInfo::Instance().achieveProcessDic;
+    counters.Set(Config::AchieveActionType::BuildType_Shopping, 0);
+    ShopPanel* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    // Only the four draws of tier 0 find a record.
+    EXPECT_EQ(shop->ShopItems().size(), 4u);
+    ASSERT_TRUE(ChooseShopGoods(*harness, *driver, {0, 1}));
+    EXPECT_EQ(shop->BubbleText(), ShopPanel::kBuyIdle);
+    town.sent.clear();
+    ASSERT_TRUE(ConfirmShopDeal(*driver));
+    EXPECT_EQ(Money(), 100);
+    EXPECT_TRUE(Player().items.empty());
+    EXPECT_TRUE(town.Tips().empty());
+    EXPECT_EQ(*counters.Find(Config::AchieveActionType::BuildType_Shopping), 0);
+    EXPECT_TRUE(shop->ChosenShopItems().empty());
+    EXPECT_EQ(GoodsMarks(shop), 0);
+    EXPECT_FALSE(shop->ShopItems()[0]->IsSold);
+    EXPECT_EQ(shop->BubbleText(), ShopPanel::kBuyIdle);
 }
 
 } // namespace Halvek::Testing
