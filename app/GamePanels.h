@@ -54,8 +54,10 @@
 #include "town/ApprenticePanel.h"
 #include "town/BagPanel.h"
 #include "town/FurnacePanel.h"
+#include "town/InnPanel.h"
 #include "town/ItemInfo.h"
 #include "town/RestPanel.h"
+#include "town/ShopPanel.h"
 
 namespace Halvek {
 
@@ -139,6 +141,9 @@ void ForEachGamePanel(Visit&& visit)
     // The developer panel: a player's build has none (the launcher's --developer turns a release into a
     // developer build before anything is registered).
     if (Engine::Build::IsDeveloper()) visit.template operator()<DebugPanelNew>("DebugPanelNew");
+    // The town's shop and inn, from the buildings of a town area.
+    visit.template operator()<ShopPanel>("ShopPanel");
+    visit.template operator()<InnPanel>("InnPanel");
 }
 
 } // namespace Halvek

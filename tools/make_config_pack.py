@@ -309,11 +309,24 @@ write("TravelConfig", {"$class": "TravelConfig", "BaseItemList": [
     "WeatherWeights": [{"Type": "Normal", "Desc": "晴", "Weight": 10}, {"Type": "Snow", "Desc": "大雪", "Weight": 1},
                        {"Type": "Drizzle", "Desc": "细雨", "Weight": 3}, {"Type": "Sandstorm", "Desc": "风沙", "Weight": 1},
                        {"Type": "Misty", "Desc": "大雾", "Weight": 2}, {"Type": "Rainstorm", "Desc": "暴雨", "Weight": 1}]})
-write("ShopConfig", {"$class": "ShopConfig", "BaseItemList": [
-    {"Id": 0, "Note": "干粮", "ItemTypeData": {"Type": "Food", "Id": 0}, "Price": 5, "Weight": 3, "BuildingType": ["Shop", "Inn"]},
-    {"Id": 1, "Note": "伤药", "ItemTypeData": {"Type": "MedicinalMat", "Id": 0}, "Price": 8, "Weight": 2, "BuildingType": ["Shop"]},
-    {"Id": 2, "Note": "清心丹", "ItemTypeData": {"Type": "MedicinalMat", "Id": 1}, "Price": 25, "ItemLv": 2, "Weight": 1, "BuildingType": ["Shop"]}],
-    "ItemLv": [1, 2, 3]})
+def shop_goods():
+    # The shop draws four goods of tier 0, two of tier 1 and two of tier 2; the inn eight of tier 0.
+    def goods(id_, note, type_, item_id, price, lv, weight, buildings):
+        return {"Id": id_, "Note": note, "ItemTypeData": {"Type": type_, "Id": item_id}, "Price": price, "ItemLv": lv,
+                "Weight": weight, "BuildingType": buildings}
+    return {"$class": "ShopConfig", "BaseItemList": [
+        goods(0, "干粮", "Food", 0, 5, 0, 3, ["Shop", "Inn"]),
+        goods(1, "伤药", "MedicinalMat", 0, 8, 0, 2, ["Shop"]),
+        goods(2, "清心丹", "MedicinalMat", 1, 25, 2, 1, ["Shop"]),
+        goods(3, "野果", "Food", 1, 2, 0, 2, ["Shop", "Inn"]),
+        goods(4, "素斋", "Food", 2, 12, 1, 2, ["Shop", "Inn"]),
+        goods(5, "伤药包", "MedicinalMat", 0, 15, 1, 1, ["Shop"]),
+        goods(6, "仙桃", "Food", 3, 60, 2, 1, ["Shop"]),
+        goods(7, "客栈酒菜", "Food", 2, 10, 0, 1, ["Inn"])],
+        "ItemLv": [0, 1, 2]}
+
+
+write("ShopConfig", shop_goods())
 write("MendicityConfig", {"$class": "MendicityConfig", "BaseItemList": [
     {"Id": 0, "Note": "讨得斋饭", "Datas": [{"Type": "Food", "Ids": [0, 2]}]},
     {"Id": 1, "Note": "只讨到野果", "Datas": [{"Type": "Food", "Ids": [1]}]}]})
