@@ -46,6 +46,8 @@
 #include "services/mail/MailPanel.h"
 #include "town/ApprenticePanel.h"
 #include "town/BagPanel.h"
+#include "town/DealPanel.h"
+#include "town/FolkHousePanel.h"
 #include "town/FurnacePanel.h"
 #include "town/ItemInfo.h"
 #include "town/RestPanel.h"
@@ -123,6 +125,10 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<FurnacePanel>("FurnacePanel");
     // The rest stop between two legs, reached from the journey screen's rest button while walking.
     visit.template operator()<RestPanel>("RestPanel");
+    // The town's folk house, trade stop and delivery stop, opened by their buildings.
+    visit.template operator()<FolkHousePanel>("FolkHousePanel");
+    visit.template operator()<DealPanel>("DealPanel");
+    visit.template operator()<DeliveryPanel>("DeliveryPanel");
 }
 
 } // namespace Halvek
