@@ -87,6 +87,11 @@ bool BegPersonInfoUIGroup::IsShown() const
     return o != nullptr && o->ActiveSelf();
 }
 
+bool BegPersonInfoUIGroup::IsSettled() const
+{
+    return !IsShown() || m_BegPersonInfoCanvasGroup == nullptr || m_BegPersonInfoCanvasGroup->Alpha() == 1.f;
+}
+
 void BegPersonInfoUIGroup::OnConfirm()
 {
     UI::PlayClick(LibSounds::SoundClickNormal);

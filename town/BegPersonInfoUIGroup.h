@@ -66,6 +66,8 @@ public:
     void Hide();
 
     bool IsShown() const;
+    // Whether it is hidden, or shown with its fade in done.
+    bool IsSettled() const;
 
 private:
     void OnShowMessage(const std::any& userData) { Open(userData); }

@@ -53,6 +53,11 @@ void DealPanel::ShowAni()
     UI::FadeGroup(m_DealPanelCanvasGroup, 1.f, kFadeDura, Lifetime());
 }
 
+bool DealPanel::IsSettled() const
+{
+    return m_DealPanelCanvasGroup == nullptr || m_DealPanelCanvasGroup->Alpha() == 1.f;
+}
+
 void DealPanel::Deal()
 {
     if (Logic::PlayerLogic* player = Mgr::GameMgr::Instance().Player()) FolkRules::Trade(*player);

@@ -27,6 +27,8 @@ public:
     void ShowAni();
     void Deal();
     void Leave();
+    // Whether the fade in is done.
+    bool IsSettled() const;
 
 private:
     Engine::Button* m_ConfirmButton = nullptr;

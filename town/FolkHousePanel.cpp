@@ -177,6 +177,15 @@ std::string FolkHousePanel::RateInfo() const
     return m_RateInfoText != nullptr ? m_RateInfoText->GetText() : std::string();
 }
 
+bool FolkHousePanel::IsSettled() const
+{
+    const auto done = [](const Engine::CanvasGroup* group) {
+        return group == nullptr || !group->GetGameObject()->ActiveInHierarchy() || group->Alpha() == 0.f || group->Alpha() == 1.f;
+    };
+    return listsReady_ && m_FolkHousePanelCanvasGroup != nullptr && m_FolkHousePanelCanvasGroup->Alpha() == 1.f &&
+        done(m_AskPartCanvasGroup) && (m_BegPersonInfoUIGroup == nullptr || m_BegPersonInfoUIGroup->IsSettled());
+}
+
 void FolkHousePanel::RefreshRateInfo()
 {
     SetText(m_RateInfoText, FolkRules::RateText(_curChooseCharacter));

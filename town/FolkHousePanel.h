@@ -63,6 +63,8 @@ public:
     // Whether the lists of the latest opening are built.
     bool ListsReady() const { return listsReady_; }
     std::string RateInfo() const;
+    // Whether the lists are built and no fade of the panel or its popup runs.
+    bool IsSettled() const;
 
 private:
     Engine::Task<> RefreshSlots();
