@@ -55,6 +55,20 @@ TEST_F(DealPanelTest, ThreePrayerItemsMakeThreeTradesAndLeavingTipsBeforeTheFade
     ASSERT_TRUE(harness->StepUntil([] { return OpenDeal() == nullptr; }, 60, "the trade stop to close"));
 }
 
+TEST_F(DealPanelTest, TheDeliveryStopOpensWithEveryWidgetBound)
+{
+    UI().Open<DeliveryPanel>(OpenMode::Cover, {});
+    ASSERT_TRUE(harness->StepUntil([this] { return UI().Get<DeliveryPanel>() != nullptr; }, 30, "the delivery stop"));
+    const DeliveryPanel* delivery = UI().Get<DeliveryPanel>();
+    EXPECT_NE(delivery->m_RewardRimScrollRect, nullptr);
+    EXPECT_NE(delivery->m_DescText, nullptr);
+    EXPECT_NE(delivery->m_TipInfoText, nullptr);
+    EXPECT_NE(delivery->m_MisIconImage, nullptr);
+    EXPECT_NE(delivery->m_CountInfoText, nullptr);
+    EXPECT_NE(delivery->m_ReturnButton, nullptr);
+    EXPECT_NE(delivery->m_ConfirmButton, nullptr);
+}
+
 } // namespace
 
 } // namespace Halvek::Testing

@@ -189,6 +189,18 @@ TEST_F(FolkHousePanelTest, ChoicesMoveBetweenSlotsAndAChosenSlotsConfirmOrTapCan
     EXPECT_EQ(house->CurLogic(), nullptr);
 }
 
+TEST_F(FolkHousePanelTest, TheExplanationOpensOverTheHouseAndATapOnItClosesIt)
+{
+    ASSERT_NE(Open(), nullptr);
+    const std::string ask = std::string(kFolkHouse) + "AskPart";
+    EXPECT_FALSE(driver->CenterOf(ask).has_value());
+    ASSERT_TRUE(FolkTap(*driver, std::string(kFolkHouse) + "Rim/RateRim/Ask"));
+    ASSERT_TRUE(WaitForFolkHouse(*harness));
+    ASSERT_TRUE(FolkTap(*driver, ask));
+    ASSERT_TRUE(harness->StepUntil([this, ask] { return !driver->CenterOf(ask).has_value(); }, 60, "the explanation to close"));
+    EXPECT_TRUE(FolkTap(*driver, FolkCandidateSlot(0)));
+}
+
 TEST_F(FolkHousePanelTest, ReturnFadesOutClosesAndRunsTheCloseActionOnce)
 {
     int closed = 0;
