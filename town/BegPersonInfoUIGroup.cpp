@@ -81,6 +81,14 @@ void BegPersonInfoUIGroup::Hide()
     fade_ = UI::FadeGroup(m_BegPersonInfoCanvasGroup, 0.f, kFadeDura, Lifetime(), [this] { Close({}); });
 }
 
+void BegPersonInfoUIGroup::Dismiss()
+{
+    fade_.Kill();
+    _confirmAc = nullptr;
+    if (m_BegPersonInfoCanvasGroup != nullptr) m_BegPersonInfoCanvasGroup->SetAlpha(0.f);
+    if (IsShown()) Close({});
+}
+
 bool BegPersonInfoUIGroup::IsShown() const
 {
     const Engine::GameObject* o = SceneObject();

@@ -64,6 +64,8 @@ public:
     void OnOpen(const std::any& userData) override;
     void ShowAni();
     void Hide();
+    // Closes it at once and forgets its action.
+    void Dismiss();
 
     bool IsShown() const;
     // Whether it is hidden, or shown with its fade in done.

@@ -106,6 +106,8 @@ void FolkHousePanel::OnOpen(const std::any& userData)
     _curBegPartnerSlot = nullptr;
     _curLogic = nullptr;
     _curItemSlot = nullptr;
+    // A popup left open by a closing elsewhere would act on a slot about to go.
+    if (m_BegPersonInfoUIGroup != nullptr) m_BegPersonInfoUIGroup->Dismiss();
     ClearSlots();
     RefreshSlots().BindTo(Engine::Ref<Engine::Object>(Lifetime())).Forget();
     RefreshRateInfo();
@@ -193,7 +195,6 @@ void FolkHousePanel::RefreshRateInfo()
 
 void FolkHousePanel::Beg()
 {
-    UI::PlayClick();
     if (_curChooseCharacter == nullptr) {
         Logic::LogicContext::ShowTip(FolkRules::kChooseTip);
         return;
@@ -246,7 +247,6 @@ void FolkHousePanel::OnCancelItem(const std::any&)
 
 void FolkHousePanel::OnReturn()
 {
-    UI::PlayClick(LibSounds::SoundClickClose);
     UI::FadeGroup(m_FolkHousePanelCanvasGroup, 0.f, kFadeDura, Lifetime(), [] {
         if (auto* ui = CoreHotFix::UI()) ui->Close<FolkHousePanel>();
     });
@@ -254,7 +254,6 @@ void FolkHousePanel::OnReturn()
 
 void FolkHousePanel::OnAsk()
 {
-    UI::PlayClick();
     if (m_AskPartCanvasGroup == nullptr) return;
     m_AskPartCanvasGroup->SetAlpha(0.f);
     m_AskPartCanvasGroup->GetGameObject()->SetActive(true);

@@ -201,6 +201,20 @@ TEST_F(FolkHousePanelTest, TheExplanationOpensOverTheHouseAndATapOnItClosesIt)
     EXPECT_TRUE(FolkTap(*driver, FolkCandidateSlot(0)));
 }
 
+TEST_F(FolkHousePanelTest, APopupLeftOpenByAClosingIsGoneAtTheNextOpening)
+{
+    Join(1, 0.35f, "悟石");
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_TRUE(ShowFolkCandidate(*harness, *driver, 1));
+    UI().Close<FolkHousePanel>();
+    ASSERT_TRUE(harness->StepUntil([] { return OpenFolkHouse() == nullptr; }, 30, "the folk house to close"));
+    FolkHousePanel* house = Open();
+    ASSERT_NE(house, nullptr);
+    EXPECT_FALSE(house->PersonInfo()->IsShown());
+    ASSERT_TRUE(BegAtFolkHouse(*harness, *driver, 1));
+    EXPECT_EQ(house->PartnerSlots().size(), 1u);
+}
+
 TEST_F(FolkHousePanelTest, ReturnFadesOutClosesAndRunsTheCloseActionOnce)
 {
     int closed = 0;
