@@ -2,6 +2,7 @@
 
 #include "town/FolkRules.h"
 
+#include "data/config/ConfigAssets.h"
 #include "data/logic/BaseItemLogic.h"
 #include "data/logic/PartnerLogic.h"
 #include "data/logic/PlayerLogic.h"
@@ -130,6 +131,31 @@ TEST_F(FolkRulesTest, ABegByDrawBringsWhatTheCandidateFindsOrTheFailureTip)
     random.shared.ints = {1};
     EXPECT_TRUE(FolkRules::Beg(Player(), Player()));
     EXPECT_EQ(Held(ItemType::Food, 2), 1);
+}
+
+TEST_F(FolkRulesTest, AnEmptyBeggingConfigurationBringsARandomFoodNamedInTheTip)
+{
+    // The default pack's begging entries, emptied for this test only.
+    auto* beg = const_cast<Config::BegConfig*>(Mgr::ConfigDataMgr::Instance().GetBegConfig());
+    ASSERT_NE(beg, nullptr);
+    struct Restore {
+        Config::BegConfig* config;
+        std::vector<Config::ItemTypeQuaData> saved;
+        ~Restore() { config->ItemTypeDatas = saved; }
+    } restore{beg, beg->ItemTypeDatas};
+    beg->ItemTypeDatas.clear();
+
+    ScopedRandom random;
+    const auto mud = Join(9, 1.f, "悟鳅");
+    const auto stray = Join(4242, 1.f, "无名");
+    random.shared.ints = {1, 2, 3};
+    EXPECT_TRUE(FolkRules::Beg(Player(), Player()));
+    EXPECT_TRUE(FolkRules::Beg(Player(), *mud));
+    EXPECT_TRUE(FolkRules::Beg(Player(), *stray));
+    EXPECT_EQ(town.Tips(), (std::vector<std::string>{"我化到了一份<野果>", "悟鳅化到了一份<素斋>", "无名化到了一份<仙桃>"}));
+    EXPECT_EQ(Held(ItemType::Food, 1), 1);
+    EXPECT_EQ(Held(ItemType::Food, 2), 1);
+    EXPECT_EQ(Held(ItemType::Food, 3), 1);
 }
 
 TEST_F(FolkRulesTest, EachPrayerItemOfIdFourBuysOneFoodUntilNoneIsLeft)
