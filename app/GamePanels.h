@@ -53,6 +53,8 @@
 #include "services/settings/SettingPanel.h"
 #include "town/ApprenticePanel.h"
 #include "town/BagPanel.h"
+#include "town/DealPanel.h"
+#include "town/FolkHousePanel.h"
 #include "town/FurnacePanel.h"
 #include "town/InnPanel.h"
 #include "town/ItemInfo.h"
@@ -144,6 +146,10 @@ void ForEachGamePanel(Visit&& visit)
     // The town's shop and inn, from the buildings of a town area.
     visit.template operator()<ShopPanel>("ShopPanel");
     visit.template operator()<InnPanel>("InnPanel");
+    // The town's folk house, trade stop and delivery stop, opened by their buildings.
+    visit.template operator()<FolkHousePanel>("FolkHousePanel");
+    visit.template operator()<DealPanel>("DealPanel");
+    visit.template operator()<DeliveryPanel>("DeliveryPanel");
 }
 
 } // namespace Halvek

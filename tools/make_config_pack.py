@@ -213,10 +213,16 @@ write("RestDropConfig", {"$class": "RestDropConfig", "BaseItemList": [
     item(0, "旧蒲团", "歇脚时捡到的蒲团，愿力加{0}。", "White", [attr("Wish", 1)]),
     item(1, "铜铃", "叮当作响的小铜铃。", "Blue", [attr("Luck", 1)])],
     "Weights": [{"Id": 0, "Weight": 3}, {"Id": 1, "Weight": 1}]})
+def trade_pray_item():
+    """The prayer item the trade stop takes for a food (ID 4). No prayer group holds it: the folk house's
+    begging brings it home."""
+    return item(4, "朴青", "一束晒干的朴青草，集市上换得到吃食。", "White", [attr("Luck", 1)])
+
+
 write("PrayConfig", {"$class": "PrayConfig", "BaseItemList": [
     item(0, "香烛", "敬神用的香烛，缘分加{0}。", "White", [attr("Luck", 1)]),
     item(1, "平安符", "庙里求来的符，愿力加{0}。", "Blue", [attr("Wish", 3)]),
-    item(2, "金身像", "一尊小小的金身像。", "PurPle", [attr("Wish", 8)])],
+    item(2, "金身像", "一尊小小的金身像。", "PurPle", [attr("Wish", 8)]), trade_pray_item()],
     "PrayGroups": [{"Weight": 5, "Items": [0, 1]}, {"Weight": 1, "Items": [2]}]})
 write("EquipConfig", {"$class": "EquipConfig", "BaseItemList": [
     dict(item(0, "锡杖", "九环锡杖，战斗中攻击加{0}。", "Blue", [fattr("Atk", 3)]), EquipType="Battle", CanUse=True),
@@ -332,7 +338,7 @@ write("MendicityConfig", {"$class": "MendicityConfig", "BaseItemList": [
     {"Id": 1, "Note": "只讨到野果", "Datas": [{"Type": "Food", "Ids": [1]}]}]})
 write("BegConfig", {"$class": "BegConfig", "ItemTypeDatas": [
     {"Type": "Food", "Id": 0, "Quality": "White"}, {"Type": "Food", "Id": 2, "Quality": "Blue"},
-    {"Type": "Pray", "Id": 1, "Quality": "Blue"}]})
+    {"Type": "Pray", "Id": 1, "Quality": "Blue"}, {"Type": "Pray", "Id": 4, "Quality": "White"}]})
 write("MissionConfig", {"$class": "MissionConfig", "BaseItemList": [
     {"Id": 0, "MissionType": "Normal", "Desc": "替客栈老板采两株止血草", "Tip": "药草坡上多的是",
      "ConditionData": {"$type": "CollectCondition", "MissionCondition": "Collect",

@@ -63,7 +63,7 @@ public:
 
     std::string TypeName() const override { return "ItemSlot"; }
 
-private:
+protected:
     void OnButton();
     // Whether the item detail popup is open now.
     static bool InfoIsOpen();
