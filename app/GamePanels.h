@@ -45,6 +45,7 @@
 #include "journey/TravelPanel.h"
 #include "services/mail/MailPanel.h"
 #include "town/ApprenticePanel.h"
+#include "town/BabelTreePanel.h"
 #include "town/BagPanel.h"
 #include "town/FurnacePanel.h"
 #include "town/ItemInfo.h"
@@ -123,6 +124,8 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<FurnacePanel>("FurnacePanel");
     // The rest stop between two legs, reached from the journey screen's rest button while walking.
     visit.template operator()<RestPanel>("RestPanel");
+    // The babel shop, a town stop: the great tree of a town opens it.
+    visit.template operator()<BabelTreePanel>("BabelTreePanel");
 }
 
 } // namespace Halvek
