@@ -261,6 +261,19 @@ TEST_F(BabelTreePanelTest, APaidRedrawReplacesBothKindsAndTheShelfSurvivesReopen
     EXPECT_TRUE(babel->ShelfShown());
 }
 
+TEST_F(BabelTreePanelTest, ReferencePicturesOfTheShelfAndOfThePurchasePopup)
+{
+    SetWish(42);
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_TRUE(OpenBabelShelf(*harness, *driver));
+    harness->StepSeconds(0.3f); // the tab sprites and icons have come in
+    if (HasFont()) ExpectMatchesReference("BabelShelf");
+    ASSERT_TRUE(driver->Click(BabelGood("Help", 1))) << driver->LastFailure();
+    ASSERT_TRUE(harness->StepUntil([] { return OpenBabel()->ConfirmPart()->IsShown(); }, 30, "the popup"));
+    harness->StepSeconds(ConfirmPartUIGroup::kAniDura + 0.05f);
+    if (HasFont()) ExpectMatchesReference("BabelPurchase");
+}
+
 } // namespace
 
 } // namespace Halvek::Testing
