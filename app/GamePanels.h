@@ -52,6 +52,7 @@
 #include "services/settings/ContanctUSPanel.h"
 #include "services/settings/SettingPanel.h"
 #include "town/ApprenticePanel.h"
+#include "town/BabelTreePanel.h"
 #include "town/BagPanel.h"
 #include "town/DealPanel.h"
 #include "town/FolkHousePanel.h"
@@ -150,6 +151,8 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<FolkHousePanel>("FolkHousePanel");
     visit.template operator()<DealPanel>("DealPanel");
     visit.template operator()<DeliveryPanel>("DeliveryPanel");
+    // The babel shop, a town stop: the great tree of a town opens it.
+    visit.template operator()<BabelTreePanel>("BabelTreePanel");
 }
 
 } // namespace Halvek

@@ -12,10 +12,17 @@ class Animator;
 
 namespace Halvek {
 
-// One building of a set: a marker the set binds; it has no behaviour of its own.
+// One building of a set: a marker the set binds. A town stop's building also opens its stop's panel,
+// by class name, when tapped.
 class EveBuilding final : public Engine::ComponentOf<EveBuilding, UI::UIRoot> {
 public:
+    // Hooks the button on the building's own object to open the stop named; empty leaves it inert.
+    void SetStopForm(std::string formClass);
+    const std::string& StopForm() const { return stopForm_; }
     std::string TypeName() const override { return "EveBuilding"; }
+
+private:
+    std::string stopForm_;
 };
 
 // The buildings of an area of one terrain type, instantiated from the set's template under the scene's
@@ -36,6 +43,8 @@ public:
     virtual std::vector<std::string> BuildingPaths() const = 0;
     virtual const char* RestartClip() const = 0;
     virtual float ArriveWait() const = 0;
+    // The panel a tap on the building at that child path opens; empty for a building that is scenery.
+    virtual std::string StopFormOf(const std::string& path) const;
 
     // The buildings bound, in the order of BuildingPaths (a missing child is logged and left out).
     const std::vector<EveBuilding*>& Buildings() const { return m_Buildings; }
@@ -75,13 +84,15 @@ public:
     std::string TypeName() const override { return Self::kTemplate; }
 };
 
-// A town: inn, shop, arena, theatre, folk house, gathering spot and the great tree.
+// A town: inn, shop, arena, theatre, folk house, gathering spot and the great tree. The inn, the shop,
+// the folk house, the cart (the trade stop) and the great tree (the babel shop) are its stops.
 class CityBuilding final : public BuildingSet<CityBuilding, Config::TerrainType::City> {
 public:
     static constexpr const char* kTemplate = "CityBuilding";
     static constexpr const char* kRestartClip = "Restart";
     static constexpr float kArriveWait = 1.2f;
     std::vector<std::string> BuildingPaths() const override;
+    std::string StopFormOf(const std::string& path) const override;
 };
 
 // A village: inn, shop, field, tree, river and livestock.

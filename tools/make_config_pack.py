@@ -268,14 +268,40 @@ write("HitDragonConfig", {"$class": "HitDragonConfig", "BaseItemList": [
     "DropItems": [{"ItemTypeData": {"Type": "Food", "Id": 1}, "Rate": 0.5}], "DropItemCount": 1})
 write("MisItemConfig", {"$class": "MisItemConfig", "BaseItemList": [
     {"Icon": "Sprites/Item_通关文牒", "ID": 0, "Name": "通关文牒", "Description": "盖着各国印信的文牒。", "Quality": "Orange"}]})
-write("BabelConfig", {"$class": "BabelConfig", "BaseItemList": [
-    {"Icon": "Sprites/Item_降魔杵", "ID": 0, "Name": "降魔杵", "Description": "斩去一只敌人。", "Quality": "PurPle", "Price": 30,
-     "ConsumablesType": "WishPower", "BabelItemType": "Props", "TerrainType": ["Forest"], "ContinentIds": [0],
-     "EffectDatas": [{"EffectType": "KillEnemy", "KillEnemyParas": [{"KillRate": 1, "MonsterType": "Primary", "Count": 1}],
-                      "ItemEffectDesc": "斩杀一只小妖"}]},
-    {"Icon": "Sprites/Item_金钟罩", "ID": 1, "Name": "金钟罩", "Description": "挡下一次攻击。", "Quality": "Blue", "Price": 15,
-     "ConsumablesType": "WishPower", "BabelItemType": "Help", "TerrainType": ["City", "Village"],
-     "EffectDatas": [{"EffectType": "ImmuneEnemyAttack", "ItemEffectValueX": 1, "ItemEffectDesc": "免疫一次攻击"}]}]})
+def babel_items():
+    # Six goods of each kind for the babel shop's shelf; 0 and 1 are the two the bag and fight use.
+    def babel(id_, name, desc, quality, price, kind, effect):
+        return {"Icon": f"Sprites/Item_{name}", "ID": id_, "Name": name, "Description": desc, "Quality": quality,
+                "Price": price, "ConsumablesType": "WishPower", "BabelItemType": kind, "EffectDatas": [effect]}
+
+    def fx(kind, desc, x=0, y=0):
+        e = {"EffectType": kind, "ItemEffectDesc": desc}
+        if x:
+            e["ItemEffectValueX"] = x
+        if y:
+            e["ItemEffectValueY"] = y
+        return e
+    kill = {"EffectType": "KillEnemy", "KillEnemyParas": [{"KillRate": 1, "MonsterType": "Primary", "Count": 1}],
+            "ItemEffectDesc": "斩杀一只小妖"}
+    items = [
+        dict(babel(0, "降魔杵", "斩去一只敌人。", "PurPle", 30, "Props", kill), TerrainType=["Forest"], ContinentIds=[0]),
+        dict(babel(1, "金钟罩", "挡下一次攻击。", "Blue", 15, "Help", fx("ImmuneEnemyAttack", "免疫一次攻击", 1)),
+             TerrainType=["City", "Village"]),
+        babel(2, "定身符", "敌人一时动弹不得。", "Blue", 20, "Props", fx("EnemyCanNotAttack", "定住一个敌人", 1, 5)),
+        babel(3, "甘露瓶", "洒下甘露，疗愈伤势。", "White", 10, "Help", fx("RevertSelfHp", "恢复三十点血量", 30)),
+        babel(4, "火尖枪", "随手一掷，伤及两敌。", "Blue", 18, "Props", fx("HurtRandEnemy", "两个敌人各受二十点伤害", 2, 20)),
+        babel(5, "护身佛珠", "佛珠护体，添得护盾。", "White", 12, "Help", fx("SelfGetShield", "获得十点护盾", 10)),
+        babel(6, "破甲锥", "专破妖物的护身。", "Blue", 16, "Props", fx("BreakEnemyShield", "击破一个敌人的护盾", 1, 10)),
+        babel(7, "紫金铃", "摇铃三声，妖气消散。", "Orange", 40, "Props", fx("ReduceRandEnemyHp", "三个敌人各失十五点生命", 3, 15)),
+        babel(8, "避水珠", "含在口中，水火不侵。", "PurPle", 25, "Help", fx("ImmuneEnemyAttack", "免疫两次攻击", 2)),
+        babel(9, "仙丹", "一粒下肚，精神百倍。", "PurPle", 28, "Help", fx("RevertSelfHp", "恢复八十点血量", 80)),
+        babel(10, "金刚琢", "套住一个敌人，任它挣扎。", "Orange", 45, "Props", fx("EnemyCanNotAttack", "定住两个敌人", 2, 8)),
+        babel(11, "袈裟", "披上袈裟，刀枪难入。", "Orange", 35, "Help", fx("SelfGetShield", "获得三十点护盾", 30)),
+    ]
+    write("BabelConfig", {"$class": "BabelConfig", "BaseItemList": items})
+
+
+babel_items()
 
 # ---- roads, areas and stops -----------------------------------------------------------------------------
 

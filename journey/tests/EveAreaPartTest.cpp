@@ -409,6 +409,43 @@ TEST_F(EveAreaPartTest, EachSetBindsItsBuildingsAndReplaysItsEntrance)
     }
 }
 
+TEST_F(EveAreaPartTest, ATownsStopsOpenTheirPanelsByNameWhenTappedAndItsSceneryStaysInert)
+{
+    ASSERT_NE(OpenArea(), nullptr);
+    BaseBuilding* town = area->CurBuildingArea();
+    ASSERT_NE(town, nullptr);
+    ASSERT_EQ(town->CurType, TerrainType::City);
+    StepSeconds(CityBuilding::kArriveWait + 1.f); // the entrance has brought the buildings in
+    struct Case {
+        const char* path;
+        const char* form;
+    };
+    const Case cases[] = {
+        {"Inn", "InnPanel"},
+        {"Shop", "ShopPanel"},
+        {"FolkHouse", "FolkHousePanel"},
+        {"PickUpMat", "DealPanel"},
+        {"BabelTree", "BabelTreePanel"},
+        {"Fight", ""},
+        {"Theater", ""},
+    };
+    for (const Case& c : cases) {
+        const auto& buildings = town->Buildings();
+        const auto it = std::find_if(buildings.begin(), buildings.end(),
+                                     [&c](EveBuilding* b) { return b->GetGameObject()->Name() == c.path; });
+        ASSERT_NE(it, buildings.end()) << c.path;
+        EXPECT_EQ((*it)->StopForm(), c.form) << c.path;
+        payloads.opened.clear();
+        const bool tapped = driver->Click((*it)->GetGameObject()->Path());
+        if (*c.form != '\0') {
+            ASSERT_TRUE(tapped) << c.path << ": " << driver->LastFailure();
+            EXPECT_EQ(payloads.opened, std::vector<std::string>{c.form}) << c.path;
+        } else {
+            EXPECT_TRUE(payloads.opened.empty()) << c.path;
+        }
+    }
+}
+
 TEST_F(EveAreaPartTest, ANewerRequestWhileASetIsOnItsWayLeavesOnlyTheNewerSet)
 {
     ASSERT_NE(OpenArea(), nullptr);
