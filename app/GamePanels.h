@@ -37,7 +37,6 @@
 #include "journey/GiveNamePanel.h"
 #include "journey/JourneyStandIns.h"
 #include "journey/MainPanel.h"
-#include "journey/NodeStandIns.h"
 #include "journey/PartnerInfo.h"
 #include "journey/PartnerUpgradeInfo.h"
 #include "journey/PlayerInfoPanel.h"
@@ -49,6 +48,7 @@
 #include "town/FurnacePanel.h"
 #include "town/ItemInfo.h"
 #include "town/RestPanel.h"
+#include "town/WorkshopPanel.h"
 
 namespace Halvek {
 
@@ -118,7 +118,7 @@ void ForEachGamePanel(Visit&& visit)
     // The apprentice's leaf game, from apprentice nodes.
     visit.template operator()<ApprenticePanel>("ApprenticePanel");
     // The other forms that event nodes open come later: story challenges, mini-games, town forms.
-    visit.template operator()<WorkshopStandInPanel>("WorkshopPanel");
+    visit.template operator()<WorkshopPanel>("WorkshopPanel");
     // The rest stop's furnace.
     visit.template operator()<FurnacePanel>("FurnacePanel");
     // The rest stop between two legs, reached from the journey screen's rest button while walking.

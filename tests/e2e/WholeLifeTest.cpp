@@ -57,7 +57,7 @@ const std::string kBuddha = kRoot + "BuddhaPanel/";
 const std::string kChronicle = kRoot + "EndInfoPanel/";
 
 // The stand-ins of forms that come later, which a life can meet: their first outcome is taken.
-const char* const kStandIns[] = {"Workshop", "Setting"};
+const char* const kStandIns[] = {"Setting"};
 
 // What a sound run may log as a warning or an error (each line starts so), as the README lists it.
 const char* const kDocumentedComplaints[] = {
@@ -234,6 +234,13 @@ protected:
                 break;
             }
             if (standIn) continue;
+            // The workshop is closed without refining: its challenge goes on by the failed branch.
+            if (Shown(kRoot + "WorkshopPanel/Close")) {
+                harness->StepSeconds(0.3f);
+                Tap(kRoot + "WorkshopPanel/Close");
+                continue;
+            }
+            if (Shown(kRoot + "WorkshopPanel")) continue;
             // The rest stop, should a tap meet its button on the road, is left the way it came.
             if (Shown(kRoot + "RestPanel/Go")) {
                 Tap(kRoot + "RestPanel/Go");
