@@ -32,6 +32,8 @@ void WorkshopMat::RefreshItem(std::shared_ptr<Logic::BaseItemLogic> logic)
         _id = _curLogic->Id();
         _curType = _curLogic->ItemType();
         _count = _curLogic->Count();
+        // Named after its item, so that a tap can name the entry it means wherever it stands in the list.
+        GetGameObject()->SetName(EntryName(_curType, _id));
     }
     RefreshInfo();
 }
@@ -49,6 +51,11 @@ void WorkshopMat::RefreshInfo()
 void WorkshopMat::DestroySelf()
 {
     Engine::GameObject::Destroy(GetGameObject());
+}
+
+std::string WorkshopMat::EntryName(Config::ItemType type, int id)
+{
+    return "WorkshopMat_" + std::to_string(static_cast<int>(type)) + "_" + std::to_string(id);
 }
 
 std::string WorkshopMat::InfoText() const

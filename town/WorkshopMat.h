@@ -32,6 +32,8 @@ public:
     void DestroySelf();
 
     const std::shared_ptr<Logic::BaseItemLogic>& CurLogic() const { return _curLogic; }
+    // The name of the entry bound to that item.
+    static std::string EntryName(Config::ItemType type, int id);
     // The number shown.
     std::string InfoText() const;
 
