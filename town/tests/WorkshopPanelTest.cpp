@@ -232,4 +232,20 @@ TEST_F(WorkshopPanelTest, MessagesOfAnotherKindAndPayloadsWithoutAnItemChangeNot
     EXPECT_EQ(Entries(workshop), (std::vector<std::string>{"止血草 2"}));
 }
 
+TEST_F(WorkshopPanelTest, ReferencePictureWithTwoUnitsChosen)
+{
+    if (!HasFont()) GTEST_SKIP() << "no font for the reference picture";
+    Give(ItemType::MedicinalMat, 0, 3);
+    Give(ItemType::Food, 0, 2);
+    Give(ItemType::Food, 1, 1);
+    Give(ItemType::Pray, 0, 1);
+    Give(ItemType::RestDrop, 1, 1);
+    Player().WorkshopLv = WorkshopLv::Middle;
+    ASSERT_NE(Open(0), nullptr);
+    ASSERT_TRUE(Choose(ItemType::MedicinalMat, 0));
+    ASSERT_TRUE(Choose(ItemType::MedicinalMat, 0));
+    StepSeconds(0.2f);
+    ExpectMatchesReference("WorkshopTwoChosen");
+}
+
 } // namespace Halvek::Testing
