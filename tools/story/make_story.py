@@ -238,13 +238,12 @@ def workshop(nid, need_id, made, closed):
 
 
 def sandal_workshop(nid, nxt):
-    """The straw-sandal maker by the gate: two bundles of herb grass, and the workshop asked for sandals."""
+    """The straw-sandal maker by the gate: the workshop, asked for a pair of sandals from the bag's herbs."""
     return [
-        say(nid, "街角的*草鞋铺*里，老匠人塞给你两把*止血草*：“编双草鞋，路上用得着。”", f"{nid}-mats"),
-        act(f"{nid}-mats", {"type": "GetItem", "ItemType": "MedicinalMat", "Id": 0, "Count": 2}, f"{nid}-bench"),
+        say(nid, "街角的*草鞋铺*里，老匠人请你用行囊里的*止血草*编一双草鞋：“路上用得着。”", f"{nid}-bench"),
         workshop(f"{nid}-bench", 0, f"{nid}-made", f"{nid}-left"),
         say(f"{nid}-made", "一双结实的*草鞋*编成了，老匠人连声叫好。", nxt),
-        say(f"{nid}-left", "你把草收进行囊，谢过老匠人，*出了*铺子。", nxt),
+        say(f"{nid}-left", "你谢过老匠人，*出了*铺子。", nxt),
     ]
 
 
