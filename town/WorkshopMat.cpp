@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TextGraphic.h"
 #include "engine/ui/UiTemplate.h"
+#include "town/ItemSlot.h"
 
 #include <any>
 
@@ -41,7 +42,7 @@ void WorkshopMat::RefreshItem(std::shared_ptr<Logic::BaseItemLogic> logic)
 void WorkshopMat::RefreshInfo()
 {
     if (Logic::BaseItemLogic::GetItemData(_id, _curType) == nullptr) return;
-    if (_imgIcon != nullptr && _curLogic != nullptr) _curLogic->SetIconHelp(_imgIcon);
+    if (_imgIcon != nullptr && _curLogic != nullptr) ItemSlot::ShowItemIcon(*_curLogic, _imgIcon);
     if (_txtInfo == nullptr) return;
     const Logic::PlayerLogic* player = Logic::LogicContext::Player();
     const std::shared_ptr<Logic::BaseItemLogic> held = player != nullptr ? player->GetPlayerItem(_id, _curType) : nullptr;

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTemplate.h"
+#include "town/ItemSlot.h"
 
 #include <any>
 
@@ -29,7 +30,7 @@ void WorkshopSlot::RefreshInfo(std::shared_ptr<Logic::BaseItemLogic> logic)
     _curLogic = std::move(logic);
     if (_imgIcon == nullptr) return;
     _imgIcon->GetGameObject()->SetActive(_curLogic != nullptr);
-    if (_curLogic != nullptr) _curLogic->SetIconHelp(_imgIcon);
+    if (_curLogic != nullptr) ItemSlot::ShowItemIcon(*_curLogic, _imgIcon);
 }
 
 void WorkshopSlot::DestroySelf()

@@ -8,6 +8,7 @@
 #include "data/logic/BaseItemLogic.h"
 #include "data/logic/PlayerLogic.h"
 #include "data/mgr/RandomSource.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/TextGraphic.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +231,22 @@ TEST_F(WorkshopPanelTest, MessagesOfAnotherKindAndPayloadsWithoutAnItemChangeNot
     ASSERT_TRUE(WaitForWorkshop(*harness));
     EXPECT_TRUE(workshop->Rules().PreparedItems().empty());
     EXPECT_EQ(Entries(workshop), (std::vector<std::string>{"止血草 2"}));
+}
+
+// An item read back from a save carries no picture of its own: its entry and its slot show its record's.
+TEST_F(WorkshopPanelTest, AnItemReadBackFromASaveShowsItsRecordsIconInItsEntryAndSlot)
+{
+    const ItemPtr herbs = Give(ItemType::MedicinalMat, 0, 2);
+    const std::string picture = herbs->icon;
+    ASSERT_FALSE(picture.empty());
+    herbs->icon.clear();
+    WorkshopPanel* workshop = Open();
+    ASSERT_NE(workshop, nullptr);
+    const auto icon = [](Engine::GameObject* go) { return go->Find("Icon")->GetComponent<Engine::Image>()->SpriteName(); };
+    ASSERT_EQ(workshop->Mats().size(), 1u);
+    EXPECT_EQ(icon(workshop->Mats()[0]->GetGameObject()), picture);
+    ASSERT_TRUE(Choose(ItemType::MedicinalMat, 0));
+    EXPECT_EQ(icon(workshop->Slots()[0]->GetGameObject()), picture);
 }
 
 TEST_F(WorkshopPanelTest, ReferencePictureWithTwoUnitsChosen)
