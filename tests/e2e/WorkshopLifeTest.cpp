@@ -62,6 +62,19 @@ protected:
         ASSERT_EQ(OpenWorkshop()->NeedId(), 0);
         ASSERT_EQ(Held(Life(), ItemType::MedicinalMat, 0), kHerbs);
     }
+    // The visit said nothing amiss: no warning or error but the driver's own probes and those the README
+    // lists: a run without a network (the clock's closed port, the local ad weights) and the journey
+    // screen asked for again as the workshop leaves onto it.
+    void ExpectQuietLog()
+    {
+        for (const Engine::LogLine& line : harness->Log().Lines()) {
+            if (line.level == Engine::LogLevel::Info || line.text.rfind("UI driver: ", 0) == 0) continue;
+            if (line.text.rfind("network clock: no time server answered", 0) == 0) continue;
+            if (line.text.rfind("服务器地址未配置，将使用本地广告配置的比例", 0) == 0) continue;
+            if (line.text == "界面已经被打开") continue;
+            ADD_FAILURE() << Engine::LogLevelName(line.level) << ": " << line.text;
+        }
+    }
 };
 
 } // namespace
@@ -92,6 +105,7 @@ TEST_F(WorkshopLife, ThePilgrimRefinesTheSandalsTheWorkshopAsksForAndGoesOnByThe
     EXPECT_EQ(Held(*saved, ItemType::Workshop, 0), 1) << "the sandals are in the saved bag";
     EXPECT_EQ(Held(*saved, ItemType::MedicinalMat, 0), herbs - 2);
     for (const auto& item : saved->items) EXPECT_EQ(item->UsedCount(), 0) << item->Name();
+    ExpectQuietLog();
 }
 
 TEST_F(WorkshopLife, ThePilgrimClosesTheWorkshopAndKeepsHisHerbsFree)
@@ -115,4 +129,5 @@ TEST_F(WorkshopLife, ThePilgrimClosesTheWorkshopAndKeepsHisHerbsFree)
     EXPECT_EQ(Held(*saved, ItemType::MedicinalMat, 0), herbs) << "closing uses nothing up";
     // A unit chosen and left behind would look spent at the next stop.
     for (const auto& item : saved->items) EXPECT_EQ(item->UsedCount(), 0) << item->Name();
+    ExpectQuietLog();
 }
