@@ -36,9 +36,7 @@
 #include "journey/EndInfoPanel.h"
 #include "journey/EndPartPanel.h"
 #include "journey/GiveNamePanel.h"
-#include "journey/JourneyStandIns.h"
 #include "journey/MainPanel.h"
-#include "journey/NodeStandIns.h"
 #include "journey/PartnerInfo.h"
 #include "journey/PartnerUpgradeInfo.h"
 #include "journey/PlayerInfoPanel.h"
@@ -61,6 +59,7 @@
 #include "town/ItemInfo.h"
 #include "town/RestPanel.h"
 #include "town/ShopPanel.h"
+#include "town/WorkshopPanel.h"
 
 namespace Halvek {
 
@@ -133,8 +132,8 @@ void ForEachGamePanel(Visit&& visit)
     visit.template operator()<PartnerUpgradeInfo>("PartnerUpgradeInfo");
     // The apprentice's leaf game, from apprentice nodes.
     visit.template operator()<ApprenticePanel>("ApprenticePanel");
-    // The other forms that event nodes open come later: story challenges, mini-games, town forms.
-    visit.template operator()<WorkshopStandInPanel>("WorkshopPanel");
+    // The workshop, from workshop nodes.
+    visit.template operator()<WorkshopPanel>("WorkshopPanel");
     // The rest stop's furnace.
     visit.template operator()<FurnacePanel>("FurnacePanel");
     // The rest stop between two legs, reached from the journey screen's rest button while walking.

@@ -16,9 +16,6 @@ inline const std::string kBuddha = kRoot + "BuddhaPanel/";
 inline const std::string kChronicle = kRoot + "EndInfoPanel/";
 inline const std::string kConfirmButton = kRoot + "ConfirmPanel/Rim/Options/Confirm";
 
-// The stand-ins of forms that come later, which a life can meet: their first outcome is taken.
-inline const char* const kStandIns[] = {"Workshop"};
-
 // Answers the screen between two cards that asks something, or leaves one that plays itself out alone.
 // `player` has Shown(path), Tap(path) and Seconds(s), which lets the game run that long. False when
 // none of these screens is shown.
@@ -49,19 +46,19 @@ bool AnswerBetweenCards(Player& player)
         tap(kRoot + "BagPanel/Rim/Return");
         return true;
     }
-    for (const char* name : kStandIns) {
-        const std::string option = kRoot + name + "StandInPanel(OutcomeStandInPanel)/Rim/Options/Option0";
-        if (!shown(option)) continue;
-        player.Seconds(0.3f);
-        tap(option);
-        return true;
-    }
     // The settings page, opened by a tap that met its button, is left again.
     if (shown(kRoot + "SettingPanel/Rim/Return")) {
         player.Seconds(0.3f);
         tap(kRoot + "SettingPanel/Rim/Return");
         return true;
     }
+    // The workshop is closed without refining: its challenge goes on by the failed branch.
+    if (shown(kRoot + "WorkshopPanel/Close")) {
+        player.Seconds(0.3f);
+        tap(kRoot + "WorkshopPanel/Close");
+        return true;
+    }
+    if (shown(kRoot + "WorkshopPanel")) return true;
     // The rest stop, should a tap meet its button on the road, is left the way it came.
     if (shown(kRoot + "RestPanel/Go")) {
         tap(kRoot + "RestPanel/Go");

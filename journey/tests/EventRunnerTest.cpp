@@ -13,7 +13,6 @@
 #include "engine/core/Log.h"
 #include "events/ui/OptionInfo.h"
 #include "journey/JourneyEvents.h"
-#include "journey/NodeStandIns.h"
 
 #include "arcade/EscapePanel.h"
 #include "engine/ui/CanvasGroup.h"

@@ -57,4 +57,24 @@ TEST_F(GameNodeEventTest, EachGameNodeOpensItsGameAndGoesOnByItsResult)
     }
 }
 
+// The workshop is asked for with the id of the item its node needs, and goes on by what it hands back.
+TEST_F(GameNodeEventTest, TheWorkshopNodeOpensTheWorkshopForItsItemAndGoesOnByItsResult)
+{
+    Retarget("s-workshop", "WorkshopPanel");
+    for (int result : {0, 1}) {
+        SCOPED_TRACE("result " + std::to_string(result));
+        ASSERT_NE(OpenOnTheEvent(), nullptr);
+        ASSERT_TRUE(ReachTheForm());
+        EXPECT_EQ(Node(), "bench");
+        const auto* need = std::any_cast<int>(&channel.paras.back());
+        ASSERT_NE(need, nullptr);
+        EXPECT_EQ(*need, 1);
+        Logic::LogicContext::Send("MainPanelContinueEvent", result);
+        EXPECT_EQ(Node(), result == 0 ? "made" : "left");
+        UI().Close<MainPanel>();
+        UI().Release<MainPanel>();
+        Step(2);
+    }
+}
+
 } // namespace Halvek::Testing

@@ -2,7 +2,6 @@
 
 #include "hub/tests/HubFixture.h"
 
-#include "journey/JourneyStandIns.h"
 #include "journey/MainPanel.h"
 
 #include "data/logic/PartnerLogic.h"

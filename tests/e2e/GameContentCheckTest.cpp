@@ -6,6 +6,7 @@
 #include "app/GameUIChannel.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/io/AtomicFile.h"
+#include "framework/ui/UIComponent.h"
 
 #include <gtest/gtest.h>
 

@@ -22,7 +22,6 @@
 #include "hub/TalentPanel.h"
 #include "hub/TalentUI.h"
 #include "journey/EndPartPanel.h"
-#include "journey/JourneyStandIns.h"
 #include "journey/MainPanel.h"
 
 #include "engine/testing/ChildProcess.h"
@@ -91,8 +90,8 @@ protected:
         return reader.PlayerSave();
     }
     // Plays the story on by taps, as a player who always takes the first choice would: the area tips,
-    // the cards, the first option of a choice, a fight's result, a dice check's first roll, the first
-    // result a stand-in offers. Until `done` holds.
+    // the cards, the first option of a choice, a fight's result, a dice check's first roll. Until `done`
+    // holds.
     bool PlayOn(const std::function<bool()>& done, int seconds = 120)
     {
         for (int i = 0; i < seconds * 4; ++i) {
@@ -104,11 +103,6 @@ protected:
                 continue;
             }
             if (TapNamingOrUpgrade()) continue;
-            if (Engine::GameObject* standIn = OpenStandIn()) {
-                harness->StepSeconds(0.3f);
-                driver->Click(kRoot + standIn->Name() + "/Rim/Options/Option0");
-                continue;
-            }
             // A fight plays by itself: its result tip is tapped once it shows. A dice check is taken as
             // it first falls.
             if (driver->CenterOf(kRoot + "FightPanel/EndTipPart")) {
@@ -145,19 +139,6 @@ protected:
         if (!driver->CenterOf(kRoot + "PartnerUpgradeInfo")) return false;
         driver->Click(kRoot + "PartnerUpgradeInfo/Bkg");
         return true;
-    }
-    // A stand-in of a form that an event node opened, when one is open.
-    Engine::GameObject* OpenStandIn()
-    {
-        MainPanel* journey = UI().Get<MainPanel>();
-        Engine::GameObject* root =
-            journey != nullptr && journey->SceneObject() != nullptr ? journey->SceneObject()->Parent() : nullptr;
-        if (root == nullptr) return nullptr;
-        for (Engine::GameObject* child : root->Children()) {
-            const std::string& name = child->Name();
-            if (child->ActiveSelf() && name.find("StandInPanel(OutcomeStandInPanel)") != std::string::npos) return child;
-        }
-        return nullptr;
     }
     static std::vector<int> TalentIdsOf(const Logic::PlayerLogic& player)
     {

@@ -56,9 +56,6 @@ const std::string kSummary = kRoot + "EndPartPanel/EndTip/";
 const std::string kBuddha = kRoot + "BuddhaPanel/";
 const std::string kChronicle = kRoot + "EndInfoPanel/";
 
-// The stand-ins of forms that come later, which a life can meet: their first outcome is taken.
-const char* const kStandIns[] = {"Workshop"};
-
 // What a sound run may log as a warning or an error (each line starts so), as the README lists it.
 const char* const kDocumentedComplaints[] = {
     "network clock: no time server answered",       // the tests' clock asks a closed port
@@ -224,22 +221,19 @@ protected:
                 Tap(kRoot + "BagPanel/Rim/Return");
                 continue;
             }
-            bool standIn = false;
-            for (const char* name : kStandIns) {
-                const std::string option = kRoot + name + "StandInPanel(OutcomeStandInPanel)/Rim/Options/Option0";
-                if (!Shown(option)) continue;
-                harness->StepSeconds(0.3f);
-                Tap(option);
-                standIn = true;
-                break;
-            }
-            if (standIn) continue;
             // The settings page, opened by a tap that met its button, is left again.
             if (Shown(kRoot + "SettingPanel/Rim/Return")) {
                 harness->StepSeconds(0.3f);
                 Tap(kRoot + "SettingPanel/Rim/Return");
                 continue;
             }
+            // The workshop is closed without refining: its challenge goes on by the failed branch.
+            if (Shown(kRoot + "WorkshopPanel/Close")) {
+                harness->StepSeconds(0.3f);
+                Tap(kRoot + "WorkshopPanel/Close");
+                continue;
+            }
+            if (Shown(kRoot + "WorkshopPanel")) continue;
             // The rest stop, should a tap meet its button on the road, is left the way it came.
             if (Shown(kRoot + "RestPanel/Go")) {
                 Tap(kRoot + "RestPanel/Go");

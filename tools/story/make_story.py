@@ -230,6 +230,23 @@ def fishing_village_event():
     ])
 
 
+def workshop(nid, need_id, made, closed):
+    """The workshop: made when refining gives the workshop item `need_id`, closed when the pilgrim leaves."""
+    return (nid, "WorkshopNode", {"NeedItemId": need_id,
+                                  "conditions": [{"type": "EndCondition", "CurEndState": "Success"},
+                                                 {"type": "EndCondition", "CurEndState": "Fail"}]}, [made, closed])
+
+
+def sandal_workshop(nid, nxt):
+    """The straw-sandal maker by the gate: the workshop, asked for a pair of sandals from the bag's herbs."""
+    return [
+        say(nid, "街角的*草鞋铺*里，老匠人请你用行囊里的*止血草*编一双草鞋：“路上用得着。”", f"{nid}-bench"),
+        workshop(f"{nid}-bench", 0, f"{nid}-made", f"{nid}-left"),
+        say(f"{nid}-made", "一双结实的*草鞋*编成了，老匠人连声叫好。", nxt),
+        say(f"{nid}-left", "你谢过老匠人，*出了*铺子。", nxt),
+    ]
+
+
 def act(nid, action, nxt=None):
     return (nid, "ActionNode", {"action": action}, [nxt] if nxt else [])
 
@@ -357,7 +374,9 @@ area(0, "长安城外", "City", "First", [], [
         say("thank", "老丈点头：“有*志气*。”你心中一暖。", "will"),
         act("will", gain("Willpower", 2), "gate"),
         # The fortune-teller at the gate: the stars of a random omen, read on the astrology screen.
-        choose("gate", "城门边有个*卦摊*，卦师招呼你坐下卜问前程。", [("坐下卜一卦", "stars"), ("摆手走开", "novice")]),
+        choose("gate", "城门边有个*卦摊*，卦师招呼你坐下卜问前程。",
+               [("坐下卜一卦", "stars"), ("摆手走开", "novice"), ("去街角的草鞋铺", "craft")]),
+        *sandal_workshop("craft", "novice"),
         astrology("stars", -1, "met", "missed"),
         say("met", "卦师抚掌笑道：“星象应验，此去必有*福报*。”", "blessed"),
         act("blessed", gain("Wish", 1), "novice"),
@@ -371,7 +390,7 @@ area(0, "长安城外", "City", "First", [], [
         say("mauled", "妖风把你卷上半空，又重重*摔下*。", "dead"),
         act("dead", DEAD, "why"),
         die_card("why", "被妖风卷下山崖"),
-    ], max_nodes=25),
+    ], max_nodes=30),
     graph(sid(0, "main-b"), "渭水渡口", [
         # Upstream of the ferry a single log spans the river: the log bridge saves the fare.
         choose("start", "*渭水*边只有一条破船，船家要价不低。上游倒横着一根窄窄的*独木*。",
