@@ -40,23 +40,6 @@ protected:
         Player().ClearItem();
         Player().partners.clear();
     }
-    std::shared_ptr<Logic::PartnerLogic> Join(int id, float begRate, const std::string& name)
-    {
-        auto partner = std::make_shared<Logic::PartnerLogic>();
-        if (const Config::PartnerData* record = Mgr::ConfigDataMgr::Instance().GetPartnerDataById(id))
-            partner->Init(*record, false);
-        partner->SetId(id);
-        partner->Logic::CharacterLogic::SetName(name);
-        partner->_begRate = begRate;
-        Player().partners.push_back(partner);
-        return partner;
-    }
-    void Give(ItemType type, int id, int count) { ASSERT_NE(Player().GetItemByType(type, id, count, false), ""); }
-    int Held(ItemType type, int id)
-    {
-        const auto item = Player().GetPlayerItem(id, type);
-        return item != nullptr ? item->Count() : 0;
-    }
     FolkHousePanel* Open(const std::any& para = {})
     {
         UI().Open<FolkHousePanel>(OpenMode::Cover, para);

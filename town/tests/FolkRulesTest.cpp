@@ -40,24 +40,6 @@ protected:
         Player().ClearItem();
         Player().partners.clear();
     }
-    // A partner of that record (none when the id has no record) with that begging rate.
-    std::shared_ptr<Logic::PartnerLogic> Join(int id, float begRate, const std::string& name)
-    {
-        auto partner = std::make_shared<Logic::PartnerLogic>();
-        if (const Config::PartnerData* record = Mgr::ConfigDataMgr::Instance().GetPartnerDataById(id))
-            partner->Init(*record, false);
-        partner->SetId(id);
-        partner->Logic::CharacterLogic::SetName(name);
-        partner->_begRate = begRate;
-        Player().partners.push_back(partner);
-        return partner;
-    }
-    int Held(ItemType type, int id)
-    {
-        const auto item = Player().GetPlayerItem(id, type);
-        return item != nullptr ? item->Count() : 0;
-    }
-    void Give(ItemType type, int id, int count) { ASSERT_NE(Player().GetItemByType(type, id, count, false), ""); }
 };
 
 TEST_F(FolkRulesTest, TheRateIsThePlayersWholeChanceOrThePartnersBegRate)

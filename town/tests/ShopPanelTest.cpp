@@ -36,23 +36,6 @@ protected:
         Player().ClearItem();
         SetMoney(100);
     }
-    void TearDown() override
-    {
-        // The records replaced for one test go back to the pack's, for the tests after it.
-        if (replaced) {
-            std::ifstream file(std::filesystem::path(harness->ContentDir()) / "Config" / "ShopConfig.json");
-            const std::string pack((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-            EXPECT_TRUE(Mgr::ResMgr::Instance().ReplaceConfigAsset("ShopConfig", pack));
-        }
-        TownFixture::TearDown();
-    }
-    void SetMoney(int money)
-    {
-        Player().CostConsumables(ConsumablesType::Money, Player().GetConsumable(ConsumablesType::Money));
-        Player().AddConsumables(ConsumablesType::Money, money);
-    }
-    int Money() { return Player().GetConsumable(ConsumablesType::Money); }
-    void Give(ItemType type, int id, int count) { ASSERT_NE(Player().GetItemByType(type, id, count, false), ""); }
     ShopPanel* Open(std::function<void()> closeAction = {})
     {
         UI().Open<ShopPanel>(OpenMode::Cover, closeAction ? std::any(closeAction) : std::any());
@@ -76,20 +59,12 @@ protected:
             if (slot->CurLogic() != nullptr) names.push_back(slot->CurLogic()->Name());
         return names;
     }
-    int Held(ItemType type, int id)
-    {
-        const auto item = Player().GetPlayerItem(id, type);
-        return item != nullptr ? item->Count() : 0;
-    }
     // Only goods of tier 0, each the one record: food that does not exist.
     void OnlyGoodsWithoutItems()
     {
-        replaced = true;
-        ASSERT_TRUE(Mgr::ResMgr::Instance().ReplaceConfigAsset("ShopConfig", R"({"$class":"ShopConfig","BaseItemList":[
-            {"Id":1,"ItemTypeData":{"Type":"Food","Id":99},"Price":7,"ItemLv":0,"Weight":1,"BuildingType":["Shop"]}]})"));
+        ReplaceShopRecords(R"({"$class":"ShopConfig","BaseItemList":[
+            {"Id":1,"ItemTypeData":{"Type":"Food","Id":99},"Price":7,"ItemLv":0,"Weight":1,"BuildingType":["Shop"]}]})");
     }
-
-    bool replaced = false;
 };
 
 } // namespace

@@ -35,33 +35,12 @@ protected:
         Player().ClearItem();
         SetMoney(0);
     }
-    void TearDown() override
-    {
-        // The records replaced for one test go back to the pack's, for the tests after it.
-        if (replaced) {
-            std::ifstream file(std::filesystem::path(harness->ContentDir()) / "Config" / "ShopConfig.json");
-            const std::string pack((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-            EXPECT_TRUE(Mgr::ResMgr::Instance().ReplaceConfigAsset("ShopConfig", pack));
-        }
-        TownFixture::TearDown();
-    }
-    void SetMoney(int money)
-    {
-        Player().CostConsumables(ConsumablesType::Money, Player().GetConsumable(ConsumablesType::Money));
-        Player().AddConsumables(ConsumablesType::Money, money);
-    }
-    int Money() { return Player().GetConsumable(ConsumablesType::Money); }
     // Goods of the shop record `id` of the default pack, unsold.
     static ShopGoods Goods(int id)
     {
         auto goods = std::make_shared<Logic::ShopItemLogic>();
         goods->Init(*Mgr::ConfigDataMgr::Instance().GetAimShopItemDataById(id));
         return goods;
-    }
-    int Held(ItemType type, int id)
-    {
-        const auto item = Player().GetPlayerItem(id, type);
-        return item != nullptr ? item->Count() : 0;
     }
     static int Shopping()
     {
@@ -74,16 +53,13 @@ protected:
     // record that does not exist.
     void RecordsWithAMissingItem()
     {
-        replaced = true;
         std::vector<Engine::DataError> errors;
-        ASSERT_TRUE(Mgr::ResMgr::Instance().ReplaceConfigAsset("ShopConfig", R"({"$class":"ShopConfig","BaseItemList":[
+        ReplaceShopRecords(R"({"$class":"ShopConfig","BaseItemList":[
             {"Id":0,"ItemTypeData":{"Type":"Food","Id":0},"Price":5,"ItemLv":0,"Weight":1,"BuildingType":["Shop","Inn"]},
             {"Id":1,"ItemTypeData":{"Type":"Food","Id":99},"Price":7,"ItemLv":0,"Weight":1,"BuildingType":["Shop","Inn"]}]})",
-                                                               &errors));
+                           &errors);
         ASSERT_TRUE(errors.empty());
     }
-
-    bool replaced = false;
 };
 
 } // namespace

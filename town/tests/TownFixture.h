@@ -3,13 +3,20 @@
 #include "journey/tests/JourneyFixture.h"
 
 #include "data/logic/BaseItemLogic.h"
+#include "data/logic/PartnerLogic.h"
+#include "data/logic/PlayerLogic.h"
 #include "data/logic/UIChannel.h"
+#include "data/mgr/ConfigDataMgr.h"
+#include "data/mgr/ResMgr.h"
 #include "engine/core/GameObject.h"
 #include "framework/ui/TemplateInstance.h"
 #include "town/ItemSlot.h"
 
 #include <any>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -72,6 +79,11 @@ protected:
     }
     void TearDown() override
     {
+        if (shopRecordsReplaced) {
+            std::ifstream file(std::filesystem::path(harness->ContentDir()) / "Config" / "ShopConfig.json");
+            const std::string pack((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            EXPECT_TRUE(Mgr::ResMgr::Instance().ReplaceConfigAsset("ShopConfig", pack));
+        }
         JourneyFixture::TearDown();
         Logic::UIChannel::Install(nullptr);
     }
@@ -98,7 +110,39 @@ protected:
         return slot;
     }
 
+    // A partner of that record (none when the id has no record) with that name and begging rate, joined.
+    std::shared_ptr<Logic::PartnerLogic> Join(int id, float begRate, const std::string& name)
+    {
+        auto partner = std::make_shared<Logic::PartnerLogic>();
+        if (const Config::PartnerData* record = Mgr::ConfigDataMgr::Instance().GetPartnerDataById(id))
+            partner->Init(*record, false);
+        partner->SetId(id);
+        partner->Logic::CharacterLogic::SetName(name);
+        partner->_begRate = begRate;
+        Player().partners.push_back(partner);
+        return partner;
+    }
+    void Give(Config::ItemType type, int id, int count) { ASSERT_NE(Player().GetItemByType(type, id, count, false), ""); }
+    int Held(Config::ItemType type, int id)
+    {
+        const auto item = Player().GetPlayerItem(id, type);
+        return item != nullptr ? item->Count() : 0;
+    }
+    void SetMoney(int money)
+    {
+        Player().CostConsumables(Logic::ConsumablesType::Money, Player().GetConsumable(Logic::ConsumablesType::Money));
+        Player().AddConsumables(Logic::ConsumablesType::Money, money);
+    }
+    int Money() { return Player().GetConsumable(Logic::ConsumablesType::Money); }
+    // Replaces the shop records for this test; TearDown puts the pack's back for the tests after it.
+    void ReplaceShopRecords(const std::string& json, std::vector<Engine::DataError>* errors = nullptr)
+    {
+        shopRecordsReplaced = true;
+        ASSERT_TRUE(Mgr::ResMgr::Instance().ReplaceConfigAsset("ShopConfig", json, errors));
+    }
+
     TownChannel town;
+    bool shopRecordsReplaced = false;
 };
 
 } // namespace Halvek::Testing
