@@ -158,28 +158,6 @@ Engine::Task<bool> CorvaleMailRuntime::HandleLoadResponse(std::shared_ptr<API::I
     return Owned(this, handle(this, std::move(loadCb), std::move(response)));
 }
 
-namespace {
-
-// One transfer to or from the storage; the response as it came (the caller logs its own line).
-Engine::Task<Engine::HttpResponse> StorageTransfer(Engine::HttpClient* http, Engine::HttpRequest request)
-{
-    struct Pending {
-        bool done = false;
-        Engine::HttpResponse response;
-    };
-    auto pending = std::make_shared<Pending>();
-    http->Send(std::move(request), [pending](Engine::HttpResponse response) {
-        pending->response = std::move(response);
-        pending->done = true;
-    });
-    Pending* state = pending.get();
-    auto arrived = Engine::WaitUntil([state] { return state->done; });
-    co_await arrived;
-    co_return std::move(pending->response);
-}
-
-} // namespace
-
 Engine::Task<bool> CorvaleMailRuntime::OssPutObject(std::string uri, std::filesystem::path fileName,
                                                     std::shared_ptr<API::ICloudSave> cloudSaveCb)
 {
@@ -204,7 +182,7 @@ Engine::Task<bool> CorvaleMailRuntime::OssPutObject(std::string uri, std::filesy
         // The address is signed for a Content-Type header with no value.
         request.contentType = "";
         request.timeout = self->storageTimeout;
-        auto transfer = Owned(self, StorageTransfer(http, std::move(request)));
+        auto transfer = Owned(self, Exchange(*http, std::move(request)));
         const Engine::HttpResponse response = co_await transfer;
         if (!response.Ok()) co_return fail(FailureOf(response));
         if (cb) cb->OnUploadSuccess();
@@ -229,7 +207,7 @@ Engine::Task<bool> CorvaleMailRuntime::OssGetObject(std::string uri, std::shared
         request.url = std::move(address);
         request.timeout = self->storageTimeout;
         request.maxResponseBytes = kMaxStoredBytes;
-        auto transfer = Owned(self, StorageTransfer(http, std::move(request)));
+        auto transfer = Owned(self, Exchange(*http, std::move(request)));
         const Engine::HttpResponse response = co_await transfer;
         if (!response.Ok()) co_return fail(FailureOf(response));
         if (cb) cb->OnDownloadSuccess(std::vector<std::uint8_t>(response.body.begin(), response.body.end()));

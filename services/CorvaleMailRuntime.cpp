@@ -98,6 +98,23 @@ void CorvaleMailRuntime::ReportNoServer()
 
 // --- transport
 
+Engine::Task<Engine::HttpResponse> CorvaleMailRuntime::Exchange(Engine::HttpClient& http, Engine::HttpRequest request)
+{
+    struct Pending {
+        bool done = false;
+        Engine::HttpResponse response;
+    };
+    auto pending = std::make_shared<Pending>();
+    http.Send(std::move(request), [pending](Engine::HttpResponse response) {
+        pending->response = std::move(response);
+        pending->done = true;
+    });
+    Pending* state = pending.get();
+    auto arrived = Engine::WaitUntil([state] { return state->done; });
+    co_await arrived;
+    co_return std::move(pending->response);
+}
+
 Engine::Task<CorvaleMailRuntime::Reply> CorvaleMailRuntime::Transfer(Engine::HttpRequest request, std::string what)
 {
     const std::string method = MethodName(request.method);
@@ -106,20 +123,8 @@ Engine::Task<CorvaleMailRuntime::Reply> CorvaleMailRuntime::Transfer(Engine::Htt
         Engine::Log::Info("http " + method + " -- " + what + "请求失败: no HTTP client");
         co_return std::nullopt;
     }
-    struct Pending {
-        bool done = false;
-        Engine::HttpResponse response;
-    };
-    auto pending = std::make_shared<Pending>();
-    http->Send(std::move(request), [pending](Engine::HttpResponse response) {
-        pending->response = std::move(response);
-        pending->done = true;
-    });
-    Pending* state = pending.get();
-    auto arrived = Engine::WaitUntil([state] { return state->done; });
-    co_await arrived;
-
-    Engine::HttpResponse response = std::move(pending->response);
+    auto exchange = Exchange(*http, std::move(request));
+    Engine::HttpResponse response = co_await exchange;
     if (!response.Ok()) {
         const std::string why = response.TransportOk() ? "HTTP " + std::to_string(response.status)
                                                        : std::string(Engine::HttpErrorName(response.error)) +

@@ -193,6 +193,8 @@ public:
     // The result code of a request that only reports an outcome: kNoReply for no reply, an empty body
     // or one that is not the common reply; else its Code. cb, when given, is called once with it.
     static void HandleCommonResponse(const std::function<void(int)>& cb, const Reply& response);
+    // One transfer on the HTTP client's workers, awaited on the main thread: the response as it came.
+    static Engine::Task<Engine::HttpResponse> Exchange(Engine::HttpClient& http, Engine::HttpRequest request);
     // MD5 of the UTF-8 bytes as 32 lower-case hexadecimal digits.
     static std::string Encrypt(std::string_view content);
     // Two to four dot-separated non-negative decimal numbers; nothing otherwise.
