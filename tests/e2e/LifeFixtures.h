@@ -235,14 +235,14 @@ protected:
             },
             300, "option " + std::to_string(i)));
     }
-    // From the first card of the event at the city gate: the polite answer, the fortune-teller's offer
-    // taken, and the astrology screen it opens.
-    void ToTheStars()
+    // From the first card of the event at the city gate: the polite answer, and its thanks tapped on to
+    // the offers at the gate.
+    void ToTheGate()
     {
         ASSERT_EQ(Node(), "start");
         ASSERT_TRUE(driver->Click(kNewestCard)) << driver->LastFailure();
         Choose(1);
-        // The thanks are a card to tap; the offer follows it.
+        // The thanks are a card to tap; the offers follow it.
         ASSERT_TRUE(harness->StepUntil(
             [this] {
             if (Node() == "thank") driver->Click(kNewestCard);
@@ -250,6 +250,13 @@ protected:
             },
             300, "the fortune-teller"));
         harness->StepSeconds(1.f);
+    }
+    // From the first card of the event at the city gate: the fortune-teller's offer taken, and the
+    // astrology screen it opens.
+    void ToTheStars()
+    {
+        ToTheGate();
+        if (HasFatalFailure()) return;
         driver->Screenshot(Artifact("astrology-offer.png"));
         Choose(0);
         ASSERT_TRUE(harness->StepUntil([this] { return Shown(kStars + "ChoosePart/DownRim/Start") && !Covered(); }, 300,

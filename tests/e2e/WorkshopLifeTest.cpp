@@ -40,16 +40,8 @@ protected:
     // taken, its card tapped on to the workshop.
     void ToTheWorkshop()
     {
-        ASSERT_EQ(Node(), "start");
-        ASSERT_TRUE(driver->Click(kNewestCard)) << driver->LastFailure();
-        Choose(1);
-        ASSERT_TRUE(harness->StepUntil(
-            [this] {
-            if (Node() == "thank") driver->Click(kNewestCard);
-            return Node() == "gate";
-            },
-            300, "the fortune-teller"));
-        harness->StepSeconds(1.f);
+        ToTheGate();
+        if (HasFatalFailure()) return;
         Choose(2);
         ASSERT_TRUE(harness->StepUntil(
             [this] {
