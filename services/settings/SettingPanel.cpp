@@ -49,7 +49,8 @@ void SettingPanel::OnInit(const std::any& userData)
         if (slider == nullptr) continue;
         // Whatever the template attached goes: a slider sets its own volume and nothing else.
         slider->OnValueChanged().RemoveAllListeners();
-        slider->OnValueChanged().AddListener([this, soundType](float v) { OnVolumeChanged(soundType, v); });
+        const SoundType type = soundType; // clang 14 cannot capture a structured binding
+        slider->OnValueChanged().AddListener([this, type](float v) { OnVolumeChanged(type, v); });
     }
     if (m_GoodGameRecButton != nullptr) m_GoodGameRecButton->OnClick().AddListener([this] { OnGoodGameRecClick(); });
     if (m_MailButton != nullptr) m_MailButton->OnClick().AddListener([this] { OnMailClick(); });
