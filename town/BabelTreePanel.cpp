@@ -4,7 +4,6 @@
 #include "data/logic/LogicContext.h"
 #include "data/logic/LogicFormat.h"
 #include "data/logic/PlayerLogic.h"
-#include "data/mgr/ResMgr.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Button.h"
@@ -18,6 +17,7 @@
 #include "framework/ui/TransitionPanel.h"
 #include "framework/ui/UIComponent.h"
 #include "town/ItemSlot.h"
+#include "town/TabSprite.h"
 
 #include <algorithm>
 #include <string>
@@ -205,8 +205,8 @@ void BabelTreePanel::OnInit(const std::any& userData)
     RegisterUIMessageReceiver(kShowConfirmPartKey, &BabelTreePanel::OnShowConfirmPartMsg);
     RegisterUIMessageReceiver(kRefreshWishPowerInfoKey, &BabelTreePanel::OnRefreshWishPowerInfoMsg);
     RegisterUIMessageReceiver(kRemoveItemKey, &BabelTreePanel::OnRemoveItemMsg);
-    SetTabSprite(m_HelpImage, true);
-    SetTabSprite(m_PrayImage, false);
+    ShowTabSprite(m_HelpImage, true, {kSelectSprite, kUnSelectSprite}, Lifetime());
+    ShowTabSprite(m_PrayImage, false, {kSelectSprite, kUnSelectSprite}, Lifetime());
 }
 
 void BabelTreePanel::OnOpen(const std::any& userData)
@@ -364,8 +364,8 @@ void BabelTreePanel::ShowType(BabelItemType type)
     _curBabelItemType = type;
     for (BabelItem* item : _helpPabelItems) item->GetGameObject()->SetActive(type == BabelItemType::Help);
     for (BabelItem* item : _propsPabelItems) item->GetGameObject()->SetActive(type == BabelItemType::Props);
-    SetTabSprite(m_HelpImage, type == BabelItemType::Help);
-    SetTabSprite(m_PrayImage, type == BabelItemType::Props);
+    ShowTabSprite(m_HelpImage, type == BabelItemType::Help, {kSelectSprite, kUnSelectSprite}, Lifetime());
+    ShowTabSprite(m_PrayImage, type == BabelItemType::Props, {kSelectSprite, kUnSelectSprite}, Lifetime());
 }
 
 void BabelTreePanel::RefreshWishPowerInfo()
@@ -373,16 +373,6 @@ void BabelTreePanel::RefreshWishPowerInfo()
     const Logic::PlayerLogic* player = Logic::LogicContext::Player();
     if (m_PowerInfoText != nullptr)
         m_PowerInfoText->SetText(std::to_string(player != nullptr ? BabelShelf::WishPower(*player) : 0));
-}
-
-void BabelTreePanel::SetTabSprite(Engine::Image* img, bool isChosen)
-{
-    if (img == nullptr) return;
-    // The two sprites are cached by address after their first load, so a tab switch shows at once.
-    Mgr::ResMgr::Instance()
-        .SetSpriteHelp(img, isChosen ? kSelectSprite : kUnSelectSprite, [img] { img->SetNativeSize(); })
-        .BindTo(Engine::Ref<Engine::Object>(Lifetime()))
-        .Forget();
 }
 
 } // namespace Halvek

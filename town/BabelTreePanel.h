@@ -143,7 +143,6 @@ private:
     void ClearShelf();
     void ShowType(Config::BabelItemType type);
     void RefreshWishPowerInfo();
-    void SetTabSprite(Engine::Image* img, bool isChosen);
 
     ConfirmPartUIGroup* m_ConfirmPartUIGroup = nullptr;
     Engine::Button* m_BtnContactButton = nullptr;

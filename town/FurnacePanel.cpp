@@ -5,7 +5,6 @@
 #include "data/logic/LogicContext.h"
 #include "data/logic/LogicFormat.h"
 #include "data/logic/PlayerLogic.h"
-#include "data/mgr/ResMgr.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Button.h"
@@ -21,6 +20,7 @@
 #include "framework/ui/UIComponent.h"
 #include "town/FurnaceSlot.h"
 #include "town/ItemSlot.h"
+#include "town/TabSprite.h"
 
 #include <string>
 
@@ -233,8 +233,8 @@ Engine::Task<> FurnacePanel::InitSlot()
 void FurnacePanel::ChangePart(FurnacePartType type)
 {
     _curPartType = type;
-    SetBtnSpriteHelp(m_MatPartImage, type == FurnacePartType::Material);
-    SetBtnSpriteHelp(m_BlueprintPartImage, type == FurnacePartType::Blueprint);
+    ShowTabSprite(m_MatPartImage, type == FurnacePartType::Material, {kSelectSprite, kUnSelectSprite}, Lifetime());
+    ShowTabSprite(m_BlueprintPartImage, type == FurnacePartType::Blueprint, {kSelectSprite, kUnSelectSprite}, Lifetime());
     RefreshSlot();
 }
 
@@ -361,16 +361,6 @@ void FurnacePanel::ShowAni(bool isShow, std::function<void()> ac)
         animating_ = false;
         if (ac) ac();
     });
-}
-
-void FurnacePanel::SetBtnSpriteHelp(Engine::Image* img, bool isChosen)
-{
-    if (img == nullptr) return;
-    // The two sprites are cached by address after their first load, so a tab switch shows at once.
-    Mgr::ResMgr::Instance()
-        .SetSpriteHelp(img, isChosen ? kSelectSprite : kUnSelectSprite, [img] { img->SetNativeSize(); })
-        .BindTo(Engine::Ref<Engine::Object>(Lifetime()))
-        .Forget();
 }
 
 } // namespace Halvek

@@ -90,7 +90,6 @@ private:
     void RefreshFurnaceSlots();
     void StartRefine();
     void ShowAni(bool isShow, std::function<void()> ac);
-    void SetBtnSpriteHelp(Engine::Image* img, bool isChosen);
 
     // --- bound children
     Engine::CanvasGroup* m_FurnacePanelCanvasGroup = nullptr;

@@ -3,12 +3,12 @@
 #include "town/ItemInfoPara.h"
 #include "town/ItemSlot.h"
 #include "town/ShopItemSlot.h"
+#include "town/TabSprite.h"
 
 #include "data/logic/BaseItemLogic.h"
 #include "data/logic/LogicContext.h"
 #include "data/logic/LogicFormat.h"
 #include "data/logic/PlayerLogic.h"
-#include "data/mgr/ResMgr.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/input/EventSystem.h"
@@ -331,8 +331,8 @@ void ShopPanel::ChangePart(ShopPartType type)
     if (m_BuyViewRect != nullptr) m_BuyViewRect->GetGameObject()->SetActive(type == ShopPartType::Buy);
     if (m_SellViewRect != nullptr) m_SellViewRect->GetGameObject()->SetActive(type == ShopPartType::Sell);
     RefreshBubble();
-    SetBtnSpriteHelp(m_BuyPartImage, type == ShopPartType::Buy);
-    SetBtnSpriteHelp(m_SellPartImage, type == ShopPartType::Sell);
+    ShowTabSprite(m_BuyPartImage, type == ShopPartType::Buy, {kSelectSprite, kUnSelectSprite}, Lifetime());
+    ShowTabSprite(m_SellPartImage, type == ShopPartType::Sell, {kSelectSprite, kUnSelectSprite}, Lifetime());
     if (type == ShopPartType::Sell) RefreshBagSlots();
     else ShowStock();
 }
@@ -418,16 +418,6 @@ void ShopPanel::Deal()
     });
     if (_curPartType == ShopPartType::Sell) RefreshBagSlots();
     else ShowStock();
-}
-
-void ShopPanel::SetBtnSpriteHelp(Engine::Image* img, bool isChosen)
-{
-    if (img == nullptr) return;
-    // The two sprites are cached by address after their first load, so a part switch shows at once.
-    Mgr::ResMgr::Instance()
-        .SetSpriteHelp(img, isChosen ? kSelectSprite : kUnSelectSprite, [img] { img->SetNativeSize(); })
-        .BindTo(Engine::Ref<Engine::Object>(Lifetime()))
-        .Forget();
 }
 
 } // namespace Halvek

@@ -124,7 +124,6 @@ private:
     void ShowBubble(const std::string& text, bool hold, std::function<void()> endAc = {});
     void RefreshMoney();
     void Deal();
-    void SetBtnSpriteHelp(Engine::Image* img, bool isChosen);
 
     ShopItemInfoUIGroup* m_ShopItemInfoUIGroup = nullptr;
     Engine::Button* m_BuyPartButton = nullptr;
