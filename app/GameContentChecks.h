@@ -13,8 +13,8 @@ namespace Halvek {
 // Besides the errors it registers warnings: what no event graph a life can come to brings into play.
 void RegisterGameContentChecks();
 
-// The graphs a life can come to are those the configuration lists, those of the libraries the game draws
-// from by key, and those a reached graph unlocks. The lookup check reports a listed or unlocked graph the
+// The graphs a life can come to are those the areas, the road and the roles list, those of the libraries the
+// game draws from by key, and those a reached graph unlocks. The lookup check reports a listed or unlocked graph the
 // event database lacks (the game finds it there by its guid); the reach check warns of each node kind,
 // graph-opened screen, town stop, graph, enemy or partner, astrology event and dialogue nothing reached
 // brings into play.

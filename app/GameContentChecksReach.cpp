@@ -33,6 +33,10 @@ using Json = nlohmann::ordered_json;
 constexpr const char* kDataBase = "Events/EventDataBase.json";
 // The libraries the journey screen draws a graph from by their key: the rest stop's and the one of a death.
 constexpr const char* kDrawnLibraries[] = {"rest", "Dead"};
+// The configuration that starts graphs: the areas' main and normal events, the road's travel events and the
+// roles' first events and endings. Daily events and missions name graphs too, but nothing starts those.
+constexpr const char* kStartingLists[] = {"Config/ContinentConfig.json", "Config/TravelConfig.json",
+                                          "Config/CharacterTempConfig.json"};
 
 // Calls `visit(value, pointer)` for every object of `root`, in document order; the walk keeps its own stack.
 template <class Visit>
@@ -134,8 +138,7 @@ private:
         if (std::filesystem::is_regular_file(db, ec)) dataBase_ = Event::EventDataBase::Load(db, kDataBase, ignored);
     }
 
-    // The graphs the configuration lists (areas, the road, roles, daily events, missions), the partners an
-    // effect gives and the dialogues records name.
+    // The graphs the configuration starts, the partners an effect gives and the dialogues records name.
     void LoadConfiguration()
     {
         for (const std::filesystem::path& path : context_.FilesWithExtension(".json")) {
@@ -144,10 +147,11 @@ private:
             const std::shared_ptr<const Engine::JsonFile> file = context_.Json(path);
             if (!file->Ok()) continue;
             configs_[name] = file;
+            const bool starts = std::find(std::begin(kStartingLists), std::end(kStartingLists), name) != std::end(kStartingLists);
             ForEachObject(file->root, [&](const Json& object, const std::string& pointer) {
                 const std::string guid = StringField(object, "Guid");
                 const std::string asset = StringField(object, "Asset");
-                if (!guid.empty() && asset.starts_with("Events/")) listed_.push_back({name, pointer, guid, asset});
+                if (starts && !guid.empty() && asset.starts_with("Events/")) listed_.push_back({name, pointer, guid, asset});
                 if (StringField(object, "EffectType") == "GetPartner") {
                     const auto ids = object.find("PartnerIds");
                     if (ids != object.end() && ids->is_array()) {
@@ -290,8 +294,8 @@ private:
                     recordOf.emplace(assets[i].Asset, "/libraries/" + std::to_string(l) + "/EventAssets/" + std::to_string(i));
             }
         }
-        const std::string nowhere = "is in no list of areas, the road, roles, daily events or missions nor in a library the "
-                                    "game draws from (rest, Dead), and no reached event graph unlocks it";
+        const std::string nowhere = "is in no list of areas, the road or roles nor in a library the game draws from (rest, "
+                                    "Dead), and no reached event graph unlocks it";
         for (const auto& [file, graph] : graphs_) {
             if (reached_.count(file) != 0) continue;
             const auto record = recordOf.find(file);

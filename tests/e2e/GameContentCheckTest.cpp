@@ -14,7 +14,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -163,9 +162,8 @@ std::vector<std::string> LinesStartingWith(const std::string& text, const std::s
 // that nothing lists or unlocks holds the DelayNode and the only fight with enemy 103.
 class ReachPack : public GameContentCheck {
 protected:
-    static constexpr const char* kStray = "the event graph evt-stray is in no list of areas, the road, roles, daily "
-                                          "events or missions nor in a library the game draws from (rest, Dead), and no "
-                                          "reached event graph unlocks it";
+    static constexpr const char* kStray = "the event graph evt-stray is in no list of areas, the road or roles nor in a "
+                                          "library the game draws from (rest, Dead), and no reached event graph unlocks it";
 
     void WritePack(const std::map<std::string, std::string>& fields = {})
     {
@@ -236,73 +234,56 @@ TEST_F(ReachPack, WarnsOfAnUnusedNodeKindAnUnreachedEnemyAndAnUnlistedGraphByNam
 
 TEST_F(ReachPack, WarnsOfEachScreenStopPartnerAstrologyEventAndDialogueNothingReachedBrings)
 {
+    const std::string noTown = "warning: Config/ContinentConfig.json: no area is a town (a City terrain): the town stop ";
     struct Case {
         const char* name;
-        std::function<void()> change;
-        std::vector<std::string> extra; // the warnings besides those of the plain pack
+        std::map<std::string, std::string> fields;              // over the town's node fields; empty takes one out
+        std::vector<std::pair<std::string, std::string>> files; // written over the pack
+        std::vector<std::string> extra;                         // the warnings besides those of the plain pack
     };
-    const Case cases
-        [] =
-            {
-                {"a dialogue node naming no dialogue, and an unused dialogue",
-                 [this] {
-        std::map<std::string, std::string> fields = TownFields();
-        fields.erase("TriDialogNode");
-        WritePack(fields);
-                 },
-                 {"warning: Events: no reached event graph opens the screen DialogPanel (TriDialogNode)",
-                  "warning: Dialogs/talk.json: the dialogue is played by no reached event graph and named by no record"}},
-                {"a dialogue a record names",
-                 [this] {
-        std::map<std::string, std::string> fields = TownFields();
-        fields.erase("TriDialogNode");
-        WritePack(fields);
-        Write("Config/PartnerDialogConfig.json",
-              R"({"$class": "PartnerDialogConfig", "BaseItemList": [{"Id": 0, "DialogTreeAsset": "Dialogs/talk.json"}]})");
-                 },
-                 {"warning: Events: no reached event graph opens the screen DialogPanel (TriDialogNode)"}},
-   {"no town",
-        [this] {
-        WritePack(TownFields());
-        Write("Config/ContinentConfig.json", R"({"$class": "ContinentConfig", "BaseItemList": [{"Id": 0,
-                 "TerrainDatas": [{"Id": 0, "TerrainType": "Forest", "EventGroups": [
-                     {"MainEventGroup": [{"Guid": "evt-town", "Asset": "Events/evt-town.json"}]}]}]}]})");
-    },
-        {"warning: Config/ContinentConfig.json: no area is a town (a City terrain): the town stop Inn (InnPanel) is never shown",
-         "warning: Config/ContinentConfig.json: no area is a town (a City terrain): the town stop Shop (ShopPanel) is never "
-         "shown",
-         "warning: Config/ContinentConfig.json: no area is a town (a City terrain): the town stop FolkHouse (FolkHousePanel) is "
-         "never shown",
-         "warning: Config/ContinentConfig.json: no area is a town (a City terrain): the town stop PickUpMat (DealPanel) is never "
-         "shown",
-         "warning: Config/ContinentConfig.json: no area is a town (a City terrain): the town stop BabelTree (BabelTreePanel) is "
-         "never shown"}},
+    const Case cases[] = {
+        {"a dialogue node naming no dialogue, and an unused dialogue",
+         {{"TriDialogNode", ""}},
+         {},
+         {"warning: Events: no reached event graph opens the screen DialogPanel (TriDialogNode)",
+          "warning: Dialogs/talk.json: the dialogue is played by no reached event graph and named by no record"}},
+        {"a dialogue a record names",
+         {{"TriDialogNode", ""}},
+         {{"Config/PartnerDialogConfig.json",
+           R"({"$class": "PartnerDialogConfig", "BaseItemList": [{"Id": 0, "DialogTreeAsset": "Dialogs/talk.json"}]})"}},
+         {"warning: Events: no reached event graph opens the screen DialogPanel (TriDialogNode)"}},
+        {"a graph only a daily event and a mission name, which nothing starts",
+         {},
+         {{"Config/DailyEveConfig.json", R"({"$class": "DailyEveConfig", "BaseItemList": [{"Id": 0,
+               "EveData": {"Guid": "evt-stray", "Asset": "Events/evt-stray.json"}}]})"},
+          {"Config/MissionConfig.json", R"({"$class": "MissionConfig", "BaseItemList": [{"Id": 0,
+               "UnlockEve": {"Guid": "evt-stray", "Asset": "Events/evt-stray.json"}}]})"}},
+         {}},
+        {"no town",
+         {},
+         {{"Config/ContinentConfig.json", R"({"$class": "ContinentConfig", "BaseItemList": [{"Id": 0,
+               "TerrainDatas": [{"Id": 0, "TerrainType": "Forest", "EventGroups": [
+                   {"MainEventGroup": [{"Guid": "evt-town", "Asset": "Events/evt-town.json"}]}]}]}]})"}},
+         {noTown + "Inn (InnPanel) is never shown", noTown + "Shop (ShopPanel) is never shown",
+          noTown + "FolkHouse (FolkHousePanel) is never shown", noTown + "PickUpMat (DealPanel) is never shown",
+          noTown + "BabelTree (BabelTreePanel) is never shown"}},
         {"an astrology node that names one event",
-         [this] {
-        std::map<std::string, std::string> fields = TownFields();
-        fields["AstrologyNode"] = R"("Id": 1)";
-        WritePack(fields);
-        Write("Config/AstrologyConfig.json", R"({"$class": "AstrologyConfig", "BaseItemList": [
-                 {"Id": 0, "Note": "小吉"}, {"Id": 1, "Note": "大吉"}]})");
-         },
+         {{"AstrologyNode", R"("Id": 1)"}},
+         {{"Config/AstrologyConfig.json", R"({"$class": "AstrologyConfig", "BaseItemList": [
+               {"Id": 0, "Note": "小吉"}, {"Id": 1, "Note": "大吉"}]})"}},
          {"warning: Config/AstrologyConfig.json: /BaseItemList/0: the astrology event 0 (小吉) is drawn by no reached event "
           "graph"}},
-        {"partners: one joined, one an effect gives, one met nowhere",
-         [this] {
-        std::map<std::string, std::string> fields = TownFields();
-        fields["ActionNode"] = R"("action": {"type": "GetPartner", "PartnerId": 1})";
-        fields["ApprenticeNode"] = R"("PartnerId": 2)";
-        WritePack(fields);
-        Write("Config/PartnerConfig.json", R"({"$class": "PartnerConfig", "BaseItemList": [
-                 {"Id": 1, "Name": "悟石", "CanBePartner": true}, {"Id": 2, "Name": "悟鬃", "CanBePartner": true},
-                 {"Id": 3, "Name": "悟鳅", "CanBePartner": true}, {"Id": 4, "Name": "悟鹤", "CanBePartner": true},
-                 {"Id": 103, "Name": "蛇妖", "CanBePartner": false}]})");
-        Write("Config/TalentConfig.json", R"({"$class": "TalentConfig", "BaseItemList": [{"Id": 0,
-                 "EffectDatas": [{"EffectType": "GetPartner", "PartnerIds": [3]}]}]})");
-         },
+        {"partners: one joined, one trialled, one an effect gives, one met nowhere",
+         {{"ActionNode", R"("action": {"type": "GetPartner", "PartnerId": 1})"}, {"ApprenticeNode", R"("PartnerId": 2)"}},
+         {{"Config/PartnerConfig.json", R"({"$class": "PartnerConfig", "BaseItemList": [
+               {"Id": 1, "Name": "悟石", "CanBePartner": true}, {"Id": 2, "Name": "悟鬃", "CanBePartner": true},
+               {"Id": 3, "Name": "悟鳅", "CanBePartner": true}, {"Id": 4, "Name": "悟鹤", "CanBePartner": true},
+               {"Id": 103, "Name": "蛇妖", "CanBePartner": false}]})"},
+          {"Config/TalentConfig.json", R"({"$class": "TalentConfig", "BaseItemList": [{"Id": 0,
+               "EffectDatas": [{"EffectType": "GetPartner", "PartnerIds": [3]}]}]})"}},
          {"warning: Config/PartnerConfig.json: /BaseItemList/3: the partner 4 (悟鹤) is met in no reached event graph (no fight, "
           "joining or apprentice trial) and given by no effect"}},
-        };
+    };
     const std::vector<std::string> plain = {
         "warning: Events: no reached event graph has a node of the kind DelayNode",
         "warning: Events/EventDataBase.json: /libraries/1/EventAssets/1: " + std::string(kStray),
@@ -311,10 +292,17 @@ TEST_F(ReachPack, WarnsOfEachScreenStopPartnerAstrologyEventAndDialogueNothingRe
         SCOPED_TRACE(c.name);
         fs::remove_all(dir);
         Write("catalog.json", R"({"entries": []})");
-        c.change();
+        std::map<std::string, std::string> fields = TownFields();
+        for (const auto& [kind, field] : c.fields) {
+            if (field.empty()) fields.erase(kind);
+            else fields[kind] = field;
+        }
+        WritePack(fields);
+        for (const auto& [name, content] : c.files) Write(name, content);
         const std::vector<std::string> warnings = Warnings();
-        for (const std::string& line : plain)
+        for (const std::string& line : plain) {
             EXPECT_NE(std::find(warnings.begin(), warnings.end(), line), warnings.end()) << text;
+        }
         std::vector<std::string> rest;
         for (const std::string& line : warnings) {
             if (std::find(plain.begin(), plain.end(), line) == plain.end() && line.find("enemy 103") == std::string::npos)
