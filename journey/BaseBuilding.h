@@ -16,13 +16,18 @@ namespace Halvek {
 // by class name, when tapped.
 class EveBuilding final : public Engine::ComponentOf<EveBuilding, UI::UIRoot> {
 public:
-    // Hooks the button on the building's own object to open the stop named; empty leaves it inert.
-    void SetStopForm(std::string formClass);
+    // Hooks the button on the building's own object to open the stop named; empty leaves it inert. A
+    // stop that runs a close action given as its open argument holds the walking pilgrim until it closes
+    // and writes the life then; one that takes none lets the leg go on behind it.
+    void SetStopForm(std::string formClass, bool takesCloseAction);
     const std::string& StopForm() const { return stopForm_; }
     std::string TypeName() const override { return "EveBuilding"; }
 
 private:
+    void OpenStop();
+
     std::string stopForm_;
+    bool takesCloseAction_ = false;
 };
 
 // The buildings of an area of one terrain type, instantiated from the set's template under the scene's
@@ -45,6 +50,8 @@ public:
     virtual float ArriveWait() const = 0;
     // The panel a tap on the building at that child path opens; empty for a building that is scenery.
     virtual std::string StopFormOf(const std::string& path) const;
+    // Whether that stop runs a close action given when it opens.
+    virtual bool StopTakesCloseAction(const std::string& path) const;
 
     // The buildings bound, in the order of BuildingPaths (a missing child is logged and left out).
     const std::vector<EveBuilding*>& Buildings() const { return m_Buildings; }
@@ -93,6 +100,7 @@ public:
     static constexpr float kArriveWait = 1.2f;
     std::vector<std::string> BuildingPaths() const override;
     std::string StopFormOf(const std::string& path) const override;
+    bool StopTakesCloseAction(const std::string& path) const override;
 };
 
 // A village: inn, shop, field, tree, river and livestock.

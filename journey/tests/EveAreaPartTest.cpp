@@ -37,7 +37,11 @@ public:
         if (!forward) return;
         if (auto* ui = CoreHotFix::UI()) ui->SendUIMessage(key, payload);
     }
-    void OpenForm(const std::string& formClass, std::any) override { opened.push_back(formClass); }
+    void OpenForm(const std::string& formClass, std::any para) override
+    {
+        opened.push_back(formClass);
+        paras.push_back(std::move(para));
+    }
 
     int Count(const std::string& key) const
     {
@@ -54,6 +58,7 @@ public:
     bool forward = true;
     std::vector<std::pair<std::string, std::any>> sent;
     std::vector<std::string> opened;
+    std::vector<std::any> paras;
 };
 
 Config::EventTreeData Event(const std::string& guid)
@@ -443,6 +448,48 @@ TEST_F(EveAreaPartTest, ATownsStopsOpenTheirPanelsByNameWhenTappedAndItsSceneryS
         } else {
             EXPECT_TRUE(payloads.opened.empty()) << c.path;
         }
+    }
+}
+
+TEST_F(EveAreaPartTest, AStopEnteredFromTheRoadHoldsTheLegUntilItClosesAndTheLifeIsWrittenThen)
+{
+    ASSERT_NE(OpenArea(), nullptr);
+    BaseBuilding* town = area->CurBuildingArea();
+    ASSERT_NE(town, nullptr);
+    StepSeconds(CityBuilding::kArriveWait + 1.f);
+    struct Case {
+        const char* path;
+        bool walking;     // the leg runs when the building is tapped
+        bool closeAction; // the stop is handed an action for its closing
+    };
+    const Case cases[] = {
+        {"Shop", true, true},      {"Inn", true, true},        {"FolkHouse", true, true},
+        {"BabelTree", true, true}, {"PickUpMat", true, false}, // the trade stop runs no close action: the leg goes on behind it
+        {"Shop", false, true},                                 // a leg held for something else is neither held again nor let go
+    };
+    for (const Case& c : cases) {
+        panel->ChangeTravelPauseState(!c.walking);
+        ASSERT_TRUE(panel->IsTravel());
+        payloads.opened.clear();
+        payloads.paras.clear();
+        const std::string path = town->GetGameObject()->Path() + "/" + c.path;
+        ASSERT_TRUE(driver->Click(path)) << c.path << ": " << driver->LastFailure();
+        ASSERT_EQ(payloads.paras.size(), 1u) << c.path;
+        const auto* closed = std::any_cast<std::function<void()>>(&payloads.paras.front());
+        ASSERT_EQ(closed != nullptr, c.closeAction) << c.path;
+        const bool held = c.walking && c.closeAction;
+        EXPECT_EQ(panel->IsPauseTravel(), held || !c.walking) << c.path;
+        int distance = Player().distance;
+        StepSeconds(0.5f);
+        EXPECT_EQ(Player().distance == distance, held || !c.walking) << c.path << ": the pilgrim walks on only when not held";
+        if (closed == nullptr) continue;
+        RemovePlayerSave();
+        (*closed)();
+        EXPECT_TRUE(SaveWritten()) << c.path << ": what the stop changed is on the disk once it has closed";
+        EXPECT_EQ(panel->IsPauseTravel(), !c.walking) << c.path;
+        distance = Player().distance;
+        StepSeconds(0.5f);
+        EXPECT_EQ(Player().distance < distance, c.walking) << c.path << ": the walk goes on once the stop has closed";
     }
 }
 

@@ -67,6 +67,7 @@ TEST_F(DealPanelTest, TheDeliveryStopOpensWithEveryWidgetBound)
     EXPECT_NE(delivery->m_CountInfoText, nullptr);
     EXPECT_NE(delivery->m_ReturnButton, nullptr);
     EXPECT_NE(delivery->m_ConfirmButton, nullptr);
+    if (HasFont()) ExpectMatchesReference("DeliveryPanel");
 }
 
 } // namespace
