@@ -7,6 +7,7 @@
 // ran and the frames that walked (the leg's distance grew), with the legs it began afresh, the road
 // items placed and the weathers drawn.
 
+#include "app/GameUIChannel.h"
 #include "journey/HeadlessJourneyPresenter.h"
 #include "journey/JourneyRun.h"
 #include "journey/MainPanel.h"
@@ -16,6 +17,7 @@
 #include "data/logic/PartnerLogic.h"
 #include "data/logic/PlayerLogic.h"
 #include "data/logic/RouletteInfo.h"
+#include "data/logic/UIChannel.h"
 #include "data/mgr/ConfigDataMgr.h"
 #include "data/mgr/GameMgr.h"
 #include "data/mgr/ProfileMgr.h"
@@ -26,6 +28,7 @@
 #include "engine/testing/HeadlessScreen.h"
 #include "engine/ui/UiSystem.h"
 #include "events/graph/EventReplay.h"
+#include "events/ui/TipPanel.h"
 #include "framework/core/CoreHotFix.h"
 #include "framework/core/FrameworkHost.h"
 #include "framework/ui/UIComponent.h"
@@ -42,6 +45,7 @@ using Corvale::Framework::Runtime::HotFix::UI::OpenMode;
 using namespace Halvek;
 
 // The benchmarks' pilgrim on the given configuration: a party of five walking in a rainstorm, the
+// partners made from the first five records that can join a party, as a party joins in play, the
 // stand-in randoms seeded. The party has held every conversation of the partner dialogue records: the
 // chatter comes round as in play, finds nothing left to say and the leg walks on. (A conversation holds
 // the leg until it is tapped through, which is not a walking frame.)
@@ -55,7 +59,15 @@ std::shared_ptr<Logic::PlayerLogic> PilgrimWithParty(const std::filesystem::path
     player->Init();
     player->initOver = true;
     player->CurWeatherType = WeatherType::Rainstorm;
-    for (int i = 0; i < 5; ++i) player->partners.push_back(std::make_shared<Logic::PartnerLogic>());
+    if (const Config::PartnerConfig* records = Mgr::ConfigDataMgr::Instance().GetPartnerConfig()) {
+        for (const Config::PartnerData& record : records->BaseItemList) {
+            if (!record.CanBePartner) continue;
+            auto partner = std::make_shared<Logic::PartnerLogic>();
+            partner->Init(record, true);
+            player->partners.push_back(partner);
+            if (player->partners.size() == 5) break;
+        }
+    }
     if (const Config::PartnerDialogConfig* dialogs = Mgr::ConfigDataMgr::Instance().GetPartnerDialogConfig())
         for (const Config::PartnerDialogData& dialog : dialogs->BaseItemList) player->SetOverPartnerDialog(dialog.Id);
     Mgr::GameMgr::Instance().SetPlayer(player);
@@ -71,6 +83,7 @@ void ForgetPilgrim()
 }
 
 struct Journey {
+    GameUIChannel channel;
     std::unique_ptr<Engine::Testing::HeadlessScreen> screen;
     std::unique_ptr<Corvale::Framework::Runtime::FrameworkHost> host;
     MainPanel* panel = nullptr;
@@ -83,8 +96,11 @@ struct Journey {
         host = std::make_unique<Corvale::Framework::Runtime::FrameworkHost>(harness.GetApp(), harness.ContentDir(),
                                                                             harness.DataDir());
         host->BuildScene();
+        // Messages and panels reach the screens as in the game: the weather's tip shows on the tip panel.
+        Logic::UIChannel::Install(&channel);
         harness.StepUntil([] { return CoreHotFix::UI() != nullptr; }, 60);
         harness.StepFrames(2);
+        CoreHotFix::UI()->Open<TipPanel>(OpenMode::Cover, {});
         PilgrimWithParty(harness.ContentDir())->hasTriggerFirstEvent = true;
         Event::EventReplay::SetRevertEventOver(false);
         CoreHotFix::UI()->Open<MainPanel>(OpenMode::Cover, {});
@@ -94,6 +110,7 @@ struct Journey {
     {
         host.reset();
         screen.reset();
+        Logic::UIChannel::Install(nullptr);
         ForgetPilgrim();
     }
     // Keeps the pilgrim on a leg with strength to spare, so that the timed frames walk: a leg that ended,
@@ -127,6 +144,7 @@ struct Journey {
     }
     void Report(benchmark::State& state) const
     {
+        state.counters["party"] = static_cast<double>(Mgr::GameMgr::Instance().Player()->partners.size());
         state.counters["frames run"] = benchmark::Counter(static_cast<double>(framesRun));
         state.counters["frames walked"] = benchmark::Counter(static_cast<double>(framesWalked));
         state.counters["legs begun"] = benchmark::Counter(static_cast<double>(legs));
