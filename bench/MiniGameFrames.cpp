@@ -1,14 +1,14 @@
-// One frame of the app with a mini-game open and being played: the framework headless on the default
-// content with a fresh pilgrim, the game's panel opened as its event node opens it, and a player's
-// pointer driving it one event a frame, as the UI driver's drags, holds and taps arrive. The timed frame
-// is the whole app step without drawing (the panels, the game's rules, its physics, tweens and input
-// dispatch); choosing the next move, and the opening again of a game that ended, stay outside it.
+// One frame of the app with a mini-game open and being played: the journey screen headless on the
+// default content (bench/JourneyScreen.h) held by an event, the game's panel opened over it as its event
+// node opens it, and a player's pointer driving it one event a frame, as the UI driver's drags, holds and
+// taps arrive. The timed frame is the whole app step without drawing (the panels, the journey beneath,
+// the game's rules, its physics, tweens and input dispatch); choosing the next move, and the opening
+// again of a game that ended, stay outside it.
 //
 // Only frames in which the game is on are timed: no countdown, guide, start tip or ending. Each benchmark
 // names the frames it played and the games it began, with the mean, the 99th percentile and the worst of
 // its frames in microseconds.
 
-#include "app/GameUIChannel.h"
 #include "arcade/CatapultPanel.h"
 #include "arcade/EscapePanel.h"
 #include "arcade/FootlogPanel.h"
@@ -21,27 +21,15 @@
 #include "arcade/SmallGameType.h"
 #include "arcade/StoneFallPanel.h"
 #include "bench/BenchSupport.h"
+#include "bench/JourneyScreen.h"
 #include "data/logic/GeneralInfo.h"
 #include "data/logic/LogicContext.h"
-#include "data/logic/PlayerLogic.h"
-#include "data/logic/RouletteInfo.h"
-#include "data/logic/UIChannel.h"
-#include "data/mgr/GameMgr.h"
-#include "data/mgr/ProfileMgr.h"
-#include "data/mgr/RandomSource.h"
-#include "data/mgr/ResMgr.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/input/EventSystem.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/testing/HeadlessScreen.h"
 #include "engine/testing/UiDriver.h"
-#include "engine/ui/LayoutRebuilder.h"
-#include "engine/ui/UiSystem.h"
-#include "events/ui/TipPanel.h"
 #include "framework/core/CoreHotFix.h"
-#include "framework/core/FrameworkHost.h"
 #include "framework/ui/TransitionPanel.h"
 #include "framework/ui/UIComponent.h"
 #include "town/ApprenticePanel.h"
@@ -69,54 +57,27 @@ const std::string kRoot = "/UIRoot/Root/";
 // The partner the leaf game is played for.
 constexpr int kMonk = 70;
 
-// The framework on a headless screen without a renderer, the game's message channel, the configuration loaded, a fresh pilgrim and
-// meta records, the guides of the games already read, the stand-in randoms seeded.
+// The journey screen the games open over, as an event's node opens them: the pilgrim with a party of
+// five on a leg in the rain, held by the event (the road paused, the figures standing), without a
+// renderer; the guides of the games already read.
 struct Screen {
     Screen()
     {
-        Engine::Log::SetStderrEnabled(false);
-        screen = std::make_unique<Engine::Testing::HeadlessScreen>();
-        Engine::Testing::Harness& harness = screen->GetHarness();
-        host = std::make_unique<Corvale::Framework::Runtime::FrameworkHost>(harness.GetApp(), harness.ContentDir(),
-                                                                            harness.DataDir());
-        host->BuildScene();
-        Logic::UIChannel::Install(&channel);
-        harness.StepUntil([] { return CoreHotFix::UI() != nullptr; }, 60);
-        harness.StepFrames(2);
-        screen->Ui().SetRenderer(nullptr);
-        Mgr::ResMgr::Instance().LoadConfigNow(harness.ContentDir());
-        Logic::GeneralInfo::SetInstance(std::make_shared<Logic::GeneralInfo>());
-        Logic::RouletteInfo::SetInstance(std::make_shared<Logic::RouletteInfo>());
-        Mgr::ProfileMgr::Get().playerSave = nullptr;
-        Mgr::GameMgr::Instance().SetPlayer(std::make_shared<Logic::PlayerLogic>());
+        journey.screen->Ui().SetRenderer(nullptr);
         for (UI::GuideType guide : {UI::GuideType::HitDragon, UI::GuideType::Catapult})
             Logic::GeneralInfo::Instance().AddFinishGuide(guide);
-        Mgr::GameRandom::SeedStandIns(20261229);
-        UI().Open<TipPanel>(OpenMode::Cover, {});
-        harness.StepFrames(2);
+        if (journey.panel != nullptr) journey.panel->ChangeTravelPauseState(true);
+        Harness().StepFrames(2);
     }
-    ~Screen()
-    {
-        host.reset();
-        screen.reset();
-        Logic::UIChannel::Install(nullptr);
-        Mgr::ProfileMgr::Get().playerSave = nullptr;
-        Mgr::GameMgr::Instance().SetPlayer(nullptr);
-        Logic::GeneralInfo::SetInstance(nullptr);
-        Logic::RouletteInfo::SetInstance(nullptr);
-    }
-    Screen(const Screen&) = delete;
-    Screen& operator=(const Screen&) = delete;
 
     static UIComponent& UI() { return *CoreHotFix::UI(); }
-    Engine::Testing::Harness& Harness() { return screen->GetHarness(); }
-    Engine::Testing::UiDriver& Driver() { return screen->Driver(); }
-    Engine::EventSystem& Events() { return screen->Ui().Events(); }
+    bool Open() const { return journey.panel != nullptr; }
+    Engine::Testing::Harness& Harness() { return journey.screen->GetHarness(); }
+    Engine::Testing::UiDriver& Driver() { return journey.screen->Driver(); }
+    Engine::EventSystem& Events() { return journey.screen->Ui().Events(); }
     std::optional<Engine::Vector2> CenterOf(const std::string& path) { return Driver().CenterOf(kRoot + path); }
 
-    GameUIChannel channel;
-    std::unique_ptr<Engine::Testing::HeadlessScreen> screen;
-    std::unique_ptr<Corvale::Framework::Runtime::FrameworkHost> host;
+    JourneyBench::Journey journey;
 };
 
 // The canvas point at the middle of a widget, whatever lies over it.
@@ -211,6 +172,10 @@ template <class T>
 void PlayFrames(benchmark::State& state, const MiniGame& game)
 {
     Screen s;
+    if (!s.Open()) {
+        state.SkipWithError("the journey screen did not open");
+        return;
+    }
     Hand hand;
     Engine::Testing::Harness& harness = s.Harness();
     std::vector<double> frames;
