@@ -9,6 +9,7 @@
 // names the frames it played and the games it began, with the mean, the 99th percentile and the worst of
 // its frames in microseconds.
 
+#include "arcade/CatapultBall.h"
 #include "arcade/CatapultPanel.h"
 #include "arcade/EscapePanel.h"
 #include "arcade/FootlogPanel.h"
@@ -24,6 +25,7 @@
 #include "bench/JourneyScreen.h"
 #include "data/logic/GeneralInfo.h"
 #include "data/logic/LogicContext.h"
+#include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/input/EventSystem.h"
@@ -176,6 +178,13 @@ void PlayFrames(benchmark::State& state, const MiniGame& game)
         state.SkipWithError("the journey screen did not open");
         return;
     }
+    // The ball's buffs (the paddle, the pinball) last a while of wall time; in play the game's clock keeps
+    // pace with the wall's, here the frames run faster, so the ball reads the game's clock.
+    CatapultBall::SetWallClock([] {
+        return std::chrono::system_clock::time_point{} + std::chrono::hours(24 * 365 * 50) +
+            std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                   std::chrono::duration<double>(Engine::Time::unscaledTime()));
+    });
     Hand hand;
     Engine::Testing::Harness& harness = s.Harness();
     std::vector<double> frames;
@@ -184,6 +193,7 @@ void PlayFrames(benchmark::State& state, const MiniGame& game)
     for (auto _ : state) {
         if (Screen::UI().Get<T>() == nullptr || !game.playing(s)) {
             if (!Begin<T>(s, game, hand)) {
+                CatapultBall::SetWallClock(nullptr);
                 state.SkipWithError("the game did not come on");
                 return;
             }
@@ -199,6 +209,7 @@ void PlayFrames(benchmark::State& state, const MiniGame& game)
     }
     double sum = 0.;
     for (double f : frames) sum += f;
+    CatapultBall::SetWallClock(nullptr);
     state.counters["frames played"] = static_cast<double>(frames.size());
     state.counters["games begun"] = static_cast<double>(games);
     state.counters["mean_us"] = frames.empty() ? 0. : sum / static_cast<double>(frames.size());
@@ -377,15 +388,17 @@ void PinballFrame(benchmark::State& state)
 {
     PlayFrames<CatapultPanel>(state,
                               {[](Screen&) {
+        // A new table, as a life's first game finds it.
         CatapultPanel::IsBegin = false;
+        CatapultPanel::HasAddSpeedBuff = false;
+        CatapultPanel::CatapultScore = 0;
         Screen::UI().Open<CatapultPanel>(OpenMode::Cover, SmallGameType::EveGame);
                                },
                                [](Screen&) {
         const CatapultPanel* panel = Screen::UI().Get<CatapultPanel>();
         return panel != nullptr && !panel->IsCounting() && !panel->IsOver();
                               },
-                              [](Screen& s, Hand& hand) {
-        static bool left = false;
+                              [left = false](Screen& s, Hand& hand) mutable {
         left = !left;
         if (const auto button = s.CenterOf(left ? "CatapultPanel/Bottom/LeftBtn" : "CatapultPanel/Bottom/RightBtn"))
             hand.Tap(*button);
