@@ -110,7 +110,6 @@ public:
     }
     void Press(Engine::Vector2 at) { moves_.push_back({Kind::Down, at}); }
     void MoveTo(Engine::Vector2 at) { moves_.push_back({Kind::Move, at}); }
-    void Release(Engine::Vector2 at) { moves_.push_back({Kind::Up, at}); }
     void Wait(int frames)
     {
         for (int i = 0; i < frames; ++i) moves_.push_back({Kind::Wait, {}});
