@@ -7,139 +7,21 @@
 // ran and the frames that walked (the leg's distance grew), with the legs it began afresh, the road
 // items placed and the weathers drawn.
 
+#include "bench/JourneyScreen.h"
+#include "engine/render/Renderer.h"
 #include "journey/HeadlessJourneyPresenter.h"
 #include "journey/JourneyRun.h"
-#include "journey/MainPanel.h"
-
-#include "data/config/ConfigAssets.h"
-#include "data/logic/GeneralInfo.h"
-#include "data/logic/PartnerLogic.h"
-#include "data/logic/PlayerLogic.h"
-#include "data/logic/RouletteInfo.h"
-#include "data/mgr/ConfigDataMgr.h"
-#include "data/mgr/GameMgr.h"
-#include "data/mgr/ProfileMgr.h"
-#include "data/mgr/RandomSource.h"
-#include "data/mgr/ResMgr.h"
-#include "engine/core/Log.h"
-#include "engine/render/Renderer.h"
-#include "engine/testing/HeadlessScreen.h"
-#include "engine/ui/UiSystem.h"
-#include "events/graph/EventReplay.h"
-#include "framework/core/CoreHotFix.h"
-#include "framework/core/FrameworkHost.h"
-#include "framework/ui/UIComponent.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 
 namespace {
 
-using Corvale::Framework::Runtime::HotFix::CoreHotFix;
-using Corvale::Framework::Runtime::HotFix::UI::OpenMode;
 using namespace Halvek;
-
-// The benchmarks' pilgrim on the given configuration: a party of five walking in a rainstorm, the
-// stand-in randoms seeded. The party has held every conversation of the partner dialogue records: the
-// chatter comes round as in play, finds nothing left to say and the leg walks on. (A conversation holds
-// the leg until it is tapped through, which is not a walking frame.)
-std::shared_ptr<Logic::PlayerLogic> PilgrimWithParty(const std::filesystem::path& contentDir)
-{
-    Mgr::ResMgr::Instance().LoadConfigNow(contentDir);
-    Logic::GeneralInfo::SetInstance(std::make_shared<Logic::GeneralInfo>());
-    Logic::RouletteInfo::SetInstance(std::make_shared<Logic::RouletteInfo>());
-    auto player = std::make_shared<Logic::PlayerLogic>();
-    player->SetId(0);
-    player->Init();
-    player->initOver = true;
-    player->CurWeatherType = WeatherType::Rainstorm;
-    for (int i = 0; i < 5; ++i) player->partners.push_back(std::make_shared<Logic::PartnerLogic>());
-    if (const Config::PartnerDialogConfig* dialogs = Mgr::ConfigDataMgr::Instance().GetPartnerDialogConfig())
-        for (const Config::PartnerDialogData& dialog : dialogs->BaseItemList) player->SetOverPartnerDialog(dialog.Id);
-    Mgr::GameMgr::Instance().SetPlayer(player);
-    Mgr::GameRandom::SeedStandIns(7);
-    return player;
-}
-
-void ForgetPilgrim()
-{
-    Mgr::GameMgr::Instance().SetPlayer(nullptr);
-    Logic::GeneralInfo::SetInstance(nullptr);
-    Logic::RouletteInfo::SetInstance(nullptr);
-}
-
-struct Journey {
-    std::unique_ptr<Engine::Testing::HeadlessScreen> screen;
-    std::unique_ptr<Corvale::Framework::Runtime::FrameworkHost> host;
-    MainPanel* panel = nullptr;
-
-    Journey()
-    {
-        Engine::Log::SetStderrEnabled(false);
-        screen = std::make_unique<Engine::Testing::HeadlessScreen>();
-        Engine::Testing::Harness& harness = screen->GetHarness();
-        host = std::make_unique<Corvale::Framework::Runtime::FrameworkHost>(harness.GetApp(), harness.ContentDir(),
-                                                                            harness.DataDir());
-        host->BuildScene();
-        harness.StepUntil([] { return CoreHotFix::UI() != nullptr; }, 60);
-        harness.StepFrames(2);
-        PilgrimWithParty(harness.ContentDir())->hasTriggerFirstEvent = true;
-        Event::EventReplay::SetRevertEventOver(false);
-        CoreHotFix::UI()->Open<MainPanel>(OpenMode::Cover, {});
-        harness.StepUntil([this] { return (panel = CoreHotFix::UI()->Get<MainPanel>()) != nullptr && panel->IsTravel(); }, 120);
-    }
-    ~Journey()
-    {
-        host.reset();
-        screen.reset();
-        ForgetPilgrim();
-    }
-    // Keeps the pilgrim on a leg with strength to spare, so that the timed frames walk: a leg that ended,
-    // stands paused (a rest, a road item's event) or comes near its area marker begins afresh.
-    void KeepWalking()
-    {
-        Logic::PlayerLogic* player = Mgr::GameMgr::Instance().Player();
-        if (player->curTravelDistance > 4000.f || player->distance < 10000 || !panel->IsTravel() || panel->IsPauseTravel()) {
-            player->distance = 100000;
-            player->SetAttr(Logic::AttrType::Fatigue, 100, false);
-            panel->ClearTravelItem();
-            panel->ChangeTravelPauseState(false);
-            panel->StartTravel();
-            screen->GetHarness().StepFrames(15);
-            ++legs;
-        }
-    }
-    // One frame, counted: whether the leg walked in it, and the road items and weathers it brought.
-    template <typename F>
-    void CountFrame(F&& frame)
-    {
-        const Logic::PlayerLogic* player = Mgr::GameMgr::Instance().Player();
-        const float walked = player->curTravelDistance;
-        const std::size_t items = panel->TravelItems().size();
-        const WeatherType weather = player->CurWeatherType;
-        frame();
-        ++framesRun;
-        framesWalked += player->curTravelDistance > walked;
-        if (panel->TravelItems().size() > items) roadItems += panel->TravelItems().size() - items;
-        weathers += player->CurWeatherType != weather;
-    }
-    void Report(benchmark::State& state) const
-    {
-        state.counters["frames run"] = benchmark::Counter(static_cast<double>(framesRun));
-        state.counters["frames walked"] = benchmark::Counter(static_cast<double>(framesWalked));
-        state.counters["legs begun"] = benchmark::Counter(static_cast<double>(legs));
-        state.counters["road items"] = benchmark::Counter(static_cast<double>(roadItems));
-        state.counters["weathers"] = benchmark::Counter(static_cast<double>(weathers));
-    }
-
-    std::int64_t framesRun = 0;
-    std::int64_t framesWalked = 0;
-    std::int64_t legs = 0;
-    std::int64_t roadItems = 0;
-    std::int64_t weathers = 0;
-};
+using JourneyBench::ForgetPilgrim;
+using JourneyBench::Journey;
+using JourneyBench::PilgrimWithParty;
 
 void BM_JourneyFrameLogic(benchmark::State& state)
 {

@@ -104,7 +104,9 @@ BENCHMARK(ProfileSave)->Unit(benchmark::kMicrosecond);
 // is the whole until the files are on the disk; main_thread_ms is the part that blocks the frame (the
 // step, the states, the encodings and the hand-over), on_disk_ms the time from the step's start until the
 // worker has written and synced the files; saves_per_step and encodes_per_step count what the step made.
-void EventStepWithSaves(benchmark::State& state, Life life)
+// The step changes the life and the meta state; with `allThree` the wheel's score changes before each
+// step too, so that the step's save encodes all three records, as a step that also scores does.
+void EventStepWithSaves(benchmark::State& state, Life life, bool allThree)
 {
     Folder folder(life);
     if (!folder.loaded) {
@@ -135,7 +137,9 @@ void EventStepWithSaves(benchmark::State& state, Life life)
     using Clock = std::chrono::steady_clock;
     double mainThread = 0.0;
     double onDisk = 0.0;
+    std::int64_t n = 0;
     for (auto _ : state) {
+        if (allThree) RouletteInfo::Instance()._canGetSoulScore = static_cast<float>(++n % 2);
         const auto start = Clock::now();
         Halvek::Event::EventReplay::Instance().ContinueEvent(*tree, 0);
         const auto handedOver = Clock::now();
@@ -156,8 +160,10 @@ void EventStepWithSaves(benchmark::State& state, Life life)
     state.counters["encodes_per_step"] =
         benchmark::Counter(static_cast<double>(profile.Encodes() - encodesBefore), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK_CAPTURE(EventStepWithSaves, LateGame, Life::LateGame)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(EventStepWithSaves, PlayedLife, Life::Played)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EventStepWithSaves, LateGame, Life::LateGame, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EventStepWithSaves, PlayedLife, Life::Played, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EventStepWithSaves, LateGameAllThree, Life::LateGame, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EventStepWithSaves, PlayedLifeAllThree, Life::Played, true)->Unit(benchmark::kMillisecond);
 
 // The played life's three files as play writes them: each record changed (the life, the wheel's score,
 // the meta state's play time), saved, and on the disk. main_thread_us is the states, the encodings and the
