@@ -811,7 +811,8 @@ area(14, "黑水河", "Village", "First", [], [
     ]),
 ], graph(sid(14, "side"), "河神庙", [
     say("start", "河边有座小小的*河神庙*。", "pray"),
-    say("pray", "你上了一炷香，求个*顺风顺水*。", "luck"),
+    say("pray", "你上了一炷香，求个*顺风顺水*，静静看着香烟袅袅升起。", "smoke"),
+    pause("smoke", "luck"),
     act("luck", gain("Luck", 1)),
 ]))
 
