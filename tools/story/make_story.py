@@ -94,11 +94,16 @@ def process(nid, won, lost):
 
 
 def talk(nid, dialogue, actors, nxt):
-    """Plays the dialogue graph of DIALOGS named dialogue; actors maps its speakers, in their order, to
-    their portraits."""
-    if dialogue not in DIALOGS:
-        sys.exit(f"{nid}: unknown dialogue {dialogue}")
-    speakers = [a["name"] for a in DIALOGS[dialogue]["actorParameters"]]
+    """Plays the dialogue graph content/Dialogs/<dialogue>.json (one of DIALOGS, or one kept as it is);
+    actors maps its speakers, in their order, to their portraits."""
+    data = DIALOGS.get(dialogue)
+    if data is None:
+        path = os.path.join(DIALOGS_DIR, dialogue + ".json")
+        if not os.path.isfile(path):
+            sys.exit(f"{nid}: unknown dialogue {dialogue}")
+        with open(path, encoding="utf-8") as f:
+            data = json.load(f)
+    speakers = [a["name"] for a in data["actorParameters"]]
     if list(actors) != speakers:
         sys.exit(f"{dialogue}: portraits for {list(actors)}, speakers {speakers}")
     return (nid, "TriDialogNode", {"AimDialogue": f"Dialogs/{dialogue}.json", "ActorDic": actors}, [nxt])
@@ -219,8 +224,15 @@ def hunter_path_event():
     """The hunter's short cut under the cliff: a shower of stones to dodge, or the long way round."""
     return graph(sid(1, "side"), "猎户指路", [
         say("start", "一个*猎户*扛着弓从林中走出。", "talk"),
-        choose("talk", "他指给你一条贴着山崖的近路，能少走半日*山路*。",
-               [("走近路", "cliff"), ("还是走大路", "road")]),
+        choose("talk", "他指给你一条贴着山崖的近路，能少走半日*山路*。林边还站着个*狐童*，说认得去古寺的小路。",
+               [("走近路", "cliff"), ("跟狐童走小路", "fox"), ("还是走大路", "road")]),
+        talk("fox", "MountainPath", {"行者": "Character_Pilgrim", "狐童": "PartnerIcon_3_Fox"}, "temple"),
+        say("temple", "狐童领你绕过山梁，远远望见*古寺*，树上忽然扑下一只*石猴精*！", "monkey"),
+        fight("monkey", 41, "chased", "robbed"),
+        say("chased", "石猴精挨了几下，吱吱叫着*逃进*了林子。", "lucky"),
+        act("lucky", gain("Luck", 1)),
+        say("robbed", "石猴精抢走了你的*干粮*，一溜烟没了踪影。", "hungry"),
+        act("hungry", gain("Fatigue", -10)),
         say("cliff", "走到半山，头顶*碎石*哗啦啦滚落下来！", "stones"),
         roll_stone("stones", "safe", "hit"),
         say("safe", "你左躲右闪，毫发无伤地穿过了*山崖*。", "gain"),
@@ -228,7 +240,7 @@ def hunter_path_event():
         say("hit", "一块石头砸在肩头，你咬牙*挪*过了山崖。", "hurt"),
         act("hurt", gain("Fatigue", -10)),
         say("road", "你谢过猎户，沿着大路慢慢*翻山*。"),
-    ], max_nodes=10)
+    ], max_nodes=16)
 def cook(nid, state, nxt=None):
     """Drops the pilgrim into the pot of the pot escape (ToPot), or closes its form (Escape)."""
     return act(nid, {"type": "ChangeCookState", "AniState": state}, nxt)
@@ -281,12 +293,14 @@ def fishing_village_event():
         say("tell", "你讲了一夜故事，孩子们送你一串*干鱼*。", "fish"),
         act("fish", gain("Fatigue", 10), "net"),
         choose("net", "晒网时，网里钻出一条*泥鳅精*，想拜你为师。它说岸边老柳正落*金叶*，你若接住七片，它便随你西行。",
-               [("把它放回河里", "free"), ("站到柳树下接落叶", "leaves")]),
+               [("把它放回河里", "free"), ("先去问问村长", "elder"), ("站到柳树下接落叶", "leaves")]),
+        talk("elder", "village", {"村长": "portrait_village"}, "gone"),
+        say("gone", "你回到河边，网里的泥鳅精早已*溜走*，只留下几个破洞。"),
         apprentice("leaves", 9, "taken", "refused"),
         say("taken", "七片*金叶*落进你的手心，泥鳅精欢天喜地地跟在你身后。"),
         say("refused", "金叶落了一地，泥鳅精叹了口气，*钻回*了河里。"),
         say("free", "泥鳅精摆摆尾巴，*游*进了流沙河。"),
-    ])
+    ], max_nodes=10)
 
 
 def workshop(nid, need_id, made, closed):
