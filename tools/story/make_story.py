@@ -4,10 +4,13 @@ of the four roles, the rest and death libraries, the event database, the area li
 entries of the graphs.
 
 Run from the repository root: python3 tools/story/make_story.py
-It rewrites content/Events/*.json (except the travel graphs, which it only lists), ContinentConfig.json,
+It rewrites content/Events/*.json (except the travel graphs, which it only lists), the story's own
+dialogues in content/Dialogs/ (others there are kept and may be played), ContinentConfig.json,
 EveLvConfig.json, the EveAssets/EndEveAsset of CharacterTempConfig.json and the "Events" entries of
-content/catalog.json. Each graph is checked here before it is written: known targets, every node reached,
-no cycle, 3 to 8 nodes.
+content/catalog.json, to which it adds its dialogues. Each graph is checked here before it is written:
+known targets (a jumper's included), every node reached (a card checked per step counts as reached), no
+cycle, 3 to 8 nodes unless a graph allows more; a dialogue node must name a dialogue that exists, with a
+portrait for each of its speakers.
 """
 
 import json
