@@ -1,6 +1,7 @@
-// Branches of the default story that only steer it: the monkey's joy cutting in once he is named, the
-// queen's evening talk played as a dialogue with its portraits, and the fire cave broken through by the
-// party on the process panel. Each is played by taps from the event's first card to its end.
+// Branches of the default story that steer it by themselves or by a dialogue: the monkey's joy cutting in
+// once he is named, the queen's evening talk played as a dialogue with its portraits, the fire cave broken
+// through by the party on the process panel, and the fox child's path talked through by its choice before
+// the stone monkey spirit's fight. Each is played by taps from the event's first card to its end.
 
 #include "LifeFixtures.h"
 
@@ -103,5 +104,28 @@ TEST_F(StoryLife, APartyBreaksThroughTheFireCaveOnTheProcessPanel)
     EXPECT_FALSE(Shown(kRoot + "ProcessPanel"));
     ASSERT_TRUE(PlayOn([] { return Event::EventTree::currentEvent == nullptr; }));
     EXPECT_FALSE(Mgr::GameMgr::Instance().Player()->IsDead());
+    ExpectNothingAmissSince(mark);
+}
+
+TEST_F(StoryLife, TheFoxChildsPathIsTalkedThroughByItsChoiceAndEndsInTheStoneMonkeysFight)
+{
+    NewLife();
+    if (HasFatalFailure()) return;
+    ResumeInside("evt-0_1-side");
+    if (HasFatalFailure()) return;
+    const std::size_t mark = harness->Log().Lines().size();
+    ASSERT_TRUE(driver->Click(kNewestCard)) << driver->LastFailure();
+    Choose(1);
+    const std::string together = kRoot + "DialogPanel/DialoguePresenter/Box/Rim/Options/Option0";
+    ASSERT_TRUE(harness->StepUntil([&] { return Node() == "fox" && Shown(together); }, 60 * 60, "the fox child's question"));
+    harness->StepSeconds(0.5f);
+    driver->Screenshot(Artifact("story-fox-choice.png"));
+    ASSERT_TRUE(driver->Click(together)) << driver->LastFailure();
+    ASSERT_TRUE(harness->StepUntil([this] { return Node() == "temple" && Shown(kNewestCard + "/ClickTip"); }, 60 * 60,
+                                   "the card after the talk"));
+    const std::string result = PlayFight(Artifact("story-stone-monkey.png"));
+    EXPECT_FALSE(result.empty()) << "the fight's result tip";
+    EXPECT_TRUE(Node() == "chased" || Node() == "robbed") << Node();
+    ASSERT_TRUE(PlayOn([] { return Event::EventTree::currentEvent == nullptr; }));
     ExpectNothingAmissSince(mark);
 }
