@@ -224,7 +224,8 @@ def roll_stone(nid, safe, hit):
 
 
 def hunter_path_event():
-    """The hunter's short cut under the cliff: a shower of stones to dodge, or the long way round."""
+    """The hunter's short cut under the cliff: a shower of stones to dodge; the fox child's path to the old
+    temple, talked through with him and ended by the stone monkey spirit; or the long way round."""
     return graph(sid(1, "side"), "猎户指路", [
         say("start", "一个*猎户*扛着弓从林中走出。", "talk"),
         choose("talk", "他指给你一条贴着山崖的近路，能少走半日*山路*。林边还站着个*狐童*，说认得去古寺的小路。",
@@ -290,7 +291,8 @@ def apprentice(nid, partner_id, taken, refused):
 
 def fishing_village_event():
     """The fishing village by the river of drifting sand: a loach spirit caught in the nets asks to follow
-    the pilgrim, if he catches the golden leaves of the old willow."""
+    the pilgrim, if he catches the golden leaves of the old willow; a word with the village head first lets
+    it slip away."""
     return graph(sid(7, "side"), "渔村晒网", [
         say("start", "渔村的孩子们围着你问*东土*的事。", "tell"),
         say("tell", "你讲了一夜故事，孩子们送你一串*干鱼*。", "fish"),
