@@ -39,7 +39,7 @@ protected:
             },
             600, "the loach in the nets"));
         harness->StepSeconds(1.f);
-        Choose(1);
+        Choose(2); // the willow; the village head is the middle answer
         ASSERT_TRUE(harness->StepUntil([this] { return Panel() != nullptr && !Covered(); }, 300, "the leaf game"));
         Mgr::GameRandom::SeedStandIns(kSeed);
         WaitForPlay();
