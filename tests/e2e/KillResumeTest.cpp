@@ -9,17 +9,19 @@
 // the executable's data folder and is played by taps from the title (the continue dialog of the hub
 // when a life is saved), every frame and tap written down as script steps, as bench/LifeScript.cpp
 // writes a whole life. The mirror stops at the moment drawn for the round; the script is its steps, then
-// `screenshot MARKER` and `wait 86400s`. The executable plays the script on its own data folder; the
-// test waits for the marker and then for the save worker (below), and kills the process. The game runs
-// on during the long wait, so the kill lands a few frames after the marker: a walk walks on, a fight
-// fights on, and a save it hands over then may be cut. That is the point; the checks take what the files
-// held at the kill, whatever it was.
+// `screenshot MARKER` (on a card, then a tap on it) and `wait 86400s`. The executable plays the script
+// on its own data folder; the test waits for the marker and then for the save worker (below), and kills
+// the process. The game runs on during the long wait, so the kill lands a few frames after the marker:
+// the tapped card's step is being saved, a walk walks on, a fight fights on, and a save handed over
+// then may be cut. That is the point; the checks take what the files held at the kill, whatever it was.
 //
-// The moments: a seeded source draws, for each round, how long to play on (3 to 30 s of game time); the
-// round stops at the first moment of one of the five kinds after that, or earlier at a kind no round has
-// had yet, and the last rounds wait for the kinds still missing. The pilgrim steps into a town's shop
-// (its inn when the shop is out of reach) while no round has been in a town stop. The rounds share one
-// data folder: the life goes on from each restart, as a player's does.
+// The moments: a seeded source draws, for each round, how long to play on (3 to 40 s of game time); the
+// round stops at the first moment of one of the five kinds after that and after two more saved steps
+// (a kill in a fight sends the player back in front of it: without them the rounds would fall into the
+// same fight again and again), or earlier at a kind no round has had yet; the last rounds wait for the
+// kinds still missing. The pilgrim steps into a town's shop (its inn when the shop is out of reach)
+// while no round has been in a town stop. The rounds share one data folder: the life goes on from each
+// restart, as a player's does.
 //
 // What "nothing lost" means here. Every step of play (a tap on a card, a choice, the end of a fight or a
 // panel, an area reached) saves the three files once, as one batch: the main thread encodes them and
@@ -32,14 +34,18 @@
 // - each save file gets the game's own verdict (`halvek-save check`): it loads;
 // - a second mirror continues the life from a copy of the files (title, hub, continue) and its live life
 //   (role, area, event, the replay log that places the current node, attributes, money, bag, party)
-//   equals the record of the "Player" file at the kill; the newest card it shows is the current node's;
-// - the executable then starts on the files with the mirror's steps of that continue, and `expect`s the
+//   equals the record of the "Player" file at the kill. One exception, the game's rule: a kill inside a
+//   fight, a scripture or paddle game or a dragon whack brings the player back to the card in front of
+//   it, with the step into it taken back from the log. The newest card it shows is the current node's;
+// - the executable then starts on the files with the mirror's steps of that continue and `expect`s the
 //   newest card's text and every figure of the journey screen's attribute panel the mirror showed; it
-//   ends its script and quits, no `.damaged` file and no cut temporary file is left, and the "Player"
-//   file it leaves holds the same life as at the kill.
+//   ends its script and quits, no `.damaged` file and no cut temporary file is left, its log and the
+//   killed run's hold no warning the README does not list, and the "Player" file it leaves holds the life
+//   the mirror saved after the same steps.
 //
-// In the sanitizer build a run takes a few minutes (each round boots the mirror twice and the
-// executable twice).
+// In the sanitizer build a run takes two to three minutes (each round boots the mirror twice and the
+// executable twice). HALVEK_KILL_RESUME_EXE names another build of the executable to kill (a Release
+// one); the mirror is always this build.
 
 #include "LifeFixtures.h"
 
@@ -68,6 +74,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -217,6 +224,25 @@ std::shared_ptr<Logic::PlayerLogic> DecodeLife(const std::vector<std::uint8_t>& 
 std::shared_ptr<Logic::PlayerLogic> ReadLife(const fs::path& file)
 {
     return DecodeLife(ReadBytes(file));
+}
+
+// The warnings and errors of a log that the README does not list for a sound run.
+std::vector<std::string> UnlistedProblems(const fs::path& log)
+{
+    std::vector<std::string> found;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        std::size_t at = line.find(" [warning] ");
+        if (at == std::string::npos) at = line.find(" [error] ");
+        if (at == std::string::npos) continue;
+        const std::string text = line.substr(line.find("] ", at) + 2);
+        const bool listed = text.rfind("network clock: no time server answered (", 0) == 0 ||
+            text == "服务器地址未配置，将使用本地广告配置的比例" || text == "没有可去的新地界，改从本难度的全部地界中抽取" ||
+            (text.find("的主线事件") != std::string::npos && text.find("已经发生过，旅途继续") != std::string::npos) ||
+            text == "界面已经被打开";
+        if (!listed) found.push_back(text);
+    }
+    return found;
 }
 
 // A UI script's TEXT as one quoted string; nullopt for a text a script line cannot hold.
@@ -666,6 +692,7 @@ TEST_F(KillResume, TwentyKillsOfTheRealGameEachResumeTheSameLifeOnTheSameCard)
         // --- the life played on to the moment
         const int playFor = (3 + static_cast<int>(moments() % 38)) * 60;
         std::string steps;
+        std::string tapAfterMarker;
         std::vector<std::uint8_t> acknowledged;
         std::vector<std::vector<std::uint8_t>> earlier;
         Moment kind = Moment::None;
@@ -688,6 +715,9 @@ TEST_F(KillResume, TwentyKillsOfTheRealGameEachResumeTheSameLifeOnTheSameCard)
             ASSERT_TRUE(found) << "no moment a round could take in 600 s of the life";
             kind = mirror.Stopped();
             steps = mirror.Script();
+            // On a card, the marker is followed by a tap on it: its step's save then races the kill.
+            if (kind == Moment::Card && !mirror.NewestCard().empty())
+                tapAfterMarker = "click " + PathStep(mirror.NewestCard()) + "\n";
             const auto& saves = mirror.PlayerSaves();
             ASSERT_FALSE(saves.empty());
             acknowledged = saves.back();
@@ -698,8 +728,8 @@ TEST_F(KillResume, TwentyKillsOfTheRealGameEachResumeTheSameLifeOnTheSameCard)
 
         // --- the executable plays it and is killed a few frames after the marker
         const fs::path marker = dir / ("marker-" + std::to_string(round) + ".png");
-        const fs::path script =
-            Write("round-" + std::to_string(round) + ".txt", steps + "screenshot " + marker.string() + "\nwait 86400s\n");
+        const fs::path script = Write("round-" + std::to_string(round) + ".txt",
+                                      steps + "screenshot " + marker.string() + "\n" + tapAfterMarker + "wait 86400s\n");
         ASSERT_GT(Launch(script, "round-" + std::to_string(round)), 0);
         ASSERT_EQ(WaitWhileRunning([&] { return fs::exists(marker); }, "the marker"), "");
         const fs::path player = data / "Save" / Mgr::ProfileMgr::kPlayerFile;
@@ -713,6 +743,9 @@ TEST_F(KillResume, TwentyKillsOfTheRealGameEachResumeTheSameLifeOnTheSameCard)
                   "");
         ::kill(pid, SIGKILL);
         EXPECT_EQ(Reap(), -1);
+        for (const auto& entry : fs::directory_iterator(data / "Save"))
+            if (Engine::AtomicFile::IsTemporaryName(entry.path().filename().string()))
+                std::fprintf(stderr, "kill-resume:   the kill cut the write of %s\n", entry.path().filename().c_str());
 
         // --- the files at the kill, by the game's own verdict
         for (const char* file :
@@ -771,6 +804,9 @@ TEST_F(KillResume, TwentyKillsOfTheRealGameEachResumeTheSameLifeOnTheSameCard)
         ASSERT_GT(Launch(Write("resume-" + std::to_string(round) + ".txt", resume), "resume-" + std::to_string(round)), 0);
         EXPECT_EQ(Reap(), 0) << Errors();
         EXPECT_EQ(SaveFolderLeftovers(), std::vector<std::string>{});
+        // The killed run's log is kept as log.prev.txt by the restart.
+        EXPECT_EQ(UnlistedProblems(data / "log.prev.txt"), std::vector<std::string>{}) << "the killed run";
+        EXPECT_EQ(UnlistedProblems(data / "log.txt"), std::vector<std::string>{}) << "the restart";
         const std::shared_ptr<Logic::PlayerLogic> afterRestart = ReadLife(player);
         ASSERT_NE(afterRestart, nullptr);
         EXPECT_EQ(LifeOf(*afterRestart), resumedSave);
