@@ -167,8 +167,11 @@ Engine::Task<> EventRunner::DispatchCor(Event::EventTree* tree, Event::ETNode* n
         co_return;
     }
     if (const auto* spell = dynamic_cast<const SpellNode*>(node)) {
+        // Only a replay that ends on the game takes the player back to the card in front of it. One that
+        // goes on past it replays a game that was played to its end, whose result the later steps stand
+        // on: taking the card back then would throw the player into the finished game again.
         if (isRevertEvent) {
-            co_await BackLastInfoUINodeHelp(tree, std::move(cb));
+            if (isRevertLast) co_await BackLastInfoUINodeHelp(tree, std::move(cb));
             co_return;
         }
         Run(cb);
@@ -199,8 +202,9 @@ Engine::Task<> EventRunner::DispatchCor(Event::EventTree* tree, Event::ETNode* n
         co_return;
     }
     if (Is<CatapultNode>(node)) {
+        // As the scripture game: back to the card only when the replay ends here.
         if (isRevertEvent) {
-            co_await BackLastInfoUINodeHelp(tree, std::move(cb));
+            if (isRevertLast) co_await BackLastInfoUINodeHelp(tree, std::move(cb));
             co_return;
         }
         Run(cb);

@@ -57,6 +57,44 @@ TEST_F(GameNodeEventTest, EachGameNodeOpensItsGameAndGoesOnByItsResult)
     }
 }
 
+// A life that quit after a game was played to its end goes on after it: the replay neither opens the game
+// again nor takes the player back to the card in front of it, and the game's result stays in the log.
+TEST_F(GameNodeEventTest, ALifeThatQuitAfterAGameKeepsItsResultOnTheNextStart)
+{
+    struct Case {
+        const char* guid;
+        const char* form;
+        const char* after; // the card the result 0 leads to
+    };
+    const Case cases[] = {
+        {"s-spell", "SpellPanel", "lost"},
+        {"s-catapult", "PlankPanel", "won"},
+        {"s-hitdragon", "HitDragonPanel", "beaten"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        Retarget(c.guid, c.form);
+        ASSERT_NE(OpenOnTheEvent(), nullptr);
+        ASSERT_TRUE(ReachTheForm());
+        Logic::LogicContext::Send("MainPanelContinueEvent", 0);
+        ASSERT_EQ(Node(), c.after);
+        const std::size_t steps = Player().curEventNodeOptions.size();
+        const long opens = FormOpens();
+
+        ASSERT_NE(RestartOnTheSaves(), nullptr);
+        ASSERT_TRUE(harness->StepUntil([] { return MainPanel::RevertEventOver(); }, 600, "the replay"));
+        // Where a replay ends on a game, the card in front of it comes back 2.5 s after the replay's cards
+        // are dealt, which follows the screen's fade-in; nothing may happen here in that time or after.
+        harness->StepSeconds(8.f);
+        EXPECT_EQ(Node(), c.after);
+        EXPECT_EQ(Player().curEventNodeOptions.size(), steps);
+        EXPECT_EQ(FormOpens(), opens);
+        UI().Close<MainPanel>();
+        UI().Release<MainPanel>();
+        Step(2);
+    }
+}
+
 // The workshop is asked for with the id of the item its node needs, and goes on by what it hands back.
 TEST_F(GameNodeEventTest, TheWorkshopNodeOpensTheWorkshopForItsItemAndGoesOnByItsResult)
 {
