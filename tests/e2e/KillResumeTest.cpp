@@ -227,8 +227,10 @@ std::shared_ptr<Logic::PlayerLogic> ReadLife(const fs::path& file)
 }
 
 // The warnings and errors of a log that the README does not list for a sound run.
-std::vector<std::string> UnlistedProblems(const fs::path& log)
+// cutWrites: the temporary save files a kill left behind, which the next start clears and says so.
+std::vector<std::string> UnlistedProblems(const fs::path& log, int cutWrites = 0)
 {
+    const std::string cleared = "已清除" + std::to_string(cutWrites) + "个中断写入的临时存档文件";
     std::vector<std::string> found;
     std::ifstream in(log);
     for (std::string line; std::getline(in, line);) {
@@ -239,7 +241,7 @@ std::vector<std::string> UnlistedProblems(const fs::path& log)
         const bool listed = text.rfind("network clock: no time server answered (", 0) == 0 ||
             text == "服务器地址未配置，将使用本地广告配置的比例" || text == "没有可去的新地界，改从本难度的全部地界中抽取" ||
             (text.find("的主线事件") != std::string::npos && text.find("已经发生过，旅途继续") != std::string::npos) ||
-            text == "界面已经被打开";
+            text == "界面已经被打开" || (cutWrites > 0 && text == cleared);
         if (!listed) found.push_back(text);
     }
     return found;
@@ -743,9 +745,12 @@ TEST_F(KillResume, TwentyKillsOfTheRealGameEachResumeTheSameLifeOnTheSameCard)
                   "");
         ::kill(pid, SIGKILL);
         EXPECT_EQ(Reap(), -1);
+        int cutWrites = 0;
         for (const auto& entry : fs::directory_iterator(data / "Save"))
-            if (Engine::AtomicFile::IsTemporaryName(entry.path().filename().string()))
+            if (Engine::AtomicFile::IsTemporaryName(entry.path().filename().string())) {
+                ++cutWrites;
                 std::fprintf(stderr, "kill-resume:   the kill cut the write of %s\n", entry.path().filename().c_str());
+            }
 
         // --- the files at the kill, by the game's own verdict
         for (const char* file :
@@ -806,7 +811,7 @@ TEST_F(KillResume, TwentyKillsOfTheRealGameEachResumeTheSameLifeOnTheSameCard)
         EXPECT_EQ(SaveFolderLeftovers(), std::vector<std::string>{});
         // The killed run's log is kept as log.prev.txt by the restart.
         EXPECT_EQ(UnlistedProblems(data / "log.prev.txt"), std::vector<std::string>{}) << "the killed run";
-        EXPECT_EQ(UnlistedProblems(data / "log.txt"), std::vector<std::string>{}) << "the restart";
+        EXPECT_EQ(UnlistedProblems(data / "log.txt", cutWrites), std::vector<std::string>{}) << "the restart";
         const std::shared_ptr<Logic::PlayerLogic> afterRestart = ReadLife(player);
         ASSERT_NE(afterRestart, nullptr);
         EXPECT_EQ(LifeOf(*afterRestart), resumedSave);
