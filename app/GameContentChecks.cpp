@@ -138,6 +138,8 @@ void RegisterGameContentChecks()
             errors.push_back(std::move(e));
         }
     });
+    Engine::ContentCheck::Register("event lookups", CheckEventLookups);
+    Engine::ContentCheck::RegisterWarnings("reach", CheckContentReach);
     Engine::ContentCheck::Register("dialogue graphs",
                                    [](const Engine::ContentContext& context, std::vector<Engine::DataError>& errors) {
         for (Engine::DataError& e : Dialogue::DialogueGraphValidator::CheckFolder(context.contentDir)) {

@@ -13,10 +13,37 @@ namespace Engine {
 
 namespace {
 
+using Validators = std::vector<std::pair<std::string, ContentValidator>>;
+
 struct Registry {
     std::mutex mutex;
-    std::vector<std::pair<std::string, ContentValidator>> validators;
+    Validators validators;
+    Validators warningValidators;
 };
+
+void Put(Validators& list, const std::string& name, ContentValidator validator)
+{
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& entry) { return entry.first == name; });
+    if (!validator) {
+        if (it != list.end()) list.erase(it);
+        return;
+    }
+    if (it != list.end()) it->second = std::move(validator);
+    else list.emplace_back(name, std::move(validator));
+}
+
+// Runs each validator into `found`; one that breaks is an error, and the others still run.
+void RunEach(const Validators& validators, const ContentContext& context, std::vector<DataError>& found,
+             std::vector<DataError>& errors)
+{
+    for (const auto& [name, validator] : validators) {
+        try {
+            validator(context, found);
+        } catch (const std::exception& e) {
+            errors.push_back(DataError{context.contentDir.string(), "", "the " + name + " check failed: " + e.what()});
+        }
+    }
+}
 
 void CheckCatalog(const ContentContext& context, std::vector<DataError>& errors)
 {
@@ -92,14 +119,14 @@ void ContentCheck::Register(const std::string& name, ContentValidator validator)
 {
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
-    auto& list = registry.validators;
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& entry) { return entry.first == name; });
-    if (!validator) {
-        if (it != list.end()) list.erase(it);
-        return;
-    }
-    if (it != list.end()) it->second = std::move(validator);
-    else list.emplace_back(name, std::move(validator));
+    Put(registry.validators, name, std::move(validator));
+}
+
+void ContentCheck::RegisterWarnings(const std::string& name, ContentValidator validator)
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    Put(registry.warningValidators, name, std::move(validator));
 }
 
 std::vector<std::string> ContentCheck::Names()
@@ -108,10 +135,16 @@ std::vector<std::string> ContentCheck::Names()
     std::lock_guard lock(registry.mutex);
     std::vector<std::string> names;
     for (const auto& [name, v] : registry.validators) names.push_back(name);
+    for (const auto& [name, v] : registry.warningValidators) names.push_back(name);
     return names;
 }
 
 std::vector<DataError> ContentCheck::Run(const std::filesystem::path& contentDir)
+{
+    return RunAll(contentDir).errors;
+}
+
+ContentFindings ContentCheck::RunAll(const std::filesystem::path& contentDir)
 {
     ContentContext context;
     context.contentDir = contentDir;
@@ -129,31 +162,32 @@ std::vector<DataError> ContentCheck::Run(const std::filesystem::path& contentDir
     }
     std::sort(context.files.begin(), context.files.end());
 
-    std::vector<std::pair<std::string, ContentValidator>> validators;
+    Validators validators;
+    Validators warningValidators;
     {
         Registry& registry = TheRegistry();
         std::lock_guard lock(registry.mutex);
         validators = registry.validators;
+        warningValidators = registry.warningValidators;
     }
-    std::vector<DataError> errors;
-    if (ec) errors.push_back(DataError{contentDir.string(), "", "cannot walk the content folder: " + ec.message()});
-    for (const auto& [name, validator] : validators) {
-        try {
-            validator(context, errors);
-        } catch (const std::exception& e) {
-            // A validator that breaks is a finding too; the others still run.
-            errors.push_back(DataError{contentDir.string(), "", "the " + name + " check failed: " + e.what()});
-        }
-    }
-    return errors;
+    ContentFindings findings;
+    if (ec) findings.errors.push_back(DataError{contentDir.string(), "", "cannot walk the content folder: " + ec.message()});
+    RunEach(validators, context, findings.errors, findings.errors);
+    RunEach(warningValidators, context, findings.warnings, findings.errors);
+    return findings;
 }
 
 int RunContentCheck(const std::filesystem::path& contentDir, std::ostream& out)
 {
-    const std::vector<DataError> errors = ContentCheck::Run(contentDir);
-    for (const DataError& e : errors) out << e.ToString() << "\n";
-    out << "content " << contentDir.string() << ": " << errors.size() << (errors.size() == 1 ? " error" : " errors") << "\n";
-    return static_cast<int>(errors.size());
+    const ContentFindings findings = ContentCheck::RunAll(contentDir);
+    const std::size_t errors = findings.errors.size();
+    const std::size_t warnings = findings.warnings.size();
+    for (const DataError& e : findings.errors) out << e.ToString() << "\n";
+    for (const DataError& w : findings.warnings) out << "warning: " << w.ToString() << "\n";
+    out << "content " << contentDir.string() << ": " << errors << (errors == 1 ? " error" : " errors");
+    if (warnings > 0) out << ", " << warnings << (warnings == 1 ? " warning" : " warnings");
+    out << "\n";
+    return static_cast<int>(errors);
 }
 
 } // namespace Engine

@@ -34,6 +34,13 @@ private:
 
 using ContentValidator = std::function<void(const ContentContext&, std::vector<DataError>&)>;
 
+// What a check run found: the errors (faults of the pack) and the warnings (what the pack leaves out of
+// play, which does not fail the check).
+struct ContentFindings {
+    std::vector<DataError> errors;
+    std::vector<DataError> warnings;
+};
+
 // The checks behind `halvek --check-content`. The engine registers the checks of its own formats
 // (the catalog, JSON and XML syntax); each layer registers the checks of its records (schemas,
 // references between records, graphs) before the check runs. Errors never stop the walk: every
@@ -43,10 +50,14 @@ public:
     // A second registration under a name replaces the first; an empty validator takes the name out.
     static void Register(const std::string& name, ContentValidator validator);
     static std::vector<std::string> Names();
+    // A validator whose findings are warnings; it runs after every error validator, on the same context.
+    static void RegisterWarnings(const std::string& name, ContentValidator validator);
     static std::vector<DataError> Run(const std::filesystem::path& contentDir);
+    static ContentFindings RunAll(const std::filesystem::path& contentDir);
 };
 
-// Prints each error as "file: location: message", then "content <dir>: N errors"; returns N.
+// Prints each error as "file: location: message" and each warning as "warning: file: location: message",
+// then "content <dir>: N errors" (with ", M warnings" when there are any); returns N.
 int RunContentCheck(const std::filesystem::path& contentDir, std::ostream& out);
 
 } // namespace Engine

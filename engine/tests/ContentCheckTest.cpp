@@ -77,6 +77,58 @@ TEST(ContentCheck, RunsRegisteredValidatorsAndSurvivesOneThatThrows)
     std::filesystem::remove_all(dir);
 }
 
+TEST(ContentCheck, WarningsArePrintedApartAndLeaveTheErrorCountAlone)
+{
+    const auto dir = Folder("warnings");
+    Write(dir / "catalog.json", R"({"entries": []})");
+    ContentCheck::RegisterWarnings("test unused", [](const Engine::ContentContext&, std::vector<Engine::DataError>& warnings) {
+        warnings.push_back({"Events", "", "no graph has a node of the kind DelayNode"});
+        warnings.push_back({"Config/PartnerConfig.json", "/BaseItemList/2", "the enemy 103 fights nowhere"});
+    });
+    struct Case {
+        bool broken; // an error validator that finds one fault, and a warning validator that throws
+        int errors;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {false, 0, ": 0 errors, 2 warnings\n"},
+        {true, 2, ": 2 errors, 2 warnings\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.broken ? "with errors" : "warnings only");
+        if (c.broken) {
+            ContentCheck::Register("test fault", [](const Engine::ContentContext&, std::vector<Engine::DataError>& errors) {
+                errors.push_back({"Events/x.json", "/nodes/0", "bad"});
+            });
+            ContentCheck::RegisterWarnings("test broken warnings",
+                                           [](const Engine::ContentContext&, std::vector<Engine::DataError>&) {
+                throw std::runtime_error("boom");
+            });
+        }
+        std::ostringstream out;
+        EXPECT_EQ(Engine::RunContentCheck(dir, out), c.errors) << out.str();
+        const std::string text = out.str();
+        EXPECT_NE(text.find("warning: Events: no graph has a node of the kind DelayNode\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("warning: Config/PartnerConfig.json: /BaseItemList/2: the enemy 103 fights nowhere\n"),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find(c.summary), std::string::npos) << text;
+        const Engine::ContentFindings findings = ContentCheck::RunAll(dir);
+        EXPECT_EQ(findings.warnings.size(), 2u);
+        EXPECT_EQ(ContentCheck::Run(dir).size(), static_cast<std::size_t>(c.errors));
+        if (c.broken) {
+            EXPECT_NE(text.find("the test broken warnings check failed: boom"), std::string::npos) << text;
+        }
+    }
+    ContentCheck::RegisterWarnings("test unused", {});
+    ContentCheck::RegisterWarnings("test broken warnings", {});
+    ContentCheck::Register("test fault", {});
+    std::ostringstream out;
+    Engine::RunContentCheck(dir, out);
+    EXPECT_NE(out.str().find(": 0 errors\n"), std::string::npos) << "no warnings line without warnings: " << out.str();
+    std::filesystem::remove_all(dir);
+}
+
 // A validator reading a JSON file gets the document the JSON syntax check parsed: one parse, and a
 // broken file's fault is the syntax check's alone.
 TEST(ContentCheck, AJsonFileIsParsedOnceForEveryValidator)

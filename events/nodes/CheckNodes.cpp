@@ -8,6 +8,7 @@
 #include "events/graph/EventReplay.h"
 #include "events/graph/EventTree.h"
 #include "events/graph/FieldReader.h"
+#include "events/nodes/NodeScreens.h"
 #include "events/nodes/NodeSupport.h"
 
 namespace Halvek::Event {
@@ -46,7 +47,7 @@ Status DiceNode::OnExecute()
         const int branch = JudgeResult(aim, d) ? 0 : 1;
         FinishStep(tree, branch, [&] { EventReplay::Instance().RecordSelfStep(branch, EventReplay::kAutoMark, {aim, d}); });
     };
-    Logic::UIChannel::Current().OpenForm("DicePanel", para);
+    Logic::UIChannel::Current().OpenForm(Screens::kDice, para);
     return status;
 }
 
@@ -122,7 +123,7 @@ Status ConditionNode::OnExecute()
                 FinishStep(tree, branch, [&] { SetEventRecordHelp(branch, need, d); });
             });
             dicePara.SetNeed(need).SetAttrType(attr->CurAttr);
-            Logic::UIChannel::Current().OpenForm("DicePanel", dicePara);
+            Logic::UIChannel::Current().OpenForm(Screens::kDice, dicePara);
             return result;
         }
         const Logic::PlayerLogic* player = LogicContext::Player();

@@ -10,6 +10,7 @@
 #include "events/graph/EventTree.h"
 #include "events/graph/FieldReader.h"
 #include "events/nodes/NodeParas.h"
+#include "events/nodes/NodeScreens.h"
 #include "events/nodes/NodeSupport.h"
 
 namespace Halvek::Event {
@@ -60,7 +61,7 @@ Status ProcessNode::OnExecute()
         }
         FinishStep(tree, branch, [&] { EventReplay::Instance().RecordSelfStep(branch, EventReplay::kAutoMark); });
     });
-    Logic::UIChannel::Current().OpenForm("ProcessPanel", para);
+    Logic::UIChannel::Current().OpenForm(Screens::kProcess, para);
     return status;
 }
 

@@ -17,6 +17,7 @@ import sys
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
 EVENTS = os.path.join(CONTENT, "Events")
+DIALOGS_DIR = os.path.join(CONTENT, "Dialogs")
 CONFIG = os.path.join(CONTENT, "Config")
 
 # Travel graphs are kept as they are; they are listed in the database only.
@@ -40,9 +41,72 @@ def end_card(nid, text):
 
 
 def choose(nid, text, options):
-    """options: (label, next id) pairs."""
-    return (nid, "MultipleChoiceNode", {"statement": {"text": text}, "choices": [o[0] for o in options]},
+    """options: (label, next id) pairs, or (label, next id, condition) for a choice offered only while the
+    condition holds."""
+    return (nid, "MultipleChoiceNode", {"statement": {"text": text},
+                                        "choices": [(o[0], o[2] if len(o) > 2 else None) for o in options]},
             [o[1] for o in options])
+
+
+def state_card(nid, text, condition, nxt):
+    """A card the event turns to, once, after the first step at which condition holds (checked per step);
+    the step's own target is passed over, and the card leads on to nxt."""
+    return (nid, "StateConditionNode", {"checkPerStep": True, "statement": {"text": text}, "Condition": condition},
+            [nxt])
+
+
+def entry_card(nid, text, conditions, nxt):
+    """A card that carries the conditions of its entry with it; the card reads as any other."""
+    return (nid, "EntryConditionNode", {"statement": {"text": text}, "condition": conditions}, [nxt])
+
+
+def delay_card(nid, text, nxt):
+    """A card that stands for time passing. The journey screen shows it without its text, as a pause."""
+    return (nid, "DelayNode", {"statement": {"text": text}, "condition": {"type": "DelayCondition", "Month": 1}},
+            [nxt])
+
+
+def pause(nid, nxt):
+    """A bare end-condition card: a beat without text, tapped on by its only branch."""
+    return (nid, "EndConditionNode", {"conditions": [{"type": "EndCondition", "CurEndState": "Success"}]}, [nxt])
+
+
+def finish(nid):
+    """Ends the event there and then, as a success."""
+    return (nid, "FinishNode", {"finishState": "Success"}, [])
+
+
+def jump(nid, target):
+    """Goes on at another node of the same graph; the target must lie ahead, never on the way back."""
+    return (nid, "Jumper", {"target": target}, [])
+
+
+def draw(nid, options):
+    """A weighted draw of the branch: options are (weight, next id) pairs."""
+    return (nid, "ProbabilitySelector", {"childOptions": [{"weight": w} for w, _ in options]}, [o[1] for o in options])
+
+
+def process(nid, won, lost):
+    """A fight the party fights by itself on the process panel; its odds fall as the life goes on."""
+    return (nid, "ProcessNode", {"CurType": "Fight",
+                                 "conditions": [{"type": "EndCondition", "CurEndState": "Success"},
+                                                {"type": "EndCondition", "CurEndState": "Fail"}]}, [won, lost])
+
+
+def talk(nid, dialogue, actors, nxt):
+    """Plays the dialogue graph content/Dialogs/<dialogue>.json (one of DIALOGS, or one kept as it is);
+    actors maps its speakers, in their order, to their portraits."""
+    data = DIALOGS.get(dialogue)
+    if data is None:
+        path = os.path.join(DIALOGS_DIR, dialogue + ".json")
+        if not os.path.isfile(path):
+            sys.exit(f"{nid}: unknown dialogue {dialogue}")
+        with open(path, encoding="utf-8") as f:
+            data = json.load(f)
+    speakers = [a["name"] for a in data["actorParameters"]]
+    if list(actors) != speakers:
+        sys.exit(f"{dialogue}: portraits for {list(actors)}, speakers {speakers}")
+    return (nid, "TriDialogNode", {"AimDialogue": f"Dialogs/{dialogue}.json", "ActorDic": actors}, [nxt])
 
 
 def check(nid, condition, passed, failed):
@@ -160,8 +224,15 @@ def hunter_path_event():
     """The hunter's short cut under the cliff: a shower of stones to dodge, or the long way round."""
     return graph(sid(1, "side"), "猎户指路", [
         say("start", "一个*猎户*扛着弓从林中走出。", "talk"),
-        choose("talk", "他指给你一条贴着山崖的近路，能少走半日*山路*。",
-               [("走近路", "cliff"), ("还是走大路", "road")]),
+        choose("talk", "他指给你一条贴着山崖的近路，能少走半日*山路*。林边还站着个*狐童*，说认得去古寺的小路。",
+               [("走近路", "cliff"), ("跟狐童走小路", "fox"), ("还是走大路", "road")]),
+        talk("fox", "MountainPath", {"行者": "Character_Pilgrim", "狐童": "PartnerIcon_3_Fox"}, "temple"),
+        say("temple", "狐童领你绕过山梁，远远望见*古寺*，树上忽然扑下一只*石猴精*！", "monkey"),
+        fight("monkey", 41, "chased", "robbed"),
+        say("chased", "石猴精挨了几下，吱吱叫着*逃进*了林子。", "lucky"),
+        act("lucky", gain("Luck", 1)),
+        say("robbed", "石猴精抢走了你的*干粮*，一溜烟没了踪影。", "hungry"),
+        act("hungry", gain("Fatigue", -10)),
         say("cliff", "走到半山，头顶*碎石*哗啦啦滚落下来！", "stones"),
         roll_stone("stones", "safe", "hit"),
         say("safe", "你左躲右闪，毫发无伤地穿过了*山崖*。", "gain"),
@@ -169,7 +240,7 @@ def hunter_path_event():
         say("hit", "一块石头砸在肩头，你咬牙*挪*过了山崖。", "hurt"),
         act("hurt", gain("Fatigue", -10)),
         say("road", "你谢过猎户，沿着大路慢慢*翻山*。"),
-    ], max_nodes=10)
+    ], max_nodes=16)
 def cook(nid, state, nxt=None):
     """Drops the pilgrim into the pot of the pot escape (ToPot), or closes its form (Escape)."""
     return act(nid, {"type": "ChangeCookState", "AniState": state}, nxt)
@@ -222,12 +293,14 @@ def fishing_village_event():
         say("tell", "你讲了一夜故事，孩子们送你一串*干鱼*。", "fish"),
         act("fish", gain("Fatigue", 10), "net"),
         choose("net", "晒网时，网里钻出一条*泥鳅精*，想拜你为师。它说岸边老柳正落*金叶*，你若接住七片，它便随你西行。",
-               [("把它放回河里", "free"), ("站到柳树下接落叶", "leaves")]),
+               [("把它放回河里", "free"), ("先去问问村长", "elder"), ("站到柳树下接落叶", "leaves")]),
+        talk("elder", "village", {"村长": "portrait_village"}, "gone"),
+        say("gone", "你回到河边，网里的泥鳅精早已*溜走*，只留下几个破洞。"),
         apprentice("leaves", 9, "taken", "refused"),
         say("taken", "七片*金叶*落进你的手心，泥鳅精欢天喜地地跟在你身后。"),
         say("refused", "金叶落了一地，泥鳅精叹了口气，*钻回*了河里。"),
         say("free", "泥鳅精摆摆尾巴，*游*进了流沙河。"),
-    ])
+    ], max_nodes=10)
 
 
 def workshop(nid, need_id, made, closed):
@@ -264,6 +337,10 @@ def partners_at_least(n):
     return {"type": "PartnerCount", "NeedCount": n, "CompareType": "MoreEqual"}
 
 
+def has_partner(partner_id):
+    return {"type": "HasAimPartner", "PartnerId": partner_id}
+
+
 # Actions.
 def gain(attr, value):
     return {"type": "EffectAttrAction", "CurAttr": attr, "Value": value, "IsAdd": True}
@@ -295,11 +372,14 @@ def build(guid, name, nodes, min_nodes=3, max_nodes=8):
     if not (min_nodes <= len(nodes) <= max_nodes):
         sys.exit(f"{guid}: {len(nodes)} nodes, want {min_nodes} to {max_nodes}")
     by_id = {n[0]: n for n in nodes}
-    for nid, _, _, nxt in nodes:
+    # A jumper's target counts as its way on.
+    ways = {nid: nxt + ([fields["target"]] if kind == "Jumper" else []) for nid, kind, fields, nxt in nodes}
+    for nid, nxt in ways.items():
         for t in nxt:
             if t not in by_id:
                 sys.exit(f"{guid}: {nid} leads to unknown node {t}")
-    # Every node reached from the first, and no way back to a node on the current path.
+    # Every node reached from the first (or, for a card checked per step, entered by its check), and no way
+    # back to a node on the current path.
     seen, path = set(), set()
 
     def walk(nid):
@@ -309,11 +389,14 @@ def build(guid, name, nodes, min_nodes=3, max_nodes=8):
             return
         seen.add(nid)
         path.add(nid)
-        for t in by_id[nid][3]:
+        for t in ways[nid]:
             walk(t)
         path.discard(nid)
 
     walk(ids[0])
+    for nid, _, fields, _ in nodes:
+        if fields.get("checkPerStep"):
+            walk(nid)
     if seen != set(ids):
         sys.exit(f"{guid}: unreached nodes {sorted(set(ids) - seen)}")
 
@@ -322,8 +405,12 @@ def build(guid, name, nodes, min_nodes=3, max_nodes=8):
         node = {"id": nid, "kind": kind}
         for key, value in fields.items():
             if key == "choices":
-                node["availableChoices"] = [{"guid": f"{guid}-{nid}-{i}", "statement": {"text": label}}
-                                            for i, label in enumerate(value)]
+                node["availableChoices"] = []
+                for i, (label, condition) in enumerate(value):
+                    choice = {"guid": f"{guid}-{nid}-{i}", "statement": {"text": label}}
+                    if condition:
+                        choice["condition"] = condition
+                    node["availableChoices"].append(choice)
             else:
                 node[key] = value
         out_nodes.append(node)
@@ -332,6 +419,36 @@ def build(guid, name, nodes, min_nodes=3, max_nodes=8):
 
 
 GRAPHS = {}
+
+# The dialogue graphs the story plays (content/Dialogs/<name>.json): speakers, then lines in order, the
+# last one closing the dialogue.
+DIALOGS = {}
+
+
+def dialogue(name, title, speakers, lines):
+    """speakers: (name, id) pairs; lines: (speaker, text) pairs, shown one after another."""
+    if name in DIALOGS:
+        sys.exit(f"dialogue {name} written twice")
+    known = {n for n, _ in speakers}
+    for who, _ in lines:
+        if who not in known:
+            sys.exit(f"dialogue {name}: unknown speaker {who}")
+    nodes = [{"id": f"l{i}", "kind": "StatementNode", "actorName": who, "statement": {"text": text}}
+             for i, (who, text) in enumerate(lines)]
+    nodes.append({"id": "end", "kind": "FinishNode", "finishState": True})
+    DIALOGS[name] = {"guid": "dlg-" + name.replace("_", "-"), "name": title,
+                     "actorParameters": [{"name": n, "id": i} for n, i in speakers], "prime": "l0", "nodes": nodes,
+                     "connections": [{"from": a["id"], "to": b["id"]} for a, b in zip(nodes, nodes[1:])]}
+    return name
+
+
+# The queen's evening talk in the women's kingdom.
+dialogue("queen_night", "宫灯夜话", [("女王", "actor-queen"), ("行者", "actor-pilgrim")], [
+    ("女王", "御弟远道而来，何不就在此安住？这一国的富贵，都可与你同享。"),
+    ("行者", "陛下厚意，贫僧心领。只是西天未到，经书未取，不敢停步。"),
+    ("女王", "我早知留你不住。也罢，明日我亲自送你出城。"),
+    ("行者", "多谢陛下成全。"),
+])
 
 
 def graph(guid, name, nodes, **kw):
@@ -434,7 +551,9 @@ area(1, "两界山", "Forest", "First", ["EasyDie"], [
         check("tired", fatigue_over(40), "open", "rest"),
         say("open", "你撬开*石匣*，一只石头里蹦出的灵猴跳了出来，跟在你身后。", "sutra"),
         act("sutra", gain("Wish", 2), "spirit"),
-        act("spirit", join(1)),
+        act("spirit", join(1), "follow"),
+        state_card("glad", "灵猴抓耳挠腮，翻了个*跟头*，抢过你的行囊背在肩上。", has_partner(1), "follow"),
+        say("follow", "你们一前一后，走下了*两界山*。"),
         say("rest", "你太*疲惫*，只在匣边坐了坐便走了。"),
     ]),
 ], hunter_path_event())
@@ -611,10 +730,13 @@ area(10, "宝象国", "City", "Second", [], [
         choose("ask", "驿丞暗示要些*好处*。", [("送他一卷抄好的经", "pay"), ("据理力争", "argue"), ("去求见国王", "king")]),
         act("pay", gain("Wish", -1), "stamp"),
         say("stamp", "大印盖下，你顺利*出城*。"),
-        say("argue", "驿丞恼了，让你在驿馆*多等三日*。", "tired"),
+        draw("argue", [(1, "yield"), (2, "angry")]),
+        say("yield", "驿丞被你说得*哑口无言*，只好取出大印。", "toStamp"),
+        jump("toStamp", "stamp"),
+        say("angry", "驿丞恼了，让你在驿馆*多等三日*。", "tired"),
         act("tired", gain("Fatigue", -10)),
         say("king", "国王听你讲了*西行*之事，亲手盖印。"),
-    ]),
+    ], max_nodes=10),
 ], graph(sid(10, "side"), "市集", [
     say("start", "*宝象国*的市集上人声鼎沸。", "sell"),
     say("sell", "你替人抄了一篇经，得了几文*润笔*。", "coin"),
@@ -652,23 +774,32 @@ area(12, "乌鸡国", "City", "Second", [], [
         say("dream", "你收拾行囊，只当*一梦*。"),
     ]),
 ], graph(sid(12, "side"), "宝林寺斋饭", [
-    say("start", "*宝林寺*的僧人端来一碗素面。", "eat"),
+    entry_card("start", "*宝林寺*山门上贴着告示：结伴远来的僧人，可进斋堂用斋。", [partners_at_least(1)], "meal"),
+    say("meal", "寺里的僧人端来一碗*素面*。", "eat"),
     act("eat", gain("Fatigue", 15), "bow"),
-    say("bow", "你合十谢过，面汤*暖*到心里。"),
+    say("bow", "你合十谢过，面汤*暖*到心里。当夜你在禅房歇下。", "night"),
+    delay_card("night", "禅房里钟声悠悠，一夜过去。", "dawn"),
+    say("dawn", "天亮了，知客僧送你出了*山门*。", "done"),
+    finish("done"),
 ]))
 
 # 13 火云洞
 area(13, "火云洞", "Forest", "Third", ["EasyDie"], [
     graph(sid(13, "main"), "三昧真火", [
         say("start", "*火云洞*前烈焰冲天，一个红衣童子咯咯直笑。", "ask"),
-        choose("ask", "童子说：你若能闯过火海，便放你过去。", [("闯火海", "fight"), ("绕道而行", "round")]),
+        choose("ask", "童子说：你若能闯过火海，便放你过去。",
+               [("闯火海", "fight"), ("让徒弟们开路", "brawl", partners_at_least(1)), ("绕道而行", "round")]),
+        process("brawl", "cleared", "scorched"),
+        say("cleared", "徒弟们一拥而上，*红衣童子*招架不住，火海让开了一条路。"),
+        say("scorched", "徒弟们被*真火*燎得焦头烂额，你们只好退下山去。", "singed"),
+        act("singed", gain("Fatigue", -20)),
         fight("fight", 101, "win", "burn"),
         say("win", "你冲出火海，童子气得*跺脚*，只好放你过去。"),
         say("round", "你绕着山走了三天，*火光*总在身后。"),
         say("burn", "*真火*裹住了你，再也没能走出来。", "dead"),
         act("dead", DEAD, "why"),
         die_card("why", "被三昧真火焚身"),
-    ]),
+    ], max_nodes=14),
     graph(sid(13, "main-b"), "枯松涧", [
         say("start", "*枯松涧*边的松树上吊着一个哭泣的孩童。", "save"),
         check("save", fatigue_over(50), "help", "weak"),
@@ -694,7 +825,8 @@ area(14, "黑水河", "Village", "First", [], [
     ]),
 ], graph(sid(14, "side"), "河神庙", [
     say("start", "河边有座小小的*河神庙*。", "pray"),
-    say("pray", "你上了一炷香，求个*顺风顺水*。", "luck"),
+    say("pray", "你上了一炷香，求个*顺风顺水*，静静看着香烟袅袅升起。", "smoke"),
+    pause("smoke", "luck"),
     act("luck", gain("Luck", 1)),
 ]))
 
@@ -738,7 +870,9 @@ area(16, "通天河", "Village", "Third", ["Partner"], [
 area(17, "女儿国", "City", "Third", [], [
     graph(sid(17, "main"), "国王留客", [
         say("start", "*女儿国*的国王要留你在宫中做御弟。", "ask"),
-        choose("ask", "宫灯如昼，国王殷切相望。", [("谢恩辞行", "go"), ("多留几日", "stay")]),
+        choose("ask", "宫灯如昼，国王殷切相望。", [("谢恩辞行", "go"), ("与国王夜话", "night"), ("多留几日", "stay")]),
+        talk("night", "queen_night", {"女王": "portrait_Queen", "行者": "Character_Pilgrim"}, "dawn"),
+        say("dawn", "次日清晨，国王亲自送你出了*城门*，一路无言。", "will"),
         say("go", "你双手合十：“*西天*未到，不敢久留。”", "will"),
         act("will", gain("Willpower", 3)),
         say("stay", "宫中锦衣玉食，你却一夜*未眠*。", "wish"),
@@ -845,6 +979,8 @@ def main():
             os.remove(os.path.join(EVENTS, name))
     for guid, data in GRAPHS.items():
         dump(os.path.join(EVENTS, guid + ".json"), data)
+    for name, data in DIALOGS.items():
+        dump(os.path.join(DIALOGS_DIR, name + ".json"), data)
 
     mains = [record(g) for a in AREAS for g in a["mains"]]
     sides = [record(a["side"]) for a in AREAS] + [record(FOLLOW)]
@@ -899,7 +1035,13 @@ def main():
     names = list(GRAPHS) + [g for g, _ in TRAVEL]
     graphs = [{"address": f"Events/{g}.json", "file": f"Events/{g}.json", "labels": ["Events"]} for g in names]
     insert_at = sum(1 for e in entries[:first] if e in kept)
-    catalog["entries"] = kept[:insert_at] + graphs + kept[insert_at:]
+    entries = kept[:insert_at] + graphs + kept[insert_at:]
+    # The story's dialogues join the other dialogues, after the last of them.
+    listed = {e["address"] for e in entries}
+    last = max(i for i, e in enumerate(entries) if "Dialogs" in e.get("labels", []))
+    mine = [{"address": f"Dialogs/{n}.json", "file": f"Dialogs/{n}.json", "labels": ["Dialogs"]}
+            for n in DIALOGS if f"Dialogs/{n}.json" not in listed]
+    catalog["entries"] = entries[:last + 1] + mine + entries[last + 1:]
     with open(catalog_path, "w", encoding="utf-8") as f:
         f.write(catalog_text(catalog))
 
