@@ -11,6 +11,7 @@ namespace Halvek::Event {
 EventSignal<EventTree> EventTree::OnEventStarted;
 EventSignal<EventTree> EventTree::OnEventPaused;
 EventSignal<EventTree> EventTree::OnEventFinished;
+EventSignal<ETNode> EventTree::OnNodeEntered;
 EventSignal<SubtitlesRequestInfo> EventTree::OnSubtitlesRequest;
 EventSignal<MultipleChoiceRequestInfo> EventTree::OnMultipleChoiceRequest;
 EventTree* EventTree::currentEvent = nullptr;
@@ -228,6 +229,7 @@ void EventTree::EnterNode(ETNode* node)
     }
     ++chainDepth_;
     currentNode = node;
+    OnNodeEntered.Raise(*node);
     node->Reset();
     const Status result = node->Execute();
     if (node->status == Status::Resting) {

@@ -107,6 +107,8 @@ public:
     static EventSignal<EventTree> OnEventFinished;
     static EventSignal<SubtitlesRequestInfo> OnSubtitlesRequest;
     static EventSignal<MultipleChoiceRequestInfo> OnMultipleChoiceRequest;
+    // Each node as it is entered, before it runs; also the self-driven ones that pass on within a step.
+    static EventSignal<ETNode> OnNodeEntered;
     static EventTree* currentEvent;
     static EventTree* previousEvent;
 

@@ -132,5 +132,28 @@ TEST_F(EventTest, ASelfDrivenCycleIsStoppedAtRunTime)
     EXPECT_EQ(finished, std::vector<bool>{false});
 }
 
+// The entry signal names every node entered, also the self-driven ones a step passes through without
+// the graph stopping on them.
+TEST_F(EventTest, EveryEnteredNodeIsSignalledInOrderAlsoTheSelfDrivenOnes)
+{
+    auto tree = Graph(R"({"guid": "g-chain", "prime": "a", "nodes": [
+        {"id": "a", "kind": "StatementNode", "statement": {"text": "开始"}},
+        {"id": "j", "kind": "Jumper", "target": "c"},
+        {"id": "b", "kind": "StatementNode", "statement": {"text": "跳过"}},
+        {"id": "c", "kind": "StatementNode", "statement": {"text": "尾声"}}],
+        "connections": [{"from": "a", "to": "j"}]})");
+    ASSERT_TRUE(tree);
+    std::vector<std::string> entered;
+    {
+        const Engine::Subscription watch =
+            EventTree::OnNodeEntered.Subscribe([&](Event::ETNode& node) { entered.push_back(node.id + ":" + node.KindName()); });
+        tree->StartGraph(nullptr, [this](bool ok) { finished.push_back(ok); });
+        tree->Continue(0);
+        EXPECT_EQ(Current(*tree), "c");
+    }
+    tree->Continue(0);
+    EXPECT_EQ(entered, (std::vector<std::string>{"a:StatementNode", "j:Jumper", "c:StatementNode"}));
+}
+
 } // namespace
 } // namespace Halvek::Testing
