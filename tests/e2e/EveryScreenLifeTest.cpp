@@ -11,9 +11,12 @@
 // sheet, a partner, the missions, the settings with every page they lead to (the mail list from a
 // loopback service) and the rest stop with its bag, an item and the furnace, and it is revived by a video
 // when it dies. The hub then shows its achievements and collection, and its guide walks the wheel. Life
-// two takes the first answers, life three the middle or curious ones; each is summed up at its end, won
-// or lost. Life four quits the game inside its first event, continues after the restart and opens the
-// developer panel's screens.
+// two takes the first answers, life three the middle or curious ones, life four the first ones again,
+// life five the last or curious ones; a few cards of theirs are answered by name (the apothecary, the
+// log bridge, the sandal maker), and from the third on each life takes its own seed once its opening
+// event is over, for the events its areas draw. Each is summed up at its end, won or lost. Life six
+// quits the game inside its first event, continues after the restart and opens the developer panel's
+// screens.
 //
 // With HALVEK_TEST_WINDOW=1 the same test runs in a real window (see the CTest test that runs it under a
 // virtual X display).
@@ -57,6 +60,12 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::uint32_t kSeed = 6;
+// Seeds a life's random source takes once its opening event is over, chosen by what they bring on the
+// road: life three the palace theft (and with its curious answers the pagoda's plank, the death in the
+// black wind and the brawl by the fire), life four the ferry, lives five and six the city gate.
+constexpr std::uint32_t kPalaceTheftSeed = 16;
+constexpr std::uint32_t kFerrySeed = 9;
+constexpr std::uint32_t kCityGateSeed = 1;
 
 // Screens that nothing in the game opens, by the design of the screens themselves: they are built and
 // registered so that the messages sent to them have a receiver, and they work when opened by class.
@@ -67,28 +76,16 @@ const std::map<std::string, std::string> kNotReachable = {
     {"DeliveryPanel", "the delivery stop has no building and no flow that opens it"},
 };
 
-// Screens and node kinds the story holds but these seeded lives do not walk to yet: the first event's
-// variants and side events their draws never bring, and answers their players do not give. Each is
-// listed in the table as such; the list is to shrink as the lives learn the way, never to grow.
+// Screens and node kinds the story holds but these seeded lives do not walk to yet: variants their
+// draws never bring, and answers their players do not give. Each is listed in the table as such; the
+// list is to shrink as the lives learn the way, never to grow.
 const std::map<std::string, std::string> kNotYetReached = {
-    {"BottleNode", "the second variant of the first event (evt-0_0-main-b) is never drawn"},
-    {"BottleSpacePanel", "opened by BottleNode"},
-    {"FootlogNode", "the second variant of the first event (evt-0_0-main-b) is never drawn"},
-    {"FootlogPanel", "opened by FootlogNode"},
-    {"MulFightNode", "the second variant of the snake's event (evt-0_2-main-b) is never drawn"},
-    {"CookNode", "the second variant of area 6's event (evt-0_6-main-b) and the road's temple are never drawn"},
-    {"CookMulNode", "the second variant of area 6's event (evt-0_6-main-b) is never drawn"},
-    {"CookEndMulNode", "the second variant of area 6's event and the road's temple are never drawn"},
+    {"CookNode",
+     "the pot is in area 6's second variant (evt-0_6-main-b), which these seeds never draw, and in the "
+     "road's temple (evt-travel-temple), where these lives' answers do not lead to it"},
+    {"CookMulNode", "as for CookNode"},
+    {"CookEndMulNode", "as for CookNode"},
     {"EscapePanel", "opened by the pot-cooking nodes"},
-    {"CatapultNode", "area 3's side event (evt-0_3-side) is never drawn"},
-    {"PlankPanel", "opened by CatapultNode"},
-    {"ReasoningNode", "the third variant of the first event and the palace theft are not drawn by these seeds"},
-    {"ReasoningPanel", "opened by ReasoningNode"},
-    {"WorkshopNode", "the gate's third offer in the first event (evt-0_0-main) is not taken"},
-    {"WorkshopPanel", "opened by WorkshopNode"},
-    {"ProcessNode", "area 13's middle answer with a partner (evt-0_13-main) is not given"},
-    {"ProcessPanel", "opened by ProcessNode"},
-    {"DieInfoNode", "these seeds' lives do not die in a fight"},
 };
 
 const std::string kJourney = kRoot + "MainPanel/";
@@ -285,6 +282,7 @@ protected:
         for (int i = 0; i < frames; ++i) {
             harness->StepFrames(1);
             seen->Look(*driver);
+            SeedWhenDue();
         }
     }
     bool WaitUntil(const std::function<bool()>& done, float seconds, const std::string& what)
@@ -292,9 +290,24 @@ protected:
         return harness->StepUntil(
             [&] {
             seen->Look(*driver);
+            SeedWhenDue();
             return done();
             },
             static_cast<int>(seconds / harness->Dt()), what);
+    }
+    // A life's own seed takes over once its opening event is over, before the first area draws its
+    // event: from there on its draws no longer hang on what the lives before it left in the profile.
+    void SeedWhenDue()
+    {
+        if (!lifeSeed || Player() == nullptr) return;
+        const std::string& event = Player()->curEventGuid;
+        if (!event.empty()) {
+            openingSeen = openingSeen || event.rfind("evt-open-", 0) == 0;
+            return;
+        }
+        if (!openingSeen) return;
+        Mgr::GameRandom::SeedStandIns(*lifeSeed);
+        lifeSeed.reset();
     }
     bool Shown(const std::string& path) { return driver->CenterOf(path).has_value(); }
     bool Tap(const std::string& path) { return driver->Click(path); }
@@ -415,7 +428,8 @@ protected:
         ASSERT_TRUE(WaitUntil([this] { return UI().Get<SettingPanel>() == nullptr; }, 5.f, "the settings to close"));
         Step(0.5f);
 
-        ASSERT_TRUE(WaitUntil([this] { return Walking(); }, 30.f, "the road again"));
+        // An event of the road may have come up meanwhile: it is played out first.
+        ASSERT_TRUE(PlayUntil([this] { return Walking(); }, answerNow, 120.f, false)) << "the road again";
         seen->SetHow("the journey's rest button");
         ASSERT_TRUE(Tap(kRestStop)) << driver->LastFailure();
         ASSERT_TRUE(WaitUntil([this] { return UI().Get<RestPanel>() != nullptr && !Covered(); }, 10.f, "the rest stop"));
@@ -573,7 +587,7 @@ protected:
 
     // --- lives
     // From the hub: three talents and the journey to its first card.
-    void NewLife(const std::string& life)
+    void NewLife(const std::string& life, std::optional<std::uint32_t> seed = std::nullopt)
     {
         seen->SetLife(life);
         seen->SetHow("the hub's start of a life");
@@ -584,6 +598,8 @@ protected:
             ASSERT_TRUE(Tap(kCards + card)) << driver->LastFailure();
             Step(0.5f);
         }
+        lifeSeed = seed;
+        openingSeen = false;
         ASSERT_TRUE(Tap(kTalent + "BottomPart/Start")) << driver->LastFailure();
         ASSERT_TRUE(WaitFor(kStoryTip, 30.f, "the first area's tip"));
         Step(1.5f);
@@ -700,6 +716,7 @@ protected:
     // choice; on the way it takes the town's stops and the road's screens once each, when first in reach.
     bool PlayUntil(const std::function<bool()>& done, Pick answer, float seconds, bool visits)
     {
+        answerNow = answer;
         for (int i = 0; i < static_cast<int>(seconds * 4.f); ++i) {
             if (done()) return true;
             Step(0.25f);
@@ -830,7 +847,10 @@ protected:
             int pick = answer == Pick::First ? 0 : answer == Pick::Last ? shown - 1 : std::min(1, shown - 1);
             // The curious answer while it takes the tap; an answer that keeps taking taps without the
             // story going on is given up for the usual one.
-            if (curious && !talking) {
+            const auto steered = talking ? answersAt.end() : answersAt.find(CardAt());
+            if (steered != answersAt.end() && steered->second < shown) {
+                pick = steered->second;
+            } else if (curious && !talking) {
                 const int wanted = Curious(shown, pick);
                 const std::string path = options + std::to_string(wanted);
                 tapsOnOneAnswer = path == lastAnswer ? tapsOnOneAnswer + 1 : 0;
@@ -880,6 +900,13 @@ protected:
         return best;
     }
 
+    // The event and node of the card in play, as "event/node".
+    std::string CardAt()
+    {
+        const Event::EventTree* tree = Event::EventTree::currentEvent;
+        return tree != nullptr && tree->currentNode != nullptr ? tree->name + "/" + tree->currentNode->id : std::string();
+    }
+
     bool CanChoose(int option)
     {
         MainPanel* journey = Journey();
@@ -891,6 +918,12 @@ protected:
     }
     // Whether the lives take the curious answers (see Curious).
     bool curious = false;
+    // Answers a life gives on the cards of its choosing, by "event/node", before any other rule.
+    std::map<std::string, int> answersAt;
+    std::optional<std::uint32_t> lifeSeed;
+    bool openingSeen = false;
+    // The answers the life is taking, for the screens that play on by themselves.
+    Pick answerNow = Pick::First;
     std::string lastAnswer;
     int tapsOnOneAnswer = 0;
     std::optional<Engine::Build::ScopedDeveloper> developer;
@@ -947,7 +980,9 @@ TEST_F(EveryScreenLife, SeededLivesOpenEveryScreenAndRunEveryNodeKind)
     Step(0.5f);
 
     // --- life two: the first answers to the chronicle, the canonization and the summary of a won life
+    // It helps the apothecary by the city gate.
     curious = false;
+    answersAt = {{"城门送别/shop", 1}};
     NewLife("life 2 (first answers)");
     if (HasFatalFailure()) return;
     ASSERT_TRUE(PlayToTheEnd(Pick::First, false));
@@ -956,14 +991,34 @@ TEST_F(EveryScreenLife, SeededLivesOpenEveryScreenAndRunEveryNodeKind)
 
     // --- life three: the middle answers, to whichever end the road brings
     curious = true;
-    NewLife("life 3 (middle or curious answers)");
+    answersAt.clear();
+    NewLife("life 3 (middle or curious answers)", kPalaceTheftSeed);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(PlayToTheEnd(Pick::Middle, false));
     SumUpTheLife();
     if (HasFatalFailure()) return;
 
-    // --- life four: a restart inside its first event, then the developer panel's screens
-    NewLife("life 4 (developer panel)");
+    // --- life four: the first answers but for the log bridge over the ferry's river
+    curious = false;
+    answersAt = {{"渭水渡口/start", 1}};
+    NewLife("life 4 (first answers)", kFerrySeed);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(PlayToTheEnd(Pick::First, false));
+    SumUpTheLife();
+    if (HasFatalFailure()) return;
+
+    // --- life five: the city gate by the last or curious answers
+    // It thanks the old man at the city gate and goes to the sandal maker's workshop.
+    curious = true;
+    answersAt = {{"城门送别/ask", 1}, {"城门送别/gate", 2}};
+    NewLife("life 5 (last or curious answers)", kCityGateSeed);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(PlayToTheEnd(Pick::Last, false));
+    SumUpTheLife();
+    if (HasFatalFailure()) return;
+
+    // --- life six: a restart inside its first event, then the developer panel's screens
+    NewLife("life 6 (developer panel, curious answers)", kCityGateSeed);
     if (HasFatalFailure()) return;
     ContinueAfterRestart();
     if (HasFatalFailure()) return;
