@@ -15,6 +15,7 @@
 #include "data/logic/PlayerLogic.h"
 #include "data/logic/UIChannel.h"
 #include "data/mgr/ConfigDataMgr.h"
+#include "engine/core/Log.h"
 #include "engine/platform/AdSimulator.h"
 #include "events/ui/OptionInfo.h"
 #include "framework/ui/TransitionPanel.h"
@@ -47,6 +48,20 @@ inline const std::string kStoryTip = kRoot + "TipPanel/AreaTip";
 
 class HubLife : public FrontDoor {
 protected:
+    // The run said nothing amiss: no warning or error but the driver's own probes and those the README
+    // lists for a run without a network (the clock's closed port, the local ad weights), and, with
+    // `reopened`, the journey screen asked for again as a stop or a game leaves onto it.
+    void ExpectQuietLog(bool reopened = true)
+    {
+        for (const Engine::LogLine& line : harness->Log().Lines()) {
+            if (line.level == Engine::LogLevel::Info || line.text.rfind("UI driver: ", 0) == 0) continue;
+            if (line.text.rfind("network clock: no time server answered", 0) == 0) continue;
+            if (line.text.rfind("服务器地址未配置，将使用本地广告配置的比例", 0) == 0) continue;
+            if (reopened && line.text == "界面已经被打开") continue;
+            ADD_FAILURE() << Engine::LogLevelName(line.level) << ": " << line.text;
+        }
+    }
+
     // Begin page → the hub (consent given once, then kept in the preferences).
     void ToHub()
     {

@@ -175,12 +175,6 @@ TEST_F(RestLife, AWalkingPilgrimRestsByTheRiverPraysBegsPicksUpTheDropRefinesAnd
         EXPECT_EQ(CountOf(*saved, type), CountOf(Life(), type)) << static_cast<int>(type);
     EXPECT_EQ(saved->GetAttr(Logic::AttrType::Wish), Life().GetAttr(Logic::AttrType::Wish));
 
-    // The rest said nothing amiss: its log holds no warning or error but the driver's own probes and the
-    // two the README lists for a run without a network (the clock's closed port, the local ad weights).
-    for (const Engine::LogLine& line : harness->Log().Lines()) {
-        if (line.level == Engine::LogLevel::Info || line.text.rfind("UI driver: ", 0) == 0) continue;
-        if (line.text.rfind("network clock: no time server answered", 0) == 0) continue;
-        if (line.text.rfind("服务器地址未配置，将使用本地广告配置的比例", 0) == 0) continue;
-        ADD_FAILURE() << Engine::LogLevelName(line.level) << ": " << line.text;
-    }
+    // The rest said nothing amiss, not even a panel asked for again.
+    ExpectQuietLog(false);
 }

@@ -132,16 +132,6 @@ protected:
         const std::size_t from = at + std::string("一共").size();
         return std::stoi(text.substr(from, end - from));
     }
-    void ExpectQuietLog()
-    {
-        for (const Engine::LogLine& line : harness->Log().Lines()) {
-            if (line.level == Engine::LogLevel::Info || line.text.rfind("UI driver: ", 0) == 0) continue;
-            if (line.text.rfind("network clock: no time server answered", 0) == 0) continue;
-            if (line.text.rfind("服务器地址未配置，将使用本地广告配置的比例", 0) == 0) continue;
-            if (line.text == "界面已经被打开") continue;
-            ADD_FAILURE() << Engine::LogLevelName(line.level) << ": " << line.text;
-        }
-    }
 };
 
 } // namespace

@@ -54,19 +54,6 @@ protected:
         ASSERT_EQ(OpenWorkshop()->NeedId(), 0);
         ASSERT_EQ(Held(Life(), ItemType::MedicinalMat, 0), kHerbs);
     }
-    // The visit said nothing amiss: no warning or error but the driver's own probes and those the README
-    // lists: a run without a network (the clock's closed port, the local ad weights) and the journey
-    // screen asked for again as the workshop leaves onto it.
-    void ExpectQuietLog()
-    {
-        for (const Engine::LogLine& line : harness->Log().Lines()) {
-            if (line.level == Engine::LogLevel::Info || line.text.rfind("UI driver: ", 0) == 0) continue;
-            if (line.text.rfind("network clock: no time server answered", 0) == 0) continue;
-            if (line.text.rfind("服务器地址未配置，将使用本地广告配置的比例", 0) == 0) continue;
-            if (line.text == "界面已经被打开") continue;
-            ADD_FAILURE() << Engine::LogLevelName(line.level) << ": " << line.text;
-        }
-    }
 };
 
 } // namespace
