@@ -2,7 +2,7 @@
 # The peak memory of one whole life played in a window: the Release game, as a player starts it, in a
 # real window (on a virtual display when there is none), plays bench/one-life.txt (written by
 # bench_LifeScript: the title, the begin page, the hub, the talents and the whole journey to the end of
-# the life and back to the hub, 197 taps over 43,752 frames on the fixed clock) with its seed and with
+# the life and back to the hub, 185 taps over 39,171 frames on the fixed clock) with its seed and with
 # local settings that keep answers from outside out of the life. The sound device is probed as on a
 # player's machine (SDL_AUDIODRIVER is cleared).
 #

@@ -2,9 +2,8 @@
 // registers and run every node kind its event graphs know. A recorder watches without steering: each
 // frame it looks at which panels the UI manager holds open (and which it has opened at all), and the
 // event tree tells it each node it enters. At the end a table says where each screen and node kind was
-// reached, and the test fails naming any that never was, but for the two short lists below (what nothing
-// opens, and what the lives do not walk to yet). The first sight of each screen is kept as a
-// picture in artifacts/every-screen/ of the build tree.
+// reached, and the test fails naming any that never was, but for the short list below of what nothing
+// opens. The first sight of each screen is kept as a picture in artifacts/every-screen/ of the build tree.
 //
 // Life one takes the riskiest answers, or, where a card shows every answer of its node, the one whose
 // road leads to the most kinds of node not run yet; on the way it visits the town's stops, the character
@@ -12,9 +11,11 @@
 // loopback service) and the rest stop with its bag, an item and the furnace, and it is revived by a video
 // when it dies. The hub then shows its achievements and collection, and its guide walks the wheel. Life
 // two takes the first answers, life three the middle or curious ones, life four the first ones again,
-// life five the last or curious ones; a few cards of theirs are answered by name (the apothecary, the
-// log bridge, the sandal maker), and from the third on each life takes its own seed once its opening
-// event is over, for the events its areas draw. Each is summed up at its end, won or lost. Life six
+// life five the last or curious ones. The cards of what the story holds on one branch only are answered by
+// name wherever a life meets them (the apothecary, the log bridge, the sandal maker, the old man of the
+// sand, ...), and from the second life on each takes its own seed once its opening event is over, for the
+// events its areas draw. The first pilgrim in the tiger demon's pot boils; later ones struggle out. Each
+// life is summed up at its end, won or lost. Life six
 // quits the game inside its first event, continues after the restart and opens the developer panel's
 // screens.
 //
@@ -61,11 +62,15 @@ namespace fs = std::filesystem;
 
 constexpr std::uint32_t kSeed = 6;
 // Seeds a life's random source takes once its opening event is over, chosen by what they bring on the
-// road: life three the palace theft (and with its curious answers the pagoda's plank, the death in the
-// black wind and the brawl by the fire), life four the ferry, lives five and six the city gate.
-constexpr std::uint32_t kPalaceTheftSeed = 16;
+// road: life two the palace theft, life three the city gate (for the sandal maker), life four the ferry
+// and later the city gate again (for the apothecary), life five the wolves and the pagoda. An area's main
+// event keeps the variant the first area of the life drew, so the second and third variants come only
+// with the draws that start a life with them.
+constexpr std::uint32_t kPalaceTheftSeed = 42;
+constexpr std::uint32_t kCityGateSeed = 13;
 constexpr std::uint32_t kFerrySeed = 9;
-constexpr std::uint32_t kCityGateSeed = 1;
+constexpr std::uint32_t kWolvesSeed = 33;
+constexpr std::uint32_t kDeveloperLifeSeed = 1;
 
 // Screens that nothing in the game opens, by the design of the screens themselves: they are built and
 // registered so that the messages sent to them have a receiver, and they work when opened by class.
@@ -76,16 +81,13 @@ const std::map<std::string, std::string> kNotReachable = {
     {"DeliveryPanel", "the delivery stop has no building and no flow that opens it"},
 };
 
-// Screens and node kinds the story holds but these seeded lives do not walk to yet: variants their
-// draws never bring, and answers their players do not give. Each is listed in the table as such; the
-// list is to shrink as the lives learn the way, never to grow.
-const std::map<std::string, std::string> kNotYetReached = {
-    {"CookNode",
-     "the pot is in area 6's second variant (evt-0_6-main-b), which these seeds never draw, and in the "
-     "road's temple (evt-travel-temple), where these lives' answers do not lead to it"},
-    {"CookMulNode", "as for CookNode"},
-    {"CookEndMulNode", "as for CookNode"},
-    {"EscapePanel", "opened by the pot-cooking nodes"},
+// Answers every life gives where it meets their card ("event/node"), unless its own say otherwise: the
+// roads to what the story holds on one branch only (the apothecary's maze, the sandal maker, the log
+// bridge, the pagoda's plank, the post house's argument, the party clearing the fire, the old man of the
+// sand and his cave).
+const std::map<std::string, int> kRareAnswers = {
+    {"城门送别/shop", 1}, {"城门送别/gate", 2}, {"渭水渡口/start", 1}, {"扫塔/sweep", 0},
+    {"驿馆倒换/ask", 1},  {"三昧真火/ask", 1},  {"岭上歇马/elder", 1}, {"沙中老者/ask", 1},
 };
 
 const std::string kJourney = kRoot + "MainPanel/";
@@ -166,11 +168,8 @@ public:
             std::string how = screen.how;
             if (how.empty()) {
                 const auto why = kNotReachable.find(screen.name);
-                const auto gap = kNotYetReached.find(screen.name);
                 if (why != kNotReachable.end()) {
                     how = "not reachable: " + why->second;
-                } else if (gap != kNotYetReached.end()) {
-                    how = "not reached yet: " + gap->second;
                 } else {
                     how = "NEVER REACHED";
                     missing.push_back("screen " + screen.name);
@@ -181,13 +180,8 @@ public:
         for (const auto& [kind, reached] : nodes_) {
             std::string how = reached;
             if (how.empty()) {
-                const auto gap = kNotYetReached.find(kind);
-                if (gap != kNotYetReached.end()) {
-                    how = "not reached yet: " + gap->second;
-                } else {
-                    how = "NEVER REACHED";
-                    missing.push_back("node kind " + kind);
-                }
+                how = "NEVER REACHED";
+                missing.push_back("node kind " + kind);
             }
             table << kind << " | " << how << "\n";
         }
@@ -798,6 +792,15 @@ protected:
             if (Shown(kRoot + "EscapePanel")) {
                 if (Shown(kRoot + "EscapePanel/Rim/ChooseItems/Escape")) Tap(kRoot + "EscapePanel/Rim/ChooseItems/Escape");
                 if (Shown(kRoot + "EscapePanel/Rim/InfoRim/ClickTip")) Tap(kRoot + "EscapePanel/Rim/InfoRim");
+                // The first pilgrim in the pot is left to boil, for its death card; every later one presses the
+                // struggle button as fast as a player can, until the race ends.
+                const std::string struggle = kRoot + "EscapePanel/Rim/Struggle";
+                if (Shown(struggle)) {
+                    int frames = 0;
+                    WaitUntil([&] { return (potBoiled && ++frames % 5 == 0 && !Tap(struggle)) || !Shown(struggle); }, 30.f,
+                              "the race in the pot");
+                    potBoiled = true;
+                }
                 continue;
             }
             // The stars are read and the first card of the reading is confirmed.
@@ -847,9 +850,17 @@ protected:
             int pick = answer == Pick::First ? 0 : answer == Pick::Last ? shown - 1 : std::min(1, shown - 1);
             // The curious answer while it takes the tap; an answer that keeps taking taps without the
             // story going on is given up for the usual one.
-            const auto steered = talking ? answersAt.end() : answersAt.find(CardAt());
-            if (steered != answersAt.end() && steered->second < shown) {
-                pick = steered->second;
+            std::optional<int> steered;
+            if (!talking) {
+                const std::string at = CardAt();
+                if (const auto own = answersAt.find(at); own != answersAt.end()) {
+                    steered = own->second;
+                } else if (const auto rare = kRareAnswers.find(at); rare != kRareAnswers.end()) {
+                    steered = rare->second;
+                }
+            }
+            if (steered && *steered < shown) {
+                pick = *steered;
             } else if (curious && !talking) {
                 const int wanted = Curious(shown, pick);
                 const std::string path = options + std::to_string(wanted);
@@ -920,6 +931,7 @@ protected:
     bool curious = false;
     // Answers a life gives on the cards of its choosing, by "event/node", before any other rule.
     std::map<std::string, int> answersAt;
+    bool potBoiled = false;
     std::optional<std::uint32_t> lifeSeed;
     bool openingSeen = false;
     // The answers the life is taking, for the screens that play on by themselves.
@@ -960,7 +972,9 @@ TEST_F(EveryScreenLife, SeededLivesOpenEveryScreenAndRunEveryNodeKind)
     if (HasFatalFailure()) return;
 
     // --- life one: the riskiest answers, the town, the road's screens, a death, a revival, the summary
+    // It has the fortune-teller at the city gate read the stars.
     curious = true;
+    answersAt = {{"城门送别/gate", 0}};
     NewLife("life 1 (last or curious answers)");
     if (HasFatalFailure()) return;
     ASSERT_TRUE(PlayToTheEnd(Pick::Last, true));
@@ -980,45 +994,46 @@ TEST_F(EveryScreenLife, SeededLivesOpenEveryScreenAndRunEveryNodeKind)
     Step(0.5f);
 
     // --- life two: the first answers to the chronicle, the canonization and the summary of a won life
-    // It helps the apothecary by the city gate.
+    // It meets the palace theft.
     curious = false;
-    answersAt = {{"城门送别/shop", 1}};
-    NewLife("life 2 (first answers)");
+    answersAt.clear();
+    NewLife("life 2 (first answers)", kPalaceTheftSeed);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(PlayToTheEnd(Pick::First, false));
     SumUpTheLife();
     if (HasFatalFailure()) return;
 
     // --- life three: the middle answers, to whichever end the road brings
+    // It thanks the old man at the city gate and goes to the sandal maker's workshop.
     curious = true;
-    answersAt.clear();
-    NewLife("life 3 (middle or curious answers)", kPalaceTheftSeed);
+    answersAt = {{"城门送别/ask", 1}};
+    NewLife("life 3 (middle or curious answers)", kCityGateSeed);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(PlayToTheEnd(Pick::Middle, false));
     SumUpTheLife();
     if (HasFatalFailure()) return;
 
-    // --- life four: the first answers but for the log bridge over the ferry's river
+    // --- life four: the first answers, over the ferry's log bridge and to the apothecary by the city gate
     curious = false;
-    answersAt = {{"渭水渡口/start", 1}};
+    answersAt.clear();
     NewLife("life 4 (first answers)", kFerrySeed);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(PlayToTheEnd(Pick::First, false));
     SumUpTheLife();
     if (HasFatalFailure()) return;
 
-    // --- life five: the city gate by the last or curious answers
-    // It thanks the old man at the city gate and goes to the sandal maker's workshop.
+    // --- life five: the last or curious answers
+    // It thanks the old man at the city gate; its road begins with the wolves and the pagoda.
     curious = true;
-    answersAt = {{"城门送别/ask", 1}, {"城门送别/gate", 2}};
-    NewLife("life 5 (last or curious answers)", kCityGateSeed);
+    answersAt = {{"城门送别/ask", 1}};
+    NewLife("life 5 (last or curious answers)", kWolvesSeed);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(PlayToTheEnd(Pick::Last, false));
     SumUpTheLife();
     if (HasFatalFailure()) return;
 
     // --- life six: a restart inside its first event, then the developer panel's screens
-    NewLife("life 6 (developer panel, curious answers)", kCityGateSeed);
+    NewLife("life 6 (developer panel, curious answers)", kDeveloperLifeSeed);
     if (HasFatalFailure()) return;
     ContinueAfterRestart();
     if (HasFatalFailure()) return;

@@ -253,7 +253,8 @@ def cook(nid, state, nxt=None):
 def sand_elder_event():
     """The old man in the sandstorm: his eye drops, or his cave, where the tiger demon's imps put the
     pilgrim into the pot. The pot escape takes the choice between flight and a cry for help, then the race
-    against the boiling water."""
+    against the boiling water. The area's second main event, and met after the ridge's rest by whoever
+    answers his wave (an area keeps the variant its life drew first, so few lives draw this one)."""
     return graph(sid(6, "main-b"), "沙中老者", [
         say("start", "风沙里坐着一位*老者*，问你要不要眼药。", "ask"),
         choose("ask", "老者说药不要钱，只看*缘分*。",
@@ -668,7 +669,15 @@ area(6, "黄风岭", "Forest", "Second", [], [
     sand_elder_event(),
 ], graph(sid(6, "side"), "岭上歇马", [
     say("start", "岭上有间*歇马亭*，亭柱上刻满行人的名字。", "carve"),
-    say("carve", "你也刻下一行字：*西行*至此。", "wish"),
+    say("carve", "你也刻下一行字：*西行*至此。", "elder"),
+    # The old man of the sand waves from the dust: whoever goes to him meets him (and his cave) after the
+    # rest, whichever of the ridge's main events the area drew. The wish comes after the answer, so that
+    # its line does not come between the question and the answers.
+    choose("elder", "亭外风沙里，一位*老者*远远地朝你招手。",
+           [("紧了紧行囊，下岭去", "down"), ("过去看看", "meet"), ("在亭中歇歇脚", "sit")]),
+    say("down", "你迎着风沙，一步步走下*黄风岭*。", "wish"),
+    act("meet", unlock(sid(6, "main-b")), "wish"),
+    say("sit", "你在亭中坐了片刻，等风沙*小*些才下岭。", "wish"),
     act("wish", gain("Wish", 1)),
 ]))
 
