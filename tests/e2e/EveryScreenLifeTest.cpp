@@ -33,7 +33,6 @@
 #include "data/logic/BaseItemLogic.h"
 #include "data/mgr/RandomSource.h"
 #include "engine/core/BuildFlavor.h"
-#include "engine/net/HttpClient.h"
 #include "events/nodes/NodeFactory.h"
 #include "journey/BaseBuilding.h"
 #include "services/DebugPanelNew.h"
@@ -53,8 +52,6 @@
 using namespace Halvek;
 using namespace Halvek::Testing;
 using namespace Halvek::Testing::Lives;
-using Engine::Testing::HttpTestServer;
-using Route = HttpTestServer::Route;
 
 namespace {
 
@@ -215,11 +212,11 @@ private:
     int pictureCount_ = 0;
 };
 
-class EveryScreenLife : public FightLife {
+class EveryScreenLife : public MailServiceLife {
 protected:
     void SetUp() override
     {
-        FightLife::SetUp();
+        MailServiceLife::SetUp();
         // A developer build, so that the developer panel and its screens are there to be opened by taps;
         // it must hold before the recorder lists the panels and the game registers them.
         developer.emplace(true);
@@ -233,40 +230,22 @@ protected:
         seen->SetPictures(pictures);
 
         // The mail list needs an online service: a loopback https one with one mail waiting.
-        dir = std::make_unique<Engine::Testing::TempDir>("halvek-every-screen");
-        ASSERT_TRUE(server.Start(dir->Path(), /*tls*/ true)) << "cannot start the loopback https server";
-        host = "https://127.0.0.1:" + std::to_string(server.Port());
-        const std::int64_t now =
-            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-        const nlohmann::json mails = nlohmann::json::array({{{"id", 7},
-                                                             {"title", "welcome"},
-                                                             {"content", "欢迎踏上西行之路。"},
-                                                             {"createTime", now - 3600},
-                                                             {"invalidTime", now + 7 * 24 * 3600},
-                                                             {"version", "1.0.0"}}});
-        server.SetRoutes({Route("GET", "/CorvaleMail/ServerData.json", 200, R"({"urls":[")" + host + R"(/s"]})"),
-                          Route("POST", "/s/queryChannelDetail", 200, R"({"code":0,"channelInfo":{"channel":"test"}})"),
-                          Route("POST", "/s/mails", 200, nlohmann::json{{"errorCode", 0}, {"mails", mails}}.dump())});
+        const std::int64_t now = Now();
+        StartMailService("halvek-every-screen",
+                         nlohmann::json::array({{{"id", 7},
+                                                 {"title", "welcome"},
+                                                 {"content", "欢迎踏上西行之路。"},
+                                                 {"createTime", now - 3600},
+                                                 {"invalidTime", now + 7 * 24 * 3600},
+                                                 {"version", "1.0.0"}}}));
     }
     // The table also after a life that stopped short, with what it reached.
     void TearDown() override
     {
         seen->Report();
-        FightLife::TearDown();
-        server.Stop();
+        MailServiceLife::TearDown();
         seen.reset();
         developer.reset();
-    }
-
-    // A launch whose local settings name the loopback service, whose certificate the game trusts.
-    void StartOnline()
-    {
-        Relaunch({});
-        nlohmann::json settings = nlohmann::json::parse(SettingsJson());
-        settings["online"] = {{"host", host}};
-        root = std::make_unique<GameRoot>(harness->GetApp(), harness->ContentDir(), harness->DataDir(),
-                                          Engine::Settings::FromJson(settings.dump()));
-        root->Http().SetCaFile(server.CaFile());
     }
 
     // --- stepping with the recorder looking at every frame
@@ -601,6 +580,18 @@ protected:
         ASSERT_TRUE(WaitFor(kCard + "/ClickTip", 30.f, "the first card"));
         Step(0.5f);
         seen->SetHow("played out");
+    }
+    // A life from the hub to its end and summary, taking the `answer`s (or the curious ones), and first
+    // the answers `named` by "event/node".
+    void PlayALife(const std::string& life, std::uint32_t seed, Pick answer, bool curiousToo,
+                   std::map<std::string, int> named = {})
+    {
+        curious = curiousToo;
+        answersAt = std::move(named);
+        NewLife(life, seed);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(PlayToTheEnd(answer, false));
+        SumUpTheLife();
     }
     bool Won() { return Shown(kChronicle + "Bkg"); }
     bool Dead() { return Shown(kRestart) && !Won(); }
@@ -943,9 +934,6 @@ protected:
     std::set<std::string> townVisited;
     bool missionsVisited = false;
     bool roadVisited = false;
-    std::unique_ptr<Engine::Testing::TempDir> dir;
-    HttpTestServer server;
-    std::string host;
 };
 
 } // namespace
@@ -995,44 +983,25 @@ TEST_F(EveryScreenLife, SeededLivesOpenEveryScreenAndRunEveryNodeKind)
 
     // --- life two: the first answers to the chronicle, the canonization and the summary of a won life
     // It meets the palace theft.
-    curious = false;
-    answersAt.clear();
-    NewLife("life 2 (first answers)", kPalaceTheftSeed);
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(PlayToTheEnd(Pick::First, false));
-    SumUpTheLife();
+    PlayALife("life 2 (first answers)", kPalaceTheftSeed, Pick::First, false);
     if (HasFatalFailure()) return;
 
     // --- life three: the middle answers, to whichever end the road brings
     // It thanks the old man at the city gate and goes to the sandal maker's workshop.
-    curious = true;
-    answersAt = {{"城门送别/ask", 1}};
-    NewLife("life 3 (middle or curious answers)", kCityGateSeed);
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(PlayToTheEnd(Pick::Middle, false));
-    SumUpTheLife();
+    PlayALife("life 3 (middle or curious answers)", kCityGateSeed, Pick::Middle, true, {{"城门送别/ask", 1}});
     if (HasFatalFailure()) return;
 
     // --- life four: the first answers, over the ferry's log bridge and to the apothecary by the city gate
-    curious = false;
-    answersAt.clear();
-    NewLife("life 4 (first answers)", kFerrySeed);
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(PlayToTheEnd(Pick::First, false));
-    SumUpTheLife();
+    PlayALife("life 4 (first answers)", kFerrySeed, Pick::First, false);
     if (HasFatalFailure()) return;
 
     // --- life five: the last or curious answers
     // It thanks the old man at the city gate; its road begins with the wolves and the pagoda.
-    curious = true;
-    answersAt = {{"城门送别/ask", 1}};
-    NewLife("life 5 (last or curious answers)", kWolvesSeed);
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(PlayToTheEnd(Pick::Last, false));
-    SumUpTheLife();
+    PlayALife("life 5 (last or curious answers)", kWolvesSeed, Pick::Last, true, {{"城门送别/ask", 1}});
     if (HasFatalFailure()) return;
 
-    // --- life six: a restart inside its first event, then the developer panel's screens
+    // --- life six: a restart inside its first event, then the developer panel's screens (with life five's
+    // curious and named answers)
     NewLife("life 6 (developer panel, curious answers)", kDeveloperLifeSeed);
     if (HasFatalFailure()) return;
     ContinueAfterRestart();

@@ -16,6 +16,7 @@
 #include "data/logic/UIChannel.h"
 #include "data/mgr/ConfigDataMgr.h"
 #include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
 #include "engine/platform/AdSimulator.h"
 #include "events/ui/OptionInfo.h"
 #include "framework/ui/TransitionPanel.h"
@@ -27,6 +28,8 @@
 
 #include "engine/testing/ChildProcess.h"
 #include "events/graph/EventTree.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -233,6 +236,46 @@ protected:
 };
 
 inline const std::string kStars = kRoot + "AstrologyPanel/";
+
+// Lives against a loopback https service holding the mail `mails` (the records its mail route answers
+// with), started as the game starts with local settings that name it and a certificate it trusts.
+class MailServiceLife : public FightLife {
+protected:
+    void StartMailService(const std::string& folder, const nlohmann::json& mails)
+    {
+        using Route = Engine::Testing::HttpTestServer::Route;
+        dir = std::make_unique<Engine::Testing::TempDir>(folder);
+        ASSERT_TRUE(server.Start(dir->Path(), /*tls*/ true)) << "cannot start the loopback https server";
+        host = "https://127.0.0.1:" + std::to_string(server.Port());
+        server.SetRoutes({Route("GET", "/CorvaleMail/ServerData.json", 200, R"({"urls":[")" + host + R"(/s"]})"),
+                          Route("POST", "/s/queryChannelDetail", 200, R"({"code":0,"channelInfo":{"channel":"test"}})"),
+                          Route("POST", "/s/mails", 200, nlohmann::json{{"errorCode", 0}, {"mails", mails}}.dump())});
+    }
+    void TearDown() override
+    {
+        FightLife::TearDown();
+        server.Stop();
+    }
+    // A launch whose local settings name the loopback service, whose certificate the game trusts.
+    void StartOnline()
+    {
+        Relaunch({});
+        nlohmann::json settings = nlohmann::json::parse(SettingsJson());
+        settings["online"] = {{"host", host}};
+        root = std::make_unique<GameRoot>(harness->GetApp(), harness->ContentDir(), harness->DataDir(),
+                                          Engine::Settings::FromJson(settings.dump()));
+        root->Http().SetCaFile(server.CaFile());
+    }
+    // Seconds since the epoch, for the mails' times.
+    static std::int64_t Now()
+    {
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    }
+
+    std::unique_ptr<Engine::Testing::TempDir> dir;
+    Engine::Testing::HttpTestServer server;
+    std::string host;
+};
 
 class AstrologyLife : public FightLife {
 protected:

@@ -25,16 +25,12 @@ const std::string kMailEntry = kRoot + "SettingPanel/Rim/ServiceTitle/Content/Ma
 const std::string kMail = kRoot + "MailPanel/";
 const std::string kRows = kMail + "Rim/MailSView/Viewport/Content/";
 
-class MailLife : public FightLife {
+class MailLife : public MailServiceLife {
 protected:
     void SetUp() override
     {
-        FightLife::SetUp();
-        dir = std::make_unique<Engine::Testing::TempDir>("halvek-mail-life");
-        ASSERT_TRUE(server.Start(dir->Path(), /*tls*/ true)) << "cannot start the loopback https server";
-        const std::string base = "https://127.0.0.1:" + std::to_string(server.Port());
-        const std::int64_t now =
-            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+        MailServiceLife::SetUp();
+        const std::int64_t now = Now();
         nlohmann::json mails = nlohmann::json::array();
         mails.push_back({{"id", 7},
                          {"title", "welcome"},
@@ -49,26 +45,7 @@ protected:
                          {"invalidTime", now + 7 * 24 * 3600},
                          {"version", "1.0.0"},
                          {"extraInfo", R"({"RewardType":"Consumables","Count":"500","ConsumablesType":"Soul"})"}});
-        server.SetRoutes({Route("GET", "/CorvaleMail/ServerData.json", 200, R"({"urls":[")" + base + R"(/s"]})"),
-                          Route("POST", "/s/queryChannelDetail", 200, R"({"code":0,"channelInfo":{"channel":"test"}})"),
-                          Route("POST", "/s/mails", 200, nlohmann::json{{"errorCode", 0}, {"mails", mails}}.dump())});
-        host = base;
-    }
-    void TearDown() override
-    {
-        FightLife::TearDown();
-        server.Stop();
-    }
-
-    // A launch whose local settings name the loopback service, whose certificate the game trusts.
-    void StartOnline()
-    {
-        Relaunch({});
-        nlohmann::json settings = nlohmann::json::parse(SettingsJson());
-        settings["online"] = {{"host", host}};
-        root = std::make_unique<GameRoot>(harness->GetApp(), harness->ContentDir(), harness->DataDir(),
-                                          Engine::Settings::FromJson(settings.dump()));
-        root->Http().SetCaFile(server.CaFile());
+        StartMailService("halvek-mail-life", mails);
     }
     std::vector<nlohmann::json> Asked(const std::string& path) const
     {
@@ -82,10 +59,6 @@ protected:
         Mgr::MailMgr* mgr = Mgr::MailMgr::Instance();
         return mgr != nullptr ? mgr->CurClientMailData()->ReceivedMails.size() : 0;
     }
-
-    std::unique_ptr<Engine::Testing::TempDir> dir;
-    HttpTestServer server;
-    std::string host;
 };
 
 } // namespace
