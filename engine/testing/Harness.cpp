@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace Engine::Testing {
@@ -66,6 +67,22 @@ bool Harness::StepUntil(const std::function<bool()>& predicate, int maxFrames, c
     }
     if (predicate()) return true;
     lastFailure_ = what + " did not hold after " + std::to_string(maxFrames) + " frames";
+    Log::Error(lastFailure_);
+    return false;
+}
+
+bool Harness::StepUntilWithin(const std::function<bool()>& predicate, std::chrono::milliseconds timeout,
+                              const std::string& what)
+{
+    lastFailure_.clear();
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (predicate()) return true;
+        app_->Step(dt_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (predicate()) return true;
+    lastFailure_ = what + " did not hold within " + std::to_string(timeout.count()) + " ms";
     Log::Error(lastFailure_);
     return false;
 }

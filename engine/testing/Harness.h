@@ -3,6 +3,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -41,6 +42,10 @@ public:
     // Steps until the predicate holds (checked before each frame and after the last); false, with the
     // reason in the log and in LastFailure(), when it still does not hold after `maxFrames` frames.
     bool StepUntil(const std::function<bool()>& predicate, int maxFrames = 600, const std::string& what = "the condition");
+    // The same for work on another thread (an HTTP request, a worker), which takes wall time rather than
+    // frames: steps a frame and yields a millisecond until the predicate holds or `timeout` has passed.
+    bool StepUntilWithin(const std::function<bool()>& predicate, std::chrono::milliseconds timeout,
+                         const std::string& what = "the condition");
     const std::string& LastFailure() const { return lastFailure_; }
 
     LogCapture& Log() { return *log_; }

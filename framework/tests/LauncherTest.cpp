@@ -20,7 +20,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace Corvale::Framework::Runtime;
@@ -79,12 +78,7 @@ protected:
         std::optional<HotFixVersionInfo> answer;
         bool done = false;
         Collect(&launcher, &http, &answer, &done).Forget();
-        const auto deadline = std::chrono::steady_clock::now() + 15s;
-        while (!done && std::chrono::steady_clock::now() < deadline) {
-            harness.StepFrames(1);
-            std::this_thread::sleep_for(1ms);
-        }
-        EXPECT_TRUE(done) << "the update check never ended";
+        EXPECT_TRUE(harness.StepUntilWithin([&] { return done; }, 15s, "the update check to end"));
         return answer;
     }
 

@@ -15,9 +15,8 @@
 // name wherever a life meets them (the apothecary, the log bridge, the sandal maker, the old man of the
 // sand, ...), and from the second life on each takes its own seed once its opening event is over, for the
 // events its areas draw. The first pilgrim in the tiger demon's pot boils; later ones struggle out. Each
-// life is summed up at its end, won or lost. Life six
-// quits the game inside its first event, continues after the restart and opens the developer panel's
-// screens.
+// life is summed up at its end, won or lost. Life six quits the game inside its first event, continues
+// after the restart and opens the developer panel's screens.
 //
 // With HALVEK_TEST_WINDOW=1 the same test runs in a real window (see the CTest test that runs it under a
 // virtual X display).

@@ -218,9 +218,8 @@ TEST_F(FrontDoor, TheHubStartsTheAdsAndARewardedVideoOfTheTalentChoiceCoversTheG
         harness->StepUntil([this] { return Page() == nullptr && !UI().Get<TransitionPanel>(); }, 60, "the page to close"));
     // The hub started the ads: one network, a video kept loaded. The first load waits for the ad rates'
     // request on the HTTP thread, so the wait is for that work, however many frames it takes.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (root->Ads().GetCounts().load == 0 && std::chrono::steady_clock::now() < deadline) harness->StepFrames(1);
-    ASSERT_GT(root->Ads().GetCounts().load, 0) << "the first video was never asked for";
+    ASSERT_TRUE(harness->StepUntilWithin([this] { return root->Ads().GetCounts().load > 0; }, std::chrono::seconds(30),
+                                         "the first video to be asked for"));
     harness->StepSeconds(1.0f);
 
     // The analytics started with the player's id and the channel; nothing secret in its file.
